@@ -1,0 +1,56 @@
+# quillow_area(<dir> [DEPS <targets>...])
+# Builds every .cpp under src/<dir> into the static library quillow_<dir with / as _>.
+set(QUILLOW_AREA_TARGETS "" CACHE INTERNAL "")
+function(quillow_area dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" name "${dir}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.c)
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(quillow_${name} STATIC ${sources})
+  target_include_directories(quillow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(quillow_${name} PUBLIC Threads::Threads ${ARG_DEPS})
+  set(QUILLOW_AREA_TARGETS ${QUILLOW_AREA_TARGETS} quillow_${name} CACHE INTERNAL "")
+endfunction()
+
+# quillow_test_area(<dir>): every .cpp under tests/<dir> becomes one GoogleTest program.
+function(quillow_test_area dir)
+  string(REPLACE "/" "_" name "${dir}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/fuzz/")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE quillow_core quillow_testlib GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QUILLOW_TEST_SOURCE=${PROJECT_SOURCE_DIR}/tests")
+endfunction()
+
+# quillow_benchmark_area(<dir>): every .cpp under benchmarks/<dir> becomes one Google Benchmark program.
+function(quillow_benchmark_area dir)
+  string(REPLACE "/" "_" name "${dir}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/benchmarks/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(bench_${name} ${sources})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(bench_${name} PRIVATE quillow_core quillow_testlib benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Shared test helpers and fixture writers (tests/support), used by tests and benchmarks.
+function(quillow_add_testlib)
+  if(TARGET quillow_testlib)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(quillow_testlib STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp ${sources})
+  target_include_directories(quillow_testlib PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(quillow_testlib PUBLIC quillow_core GTest::gtest)
+endfunction()
