@@ -1,0 +1,14 @@
+#pragma once
+// Window, display and device life cycle used by the main loop.
+#include <cstdint>
+
+void init_platform();
+void shutdown_platform();
+void set_fullscreen(bool fullscreen);
+bool quit_requested();  // true when there is no window or a quit event was seen
+bool window_visible();  // shown and not minimised
+void get_backbuffer_size(int& width, int& height);
+void begin_frame();
+void present_frame();
+// Clears the current render target to a colour (0xAARRGGBB), as the restart path needs.
+void clear_render_target(uint32_t colour);

@@ -1,0 +1,66 @@
+// Stand-ins for services whose areas are not built yet, so the main loop links and runs.
+// Each block goes when its area provides the real function.
+#include <cstdint>
+#include <ctime>
+
+#include "audio/audio.h"
+#include "objects/ini_saves.h"
+#include "objects/text_input_overlay.h"
+#include "platform/clock.h"
+#include "platform/controllers.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "render/draw_state.h"
+#include "render/frame_drawing.h"
+#include "script/script_lock.h"
+
+// --- platform: window (issue: window, display, input)
+void init_platform() {}
+void shutdown_platform() {}
+void set_fullscreen(bool) {}
+bool quit_requested() { return false; }
+bool window_visible() { return false; }
+void get_backbuffer_size(int& width, int& height) { width = height = 0; }
+void begin_frame() {}
+void present_frame() {}
+void clear_render_target(uint32_t) {}
+
+// --- platform: input
+void age_input() {}
+void pump_events() {}
+void update_mouse_position() {}
+
+// --- platform: controllers
+uint32_t pad_buttons, pad_pressed;
+uint32_t pad_mask(int) { return 0; }
+void JoyToKey::reset() {}
+void JoyToKey::update() {}
+
+// --- platform: clock
+int64_t get_unix_time() { return int64_t(std::time(nullptr)); }
+double platform_time() { return 0; }
+void FramePacer::reset() {}
+void FramePacer::set_rate(int) {}
+int FramePacer::get_rate() { return 60; }
+void FramePacer::wait() {}
+
+// --- audio
+void init_audio() {}
+void shutdown_audio() {}
+void stop_all_channels() {}
+void audio_on_frame_change(int, int) {}
+
+// --- render
+float draw_scale = 1, draw_origin_x, draw_origin_y;
+int current_effect;
+void get_render_target_size(int& width, int& height) { width = 854; height = 480; }
+void preload_image_bank() {}
+void draw_frame(Frame*) {}
+
+// --- objects
+void draw_text_input_overlay() {}
+void save_pending_ini_files() {}
+
+// --- script
+void lock_lua() {}
+void unlock_lua() {}
