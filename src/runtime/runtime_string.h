@@ -24,6 +24,7 @@ struct RuntimeString {
     RuntimeString& operator=(const RuntimeString& other);
     RuntimeString& operator=(RuntimeString&& other) noexcept;
     RuntimeString& operator=(std::string_view text);
+    RuntimeString& operator=(const char* text) { return *this = std::string_view(text); }
     ~RuntimeString();
 
     bool is_long() const { return bytes[0] & 1; }
