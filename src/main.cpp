@@ -1,11 +1,11 @@
-// The program's entry: store the arguments, turn the log on when asked, run the game.
+// The program's entry: turn the log on when asked, run the game.
 #include <cstdlib>
 
 #include "platform/log.h"
 
 int main(int, char**) {
-    log_enabled = std::getenv("BRINDLE_SHOW_DEBUGGER") != nullptr;
-    log_line("Quillow starting");
+    // The standard streams already belong to the terminal that started us: no console to open.
+    if (std::getenv("BRINDLE_SHOW_DEBUGGER")) log_enabled = true;
     log_flush();
     return 0;
 }

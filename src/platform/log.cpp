@@ -1,8 +1,10 @@
 #include "platform/log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -13,20 +15,28 @@ bool log_enabled = false;
 
 namespace {
 
-std::mutex log_mutex;
-std::condition_variable log_signal;
-std::condition_variable log_drained;
-RuntimeString* shared_buffer;     // completed text not yet written (guarded by log_mutex)
-uint64_t lines_queued, lines_written;  // guarded by log_mutex
+// What the printers share with the writer. Made on the first print and never destroyed: the
+// detached writer may still be waiting on it while the process runs its exit handlers.
+struct LogShared {
+    std::mutex mutex;
+    std::condition_variable signal;   // a line was completed (or a flush asks for a pass)
+    std::condition_variable drained;  // the writer finished a pass
+    RuntimeString buffer;             // completed text not yet written
+    uint64_t lines_queued = 0;
+    uint64_t lines_written = 0;
+};
+
+LogShared* shared;
 std::once_flag writer_started;
 thread_local RuntimeString thread_line;
 
 void write_all(const RuntimeString& text) {
     const char* p = text.data();
     size_t left = text.size();
-    std::fflush(stdout);
+    std::fflush(stdout);  // keep order with anything printed through the C streams
     while (left > 0) {
         ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         p += n;
         left -= size_t(n);
@@ -34,44 +44,53 @@ void write_all(const RuntimeString& text) {
 }
 
 [[noreturn]] void writer_loop() {
-    std::unique_lock lock(log_mutex);
+    RuntimeString taken;  // swapped with the shared buffer, so both keep their storage
+    std::unique_lock lock(shared->mutex);
     for (;;) {
+        // Wakes on a completed line, else 100 ms (monotonic) after the wait began.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        log_signal.wait_until(lock, deadline, [] { return !shared_buffer->empty(); });
-        RuntimeString taken = std::move(*shared_buffer);
-        uint64_t upto = lines_queued;
+        shared->signal.wait_until(lock, deadline, [] { return !shared->buffer.empty(); });
+        std::swap(taken, shared->buffer);
+        uint64_t upto = shared->lines_queued;
         lock.unlock();
         if (!taken.empty()) write_all(taken);
+        string_resize(&taken, 0);
         lock.lock();
-        lines_written = upto;
-        log_drained.notify_all();
+        shared->lines_written = upto;
+        shared->drained.notify_all();
     }
+}
+
+void start_writer() {
+    shared = new LogShared();
+    std::thread(writer_loop).detach();
+    // Lines completed just before the process ends (exit from anywhere) are still written.
+    std::atexit(log_flush);
 }
 
 }  // namespace
 
 void log_write(std::string_view text) {
-    std::call_once(writer_started, [] {
-        shared_buffer = new RuntimeString();  // lives as long as the detached writer
-        std::thread(writer_loop).detach();
-    });
+    if (!log_enabled) return;
+    std::call_once(writer_started, start_writer);
     string_append(thread_line, text);
     if (text.find('\n') == std::string_view::npos) return;
     {
-        std::lock_guard lock(log_mutex);
-        string_append(*shared_buffer, thread_line.view());
-        ++lines_queued;
+        std::lock_guard lock(shared->mutex);
+        string_append(shared->buffer, thread_line.view());
+        ++shared->lines_queued;
     }
-    log_signal.notify_one();
+    shared->signal.notify_one();
     string_resize(&thread_line, 0);
 }
 
 void log_flush() {
-    if (!shared_buffer) return;
-    std::unique_lock lock(log_mutex);
-    uint64_t target = lines_queued;
-    log_signal.notify_one();
-    log_drained.wait_for(lock, std::chrono::seconds(2), [&] { return lines_written >= target; });
+    if (!shared) return;
+    std::unique_lock lock(shared->mutex);
+    uint64_t target = shared->lines_queued;
+    shared->signal.notify_one();
+    // Bounded, so a stuck standard output cannot hold the process at exit.
+    shared->drained.wait_for(lock, std::chrono::seconds(2), [&] { return shared->lines_written >= target; });
 }
 
 void log_cstr(int, const char* text) { if (log_enabled) log_write(text); }

@@ -103,7 +103,8 @@ RuntimeString string_from_int(int32_t value) { return string_from_int64(value); 
 
 RuntimeString string_from_number(double x) {
     double a = std::fabs(x);
-    if (a > 2147483647.0) {
+    // NaN cannot be truncated to an integer; the C library shows it as it shows large values.
+    if (a > 2147483647.0 || std::isnan(x)) {
         char buf[64];
         int n = std::snprintf(buf, sizeof buf, "%e", x);
         return RuntimeString(std::string_view(buf, size_t(n)));

@@ -29,11 +29,12 @@ char* allocate(size_t n) {
 }
 
 // Capacity growth shared by resize and reserve: at least n, at least double the old capacity.
+// The capacity is stored as capacity * 2 + 1 in 32 bits, so it cannot pass max_capacity.
+constexpr uint32_t max_capacity = 0x7FFFFFFFu;
+
 void grow(RuntimeString* s, uint32_t n) {
-    uint32_t c = s->capacity();
-    uint32_t new_capacity = std::max<uint64_t>(n, uint64_t(c) * 2) > 0xFFFFFFFEu
-                                ? 0x7FFFFFFEu
-                                : std::max(n, c * 2);
+    if (n > max_capacity) throw std::bad_alloc();
+    uint32_t new_capacity = uint32_t(std::min<uint64_t>(std::max<uint64_t>(n, uint64_t(s->capacity()) * 2), max_capacity));
     if (s->is_long()) {
         char* p = static_cast<char*>(std::realloc(s->long_pointer(), size_t(new_capacity) + 1));
         if (!p) throw std::bad_alloc();
@@ -71,7 +72,7 @@ void string_reserve(RuntimeString* s, uint32_t n) {
 
 static void set_bytes(RuntimeString* s, const void* bytes, uint32_t n) {
     string_resize(s, n);
-    std::memmove(s->data(), bytes, n);
+    if (n) std::memmove(s->data(), bytes, n);  // an empty view may carry a null pointer
 }
 
 void string_from_cstr(RuntimeString* s, const char* text) {
@@ -90,6 +91,7 @@ void string_assign(RuntimeString* destination, const RuntimeString* source) {
 }
 
 void string_append(RuntimeString* s, const void* bytes, uint32_t n) {
+    if (n == 0) return;
     uint32_t old = s->size();
     // The bytes may lie inside s itself: keep the offset across a reallocation.
     const char* src = static_cast<const char*>(bytes);
@@ -107,12 +109,12 @@ bool string_equals(const RuntimeString* a, const RuntimeString* b) {
 }
 
 bool string_equals_cstr(const RuntimeString* s, const char* text) {
+    // A C string that ends early (the string holds a zero byte there) is shorter, so not equal;
+    // its bytes past that end are never read.
     uint32_t n = s->size();
     const char* d = s->data();
-    for (uint32_t i = 0; i < n; ++i) {
-        if (d[i] != text[i]) return false;
-        if (d[i] == 0) return text[n] == 0;  // both C strings ended together
-    }
+    for (uint32_t i = 0; i < n; ++i)
+        if (d[i] != text[i] || text[i] == 0) return false;
     return text[n] == 0;
 }
 
@@ -121,9 +123,7 @@ void string_concat(RuntimeString* result, const RuntimeString* a, const RuntimeS
     string_resize(&joined, a->size() + b->size());
     std::memcpy(joined.data(), a->data(), a->size());
     std::memcpy(joined.data() + a->size(), b->data(), b->size());
-    string_init(result);
-    std::memcpy(result->bytes, joined.bytes, 64);
-    string_init(&joined);
+    *result = std::move(joined);  // result may be a or b: both were read above
 }
 
 void string_concat_move(RuntimeString* result, const RuntimeString* a, RuntimeString* b) {
@@ -134,6 +134,9 @@ void string_concat_move(RuntimeString* result, const RuntimeString* a, RuntimeSt
     string_resize(b, la + lb);
     std::memmove(b->data() + la, b->data(), lb);
     std::memcpy(b->data(), first->data(), la);
+    if (result == b) return;
+    // result may be a: its text has been copied already.
+    string_destroy(result);
     std::memcpy(result->bytes, b->bytes, 64);
     string_init(b);
 }

@@ -42,6 +42,13 @@ struct RuntimeString {
     uint32_t long_capacity_word() const { uint32_t w; std::memcpy(&w, bytes, 4); return w; }
     uint32_t long_length() const { uint32_t w; std::memcpy(&w, bytes + 4, 4); return w; }
     char* long_pointer() const { char* p; std::memcpy(&p, bytes + 8, sizeof p); return p; }
+
+    // Found only through a RuntimeString operand, so they never make comparisons of other
+    // string types ambiguous.
+    friend bool operator==(const RuntimeString& a, const RuntimeString& b) { return a.view() == b.view(); }
+    friend bool operator==(const RuntimeString& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const RuntimeString& a, const char* b) { return a.view() == std::string_view(b); }
+    friend RuntimeString operator+(const RuntimeString& a, const RuntimeString& b);
 };
 static_assert(sizeof(RuntimeString) == 64, "RuntimeString is a fixed 64-byte object");
 static_assert(alignof(RuntimeString) == 8);
@@ -49,6 +56,9 @@ static_assert(alignof(RuntimeString) == 8);
 // The shared empty string, for operations that have no string to return.
 extern const RuntimeString empty_string;
 
+// string_init, string_from_cstr and string_copy construct: the target is raw memory or holds
+// nothing to free. The others work on live strings; string_concat and string_concat_move
+// replace their result's old text (and free its buffer).
 void string_init(RuntimeString* s);
 void string_from_cstr(RuntimeString* s, const char* text);
 void string_copy(RuntimeString* s, const RuntimeString* source);
@@ -68,7 +78,4 @@ void utf16_to_utf8(const RuntimeString* source, RuntimeString* destination);
 
 // Convenience overloads for C++ callers.
 inline void string_append(RuntimeString& s, std::string_view text) { string_append(&s, text.data(), uint32_t(text.size())); }
-inline bool operator==(const RuntimeString& a, const RuntimeString& b) { return string_equals(&a, &b); }
-inline bool operator==(const RuntimeString& a, std::string_view b) { return a.view() == b; }
-inline bool operator==(const RuntimeString& a, const char* b) { return a.view() == std::string_view(b); }
-RuntimeString operator+(const RuntimeString& a, const RuntimeString& b);
+
