@@ -1,0 +1,80 @@
+// The constants generator refuses tables that disagree with their stated counts or with each
+// other, so a mistyped or missing literal stops the build instead of shifting a count.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Tables {
+    std::string pool1 = "count 2\n[a]\n\"x\"\n\"./Data\\\"\n";
+    std::string pool2 = "count 2\n[a]\n\"y\"\n[b]\n\"y\"\n\"Y\"\n";
+    std::string pool3 = "count 1\n[a]\n\"version: \"\n";
+    std::string names = "count 2\n2 \"Tile Map\"\n3 \"path\"\n";
+};
+
+struct GeneratorRun {
+    int status;
+    std::string output;
+};
+
+GeneratorRun generate(const Tables& t, const fs::path& dir) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/pool1.txt") << t.pool1;
+    std::ofstream(dir / "data/pool2.txt") << t.pool2;
+    std::ofstream(dir / "data/pool3.txt") << t.pool3;
+    std::ofstream(dir / "data/object_names.txt") << t.names;
+    const char* source = std::getenv("QUILLOW_TEST_SOURCE");
+    fs::path tool = fs::path(source ? source : "tests") / ".." / "tools" / "generate_game_code.py";
+    std::string command = "python3 '" + tool.string() + "' constants --data '" + (dir / "data").string() +
+                          "' --out '" + (dir / "out").string() + "' > '" + (dir / "log").string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream log(dir / "log");
+    return {status, std::string(std::istreambuf_iterator<char>(log), {})};
+}
+
+class Generator : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("quillow_constants_" + std::to_string(::getpid()));
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(Generator, PrintsItsTotalsForConsistentTables) {
+    GeneratorRun run = generate(Tables{}, dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("pool1 2, pool2 2, pool3 1, object_names 2"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "out/game/constants/string_constants.h"));
+}
+
+TEST_F(Generator, RefusesInconsistentTables) {
+    const struct {
+        const char* what;
+        void (*spoil)(Tables&);
+        const char* message;
+    } cases[] = {
+        {"a literal missing", [](Tables& t) { t.pool3 = "count 2\n[a]\n\"version: \"\n"; }, "1 distinct literals, the file states 2"},
+        {"a literal in two files", [](Tables& t) { t.pool3 = "count 1\n[a]\n\"x\"\n"; }, "stands in pool files 1 and 3"},
+        {"two literals, one identifier", [](Tables& t) { t.pool3 = "count 1\n[a]\n\"./Data_BS\"\n"; }, "both name str_DOT_SLASH_Data_BS"},
+        {"a gap in the type ids", [](Tables& t) { t.names = "count 2\n2 \"Tile Map\"\n4 \"path\"\n"; }, "type id 4 out of order"},
+        {"names equal but for case", [](Tables& t) { t.names = "count 2\n2 \"Path\"\n3 \"path\"\n"; }, "differ only by case"},
+        {"two names, one class", [](Tables& t) { t.names = "count 2\n2 \"Tile Map\"\n3 \"Tile_Map\"\n"; }, "give one class Tile_Map"},
+        {"a literal outside Windows-1252", [](Tables& t) { t.pool3 = "count 1\n[a]\n\"\xE2\x82\xAC\xE2\x98\x83\"\n"; }, "not Windows-1252 text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tables t;
+        c.spoil(t);
+        GeneratorRun run = generate(t, dir);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
