@@ -5,6 +5,9 @@ Out, under <out>/game/constants/:
   string_constants.h            declarations, named by naming.constant_identifier
   string_constants_pool{1,2,3}.cpp, object_name_constants.cpp   definitions
   string_constant_index.cpp     the constants by text, for tests (the game looks nothing up by text)
+
+Other generators load Constants(data_dir) and name a constant with pool_identifier(literal) or,
+for an object type's name, naming.object_name_identifier(name).
 """
 
 from pathlib import Path
@@ -49,6 +52,17 @@ class Constants:
             if c in classes:
                 raise tables.TableError(f"object names {t.name!r} and {classes[c]!r} give one class {c}")
             classes[c] = t.name
+
+    def pool_identifier(self, text):
+        """The identifier generated code uses for the pool literal `text` (str or bytes).
+
+        Other generators quote literals from their own tables; a literal that is in no pool
+        file is an error in those tables, reported here rather than by the compiler.
+        """
+        data = text.encode("cp1252") if isinstance(text, str) else bytes(text)
+        if data not in self.identifier:
+            raise tables.TableError(f"{data!r} is in no pool file")
+        return self.identifier[data]
 
     def sorted_literals(self, pool):
         # Definitions run in the order of their names without regard to case.

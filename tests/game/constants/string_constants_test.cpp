@@ -94,11 +94,12 @@ TEST(StringConstants, LetterAlphabetIsTheOneLongFormConstant) {
 }
 
 TEST(StringConstants, CountsPerFileAndEveryConstantMatchesItsText) {
-    int counts[5] = {};
+    size_t counts[5] = {}, longest[5] = {};
     std::set<std::string_view> pool_texts;
     for (const StringConstantEntry& e : string_constant_index()) {
         SCOPED_TRACE(std::string(e.text));
         ++counts[int(e.file)];
+        longest[int(e.file)] = std::max(longest[int(e.file)], e.text.size());
         if (e.file != ConstantFile::object_names) {
             EXPECT_TRUE(pool_texts.insert(e.text).second) << "literal twice in the pool";
         }
@@ -113,10 +114,19 @@ TEST(StringConstants, CountsPerFileAndEveryConstantMatchesItsText) {
             }
         }
     }
-    EXPECT_EQ(counts[int(ConstantFile::pool1)], 500);
-    EXPECT_EQ(counts[int(ConstantFile::pool2)], 501);
-    EXPECT_EQ(counts[int(ConstantFile::pool3)], 396);
-    EXPECT_EQ(counts[int(ConstantFile::object_names)], 365);
+    const struct {
+        ConstantFile file;
+        size_t count, longest;
+    } files[] = {
+        {ConstantFile::pool1, 500, 69},
+        {ConstantFile::pool2, 501, 60},
+        {ConstantFile::pool3, 396, 29},
+        {ConstantFile::object_names, 365, 27},
+    };
+    for (const auto& f : files) {
+        EXPECT_EQ(counts[int(f.file)], f.count) << "file " << int(f.file);
+        EXPECT_EQ(longest[int(f.file)], f.longest) << "file " << int(f.file);
+    }
     EXPECT_EQ(string_constant_index().size(), 1762u);
 }
 
