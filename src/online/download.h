@@ -1,0 +1,51 @@
+#pragma once
+// The one network operation the rest of the program uses: fetch a URL over HTTPS on the calling
+// thread (kekihttp_download), or several at once on threads of their own (kekihttp_download_batch).
+#include <atomic>
+#include <cstdint>
+
+#include "online/http_connection.h"
+#include "runtime/runtime_string.h"
+
+struct DownloadResult {
+    int32_t status = 0;     // the HTTP status, 408 after the time-out, 0 when no response was read
+    char* data = nullptr;   // the body and a NUL; the caller frees it with free(), also when failed
+    uint64_t size = 0;      // body bytes, without the NUL
+    bool failed = true;
+};
+
+struct DownloadParams {
+    RuntimeString content_type;
+    RuntimeString body;           // not empty: the request is a POST
+    RuntimeString extra_headers;  // complete header lines
+};
+
+extern uint32_t download_timeout_seconds;  // a download that is not complete by then gives 408
+extern const char* const download_user_agent;
+extern uint64_t download_max_body_size;    // a longer body fails the download
+
+// Gathers the body of one download.
+class DownloadConnection : public HttpConnection {
+public:
+    void on_data(const char* bytes, uint32_t n) override;
+    bool on_open() override;
+    void on_request_done() override;
+
+    char* data = nullptr;  // malloc'd; handed to the caller, never freed here
+    uint64_t size = 0;
+    uint64_t capacity = 0;
+    bool done = false;
+    bool failed = false;
+
+private:
+    bool reserve(uint64_t needed);
+};
+
+DownloadResult kekihttp_download(const char* url, const DownloadParams* params);
+void kekihttp_download(const char* url, DownloadResult* result, const DownloadParams* params);
+
+// Fetches count URLs on up to 16 threads; result i belongs to URL i (and params i, when given).
+void kekihttp_download_batch(uint32_t count, const char* const* urls, DownloadResult* results,
+                             const DownloadParams* params);
+void download_batch_worker(uint32_t count, std::atomic<uint8_t>* claims, const char* const* urls,
+                           DownloadResult* results, const DownloadParams* params);

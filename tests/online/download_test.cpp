@@ -1,0 +1,204 @@
+// Downloads against an HTTPS server on 127.0.0.1 whose certificates a test authority signed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "online/download.h"
+#include "online/tls_config.h"
+#include "support/https_test_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frees the body however the test ends.
+struct Fetched {
+    DownloadResult result;
+    double seconds = 0;
+    ~Fetched() { std::free(result.data); }
+    std::string body() const { return result.data ? std::string(result.data, result.size) : std::string(); }
+};
+
+void fetch(Fetched& fetched, const std::string& url, const DownloadParams* params = nullptr) {
+    auto start = Clock::now();
+    kekihttp_download(url.c_str(), &fetched.result, params);
+    fetched.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class Download : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        init_network();
+        trust_test_authority();
+    }
+    void TearDown() override {
+        download_timeout_seconds = 15;
+        download_max_body_size = 64ull * 1024 * 1024;
+    }
+};
+
+TEST_F(Download, FetchesTheBodyAsText) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"length", TestHttpResponse::with_body(200, "level data").bytes, "level data"},
+        {"empty", TestHttpResponse::with_body(200, "").bytes, ""},
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the end", "to the end"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", "abc"},
+    };
+    for (const Case& c : cases) {
+        TestHttpRequest seen;
+        HttpsTestServer server([&](const TestHttpRequest& request) {
+            seen = request;
+            TestHttpResponse response;
+            response.bytes = c.reply;
+            return response;
+        });
+        Fetched fetched;
+        fetch(fetched, server.url("/get?code=AB12"));
+        EXPECT_EQ(fetched.result.status, 200) << c.name;
+        EXPECT_FALSE(fetched.result.failed) << c.name;
+        ASSERT_NE(fetched.result.data, nullptr) << c.name;  // an empty body is an empty text
+        EXPECT_EQ(fetched.body(), c.body) << c.name;
+        EXPECT_EQ(fetched.result.data[fetched.result.size], '\0') << c.name;
+        EXPECT_EQ(seen.method, "GET");
+        EXPECT_EQ(seen.path, "/get?code=AB12");
+        EXPECT_EQ(seen.header("user-agent"), "brinhttp");
+        EXPECT_EQ(seen.header("connection"), "close");
+    }
+}
+
+TEST_F(Download, PostsBodyAndExtraHeaders) {
+    TestHttpRequest seen;
+    HttpsTestServer server([&](const TestHttpRequest& request) {
+        seen = request;
+        return TestHttpResponse::with_body(200, "stored");
+    });
+    DownloadParams params;
+    params.body = std::string_view("name=a%20b");
+    params.extra_headers = std::string_view("X-Key: 5");
+    Fetched fetched;
+    fetch(fetched, server.url("/upload"), &params);
+    EXPECT_FALSE(fetched.result.failed);
+    EXPECT_EQ(fetched.body(), "stored");
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, "name=a%20b");
+    EXPECT_EQ(seen.header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.header("x-key"), "5");
+}
+
+TEST_F(Download, ErrorStatusFailsAndKeepsTheBody) {
+    HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(404, "no such level"); });
+    Fetched fetched;
+    fetch(fetched, server.url("/get?code=ZZ"));
+    EXPECT_EQ(fetched.result.status, 404);
+    EXPECT_TRUE(fetched.result.failed);
+    EXPECT_EQ(fetched.body(), "no such level");
+}
+
+TEST_F(Download, RefusesServersItCannotTrust) {
+    for (TestCertificate certificate : {TestCertificate::wrong_name, TestCertificate::self_signed}) {
+        HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(200, "x"); },
+                               certificate);
+        Fetched fetched;
+        fetch(fetched, server.url("/"));
+        EXPECT_EQ(fetched.result.status, 0);
+        EXPECT_TRUE(fetched.result.failed);
+        EXPECT_EQ(fetched.result.data, nullptr);
+        EXPECT_EQ(server.requests(), 0);  // nothing was sent
+    }
+}
+
+TEST_F(Download, UnusableUrlFailsAtOnce) {
+    Fetched fetched;
+    fetch(fetched, "ftp://localhost/x");
+    EXPECT_EQ(fetched.result.status, 0);
+    EXPECT_TRUE(fetched.result.failed);
+    EXPECT_EQ(fetched.result.data, nullptr);
+}
+
+// A body cut short cannot complete: it gives the time-out's status without waiting for it.
+TEST_F(Download, ClosedMidBodyGives408WithoutWaiting) {
+    HttpsTestServer server([](const TestHttpRequest&) {
+        TestHttpResponse response = TestHttpResponse::with_body(200, std::string(100, 'x'));
+        response.close_after = response.bytes.size() - 90;
+        return response;
+    });
+    Fetched fetched;
+    fetch(fetched, server.url("/"));
+    EXPECT_EQ(fetched.result.status, 408);
+    EXPECT_TRUE(fetched.result.failed);
+    EXPECT_LT(fetched.seconds, 5.0);
+}
+
+TEST_F(Download, SilentServerTimesOut) {
+    download_timeout_seconds = 1;
+    HttpsTestServer server([](const TestHttpRequest&) {
+        TestHttpResponse response;
+        response.silent = true;
+        return response;
+    });
+    Fetched fetched;
+    fetch(fetched, server.url("/"));
+    EXPECT_EQ(fetched.result.status, 408);
+    EXPECT_TRUE(fetched.result.failed);
+    EXPECT_GE(fetched.seconds, 0.9);
+    EXPECT_LT(fetched.seconds, 5.0);
+}
+
+TEST_F(Download, BodyOverTheCapFails) {
+    download_max_body_size = 100;
+    HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(200, std::string(1000, 'x')); });
+    Fetched fetched;
+    fetch(fetched, server.url("/"));
+    EXPECT_TRUE(fetched.result.failed);
+    EXPECT_LE(fetched.result.size, 100u);
+}
+
+TEST_F(Download, BatchFetchesEachUrlOnceIntoItsIndex) {
+    std::mutex lock;
+    std::map<std::string, int> hits;
+    HttpsTestServer server([&](const TestHttpRequest& request) {
+        std::lock_guard<std::mutex> guard(lock);
+        ++hits[request.path];
+        return TestHttpResponse::with_body(200, "file " + request.path);
+    });
+    constexpr uint32_t count = 20;
+    std::string urls[count];
+    const char* url_pointers[count];
+    DownloadResult results[count];
+    for (uint32_t i = 0; i < count; ++i) {
+        urls[i] = server.url("/f" + std::to_string(i));
+        url_pointers[i] = urls[i].c_str();
+    }
+    kekihttp_download_batch(count, url_pointers, results, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string path = "/f" + std::to_string(i);
+        EXPECT_FALSE(results[i].failed) << i;
+        ASSERT_NE(results[i].data, nullptr) << i;
+        EXPECT_EQ(std::string(results[i].data, results[i].size), "file " + path);
+        EXPECT_EQ(hits[path], 1) << path;
+        std::free(results[i].data);
+    }
+    EXPECT_EQ(hits.size(), size_t(count));
+    EXPECT_LE(server.max_concurrent(), 16);
+}
+
+TEST(Network, StartsAndStopsAreCounted) {
+    uint32_t before = network_start_count();
+    init_network();
+    init_network();
+    EXPECT_EQ(network_start_count(), before + 2);
+    release_network();
+    release_network();
+    EXPECT_EQ(network_start_count(), before);
+}
+
+}  // namespace
