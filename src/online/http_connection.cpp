@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -138,6 +140,8 @@ bool TcpConnection::open(const char* new_host, uint32_t new_port) {
     else if (port == 0)
         return false;
     received = 0;
+    read_pos = write_pos = 0;  // nothing kept from an earlier connection
+    room = capacity > 0 ? capacity - 1 : 0;
     read_failed = false;
     timed_out = false;
     if (!transport_connect()) return false;
@@ -188,10 +192,8 @@ bool TcpConnection::update() {
 }
 
 bool TcpConnection::transport_connect() {
-    char port_text[16];
-    std::snprintf(port_text, sizeof port_text, "%u", port);
     mbedtls_net_init(&socket);
-    if (mbedtls_net_connect(&socket, host.c_str(), port_text, MBEDTLS_NET_PROTO_TCP) != 0) {
+    if (!connect_socket()) {
         log_line("Could not connect to ", host.c_str(), ":", port);
         mbedtls_net_free(&socket);
         return false;
@@ -205,6 +207,35 @@ bool TcpConnection::transport_connect() {
     else
         mbedtls_net_set_block(&socket);
     return true;
+}
+
+// Like the network module's connect, but a peer that never answers cannot hold it past the deadline.
+bool TcpConnection::connect_socket() {
+    char port_text[16];
+    std::snprintf(port_text, sizeof port_text, "%u", port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* addresses = nullptr;
+    if (getaddrinfo(host.c_str(), port_text, &hints, &addresses) != 0) return false;
+    bool connected_now = false;
+    for (addrinfo* address = addresses; address && !connected_now; address = address->ai_next) {
+        socket.fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
+        if (socket.fd < 0) continue;
+        int result = ::connect(socket.fd, address->ai_addr, address->ai_addrlen);
+        if (result != 0 && errno == EINPROGRESS && wait_socket(POLLOUT)) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            result = getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0 ? 0 : -1;
+        }
+        if (result == 0)
+            connected_now = true;
+        else
+            mbedtls_net_free(&socket);
+    }
+    freeaddrinfo(addresses);
+    return connected_now;
 }
 
 bool TcpConnection::tls_handshake() {

@@ -82,6 +82,7 @@ private:
     int socket_send(const unsigned char* data, size_t n);
     int socket_receive(unsigned char* data, size_t n);
     bool wait_socket(short events);
+    bool connect_socket();
     bool tls_handshake();
 
     bool connected = false;

@@ -7,6 +7,11 @@
 #include <mutex>
 #include <string>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <mbedtls/net_sockets.h>
+
 #include "online/download.h"
 #include "online/tls_config.h"
 #include "support/https_test_server.h"
@@ -147,6 +152,24 @@ TEST_F(Download, SilentServerTimesOut) {
     });
     Fetched fetched;
     fetch(fetched, server.url("/"));
+    EXPECT_EQ(fetched.result.status, 408);
+    EXPECT_TRUE(fetched.result.failed);
+    EXPECT_GE(fetched.seconds, 0.9);
+    EXPECT_LT(fetched.seconds, 5.0);
+}
+
+// The connection is taken (the system accepts it) but no TLS handshake ever comes back.
+TEST_F(Download, ServerThatNeverSpeaksCannotHoldPastTheLimit) {
+    download_timeout_seconds = 1;
+    mbedtls_net_context listener;
+    mbedtls_net_init(&listener);
+    ASSERT_EQ(mbedtls_net_bind(&listener, "127.0.0.1", "0", MBEDTLS_NET_PROTO_TCP), 0);
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length);
+    Fetched fetched;
+    fetch(fetched, "https://localhost:" + std::to_string(ntohs(address.sin_port)) + "/");
+    mbedtls_net_free(&listener);
     EXPECT_EQ(fetched.result.status, 408);
     EXPECT_TRUE(fetched.result.failed);
     EXPECT_GE(fetched.seconds, 0.9);
