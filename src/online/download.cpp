@@ -108,10 +108,19 @@ void kekihttp_download(const char* url, DownloadResult* result, const DownloadPa
 
     int32_t status = 0;
     for (;;) {
+        if (connection.timed_out) {  // a read or write waited until the deadline
+            status = 408;
+            break;
+        }
+        // Complete, even when the server keeps the connection open against our request.
+        if (connection.done && !connection.is_busy()) {
+            status = connection.status;
+            break;
+        }
         if (!connection.is_open()) {
             // A response cut short cannot be completed any more: it ends now, as the time-out would.
             bool cut_short = connection.is_busy() && !connection.failed;
-            status = connection.timed_out || cut_short ? 408 : connection.status;
+            status = cut_short ? 408 : connection.status;
             break;
         }
         if (TcpConnection::Clock::now() >= deadline) {

@@ -87,8 +87,8 @@ TEST_F(Download, PostsBodyAndExtraHeaders) {
         return TestHttpResponse::with_body(200, "stored");
     });
     DownloadParams params;
-    params.body = std::string_view("name=a%20b");
-    params.extra_headers = std::string_view("X-Key: 5");
+    params.body = "name=a%20b";
+    params.extra_headers = "X-Key: 5";
     Fetched fetched;
     fetch(fetched, server.url("/upload"), &params);
     EXPECT_FALSE(fetched.result.failed);
@@ -97,6 +97,23 @@ TEST_F(Download, PostsBodyAndExtraHeaders) {
     EXPECT_EQ(seen.body, "name=a%20b");
     EXPECT_EQ(seen.header("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(seen.header("x-key"), "5");
+}
+
+// The download asks for the connection to be closed; a server that keeps it open anyway must
+// not turn a complete response into a time-out.
+TEST_F(Download, CompleteResponseEndsTheWaitOnAKeptConnection) {
+    HttpsTestServer server([](const TestHttpRequest&) {
+        TestHttpResponse response;
+        response.bytes = "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 4\r\n\r\nkept";
+        response.hold_open = true;
+        return response;
+    });
+    Fetched fetched;
+    fetch(fetched, server.url("/"));
+    EXPECT_EQ(fetched.result.status, 200);
+    EXPECT_FALSE(fetched.result.failed);
+    EXPECT_EQ(fetched.body(), "kept");
+    EXPECT_LT(fetched.seconds, 5.0);
 }
 
 TEST_F(Download, ErrorStatusFailsAndKeepsTheBody) {
@@ -147,7 +164,7 @@ TEST_F(Download, SilentServerTimesOut) {
     download_timeout_seconds = 1;
     HttpsTestServer server([](const TestHttpRequest&) {
         TestHttpResponse response;
-        response.silent = true;
+        response.hold_open = true;
         return response;
     });
     Fetched fetched;

@@ -269,12 +269,11 @@ void HttpsTestServer::State::serve(mbedtls_net_context client) {
     if (ok && !over() && read_request(ssl, request)) {
         ++requests;
         TestHttpResponse response = handler(request);
-        if (response.silent) {
+        write_all(ssl, response.bytes, std::min(response.close_after, response.bytes.size()));
+        if (response.hold_open)
             hold(client);
-        } else {
-            write_all(ssl, response.bytes, std::min(response.close_after, response.bytes.size()));
+        else
             mbedtls_ssl_close_notify(&ssl);
-        }
     }
     mbedtls_ssl_free(&ssl);
     mbedtls_net_free(&client);

@@ -43,7 +43,7 @@ struct TestHttpRequest {
 struct TestHttpResponse {
     std::string bytes;                        // sent as they are
     size_t close_after = std::string::npos;   // close after this many bytes (a body cut short)
-    bool silent = false;                      // say nothing; hold the connection until the client leaves
+    bool hold_open = false;                   // after the bytes, keep the connection until the client leaves
 
     // A complete response with Content-Length and "Connection: close"; extra_headers are whole lines.
     static TestHttpResponse with_body(int status, std::string_view body, std::string_view extra_headers = "");
