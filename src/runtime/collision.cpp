@@ -1,0 +1,262 @@
+#include "runtime/collision.h"
+
+#include <algorithm>
+
+#include "render/image.h"
+#include "runtime/frame.h"
+#include "runtime/frame_object.h"
+#include "runtime/instance_list.h"
+
+std::vector<GridProxy> grid_proxies;
+int32_t grid_free_head = -1;
+
+// --- shapes
+
+CollisionShape::~CollisionShape() { leave_grid(); }
+
+void CollisionShape::leave_grid() {
+    // Any registered shape leaves, whatever its flags say: a proxy must never outlive its owner.
+    if (proxy != -1 && owner && owner->layer) grid_remove(&owner->layer->grid, proxy);
+    proxy = -1;
+}
+
+void CollisionShape::move_by(int32_t dx, int32_t dy) {
+    x1 += dx;
+    x2 += dx;
+    y1 += dy;
+    y2 += dy;
+    if (proxy != -1 && owner && owner->layer) grid_move(&owner->layer->grid, proxy, box());
+}
+
+void BoxShape::update_box() {
+    set_box({owner->x, owner->y, owner->x + owner->width, owner->y + owner->height});
+    if (proxy != -1 && owner->layer) grid_move(&owner->layer->grid, proxy, box());
+}
+
+namespace {
+bool is_mask(const CollisionShape* s) { return s->kind == shape_kind_mask || s->kind == shape_kind_transformed; }
+
+bool image_pixel_solid(const Image* image, bool box_only, int32_t x, int32_t y) {
+    if (box_only || (image->flags & image_opaque)) return true;
+    uint32_t i = uint32_t(x) + uint32_t(image->width) * uint32_t(y);
+    if (image->collision_mask) return (image->collision_mask[i >> 5] >> (i & 31)) & 1;
+    return image->pixels && image->pixels[size_t(i) * 4 + 3] != 0;
+}
+
+int32_t wrap_mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+// Point (x, y) relative to the shape's box.
+bool solid_at(const CollisionShape* s, int32_t x, int32_t y) {
+    auto* shape = static_cast<const ImageShape*>(s);
+    const Image* image = shape->image;
+    if (!image) return true;  // no picture yet: the box stands for it
+    bool box_only = shape->flags & shape_box_only;
+    if (shape->kind == shape_kind_mask) return image_pixel_solid(image, box_only, x, y);
+    int32_t X = x + shape->box_offset_x, Y = y + shape->box_offset_y;
+    int32_t px = int32_t(uint32_t(wrap_mul(shape->inverse_a, X)) - uint32_t(wrap_mul(shape->inverse_b, Y))) / 32768;
+    int32_t py = int32_t(uint32_t(wrap_mul(shape->inverse_d, X)) + uint32_t(wrap_mul(shape->inverse_c, Y))) / 32768;
+    if (px < 0 || py < 0 || px >= image->width || py >= image->height) return false;
+    return image_pixel_solid(image, box_only, px, py);
+}
+
+bool any_solid(const CollisionShape* s, int32_t ox, int32_t oy, int32_t w, int32_t h) {
+    for (int32_t j = 0; j < h; ++j)
+        for (int32_t i = 0; i < w; ++i)
+            if (solid_at(s, ox + i, oy + j)) return true;
+    return false;
+}
+}  // namespace
+
+bool CollisionShape::overlaps(const CollisionShape* a, const CollisionShape* b) {
+    if (!(b->x1 < a->x2 && b->y1 < a->y2 && a->x1 < b->x2 && a->y1 < b->y2)) return false;
+    if ((a->flags & shape_box_only) && (b->flags & shape_box_only)) return true;
+    int32_t ix = std::max(a->x1, b->x1), iy = std::max(a->y1, b->y1);
+    int32_t w = std::min(a->x2, b->x2) - ix, h = std::min(a->y2, b->y2) - iy;
+    int32_t ax = ix - a->x1, ay = iy - a->y1, bx = ix - b->x1, by = iy - b->y1;
+    bool a_mask = is_mask(a), b_mask = is_mask(b);
+    if (!a_mask && !b_mask) return true;
+    if (!b_mask) return any_solid(a, ax, ay, w, h);
+    if (!a_mask) return any_solid(b, bx, by, w, h);
+    for (int32_t j = 0; j < h; ++j)
+        for (int32_t i = 0; i < w; ++i)
+            if (solid_at(a, ax + i, ay + j) && solid_at(b, bx + i, by + j)) return true;
+    return false;
+}
+
+// --- overlap selection
+
+bool InstanceList::select_overlapping(InstanceList* a_list, InstanceList* b_list) {
+    if (b_list->slots.size() <= 1 || a_list->slots[0].next == 0) return false;
+    static std::vector<uint8_t> hit;  // one bit per slot of B, reused between calls
+    hit.assign(b_list->slots.size(), 0);
+    SelectionSlot* as = a_list->slots.data();
+    SelectionSlot* bs = b_list->slots.data();
+    bool any_hit = false;
+    int32_t prev_a = 0;
+    for (int32_t ia = as[0].next; ia != 0;) {
+        int32_t next_a = as[ia].next;
+        FrameObject* a = as[ia].instance;
+        bool a_hit = false;
+        if (a && a->collision && bs[0].next != 0) {
+            int32_t prev_b = 0;
+            for (int32_t ib = bs[0].next; ib != 0;) {
+                int32_t next_b = bs[ib].next;
+                FrameObject* b = bs[ib].instance;
+                if (!b || !b->collision) {
+                    bs[prev_b].next = next_b;
+                } else {
+                    if (b != a && !(a->flags & (object_no_mouse | object_outside)) &&
+                        !(b->flags & (object_no_mouse | object_outside | object_destroyed)) && a->layer == b->layer &&
+                        CollisionShape::overlaps(a->collision, b->collision)) {
+                        hit[size_t(ib)] = 1;
+                        a_hit = true;
+                    }
+                    prev_b = ib;
+                }
+                ib = next_b;
+            }
+        }
+        if (a_hit) {
+            any_hit = true;
+            prev_a = ia;
+        } else {
+            as[prev_a].next = next_a;
+        }
+        ia = next_a;
+    }
+    if (!any_hit) return false;
+    int32_t prev_b = 0;
+    for (int32_t ib = bs[0].next; ib != 0; ib = bs[ib].next) {
+        if (hit[size_t(ib)]) prev_b = ib;
+        else bs[prev_b].next = bs[ib].next;
+    }
+    return true;
+}
+
+// --- the grid
+
+namespace {
+struct CellRange {
+    int32_t column_start, row_start, column_end, row_end;
+    bool operator==(const CellRange&) const = default;
+    bool contains(int32_t c, int32_t r) const { return c >= column_start && c < column_end && r >= row_start && r < row_end; }
+};
+
+CellRange clamped_range(const CollisionGrid* grid, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2) {
+    int32_t C = grid->columns, R = grid->rows;
+    return {std::max(0, std::min(C - 1, cx1)), std::max(0, std::min(R - 1, cy1)), std::max(1, std::min(C, cx2 + 1)),
+            std::max(1, std::min(R, cy2 + 1))};
+}
+
+CellRange bound_range(const GridProxy& p) { return {p.column_start, p.row_start, p.column_end, p.row_end}; }
+
+void drop_from_cell(std::vector<int32_t>& cell, int32_t id) {
+    auto it = std::find(cell.begin(), cell.end(), id);
+    if (it == cell.end()) return;
+    *it = cell.back();
+    cell.pop_back();
+}
+}  // namespace
+
+void grid_init(CollisionGrid* grid, int32_t frame_width, int32_t frame_height) {
+    // At least one cell each way, so that a frame without a size still has somewhere to put boxes.
+    grid->columns = std::max(1, (frame_width + 255) / 256);
+    grid->rows = std::max(1, (frame_height + 255) / 256);
+    grid->cells.assign(size_t(grid->columns) * size_t(grid->rows), {});
+    grid->dirty_head = -1;
+}
+
+void grid_destroy(CollisionGrid* grid) {
+    for (auto& cell : grid->cells) {
+        for (int32_t id : cell) {
+            GridProxy& p = grid_proxies[size_t(id)];
+            if (!p.owner) continue;
+            p.owner = nullptr;
+            p.link = grid_free_head;
+            grid_free_head = id;
+        }
+    }
+    grid->cells.clear();
+    grid->cells.shrink_to_fit();
+    grid->dirty_head = -1;
+}
+
+int32_t grid_insert(CollisionGrid* grid, FrameObject* owner, const Box& box) {
+    if (grid->cells.empty()) return -1;  // a layer without a grid (the placeholder layer)
+    int32_t id;
+    if (grid_free_head != -1) {
+        id = grid_free_head;
+        grid_free_head = grid_proxies[size_t(id)].link;
+    } else {
+        id = int32_t(grid_proxies.size());
+        grid_proxies.push_back({});
+    }
+    GridProxy& p = grid_proxies[size_t(id)];
+    p.owner = owner;
+    p.link = -1;
+    p.stamp = grid->query_stamp;
+    p.cell_x1 = box.x1 / 256;
+    p.cell_y1 = box.y1 / 256;
+    p.cell_x2 = box.x2 / 256;
+    p.cell_y2 = box.y2 / 256;
+    CellRange r = clamped_range(grid, p.cell_x1, p.cell_y1, p.cell_x2, p.cell_y2);
+    p.column_start = r.column_start;
+    p.row_start = r.row_start;
+    p.column_end = r.column_end;
+    p.row_end = r.row_end;
+    for (int32_t row = r.row_start; row < r.row_end; ++row)
+        for (int32_t col = r.column_start; col < r.column_end; ++col)
+            grid->cells[size_t(col + row * grid->columns)].push_back(id);
+    return id;
+}
+
+void grid_move(CollisionGrid* grid, int32_t id, const Box& box) {
+    GridProxy& p = grid_proxies[size_t(id)];
+    int32_t cx1 = box.x1 / 256, cy1 = box.y1 / 256, cx2 = box.x2 / 256, cy2 = box.y2 / 256;
+    if (cx1 == p.cell_x1 && cy1 == p.cell_y1 && cx2 == p.cell_x2 && cy2 == p.cell_y2) return;
+    p.cell_x1 = cx1;
+    p.cell_y1 = cy1;
+    p.cell_x2 = cx2;
+    p.cell_y2 = cy2;
+    if (p.link == -1) {
+        p.link = grid->dirty_head;
+        grid->dirty_head = id;
+    }
+}
+
+void grid_flush(CollisionGrid* grid) {
+    for (int32_t id = grid->dirty_head; id != -1;) {
+        GridProxy& p = grid_proxies[size_t(id)];
+        int32_t next = p.link;
+        p.link = -1;
+        CellRange old_range = bound_range(p);
+        CellRange new_range = clamped_range(grid, p.cell_x1, p.cell_y1, p.cell_x2, p.cell_y2);
+        if (!(new_range == old_range)) {
+            for (int32_t row = old_range.row_start; row < old_range.row_end; ++row)
+                for (int32_t col = old_range.column_start; col < old_range.column_end; ++col)
+                    if (!new_range.contains(col, row)) drop_from_cell(grid->cells[size_t(col + row * grid->columns)], id);
+            for (int32_t row = new_range.row_start; row < new_range.row_end; ++row)
+                for (int32_t col = new_range.column_start; col < new_range.column_end; ++col)
+                    if (!old_range.contains(col, row)) grid->cells[size_t(col + row * grid->columns)].push_back(id);
+            p.column_start = new_range.column_start;
+            p.row_start = new_range.row_start;
+            p.column_end = new_range.column_end;
+            p.row_end = new_range.row_end;
+        }
+        id = next;
+    }
+    grid->dirty_head = -1;
+}
+
+void grid_remove(CollisionGrid* grid, int32_t id) {
+    GridProxy& p = grid_proxies[size_t(id)];
+    if (!p.owner) return;  // already free (its grid was destroyed first)
+    grid_flush(grid);
+    if (!grid->cells.empty())
+        for (int32_t row = p.row_start; row < p.row_end; ++row)
+            for (int32_t col = p.column_start; col < p.column_end; ++col)
+                drop_from_cell(grid->cells[size_t(col + row * grid->columns)], id);
+    p.owner = nullptr;
+    p.link = grid_free_head;
+    grid_free_head = id;
+}
