@@ -141,9 +141,11 @@ bool game_tick() {
     return true;
 }
 
-int run_game() {
+int run_game() { return run_game_with(frames_instance()); }
+
+int run_game_with(Frame* frame) {
     JoyToKey::reset();
-    current_frame = frames_instance();
+    current_frame = frame;
     init_platform();
     init_audio();
     log_line("Set window");

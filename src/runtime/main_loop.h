@@ -19,6 +19,7 @@ extern bool images_loaded[generated_class_count];
 Frame* frames_instance();
 
 int run_game();
+int run_game_with(Frame* frame);  // run_game on a given frame object
 bool game_tick();
 bool update_frame(Frame* frame);  // false = the game asked to quit
 void set_frame(int32_t n);        // -2 restarts the game at frame 0

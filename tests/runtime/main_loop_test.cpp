@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/main_loop.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+using Log = std::vector<std::string>;
+
+// Records every entry point; hooks let a test act from inside one.
+struct RecordingFrameData final : FrameData {
+    Log& log;
+    std::function<void()> on_input, on_tick;
+    explicit RecordingFrameData(Log& log) : log(log) {}
+    void setup() override { log.push_back("setup"); }
+    void start() override { log.push_back("start"); }
+    void leave() override { log.push_back("leave"); }
+    void end() override { log.push_back("end"); }
+    void tick_events() override {
+        log.push_back("tick");
+        if (on_tick) on_tick();
+    }
+    void pre_update() override { log.push_back("pre_update"); }
+    void input_events() override {
+        log.push_back("input");
+        if (on_input) on_input();
+    }
+    void pre_events() override { log.push_back("pre_events"); }
+};
+
+struct RecordingFrame final : TestFrame {
+    Log log;
+    RecordingFrameData recorder{log};
+    RecordingFrame() {
+        data = &recorder;
+        current_frame = this;
+    }
+    void update_objects() override { log.push_back("objects"); }
+    void load_frame(int32_t n) override {
+        log.push_back("load " + std::to_string(n));
+        TestFrame::load_frame(n);
+        if (layers.empty()) with_layers(1);
+    }
+};
+
+struct MainLoop : ::testing::Test {
+    RecordingFrame frame;
+    void SetUp() override {
+        reset_globals();
+        set_frame(0);
+        frame.log.clear();
+    }
+    // Runs the first update and starts the record afresh.
+    void first_update() {
+        ASSERT_TRUE(update_frame(&frame));
+        frame.log.clear();
+    }
+};
+
+TEST_F(MainLoop, FirstUpdateSetsUpStartsAndScrollsWithoutDestroyQueueOrInput) {
+    TestObject* doomed = frame.add(0, 0);
+    doomed->destroy();
+    frame.wanted_camera_x = 40;
+    int camera_during_tick = -1;
+    frame.recorder.on_tick = [&] { camera_during_tick = frame.camera_x; };
+
+    ASSERT_TRUE(update_frame(&frame));
+    EXPECT_EQ(frame.log, (Log{"setup", "pre_update", "objects", "start", "pre_events", "tick"}));
+    EXPECT_EQ(camera_during_tick, 0) << "scrolling comes after the tick events";
+    EXPECT_EQ(frame.camera_x, 40);
+    EXPECT_EQ(frame.destroy_queue.size(), 1u) << "the destroy queue first runs at the second update";
+    EXPECT_EQ(frame.loop_count, 1);
+}
+
+TEST_F(MainLoop, LaterUpdateRunsInputFirstAndDestroyQueueBeforeTickEvents) {
+    first_update();
+    frame.add(0, 0)->destroy();
+    size_t queued_during_tick = 99;
+    frame.recorder.on_tick = [&] { queued_during_tick = frame.destroy_queue.size(); };
+
+    ASSERT_TRUE(update_frame(&frame));
+    EXPECT_EQ(frame.log, (Log{"input", "pre_update", "objects", "pre_events", "tick"}));
+    EXPECT_EQ(queued_during_tick, 0u);
+    EXPECT_EQ(frame.instance_lists[2].instance_count(), 0);
+}
+
+TEST_F(MainLoop, FrameChangeFromInputEventsStopsTheUpdateAtOnce) {
+    first_update();
+    frame.recorder.on_input = [&] { frame.pending_frame = 0; };
+    ASSERT_TRUE(update_frame(&frame));
+    EXPECT_EQ(frame.log, (Log{"input"}));
+    EXPECT_EQ(frame.loop_count, 1) << "the interrupted update is not counted";
+}
+
+TEST_F(MainLoop, FrameChangeFromTickEventsRunsInputEventsAgainAtTheEnd) {
+    first_update();
+    frame.recorder.on_tick = [&] { frame.pending_frame = 0; };
+    ASSERT_TRUE(update_frame(&frame));
+    EXPECT_EQ(frame.log, (Log{"input", "pre_update", "objects", "pre_events", "tick", "input"}));
+    EXPECT_EQ(frame.loop_count, 2);
+}
+
+TEST_F(MainLoop, QuitFromInputEventsEndsTheUpdateAndTheTick) {
+    first_update();
+    frame.recorder.on_input = [&] { frame.quit = 1; };
+    EXPECT_FALSE(update_frame(&frame));
+    EXPECT_EQ(frame.log, (Log{"input"}));
+    frame.log.clear();
+    EXPECT_FALSE(game_tick());
+    EXPECT_EQ(frame.log, (Log{"input"}));
+}
+
+TEST_F(MainLoop, PendingChangeHappensAtTheStartOfTheNextTick) {
+    first_update();
+    frame.add(0, 0);
+    frame.pending_frame = 0;
+    game_tick();
+    EXPECT_EQ(frame.log, (Log{"leave", "load 0", "setup", "pre_update", "objects", "start", "pre_events", "tick"}));
+    EXPECT_EQ(frame.pending_frame, -1);
+    EXPECT_EQ(frame.instance_lists[2].instance_count(), 0) << "leaving the frame disposed its instances";
+}
+
+TEST_F(MainLoop, RestartResetsGlobalsAndImageFlagsThenLoadsFrameZero) {
+    first_update();
+    global_values[7] = 3.5;
+    global_strings[4] = std::string_view("kept?");
+    images_loaded[12] = true;
+    frame.pending_frame = -2;
+    game_tick();
+    EXPECT_EQ(global_values[7], 0.0);
+    EXPECT_TRUE(global_strings[4].empty());
+    EXPECT_FALSE(images_loaded[12]);
+    EXPECT_EQ(frame.global_values, global_values);
+    EXPECT_EQ(frame.global_strings, global_strings);
+    ASSERT_GE(frame.log.size(), 2u);
+    EXPECT_EQ(frame.log[1], "load 0");
+}
+
+TEST_F(MainLoop, FrameRateFactorFollowsTheCustomRate) {
+    frame.custom_frame_rate = 50;
+    update_frame(&frame);
+    EXPECT_FLOAT_EQ(frame.frame_rate_factor, 50 * 0.016666668f);
+    frame.custom_frame_rate = 0;
+    update_frame(&frame);
+    EXPECT_EQ(frame.frame_rate_factor, 1.0f);
+}
+
+int late_calls = 0;
+void late_exit_function() { ++late_calls; }
+void registering_exit_function() {
+    static bool registered = false;
+    if (!registered) register_at_exit(late_exit_function);
+    registered = true;
+}
+
+TEST(RunGame, EndsWithTheEndHandlerOnceThenTheAtExitList) {
+    RecordingFrame frame;
+    register_at_exit(registering_exit_function);
+    int before = late_calls;
+    // Without a window the platform reports a quit after the first tick.
+    EXPECT_EQ(run_game_with(&frame), 0);
+    EXPECT_EQ(frame.log,
+              (Log{"load 0", "setup", "pre_update", "objects", "start", "pre_events", "tick", "end", "leave"}));
+    EXPECT_EQ(late_calls, before + 1) << "a function registered while the list runs runs too";
+}
+}  // namespace
