@@ -59,8 +59,10 @@ struct LiveSet {
 };
 
 LiveSet& live_set() {
-    static LiveSet set;  // first use may come from a static instance built before main
-    return set;
+    // Built on first use (static instances register before main) and never destroyed, so
+    // instances destroyed at exit can still leave it.
+    static LiveSet* set = new LiveSet;
+    return *set;
 }
 }  // namespace
 

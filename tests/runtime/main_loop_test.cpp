@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "runtime/main_loop.h"
+#include "platform/log.h"
 #include "support/runtime_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 using Log = std::vector<std::string>;
@@ -129,7 +131,13 @@ TEST_F(MainLoop, RestartResetsGlobalsAndImageFlagsThenLoadsFrameZero) {
     global_strings[4] = std::string_view("kept?");
     images_loaded[12] = true;
     frame.pending_frame = -2;
-    game_tick();
+    StdoutCapture capture;
+    {
+        LogEnabledScope on;
+        game_tick();
+        log_flush();
+    }
+    EXPECT_EQ(capture.text(), "Setting frame: 0\nFrame set\n");
     EXPECT_EQ(global_values[7], 0.0);
     EXPECT_TRUE(global_strings[4].empty());
     EXPECT_FALSE(images_loaded[12]);
