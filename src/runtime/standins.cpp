@@ -1,17 +1,17 @@
 // Stand-ins for services whose areas are not built yet, so the main loop links and runs.
 // Each block goes when its area provides the real function.
 #include <cstdint>
-#include <ctime>
 
 #include "audio/audio.h"
 #include "objects/ini_saves.h"
 #include "objects/text_input_overlay.h"
-#include "platform/clock.h"
+#include "online/platform_services.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/draw_state.h"
 #include "render/frame_drawing.h"
+#include "render/image_files.h"
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
 #include "script/script_lock.h"
@@ -39,14 +39,6 @@ uint32_t pad_mask(int) { return 0; }
 void JoyToKey::reset() {}
 void JoyToKey::update() {}
 
-// --- platform: clock
-int64_t get_unix_time() { return int64_t(std::time(nullptr)); }
-double platform_time() { return 0; }
-void FramePacer::reset() {}
-void FramePacer::set_rate(int) {}
-int FramePacer::get_rate() { return 60; }
-void FramePacer::wait() {}
-
 // --- audio
 void init_audio() {}
 void shutdown_audio() {}
@@ -61,10 +53,15 @@ void preload_image_bank() {}
 void draw_frame(Frame*) {}
 int32_t hash_effect_parameter_name(const char*, uint32_t length) { return int32_t(length); }
 void apply_object_effect(int, FrameObject*, int, int) {}
+void unload_image_file(const RuntimeString&) {}
 
 // --- objects
 void draw_text_input_overlay() {}
 void save_pending_ini_files() {}
+void clear_ini_cache(const RuntimeString&) {}  // INI::clear_cache
+
+// --- online: the store platform's backend
+PlatformServices* steam_startup() { return nullptr; }
 
 // --- script
 void lock_lua() {}

@@ -1,0 +1,9 @@
+#pragma once
+// The one check for names that come from outside the program (downloaded or player-made level
+// files, server replies, script arguments used in writes) before they become part of a path.
+#include <string_view>
+
+// True for a bare file name only: not empty, at most 255 bytes, no separator ('/' or '\'), no
+// drive or stream form (':'), no NUL, and not "." or "..". The caller joins it to a folder of
+// its own choosing.
+bool is_safe_outside_name(std::string_view name);

@@ -1,0 +1,40 @@
+#pragma once
+// The runtime's path form and its conversion at the operating-system boundary.
+//
+// Inside the program paths keep the game's form: "./Data\Worlds\intro\1.l", with '\' as the
+// usual separator. The game's data was made on a file system that ignores case, so at the
+// boundary '\' becomes '/' and, when a path does not exist as written, each component is
+// looked up case-insensitively (ASCII letters) in its folder.
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "runtime/runtime_string.h"
+
+// "./\" at the start becomes "./", every '/' becomes '\', and a path whose text from the third
+// character on begins with "Data\Temp" is redirected to the temporary folder ".\temp" (which is
+// created). Nothing else changes: no case folding, no resolution of "..".
+RuntimeString normalize_path(std::string_view path);
+
+// The path with '\' turned into '/', as written.
+std::string os_path_as_written(std::string_view path);
+
+// The path as it exists on disk: every component that is not found as written is replaced by
+// the entry of its folder that matches it ignoring case. Components past the first one that
+// matches nothing stay as written (so a new file keeps its name). Folder listings are cached
+// and revalidated by the folder's modification time.
+std::string resolve_os_path(std::string_view path);
+
+// Runs op on the path as written; when that fails because the path (or a folder in it) was not
+// found, runs it once more on the case-resolved path. op returns a value whose "failed" test is
+// given by failed(result) and leaves errno set on failure.
+template <typename Op, typename Failed>
+auto with_os_path(std::string_view path, Op op, Failed failed) {
+    std::string written = os_path_as_written(path);
+    auto result = op(written);
+    if (failed(result) && (errno == ENOENT || errno == ENOTDIR)) {
+        std::string resolved = resolve_os_path(path);
+        if (resolved != written) result = op(resolved);
+    }
+    return result;
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/folders.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(Folders, SaveFolderUnderXdgDataHome) {
+    TempFolder dir;
+    ScopedEnv data_home("XDG_DATA_HOME", dir.path().c_str());
+    RuntimeString appdata = find_appdata_folder();
+    EXPECT_EQ(appdata.view(), dir.path());
+
+    dir.write("Quillow/SettingsC.txt", "[settings]\n");
+    timespec old_times[2] = {{1000, 0}, {1000, 0}};
+    std::string settings = dir.path() + "/Quillow/SettingsC.txt";
+    utimensat(AT_FDCWD, settings.c_str(), old_times, 0);
+
+    RuntimeString save = make_save_folder(appdata);
+    EXPECT_EQ(save.view(), dir.path() + "\\Quillow");
+    struct stat st;
+    ASSERT_EQ(stat(settings.c_str(), &st), 0);
+    EXPECT_GT(st.st_mtime, std::time(nullptr) - 60) << "files in the save folder are marked as used";
+}
+
+TEST(Folders, SaveFolderIsCreatedWhenMissing) {
+    TempFolder dir;
+    RuntimeString appdata((dir.path() + "/deeper/share").c_str());
+    RuntimeString save = make_save_folder(appdata);
+    struct stat st;
+    EXPECT_EQ(stat((dir.path() + "/deeper/share/Quillow").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(save.view(), dir.path() + "/deeper/share\\Quillow");
+}
+
+TEST(Folders, AppdataFallsBackToHome) {
+    ScopedEnv relative("XDG_DATA_HOME", "relative/share");  // only absolute paths count
+    ScopedEnv home("HOME", "/home/someone");
+    EXPECT_EQ(find_appdata_folder().view(), "/home/someone/.local/share");
+    ScopedEnv unset("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(find_appdata_folder().view(), "/home/someone/.local/share");
+}
+
+TEST(Folders, WithoutAppdataTheSavesStayBesideTheGame) {
+    TempFolder dir;
+    InFolder inside(dir.path());
+    EXPECT_EQ(make_save_folder(RuntimeString()).view(), ".\\Quillow");
+    struct stat st;
+    EXPECT_EQ(stat("Quillow", &st), 0);
+}

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/outside_name.h"
+
+TEST(OutsideName, AcceptsBareNamesOnly) {
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"level.l", true},
+        {"AB12-CD34.png", true},
+        {"...", true},
+        {"a..b", true},
+        {"mañana.ld", true},
+        {std::string(255, 'x'), true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x.l", false},
+        {"..\\x.l", false},
+        {"sub/x.l", false},
+        {"sub\\x.l", false},
+        {"/etc/passwd", false},
+        {"\\x", false},
+        {"C:x.l", false},
+        {"C:", false},
+        {"x.l:stream", false},
+        {std::string("a\0b", 3), false},
+        {std::string(256, 'x'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_safe_outside_name(c.name), c.safe) << c.name;
+}
