@@ -100,7 +100,7 @@ std::string resolve_os_path(std::string_view path) {
     std::string out;
     size_t i = 0;
     if (!written.empty() && written[0] == '/') {
-        out = "/";
+        out.push_back('/');
         i = 1;
     }
     bool found = true;
