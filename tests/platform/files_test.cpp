@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/log.h"
 #include "support/temp_folder.h"
 
 using CopyFile = InTempFolder;
@@ -125,7 +126,12 @@ TEST_F(ReadWholeFile, ExactOrWithTrailingZero) {
     EXPECT_TRUE(text.empty());
 
     RuntimeString untouched("keep");
+    log_enabled = true;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(read_whole_file("./missing.txt", untouched, true));
+    log_flush();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load file ./missing.txt\n");
+    log_enabled = false;
     EXPECT_EQ(untouched.view(), "keep");
     EXPECT_FALSE(read_whole_file_buffer("./missing.txt", buffer, size, true));
 }
