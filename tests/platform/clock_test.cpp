@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -125,13 +126,15 @@ TEST_F(Pacing, WhenTheFrameLimiterIsNeeded) {
 }
 
 TEST_F(Pacing, SlowTicksTurnVsyncOffOnce) {
-    log_enabled = true;
-    testing::internal::CaptureStdout();
-    FramePacer::delta = 1.0 / 60 * 1.1;
-    for (int tick = 0; tick < 600; tick++) check_swap_interval();
-    log_flush();
-    std::string log = testing::internal::GetCapturedStdout();
-    log_enabled = false;
+    std::string log;
+    {
+        StdoutCapture capture;
+        LogEnabledScope on;
+        FramePacer::delta = 1.0 / 60 * 1.1;
+        for (int tick = 0; tick < 600; tick++) check_swap_interval();
+        log_flush();
+        log = capture.text();
+    }
 
     EXPECT_EQ(display.turned_off, 1);
     std::string line = "Swap interval causing slowdown, turning off vsync\n";

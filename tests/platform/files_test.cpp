@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
 using CopyFile = InTempFolder;
@@ -126,12 +127,13 @@ TEST_F(ReadWholeFile, ExactOrWithTrailingZero) {
     EXPECT_TRUE(text.empty());
 
     RuntimeString untouched("keep");
-    log_enabled = true;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(read_whole_file("./missing.txt", untouched, true));
-    log_flush();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load file ./missing.txt\n");
-    log_enabled = false;
+    {
+        StdoutCapture capture;
+        LogEnabledScope on;
+        EXPECT_FALSE(read_whole_file("./missing.txt", untouched, true));
+        log_flush();
+        EXPECT_EQ(capture.text(), "Could not load file ./missing.txt\n");
+    }
     EXPECT_EQ(untouched.view(), "keep");
     EXPECT_FALSE(read_whole_file_buffer("./missing.txt", buffer, size, true));
 }
