@@ -1,0 +1,38 @@
+#pragma once
+// The chunked map file format of TileMap levels (".l" files): an "ACHTUNG!" header, a "MAP "
+// chunk and a "LAYR" chunk with one entry per layer, each plane a zlib stream.
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/runtime_string.h"
+
+constexpr int tile_map_max_layers = 16;
+// Map files come from outside (downloads, player-made levels): no layer may claim more cells.
+constexpr int64_t tile_map_max_cells = int64_t(1) << 24;
+
+// One layer record. Planes are owned; the tile plane holds 2 bytes per cell
+// (tile x, tile y; 0xFF 0xFF = empty), the data plane 1 byte per cell.
+struct TileMapLayer {
+    int32_t script_refs[5] = {-2, -2, -2, -2, -2};  // proxy, get_x, get_y, set, unset
+    uint8_t* data = nullptr;
+    uint8_t* tiles = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    size_t cell_count() const { return size_t(width) * size_t(height); }
+    bool inside(int32_t x, int32_t y) const { return uint32_t(x) < uint32_t(width) && uint32_t(y) < uint32_t(height); }
+};
+
+// Builds the whole file; planes are compressed with the zlib compressor at quality 8.
+RuntimeString encode_tile_map(const TileMapLayer* layers, uint32_t count);
+
+// Receives the layers of a file while it is decoded.
+struct TileMapBuilder {
+    virtual ~TileMapBuilder() = default;
+    virtual TileMapLayer* add_layer(int32_t width, int32_t height) = 0;
+    virtual void add_data_plane(TileMapLayer* layer) = 0;
+};
+
+// Decodes a file into the builder. False (with a log line naming the fault) for a file that
+// is cut off, claims too many layers or cells, or holds a damaged zlib stream.
+bool decode_tile_map(std::string_view file, TileMapBuilder& builder);
