@@ -137,7 +137,7 @@ namespace {
 
 constexpr uint32_t huffman_magic = 0xE482B83C;
 // A damaged header must not make us allocate gigabytes.
-constexpr uint32_t huffman_max_length = 64u << 20;
+constexpr uint32_t huffman_max_length = 8u << 20;
 
 struct HuffmanNode {
     uint64_t count;

@@ -8,7 +8,7 @@
 
 constexpr int tile_map_max_layers = 16;
 // Map files come from outside (downloads, player-made levels): no layer may claim more cells.
-constexpr int64_t tile_map_max_cells = int64_t(1) << 24;
+constexpr int64_t tile_map_max_cells = int64_t(1) << 20;
 
 // One layer record. Planes are owned; the tile plane holds 2 bytes per cell
 // (tile x, tile y; 0xFF 0xFF = empty), the data plane 1 byte per cell.

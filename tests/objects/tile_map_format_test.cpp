@@ -84,7 +84,7 @@ TEST(TileMapFormat, DamagedFilesAreRefused) {
     std::string huge = good;
     std::memset(&huge[30], 0xFF, 8);  // width and height 0xFFFFFFFF
     std::string big = good;
-    std::memcpy(&big[30], "\0\0\x01\0\0\0\x01\0", 8);  // 65536 x 65536 cells
+    std::memcpy(&big[30], "\x01\x04\0\0\0\x04\0\0", 8);  // 1025 x 1024 cells, past the cap
     std::string bad_zlib = good;
     bad_zlib[30 + 41 + 8] ^= 0x55;  // zlib header of the MAIN stream
 
