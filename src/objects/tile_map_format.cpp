@@ -143,14 +143,18 @@ bool decode_tile_map(std::string_view file, TileMapBuilder& builder) {
                 in.take(32);
                 uint8_t sub_chunks = in.u8();
                 if (!in.ok) break;
-                TileMapLayer* layer = builder.add_layer(int32_t(width), int32_t(height));
+                TileMapLayer* layer = builder.new_layer(int32_t(width), int32_t(height));
+                if (!layer) {
+                    log_line("Map file has too many layers");
+                    return false;
+                }
                 for (uint8_t s = 0; s < sub_chunks && in.ok; ++s) {
                     uint32_t sub = in.u32();
                     bool good = true;
                     if (sub == tag_main) {
                         good = inflate_into(in, layer->tiles, layer->cell_count() * 2);
                     } else if (sub == tag_data) {
-                        builder.add_data_plane(layer);
+                        builder.new_data_plane(layer);
                         in.u8();
                         in.u32();
                         good = inflate_into(in, layer->data, layer->cell_count());

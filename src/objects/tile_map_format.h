@@ -29,8 +29,9 @@ RuntimeString encode_tile_map(const TileMapLayer* layers, uint32_t count);
 // Receives the layers of a file while it is decoded.
 struct TileMapBuilder {
     virtual ~TileMapBuilder() = default;
-    virtual TileMapLayer* add_layer(int32_t width, int32_t height) = 0;
-    virtual void add_data_plane(TileMapLayer* layer) = 0;
+    // Null when the map holds no more layers.
+    virtual TileMapLayer* new_layer(int32_t width, int32_t height) = 0;
+    virtual void new_data_plane(TileMapLayer* layer) = 0;
 };
 
 // Decodes a file into the builder. False (with a log line naming the fault) for a file that

@@ -14,7 +14,7 @@ struct Layers final : TileMapBuilder {
     std::vector<std::vector<uint8_t>> storage;
 
     ~Layers() override = default;
-    TileMapLayer* add_layer(int32_t width, int32_t height) override {
+    TileMapLayer* new_layer(int32_t width, int32_t height) override {
         auto layer = std::make_unique<TileMapLayer>();
         layer->width = width;
         layer->height = height;
@@ -23,7 +23,7 @@ struct Layers final : TileMapBuilder {
         list.push_back(std::move(layer));
         return list.back().get();
     }
-    void add_data_plane(TileMapLayer* layer) override {
+    void new_data_plane(TileMapLayer* layer) override {
         if (layer->data) return;
         storage.emplace_back(layer->cell_count(), 0);
         layer->data = storage.back().data();
@@ -44,12 +44,12 @@ TEST(TileMapFormat, EmptyMapIsThirtyBytes) {
 
 TEST(TileMapFormat, RoundTripsTilesAndDataPlanes) {
     Layers map;
-    TileMapLayer* a = map.add_layer(5, 3);
+    TileMapLayer* a = map.new_layer(5, 3);
     a->tiles[2 * (1 + 2 * 5)] = 3;
     a->tiles[2 * (1 + 2 * 5) + 1] = 7;
-    map.add_data_plane(a);
+    map.new_data_plane(a);
     a->data[4] = 200;
-    map.add_layer(2, 2);
+    map.new_layer(2, 2);
     RuntimeString file = map.encode();
     EXPECT_EQ(uint8_t(file.data()[30 + 40]), 2);  // sub-chunk count of the layer with data
 
@@ -76,7 +76,7 @@ TEST(TileMapFormat, UnknownTopLevelTagIsSkippedByItsHeader) {
 
 TEST(TileMapFormat, DamagedFilesAreRefused) {
     Layers map;
-    map.add_layer(4, 4);
+    map.new_layer(4, 4);
     std::string good = map.encode().str();
 
     std::string too_many = good;

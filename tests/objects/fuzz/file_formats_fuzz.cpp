@@ -12,7 +12,7 @@ struct Layers final : TileMapBuilder {
     std::vector<std::vector<uint8_t>> planes;
     std::vector<TileMapLayer> layers = std::vector<TileMapLayer>(tile_map_max_layers);
     size_t count = 0;
-    TileMapLayer* add_layer(int32_t width, int32_t height) override {
+    TileMapLayer* new_layer(int32_t width, int32_t height) override {
         TileMapLayer& layer = layers.at(count++);
         layer.width = width;
         layer.height = height;
@@ -20,7 +20,7 @@ struct Layers final : TileMapBuilder {
         layer.tiles = planes.back().data();
         return &layer;
     }
-    void add_data_plane(TileMapLayer* layer) override {
+    void new_data_plane(TileMapLayer* layer) override {
         planes.emplace_back(layer->cell_count(), 0);
         layer->data = planes.back().data();
     }
