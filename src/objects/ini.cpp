@@ -211,3 +211,5 @@ void reset_ini_state() {
     pending_ini_ticks = 0;
     ini_cache.clear();
 }
+
+void clear_ini_cache(const RuntimeString& path) { INI::clear_cache(path); }

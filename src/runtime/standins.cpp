@@ -57,8 +57,6 @@ void unload_image_file(const RuntimeString&) {}
 
 // --- objects
 void draw_text_input_overlay() {}
-void save_pending_ini_files() {}
-void clear_ini_cache(const RuntimeString&) {}  // INI::clear_cache
 
 // --- online: the store platform's backend
 PlatformServices* steam_startup() { return nullptr; }

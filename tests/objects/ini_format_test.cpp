@@ -23,6 +23,8 @@ struct ParseCase {
     int bad_line;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class IniParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(IniParse, GivesContentsAndFirstBadLine) {
