@@ -5,7 +5,6 @@
 #include "audio/audio.h"
 #include "objects/ini_saves.h"
 #include "objects/text_input_overlay.h"
-#include "online/platform_services.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -57,9 +56,6 @@ void unload_image_file(const RuntimeString&) {}
 
 // --- objects
 void draw_text_input_overlay() {}
-
-// --- online: the store platform's backend
-PlatformServices* steam_startup() { return nullptr; }
 
 // --- script
 void lock_lua() {}
