@@ -24,13 +24,18 @@ RuntimeString read_backend_picker() {
 
 }  // namespace
 
+RuntimeString language_key_of(const RuntimeString& platform_language) {
+    RuntimeString key(platform_language);
+    char* c = key.data();
+    for (uint32_t i = 0; i < key.size(); i++)
+        if (c[i] >= 'A' && c[i] <= 'Z') c[i] = char(c[i] - 'A' + 'a');
+    if (key == "chinese") key = "schinese";
+    return key;
+}
+
 const RuntimeString& PlatformServices::language_key() {
     static const RuntimeString key = [] {
-        RuntimeString k(get_platform_services().get_platform_language());
-        char* c = k.data();
-        for (uint32_t i = 0; i < k.size(); i++)
-            if (c[i] >= 'A' && c[i] <= 'Z') c[i] = char(c[i] - 'A' + 'a');
-        if (k == "chinese") k = "schinese";
+        RuntimeString k = language_key_of(get_platform_services().get_platform_language());
         log_line("get language: ", k);
         return k;
     }();
@@ -40,8 +45,12 @@ const RuntimeString& PlatformServices::language_key() {
 const RuntimeString& DefaultPlatformServices::get_platform_language() { return get_system_language(); }
 
 int init_platform_services(int, char**) {
-    active_services = &default_services;
     static const RuntimeString backend_name = read_backend_picker();
+    return choose_platform_services(backend_name);
+}
+
+int choose_platform_services(const RuntimeString& backend_name) {
+    active_services = &default_services;
     log_line("Backend name: ", backend_name);
     if (!backend_name.empty() && backend_name != "Steam") return 1;
     PlatformServices* store = steam_startup();

@@ -62,6 +62,12 @@ public:
 // the program file selects it; an empty name or "Steam" tries the store platform's backend.
 // Returns 0 when the store platform's backend became active, 1 when the default one stays.
 int init_platform_services(int argc, char** argv);
+// The choice itself, for a given backend name.
+int choose_platform_services(const RuntimeString& backend_name);
+
+// A platform language name as a language key: ASCII letters lowered, "chinese" read as
+// "schinese" ("German" → "german", "TChinese" → "tchinese").
+RuntimeString language_key_of(const RuntimeString& platform_language);
 
 // The active backend; the default one until init_platform_services picks another.
 PlatformServices& get_platform_services();

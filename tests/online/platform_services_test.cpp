@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "online/platform_services.h"
+#include "platform/log.h"
+#include "support/stdout_capture.h"
 
 TEST(PlatformServices, DefaultBackendAnswersAsIfNoPlatformWerePresent) {
     unsetenv("LANGUAGE");
@@ -25,4 +28,30 @@ TEST(PlatformServices, DefaultBackendAnswersAsIfNoPlatformWerePresent) {
     EXPECT_FALSE(services.get_achievement(RuntimeString("KEKI_ISLE")));
     EXPECT_FALSE(services.open_url_in_overlay("https://example.org"));
     EXPECT_TRUE(services.get_backend_name().empty());
+}
+
+TEST(PlatformServices, LanguageKeysAreLowerCaseWithChineseAsSimplified) {
+    struct Case {
+        const char* platform_language;
+        const char* key;
+    } cases[] = {{"German", "german"}, {"Chinese", "schinese"}, {"TChinese", "tchinese"},
+                 {"English", "english"}, {"Korean", "korean"},   {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(language_key_of(RuntimeString(c.platform_language)).view(), c.key) << c.platform_language;
+}
+
+TEST(PlatformServices, OnlyAnEmptyOrSteamBackendNameTriesTheStore) {
+    LogEnabledScope log_on;
+    StdoutCapture out;
+    // Names are compared exactly: "steam" is another backend's name, and the store is not tried.
+    EXPECT_EQ(choose_platform_services(RuntimeString("Other")), 1);
+    EXPECT_EQ(choose_platform_services(RuntimeString("steam")), 1);
+    log_flush();
+    EXPECT_EQ(out.text(), "Backend name: Other\nBackend name: steam\n");
+    // No store library here: the default backend stays.
+    for (const char* name : {"", "Steam"}) {
+        EXPECT_EQ(choose_platform_services(RuntimeString(name)), 1);
+        EXPECT_NE(dynamic_cast<DefaultPlatformServices*>(&get_platform_services()), nullptr);
+    }
+    log_flush();
 }

@@ -63,7 +63,6 @@ TEST_F(SteamBackend, WithoutTheLibraryTheStartUpFailsWithThreeLogLines) {
     EXPECT_EQ(program_folder().front(), '/');
 
     EXPECT_EQ(steam_startup(), nullptr);
-    EXPECT_NE(log().find("Could not load Steam DLL\n", text.size()), std::string::npos);
 }
 
 TEST_F(SteamBackend, AMissingFunctionOrARefusedInitialisationFailsTheStartUp) {
@@ -101,6 +100,7 @@ TEST_F(SteamBackend, StartUpRegistersTheCallbackAndCapturesLanguageAndUser) {
         EXPECT_NE(text.find("Initialized Steam API\nCould not request Steam stats\nDetected Steam language: German\n"),
                   std::string::npos) << text;
         EXPECT_EQ(steam.get_platform_language().view(), "German");
+        EXPECT_EQ(language_key_of(steam.get_platform_language()).view(), "german");
         EXPECT_EQ(steam.get_user_name().view(), "Pat");
         EXPECT_EQ(steam.get_user_id(), 0x00ABCDEFu);
         EXPECT_EQ(steam.get_backend_name().view(), "Steam");

@@ -7,35 +7,8 @@
 #include <sys/stat.h>
 
 #include "platform/folders.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
-
-namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    std::string old_;
-};
-
-}  // namespace
 
 TEST(Folders, SaveFolderUnderXdgDataHome) {
     TempFolder dir;
