@@ -1,12 +1,17 @@
-// The program's entry: turn the log on when asked, run the game.
+// The program's entry: turn the log on when asked, set up crash reports and the platform
+// services, run the game.
 #include <cstdlib>
 
+#include "online/crash_reporter.h"
+#include "online/platform_services.h"
 #include "platform/log.h"
 #include "runtime/main_loop.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     // The standard streams already belong to the terminal that started us: no console to open.
     if (std::getenv("BRINDLE_SHOW_DEBUGGER")) log_enabled = true;
+    init_crash_reporter();
+    init_platform_services(argc, argv);
     int result = run_game();
     log_flush();
     return result;
