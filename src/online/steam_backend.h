@@ -44,6 +44,7 @@ public:
     static constexpr int user_stats_received = 1101;
     // The running game loads "libsteam_api.so" from its own folder; tests name a library.
     explicit SteamPlatformServices(std::string library_path = std::string());
+    // Takes the callback out of the library. The running game's backend is never destroyed.
     ~SteamPlatformServices() override;
     SteamPlatformServices(const SteamPlatformServices&) = delete;
     SteamPlatformServices& operator=(const SteamPlatformServices&) = delete;
