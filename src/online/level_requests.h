@@ -2,9 +2,11 @@
 // The level-sharing client: requests queued by the game thread, performed one at a time by a
 // worker thread, and reported back once per frame update as the current request.
 //
-// The client is process-wide. The extension object drives it: its constructor calls
-// start_level_client, its destructor stop_level_client, and its per-tick update
-// poll_level_requests (before the tick events run).
+// The client is process-wide; the extension object (KekiObject) drives it and holds none of
+// its state: the constructor calls start_level_client, the destructor stop_level_client (after
+// taking its collision shape out of the grid), and the per-tick update, which runs before the
+// tick events, calls poll_level_requests and then raises the text-drawing tick counter and
+// latches the text input.
 #include <atomic>
 #include <cstdint>
 #include <vector>

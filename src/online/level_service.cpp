@@ -131,11 +131,12 @@ void run_level_list(LevelListRequest& request) {
             break;
         }
         // The id becomes a file name: only a bare name is taken.
-        if (!is_safe_outside_name(std::string(entry.id.view()) + ".png")) {
+        std::string file_name = std::string(entry.id.view()) + ".png";
+        if (!is_safe_outside_name(entry.id.view()) || !is_safe_outside_name(file_name)) {
             log_line("Level list: entry skipped, id refused as a file name: ", entry.id);
             continue;
         }
-        entry.thumbnail = std::string(request.folder.view()) + "/" + std::string(entry.id.view()) + ".png";
+        entry.thumbnail = std::string(request.folder.view()) + "/" + file_name;
         thumbnails.push_back({base_url + url_encode(entry.id.view()) + ".png", entry.thumbnail, false, nullptr});
         request.entries.push_back(std::move(entry));
     }
