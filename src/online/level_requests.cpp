@@ -139,12 +139,8 @@ void poll_level_requests() {
         }
     }
 
-    std::vector<RuntimeString> written;
-    {
-        std::lock_guard lock(c.written_lock);
-        written.swap(c.written_files);
-    }
-    for (const RuntimeString& path : written) {
+    // The caches are dropped outside the lock.
+    for (const RuntimeString& path : take_written_level_files()) {
         clear_ini_cache(path);
         unload_image_file(normalize_path(path.view()));
     }
@@ -156,6 +152,14 @@ void add_written_level_file(const RuntimeString& path) {
     LevelClient& c = client();
     std::lock_guard lock(c.written_lock);
     c.written_files.push_back(path);
+}
+
+std::vector<RuntimeString> take_written_level_files() {
+    LevelClient& c = client();
+    std::vector<RuntimeString> written;
+    std::lock_guard lock(c.written_lock);
+    written.swap(c.written_files);
+    return written;
 }
 
 uint32_t running_level_workers() { return client().running_workers.load(); }

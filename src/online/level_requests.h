@@ -101,6 +101,8 @@ LevelRequest* current_level_request();
 
 // Worker thread: records a file a download wrote, for the next poll.
 void add_written_level_file(const RuntimeString& path);
+// The files written since the last call, in the order of writing (the poll takes them).
+std::vector<RuntimeString> take_written_level_files();
 
 // Workers still running (a stopped worker counts until it has left its loop).
 uint32_t running_level_workers();

@@ -131,8 +131,15 @@ protected:
         service->route("/files/" + code + ".ld", 200, deflated(level_data));
         service->route("/files/" + code + ".png", 200, thumbnail);
     }
-    static void get(const char* code) {
-        request_level(code, "./temp.l", "./temp.ld", "./temp.png");
+    LevelRequest* newest_request = nullptr;
+    void get(const char* code) {
+        auto* request = new GetLevelRequest;
+        request->code = code;
+        request->map_path = "./temp.l";
+        request->level_data_path = "./temp.ld";
+        request->thumbnail_path = "./temp.png";
+        newest_request = request;
+        enqueue_level_request(request);
     }
 };
 
@@ -140,9 +147,16 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
     const std::string thumbnail("\x89PNG\r\n\x1a\n\0\0raw", 13);
     serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "bad tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
                 std::string(3000, 'm'), "name=bad\nother=bad\n", thumbnail);
+    take_written_level_files();
     get("AbC123xyz");
+    LevelRequest* request = newest_request;
+    ASSERT_TRUE(wait_finished(request));
+    // Each written file is listed once for the next poll, in the order of writing.
+    std::vector<std::string> written;
+    for (const RuntimeString& path : take_written_level_files()) written.push_back(path.str());
+    EXPECT_EQ(written, (std::vector<std::string>{"./temp.l", "./temp.ld", "./temp.png"}));
 
-    ASSERT_NE(wait_for_current(), nullptr);
+    ASSERT_EQ(wait_for_current(), request);
     EXPECT_TRUE(level_get_succeeded());
     EXPECT_FALSE(level_get_failed());
     EXPECT_EQ(get_level_request_error(), "");
@@ -162,7 +176,7 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
 
 TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
     for (const char* code : {"ABCDEFGH", "ABCDEFGH12", "ABC/EFGH1", "ABC%20FG1", "ABCD FGH1"}) {
-        get(code);
+        request_level(code, "./temp.l", "./temp.ld", "./temp.png");
         ASSERT_NE(wait_for_current(), nullptr);
         EXPECT_TRUE(level_get_failed()) << code;
         EXPECT_EQ(get_level_request_error(), "invalid") << code;
@@ -374,11 +388,13 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsReques
     poll_level_requests();
     EXPECT_EQ(current_level_request(), nullptr);  // cancelled by the stop
 
+    // A worker in its 100 ms wait is woken by the stop.
     start_level_client();
+    std::this_thread::sleep_for(20ms);
     auto stop_started = std::chrono::steady_clock::now();
     stop_level_client();
     EXPECT_TRUE(wait_workers(0));
-    EXPECT_LT(std::chrono::steady_clock::now() - stop_started, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - stop_started, 50ms);
 }
 
 TEST(LevelOperations, WithoutACurrentRequestEverythingIsEmpty) {
