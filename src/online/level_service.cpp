@@ -120,7 +120,9 @@ void run_level_list(LevelListRequest& request) {
     std::string_view text = answer.text();
     size_t at = 0;
     std::string base_url(take_line(text, at));
-    request.page_count = std::atoi(std::string(take_line(text, at)).c_str());
+    // Read as atoi reads it, but a number out of range is clamped instead of undefined.
+    long pages = std::strtol(std::string(take_line(text, at)).c_str(), nullptr, 10);
+    request.page_count = int32_t(std::clamp<long>(pages, INT32_MIN, INT32_MAX));
 
     std::vector<LevelFile> thumbnails;
     while (at < text.size()) {

@@ -263,7 +263,7 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
 
 TEST_F(LevelClient, ListWithOnlyABaseLineAndListsOverThirtyTwoEntries) {
     service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, files_url());
-    std::string many = files_url() + "\n9\n";
+    std::string many = files_url() + "\n 99999999999 pages\n";
     for (int i = 0; i < 40; ++i) many += "id\x01" "e" + std::to_string(i) + "\n";
     service->route("/prod/list_levels2?ver=2&category=featured&page=1", 200, many);
 
@@ -275,7 +275,7 @@ TEST_F(LevelClient, ListWithOnlyABaseLineAndListsOverThirtyTwoEntries) {
 
     request_level_list("featured", 1, ".");
     ASSERT_NE(wait_for_current(), nullptr);
-    EXPECT_EQ(get_list_page_count(), 9);
+    EXPECT_EQ(get_list_page_count(), INT32_MAX);
     EXPECT_EQ(get_list_level_count(), 32);
     EXPECT_EQ(get_list_level_id(31), "e31");
 }
