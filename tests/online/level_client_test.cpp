@@ -1,0 +1,413 @@
+// The level-sharing client end to end: requests queued here, run by the worker against a fake
+// of the service on 127.0.0.1 over HTTPS, and reported by the poll.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <zlib.h>
+
+#include "online/download.h"
+#include "online/level_operations.h"
+#include "online/level_requests.h"
+#include "online/level_service.h"
+#include "online/tls_config.h"
+#include "online/word_filter.h"
+#include "support/https_test_server.h"
+#include "support/temp_folder.h"
+#include "support/unzip.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string deflated(const std::string& text) {
+    uLongf size = compressBound(uLong(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              uLong(text.size()), 6);
+    out.resize(size);
+    return out;
+}
+
+// Answers by path; an unknown path gets 404. Every request is recorded.
+struct FakeService {
+    std::mutex lock;
+    std::map<std::string, TestHttpResponse> routes;
+    std::vector<TestHttpRequest> seen;
+    int status_for_all = 0;  // not 0: every request gets this status
+
+    void route(const std::string& path, int status, const std::string& body) {
+        std::lock_guard guard(lock);
+        routes[path] = TestHttpResponse::with_body(status, body);
+    }
+    TestHttpResponse answer(const TestHttpRequest& request) {
+        std::lock_guard guard(lock);
+        seen.push_back(request);
+        if (status_for_all) return TestHttpResponse::with_body(status_for_all, "");
+        auto found = routes.find(request.path);
+        return found == routes.end() ? TestHttpResponse::with_body(404, "") : found->second;
+    }
+    std::vector<std::string> paths() {
+        std::lock_guard guard(lock);
+        std::vector<std::string> out;
+        for (const auto& request : seen) out.push_back(request.path);
+        return out;
+    }
+};
+
+// Polls like the frame update does until a request is reported.
+LevelRequest* wait_for_current() {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        poll_level_requests();
+        if (LevelRequest* current = current_level_request()) return current;
+        std::this_thread::sleep_for(2ms);
+    }
+    return nullptr;
+}
+
+// Waits, without polling, until the worker has finished the request.
+bool wait_finished(const LevelRequest* request) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (request->state.load() == request_pending) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+bool wait_workers(uint32_t count) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (running_level_workers() != count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+ReportLevelRequest* report(const char* code) {
+    auto* request = new ReportLevelRequest;
+    request->code = code;
+    enqueue_level_request(request);
+    return request;
+}
+
+class LevelClient : public InTempFolder {
+protected:
+    std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
+    HttpsTestServer server{[s = service](const TestHttpRequest& request) { return s->answer(request); }};
+
+    static void SetUpTestSuite() {
+        init_network();
+        trust_test_authority();
+    }
+    void SetUp() override {
+        use_host("localhost:" + std::to_string(server.port()));
+        set_filtered_words("bad\ncat\n");
+        start_level_client();
+    }
+    void TearDown() override {
+        stop_level_client();
+        EXPECT_TRUE(wait_workers(0));
+        poll_level_requests();  // the last current request goes
+        level_inflate_limit = 16ull * 1024 * 1024;
+        unsetenv("QUILLOW_LEVEL_SERVICE_HOST");
+    }
+    static void use_host(const std::string& host) { setenv("QUILLOW_LEVEL_SERVICE_HOST", host.c_str(), 1); }
+    std::string files_url() const { return server.url("/files/"); }
+    // A get-level answer for the code, and its three files.
+    void serve_level(const std::string& code, const std::string& entry, const std::string& map,
+                     const std::string& level_data, const std::string& thumbnail) {
+        service->route("/prod/get_level?ver=2&level=" + code, 200, files_url() + "\n" + entry);
+        service->route("/files/" + code + ".l", 200, deflated(map));
+        service->route("/files/" + code + ".ld", 200, deflated(level_data));
+        service->route("/files/" + code + ".png", 200, thumbnail);
+    }
+    LevelRequest* newest_request = nullptr;
+    void get(const char* code) {
+        auto* request = new GetLevelRequest;
+        request->code = code;
+        request->map_path = "./temp.l";
+        request->level_data_path = "./temp.ld";
+        request->thumbnail_path = "./temp.png";
+        newest_request = request;
+        enqueue_level_request(request);
+    }
+};
+
+TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
+    const std::string thumbnail("\x89PNG\r\n\x1a\n\0\0raw", 13);
+    serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "bad tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
+                std::string(3000, 'm'), "name=bad\nother=bad\n", thumbnail);
+    take_written_level_files();
+    get("AbC123xyz");
+    LevelRequest* request = newest_request;
+    ASSERT_TRUE(wait_finished(request));
+    // Each written file is listed once for the next poll, in the order of writing.
+    std::vector<std::string> written;
+    for (const RuntimeString& path : take_written_level_files()) written.push_back(path.str());
+    EXPECT_EQ(written, (std::vector<std::string>{"./temp.l", "./temp.ld", "./temp.png"}));
+
+    ASSERT_EQ(wait_for_current(), request);
+    EXPECT_TRUE(level_get_succeeded());
+    EXPECT_FALSE(level_get_failed());
+    EXPECT_EQ(get_level_request_error(), "");
+    EXPECT_EQ(get_level_name(), "??? tower");
+    EXPECT_EQ(get_level_author(), "Ann");
+    EXPECT_EQ(get_level_difficulty(), "3");
+    EXPECT_EQ(read_file_text("temp.l"), std::string(3000, 'm'));
+    EXPECT_EQ(read_file_text("temp.ld"), "name=???\nother=bad\n");
+    EXPECT_EQ(read_file_text("temp.png"), thumbnail);
+
+    // Current for one frame update only.
+    poll_level_requests();
+    EXPECT_FALSE(level_get_succeeded());
+    EXPECT_EQ(get_level_name(), "");
+    EXPECT_EQ(get_level_request_error(), "(no error)");
+}
+
+TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
+    for (const char* code : {"ABCDEFGH", "ABCDEFGH12", "ABC/EFGH1", "ABC%20FG1", "ABCD FGH1"}) {
+        request_level(code, "./temp.l", "./temp.ld", "./temp.png");
+        ASSERT_NE(wait_for_current(), nullptr);
+        EXPECT_TRUE(level_get_failed()) << code;
+        EXPECT_EQ(get_level_request_error(), "invalid") << code;
+    }
+    EXPECT_EQ(server.requests(), 0);
+
+    serve_level("NoAuthor1", "id\x01NoAuthor1\x01name\x01Tower", "map", "x=1", "png");
+    get("NoAuthor1");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_EQ(get_level_request_error(), "invalid");
+    EXPECT_EQ(service->paths(), std::vector<std::string>{"/prod/get_level?ver=2&level=NoAuthor1"});
+    EXPECT_EQ(read_file_text("temp.l"), "<missing>");
+}
+
+TEST_F(LevelClient, AFileThatDoesNotInflateFailsAsInvalidAfterTheOthersAreWritten) {
+    level_inflate_limit = 4096;
+    serve_level("Bomb12345", "name\x01" "b\x01" "author\x01" "a", std::string(1 << 20, '\0'), "x=1\n", "png");
+    get("Bomb12345");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_EQ(get_level_request_error(), "invalid");
+    EXPECT_EQ(read_file_text("temp.l"), "<missing>");
+    EXPECT_EQ(read_file_text("temp.ld"), "x=1\n");
+    EXPECT_EQ(read_file_text("temp.png"), "png");
+
+    serve_level("Damaged12", "name\x01" "b\x01" "author\x01" "a", "map", "x=2\n", "png");
+    service->route("/files/Damaged12.l", 200, "not a zlib stream");
+    get("Damaged12");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_EQ(get_level_request_error(), "invalid");
+}
+
+TEST_F(LevelClient, FailedDownloadsGiveTheirStatusWords) {
+    const std::pair<int, const char*> cases[] = {{408, "timeout"},       {429, "usagelimit"},
+                                                 {500, "invalid"},       {512, "spriteerror"},
+                                                 {513, "outdatedversion"}, {404, "networkerror"},
+                                                 {403, "networkerror"}};
+    for (auto [status, word] : cases) {
+        service->status_for_all = status;
+        report("Report123");
+        ASSERT_NE(wait_for_current(), nullptr);
+        EXPECT_TRUE(level_report_failed()) << status;
+        EXPECT_EQ(get_level_request_error(), word) << status;
+    }
+    // Every endpoint reads its failure the same way.
+    service->status_for_all = 429;
+    get("AbC123xyz");
+    request_level_list("featured", 0, "./");
+    request_level_upload("./1.l", "./1.ld", "n", "a", "d");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(wait_for_current(), nullptr);
+        EXPECT_EQ(get_level_request_error(), "usagelimit");
+    }
+}
+
+TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
+    service->route("/prod/list_levels2?ver=2&category=feat%20ured%26x&page=2", 200,
+                   files_url() + "\n3\n"
+                   "id\x01" "a\x01" "name\x01" "b\x01" "other\x01" "z\n"
+                   "id\x01" "../up\x01" "name\x01" "escape\n"
+                   "id\x01" "gone\x01" "author\x01" "bad\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
+                   "name\x01" "no id\x01" "id");
+    service->route("/files/a.png", 200, "thumb a");
+    dir.write("thumbs/keep", "");
+    request_level_list("feat ured&x", 2, "./thumbs\\/");
+
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_succeeded());
+    EXPECT_FALSE(level_get_succeeded());
+    EXPECT_EQ(get_level_name(), "");
+    EXPECT_EQ(get_list_page_count(), 3);
+    ASSERT_EQ(get_list_level_count(), 2);  // the id that is no bare name is skipped, as is the empty one
+    EXPECT_EQ(get_list_level_id(0), "a");
+    EXPECT_EQ(get_list_level_name(0), "b");
+    EXPECT_EQ(get_list_level_thumbnail(0), "./thumbs\\/a.png");
+    EXPECT_EQ(get_list_level_id(1), "gone");
+    EXPECT_EQ(get_list_level_author(1), "bad");  // lists are not filtered
+    EXPECT_EQ(get_list_level_desc(1), "d");
+    EXPECT_EQ(get_list_level_difficulty(1), "5");
+    EXPECT_EQ(get_list_level_thumbnail(1), "./thumbs\\/gone.png");  // listed though its download failed
+    EXPECT_EQ(get_list_level_id(-1), "");
+    EXPECT_EQ(get_list_level_id(2), "");
+    EXPECT_EQ(read_file_text("thumbs/a.png"), "thumb a");
+}
+
+TEST_F(LevelClient, ListWithOnlyABaseLineAndListsOverThirtyTwoEntries) {
+    service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, files_url());
+    std::string many = files_url() + "\n 99999999999 pages\n";
+    for (int i = 0; i < 40; ++i) many += "id\x01" "e" + std::to_string(i) + "\n";
+    service->route("/prod/list_levels2?ver=2&category=featured&page=1", 200, many);
+
+    request_level_list("featured", 0, "");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_succeeded());
+    EXPECT_EQ(get_list_page_count(), 0);
+    EXPECT_EQ(get_list_level_count(), 0);
+
+    request_level_list("featured", 1, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_EQ(get_list_page_count(), INT32_MAX);
+    EXPECT_EQ(get_list_level_count(), 32);
+    EXPECT_EQ(get_list_level_id(31), "e31");
+}
+
+TEST_F(LevelClient, UploadSendsTheZipAndKeepsTheAnswerExactly) {
+    dir.write("1.l", "map bytes");
+    dir.write("1.ld", "name=Tower\n");
+    service->route("/prod/upload_level?ver=2", 200, "NewCode12\r\n");
+    request_level_upload("./1.l", "./1.ld", "Tower", "Ann", "2");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_upload_succeeded());
+    EXPECT_EQ(get_uploaded_level_code(), "NewCode12\r\n");
+
+    std::vector<TestHttpRequest> seen;
+    {
+        std::lock_guard guard(service->lock);
+        seen = service->seen;
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].header("content-type"), "multipart/form-data; boundary=KjwIkbSmsvGwnrsnyqUeGg9la3RaePtIsr");
+    const std::string& body = seen[0].body;
+    const std::string file_part = "filename=\"file\"\r\n\r\n";
+    size_t start = body.find(file_part) + file_part.size();
+    size_t end = body.rfind("\r\n--KjwIkbSmsvGwnrsnyqUeGg9la3RaePtIsr--\r\n");
+    std::vector<UnzippedMember> members;
+    ASSERT_TRUE(unzip_members(body.substr(start, end - start), members));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "level.ld");
+    EXPECT_EQ(members[0].contents, "name=Tower\n");
+    EXPECT_EQ(members[1].name, "level.l");
+    EXPECT_EQ(members[1].contents, "map bytes");
+
+    request_level_upload("./1.l", "./1.ld", "Tower\r\nContent-Type: x", "Ann", "2");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_upload_failed());
+    EXPECT_EQ(get_level_request_error(), "invalid");
+    EXPECT_EQ(server.requests(), 1);
+}
+
+TEST_F(LevelClient, WithoutAHostEveryRequestIsANetworkError) {
+    use_host("");
+    get("AbC123xyz");
+    request_level_list("featured", 0, "./");
+    request_level_upload("./1.l", "./1.ld", "n", "a", "d");
+    report("AbC123xyz");
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(wait_for_current(), nullptr);
+        EXPECT_EQ(get_level_request_error(), "networkerror");
+    }
+    EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(LevelClient, FinishedRequestsBecomeCurrentOnePerPollInQueueOrder) {
+    use_host("");
+    LevelRequest* requests[] = {report("Report001"), report("Report002"), report("Report003")};
+    for (LevelRequest* request : requests) ASSERT_TRUE(wait_finished(request));
+    for (LevelRequest* request : requests) {
+        poll_level_requests();
+        EXPECT_EQ(current_level_request(), request);
+    }
+    poll_level_requests();
+    EXPECT_EQ(current_level_request(), nullptr);
+    EXPECT_FALSE(level_report_failed());
+}
+
+TEST_F(LevelClient, CancelledRequestsRunButAreNeverReported) {
+    service->route("/prod/report_level?ver=2&level=Report001", 200, "");
+    report("Report001");
+    LevelRequest* cancelled = report("Report002");
+    cancel_level_requests();
+    LevelRequest* kept = report("Report003");
+    ASSERT_TRUE(wait_finished(cancelled));
+    ASSERT_TRUE(wait_finished(kept));
+    // The cancelled ones are dropped and the one behind them is reported in the same poll.
+    poll_level_requests();
+    EXPECT_EQ(current_level_request(), kept);
+    EXPECT_EQ(service->paths().size(), 3u);  // the service still received all three
+}
+
+TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsRequest) {
+    ASSERT_TRUE(wait_workers(1));
+    // A restart leaves one worker.
+    start_level_client();
+    start_level_client();
+    EXPECT_TRUE(wait_workers(1));
+
+    std::mutex gate_lock;
+    std::condition_variable gate;
+    bool open = false;
+    HttpsTestServer slow([&](const TestHttpRequest&) {
+        std::unique_lock lock(gate_lock);
+        gate.wait_for(lock, 10s, [&] { return open; });
+        return TestHttpResponse::with_body(200, "");
+    });
+    use_host("localhost:" + std::to_string(slow.port()));
+    LevelRequest* running = report("Report001");
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (slow.requests() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    stop_level_client();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(running_level_workers(), 1u);  // still running its request
+    {
+        std::lock_guard lock(gate_lock);
+        open = true;
+    }
+    gate.notify_all();
+    EXPECT_TRUE(wait_workers(0));
+    EXPECT_EQ(running->state.load(), request_succeeded);
+    poll_level_requests();
+    EXPECT_EQ(current_level_request(), nullptr);  // cancelled by the stop
+
+    // A worker in its 100 ms wait is woken by the stop.
+    start_level_client();
+    std::this_thread::sleep_for(20ms);
+    auto stop_started = std::chrono::steady_clock::now();
+    stop_level_client();
+    EXPECT_TRUE(wait_workers(0));
+    EXPECT_LT(std::chrono::steady_clock::now() - stop_started, 50ms);
+}
+
+TEST(LevelOperations, WithoutACurrentRequestEverythingIsEmpty) {
+    poll_level_requests();
+    for (bool condition : {level_get_succeeded(), level_get_failed(), level_list_succeeded(), level_list_failed(),
+                           level_upload_succeeded(), level_upload_failed(), level_report_succeeded(),
+                           level_report_failed()})
+        EXPECT_FALSE(condition);
+    EXPECT_EQ(get_level_request_error(), "(no error)");
+    EXPECT_EQ(get_list_level_count(), 0);
+    EXPECT_EQ(get_list_page_count(), 0);
+    EXPECT_EQ(get_uploaded_level_code(), "");
+    EXPECT_EQ(get_list_level_thumbnail(0), "");
+}
+
+}  // namespace
