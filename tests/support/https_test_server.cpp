@@ -252,10 +252,6 @@ void HttpsTestServer::State::accept_loop() {
 }
 
 void HttpsTestServer::State::serve(mbedtls_net_context client) {
-    int now_active = ++active;
-    int seen = most_active;
-    while (now_active > seen && !most_active.compare_exchange_weak(seen, now_active)) {
-    }
     mbedtls_ssl_context ssl;
     mbedtls_ssl_init(&ssl);
     bool ok = mbedtls_ssl_setup(&ssl, &config) == 0;
@@ -268,8 +264,15 @@ void HttpsTestServer::State::serve(mbedtls_net_context client) {
     TestHttpRequest request;
     if (ok && !over() && read_request(ssl, request)) {
         ++requests;
+        // A request counts as in flight from its arrival until its answer is written: the
+        // client may open its next connection before this one has been torn down.
+        int now_active = ++active;
+        int seen = most_active;
+        while (now_active > seen && !most_active.compare_exchange_weak(seen, now_active)) {
+        }
         TestHttpResponse response = handler(request);
         write_all(ssl, response.bytes, std::min(response.close_after, response.bytes.size()));
+        --active;
         if (response.hold_open)
             hold(client);
         else
@@ -277,7 +280,6 @@ void HttpsTestServer::State::serve(mbedtls_net_context client) {
     }
     mbedtls_ssl_free(&ssl);
     mbedtls_net_free(&client);
-    --active;
 }
 
 bool HttpsTestServer::State::read_request(mbedtls_ssl_context& ssl, TestHttpRequest& request) {
