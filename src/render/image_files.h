@@ -10,6 +10,7 @@ struct Image;
 // (255: pixels of that colour become transparent; 254: key on the top-left pixel). Null when
 // the file cannot be loaded (remembered until the path is unloaded).
 Image* load_image_file(const RuntimeString& path, int32_t colour_key);
+
 // Drops the cached pixels and texture of an external image file so that its next use reads the
 // file again; path is in normalised form. The file layer calls it for a file it replaced.
 void unload_image_file(const RuntimeString& path);
