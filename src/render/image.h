@@ -2,6 +2,7 @@
 // The record every sprite, backdrop and text texture is drawn from (bank images, file images
 // and text textures alike).
 #include <cstdint>
+#include <vector>
 
 enum : uint16_t {
     image_used = 0x01,
@@ -24,5 +25,26 @@ struct Image {
     int32_t texture;                 // slot in the texture table, 0 = none
     unsigned char* pixels;           // width x height RGBA, or null
     uint32_t* collision_mask;        // bit (y * width + x): alpha not 0; null until uploaded
+
+    // Makes sure the pixels exist (read from the package or the file on first use).
+    void load();
+    // Makes the texture and the collision mask from the pixels.
+    void upload();
+    // Draws with the hot spot on (x, y), in layer coordinates under the current draw origin.
+    void draw(int32_t x, int32_t y, uint32_t colour, float angle, float scale_x, float scale_y);
+    // The same, mirrored left to right inside the same box.
+    void draw_flipped(int32_t x, int32_t y, uint32_t colour, float angle, float scale_x, float scale_y);
 };
 static_assert(sizeof(Image) == 40, "Image is a 40-byte record");
+
+// Until the renderer draws for real, its stand-in notes every image draw here while a caller
+// points this at a list; null = not noted.
+struct ImageDrawCall {
+    const Image* image;
+    int32_t x, y;
+    uint32_t colour;
+    float angle, scale_x, scale_y;
+    bool flipped;
+    int effect;  // current_effect during the draw
+};
+extern std::vector<ImageDrawCall>* noted_image_draws;

@@ -60,8 +60,9 @@ public:
     void update_box() override;
 };
 
-// The image shape of sprites (kinds 3, 4 and 5). The sprite class recomputes the transform
-// and the box; the overlap test reads these fields.
+// The image shape of sprites (kinds 3, 4 and 5), embedded in an Active. The transform is
+// recomputed only when the angle, a scale or the image changes, so that the overlap test reads
+// integers.
 class ImageShape : public CollisionShape {
 public:
     Image* image = nullptr;
@@ -74,6 +75,13 @@ public:
     int32_t hot_x = 0, hot_y = 0;                // hot spot inside the transformed rectangle
 
     explicit ImageShape(FrameObject* owner) : CollisionShape(owner, shape_kind_mask, shape_in_grid) {}
+
+    // Box from the owner's position and the transformed hot spot and size.
+    void update_box() override;
+    // Kind, inverse matrix, transformed rectangle and hot spot from the image, angle and scales.
+    void update_transform();
+    // A point of the image (relative to its top-left corner) inside the transformed rectangle.
+    void transform_point(int32_t px, int32_t py, int32_t& x, int32_t& y) const;
 };
 
 struct CollisionGrid {

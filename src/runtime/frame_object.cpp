@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "render/draw_state.h"
+#include "render/image.h"
 #include "runtime/fixed_value.h"
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
@@ -226,6 +227,34 @@ void FrameObject::step_flash(float interval, float& timer) {
     }
 }
 
+void FrameObject::draw_image(Image* image, int32_t x, int32_t y, uint32_t colour, float angle, float scale_x,
+                             float scale_y) {
+    draw_image_flip(image, x, y, colour, angle, scale_x, scale_y, false);
+}
+
+void FrameObject::draw_image_flip(Image* image, int32_t x, int32_t y, uint32_t colour, float angle, float scale_x,
+                                  float scale_y, bool flip) {
+    constexpr int smooth_rotation_effect = 118;
+    int shader = effect;
+    if (shader == 0 && !(angle == 0)) {  // a NaN angle counts as turned
+        static const int32_t scale_factor_key = hash_effect_parameter_name("scale_factor", 12);
+        if (!effect_parameters) effect_parameters = alloc_effect_parameters();
+        effect_parameters->set_key(scale_factor_key, draw_scale);
+        shader = smooth_rotation_effect;
+    }
+    if (shader != 0) {
+        current_effect = shader;
+        apply_object_effect(shader, this, image->width, image->height);
+    }
+    if (flip) image->draw_flipped(x, y, colour, angle, scale_x, scale_y);
+    else image->draw(x, y, colour, angle, scale_x, scale_y);
+    if (shader != 0) current_effect = 0;
+}
+
+void FrameObject::end_effect() {
+    if (effect != 0) current_effect = 0;
+}
+
 namespace {
 bool box_outside(const Box& b, const Box& area) {
     return b.x1 > area.x2 || b.y1 > area.y2 || b.x2 < area.x1 || b.y2 < area.y1;
@@ -256,19 +285,3 @@ void FrameObject::reset() {
     width = height = 0;
     if (collision) collision->set_box({0, 0, 0, 0});
 }
-
-// --- the placeholder instance
-
-namespace {
-struct PlaceholderInstance final : FrameObject {
-    BoxShape shape{this};
-    PlaceholderInstance() : FrameObject(0, 0, 0) {
-        collision = &shape;
-        create_variables();
-        reset();
-    }
-};
-PlaceholderInstance placeholder_object;
-}  // namespace
-
-FrameObject* placeholder_instance = &placeholder_object;

@@ -10,6 +10,7 @@
 
 class Frame;
 class Layer;
+struct Image;
 
 enum : uint32_t {
     object_visible = 0x1,
@@ -119,6 +120,12 @@ public:
     Box get_screen_box();
     void begin_effect();
     void begin_effect_sized(int32_t w, int32_t h);
+    // Draws an image for this instance under its effect, or under the smooth-rotation effect
+    // when it has none and is turned.
+    void draw_image(Image* image, int32_t x, int32_t y, uint32_t colour, float angle, float scale_x, float scale_y);
+    void draw_image_flip(Image* image, int32_t x, int32_t y, uint32_t colour, float angle, float scale_x,
+                         float scale_y, bool flip);
+    void end_effect();
     void step_flash(float interval, float& timer);
     void update_outside_flag();
     void destroy_if_outside();
@@ -145,7 +152,6 @@ extern ObjectPool object_variables_pool;
 extern ObjectPool effect_parameters_pool;
 
 // The instance that generated code reads wherever an instance is missing, so that its values
-// read as 0 and its strings as empty. It is built before main and destroyed at exit. In the
-// finished runtime it is an Active with no animation table; until that class exists it is a
-// plain FrameObject with the same box shape, variables block and reset.
+// read as 0 and its strings as empty: an Active with no animation table, built before main and
+// destroyed at exit (defined with the Active class).
 extern FrameObject* placeholder_instance;
