@@ -6,7 +6,6 @@
 
 #include <stb/stb_image.h>
 
-#include "audio/audio.h"
 #include "objects/ini_saves.h"
 #include "objects/text_input_overlay.h"
 #include "platform/controllers.h"
@@ -46,11 +45,6 @@ uint32_t pad_mask(int) { return 0; }
 void JoyToKey::reset() {}
 void JoyToKey::update() {}
 
-// --- audio
-void init_audio() {}
-void shutdown_audio() {}
-void stop_all_channels() {}
-void audio_on_frame_change(int, int) {}
 
 // --- render
 float draw_scale = 1, draw_origin_x, draw_origin_y;

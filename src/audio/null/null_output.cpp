@@ -1,0 +1,40 @@
+#include "audio/null/null_output.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Private steady clock and sleep until the platform clock lands; switch to platform_time
+// and sleep_seconds then.
+double now_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool NullOutput::open(OutputListener&) {
+    previous_time_ = now_seconds();
+    elapsed_ = 0;
+    produced_this_wake_ = false;
+    return true;
+}
+
+// Room for one block each time a block's length of real time has passed, at most one per
+// wake-up: after a stall the output catches up one block per 10 ms sleep.
+uint32_t NullOutput::queued_blocks() { return elapsed_ >= block_seconds && !produced_this_wake_ ? 0 : 2; }
+
+void NullOutput::submit_block(const float*) {
+    elapsed_ -= block_seconds;
+    produced_this_wake_ = true;
+}
+
+void NullOutput::wait(double) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    double t = now_seconds();
+    elapsed_ += t - previous_time_;
+    previous_time_ = t;
+    produced_this_wake_ = false;
+}
+
+void NullOutput::close(bool) {}

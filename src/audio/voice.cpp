@@ -1,0 +1,264 @@
+#include "audio/voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "audio/audio_device.h"
+#include "audio/sound.h"
+#include "audio/stream_voice.h"
+#include "platform/log.h"
+
+VoicePool<SampleVoice> sample_voices;
+
+uint64_t Voice::pack_gains(float left, float right) {
+    uint32_t l, r;
+    std::memcpy(&l, &left, 4);
+    std::memcpy(&r, &right, 4);
+    return uint64_t(l) | uint64_t(r) << 32;
+}
+
+int Voice::state() const { return paused ? 1 : playing ? 2 : 0; }
+
+void Voice::play() {
+    paused = 0;
+    playing = 1;
+}
+
+void Voice::stop() {
+    stopped = 1;
+    playing = 0;
+}
+
+bool Voice::is_looping() const { return looping; }
+void Voice::set_looping(bool on) { looping = on; }
+
+void Voice::update_step() {
+    float r = float(rate) * pitch.load();
+    if (r == float(output_rate)) {
+        resample = 0;
+        return;
+    }
+    float ratio = r / float(output_rate);
+    if (ratio > 255) {
+        step = 255 * 4096;
+    } else {
+        uint32_t s = uint32_t(ratio * 4096);
+        step = s ? s : 1;
+    }
+    resample = 1;
+}
+
+double Voice::held_position_seconds(bool loops) const {
+    if (total == 0) return 0;
+    uint32_t p = uint32_t(position.load());
+    if (!loops && p >= total) return double(total) / rate / channels;
+    return (double(p % total) + fraction.load() / 4096.0) / rate / channels;
+}
+
+void SampleVoice::seek(double seconds) {
+    int64_t s = int64_t(std::trunc(double(rate) * seconds)) * channels;
+    if (looping)
+        s = total ? s % int64_t(total) : 0;
+    else
+        s = std::min<int64_t>(s, total);
+    s = std::max<int64_t>(s, 0);
+    position = int32_t(s);
+    pending_index = int32_t(s);
+}
+
+double SampleVoice::position_seconds() const { return held_position_seconds(looping); }
+
+void log_voice_pool_full() { log_line("Could not allocate sound, all voices are in use: dropped"); }
+
+SampleVoice* alloc_sample_voice(const Sample* sample) {
+    SampleVoice* v = sample_voices.claim();
+    if (!v) {
+        log_voice_pool_full();
+        return nullptr;
+    }
+    v->sample = sample;
+    v->channels = sample->channels;
+    v->rate = sample->rate;
+    v->data = sample->data;
+    v->data_length = v->total = sample->count;
+    v->update_step();
+    v->active = 1;
+    return v;
+}
+
+namespace {
+
+enum class Bound { end, fill, data };
+
+void advance_position(Voice& v, uint32_t samples) {
+    if (v.position_hold.load() != 0 || samples == 0 || v.total == 0) return;
+    int64_t wrap = 2 * int64_t(v.total);
+    int32_t old = v.position.load();
+    while (!v.position.compare_exchange_weak(old, int32_t((int64_t(uint32_t(old)) + samples) % wrap))) {
+    }
+}
+
+// Mixes one voice into out[0..n) (n floats, interleaved left/right).
+void mix_voice(Voice& v, float* out, uint32_t n, float master) {
+    float g = v.volume.load() * master;
+    uint64_t gains = v.pan_gains.load();
+    float pan_left, pan_right;
+    uint32_t bits = uint32_t(gains);
+    std::memcpy(&pan_left, &bits, 4);
+    bits = uint32_t(gains >> 32);
+    std::memcpy(&pan_right, &bits, 4);
+    const float left = pan_left * g, right = pan_right * g;
+    // A sample s contributes s / 32768; scaling by a power of two is exact.
+    const float left16 = left / 32768.0f, right16 = right / 32768.0f;
+    const uint32_t ch = v.channels == 2 ? 2 : 1;
+    const bool resample = v.resample.load();
+    const uint32_t step = v.step.load();
+    const bool looping = v.looping.load();
+    const int16_t* data = v.data;
+    uint32_t ri = v.read_index.load();
+    uint32_t fraction = v.fraction.load();
+    uint32_t done = 0;
+    float scratch[4096 + 2];
+
+    while (done < n) {
+        int32_t end_marker = v.end_marker.load(), fill_limit = v.fill_limit.load();
+        Bound kind;
+        uint32_t bound;
+        if (int64_t(ri) <= end_marker) {
+            kind = Bound::end;
+            bound = uint32_t(end_marker);
+        } else if (int64_t(ri) <= fill_limit) {
+            kind = Bound::fill;
+            bound = uint32_t(fill_limit);
+        } else {
+            kind = Bound::data;
+            bound = v.data_length;
+        }
+        bound = std::min(bound, v.data_length);
+        ri = std::min(ri, bound);
+        uint32_t remaining = n - done;
+
+        if (!resample) {
+            uint32_t k;
+            if (ch == 2) {
+                k = std::min(bound - ri, remaining);
+                for (uint32_t i = 0; i < k; ++i) {
+                    uint32_t o = done + i;
+                    out[o] += data[ri + i] * (o & 1 ? right16 : left16);
+                }
+                done += k;
+            } else {
+                k = std::min(bound - ri, remaining / 2);
+                for (uint32_t i = 0; i < k; ++i) {
+                    float s = data[ri + i];
+                    out[done + 2 * i] += s * left16;
+                    out[done + 2 * i + 1] += s * right16;
+                }
+                done += 2 * k;
+            }
+            ri += k;
+            advance_position(v, k);
+            if (ri < bound) continue;
+        } else {
+            // Linear interpolation in 4.12 fixed point over chunks of at most 4096 floats.
+            const uint32_t c = 4096 / ch;
+            uint32_t avail = (bound - ri) / ch;
+            if (avail == 0) ri = bound;  // a trailing partial frame is never played
+            uint32_t f;
+            if (avail < c) {
+                for (uint32_t i = 0; i < avail * ch; ++i) scratch[i] = data[ri + i] / 32768.0f;
+                bool wrap = kind == Bound::data && looping && v.data_length >= ch;
+                for (uint32_t i = 0; i < ch; ++i) scratch[avail * ch + i] = wrap ? data[i] / 32768.0f : 0.0f;
+                f = avail + 1;
+            } else {
+                for (uint32_t i = 0; i < c * ch; ++i) scratch[i] = data[ri + i] / 32768.0f;
+                f = c;
+            }
+            int64_t m = (int64_t(f) * 4096 + step - fraction - 4097) / step;
+            uint32_t q = uint32_t(std::clamp<int64_t>(m, 0, remaining / 2));
+            for (uint32_t j = 0; j < q; ++j) {
+                uint64_t u = fraction + uint64_t(j) * step;
+                uint32_t i = uint32_t(u >> 12);
+                float t = float(u & 4095) / 4096.0f;
+                if (ch == 2) {
+                    float a = scratch[2 * i], b = scratch[2 * i + 2];
+                    out[done + 2 * j] += (a + (b - a) * t) * left;
+                    a = scratch[2 * i + 1];
+                    b = scratch[2 * i + 3];
+                    out[done + 2 * j + 1] += (a + (b - a) * t) * right;
+                } else {
+                    float a = scratch[i], b = scratch[i + 1];
+                    float value = a + (b - a) * t;
+                    out[done + 2 * j] += value * left;
+                    out[done + 2 * j + 1] += value * right;
+                }
+            }
+            done += 2 * q;
+            uint64_t u = fraction + uint64_t(q) * step;
+            uint32_t advance = uint32_t(u >> 12) * ch;
+            ri += advance;
+            fraction = uint32_t(u & 4095);
+            advance_position(v, advance);
+            if (ri < bound) continue;
+            if (kind == Bound::data && looping && bound > 0) {
+                ri %= bound;  // keeps the overshoot past the seam
+                continue;
+            }
+            ri = bound;
+        }
+
+        // The bound is reached.
+        if (kind == Bound::fill) {
+            v.underruns.fetch_add(1);
+            break;
+        }
+        if (kind == Bound::data && looping && v.data_length > 0) {
+            ri = 0;
+            continue;
+        }
+        v.playing = 0;
+        break;
+    }
+    v.read_index = ri;
+    v.fraction = fraction;
+}
+
+template <typename V>
+bool mix_pool(VoicePool<V>& pool, float* out, uint32_t n, float master) {
+    bool released_stream = false;
+    for (uint32_t i = 0; i < voice_pool_size; ++i) {
+        if (!pool.used[i].load()) continue;
+        V* v = pool.slot(i);
+        if (v->release_requested.exchange(0) == 1) {
+            if constexpr (std::is_same_v<V, SampleVoice>) {
+                pool.destroy(i);
+            } else {
+                v->destroy_requested = 1;  // the stream thread destroys it
+                released_stream = true;
+            }
+            continue;
+        }
+        if (!v->active || !v->playing || v->paused || v->busy) continue;
+        int32_t pending = v->pending_index.exchange(-1);
+        if (pending != -1) {
+            v->read_index = uint32_t(pending);
+            v->fraction = 0;
+        }
+        mix_voice(*v, out, n, master);
+    }
+    return released_stream;
+}
+
+}  // namespace
+
+void mix_block(float* out, uint32_t bytes) {
+    std::memset(out, 0, bytes);
+    if (audio_device.paused) return;
+    float master = audio_device.master_volume;
+    uint32_t n = bytes / 4;
+    mix_pool(sample_voices, out, n, master);
+    if (mix_pool(stream_voices, out, n, master)) wake_stream_thread();
+    for (uint32_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
