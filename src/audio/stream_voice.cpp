@@ -142,6 +142,9 @@ void StreamVoice::seek(double seconds) {
     position_hold = 1;
     position = int32_t(int64_t(std::trunc(double(rate) * seconds)) * channels);
     seek_time = seconds;
+    // Once the whole rest of a stream is in the ring the thread no longer services it; a seek
+    // while it plays must bring it back, or the seek would be lost and the position frozen.
+    if (playing) streaming = 1;
     wake_stream_thread();
 }
 
