@@ -5,6 +5,9 @@
 
 #include "platform/log.h"
 
+// The engine thread is not an SDL thread: free the error text SDL keeps for it.
+SdlOutput::~SdlOutput() { SDL_TLSCleanup(); }
+
 // The log lines keep the engine's established wording, which log readers search for.
 bool SdlOutput::open(OutputListener& listener) {
     listener_ = &listener;

@@ -8,6 +8,7 @@
 
 class SdlOutput final : public AudioOutput {
 public:
+    ~SdlOutput() override;
     bool open(OutputListener& listener) override;
     uint32_t queued_blocks() override;
     void submit_block(const float* block) override;

@@ -1,0 +1,125 @@
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "audio/audio.h"
+#include "audio_test_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Polls until the condition holds or the time runs out; true when it held.
+template <typename Condition>
+bool wait_until(Condition condition, double max_seconds) {
+    auto start = Clock::now();
+    while (!condition()) {
+        if (seconds_since(start) > max_seconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class ScopedEnvironment {
+public:
+    void set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        for (auto& [name, value] : saved_) value ? (void)setenv(name, value->c_str(), 1) : (void)unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// The device tests run the real threads on the game channels: each starts from idle channels
+// and a package whose rule1 is the given sound.
+class AudioDeviceTest : public AudioTest {
+protected:
+    void write_package(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels) {
+        AssetPackageWriter writer;
+        writer.set_sound(35, sound_kind_wav, wav_file(samples, rate, channels));
+        ASSERT_TRUE(writer.write("Assets.dat"));
+    }
+    void SetUp() override {
+        AudioTest::SetUp();
+        for (GameChannel& c : game_channels) c = GameChannel{};
+    }
+    // Shuts the audio down and checks that it does so promptly.
+    void shut_down() {
+        auto start = Clock::now();
+        shutdown_audio();
+        EXPECT_LT(seconds_since(start), 0.5);
+    }
+    ScopedWorkFolder folder;
+    ScopedEnvironment environment;
+};
+
+TEST_F(AudioDeviceTest, WithoutADeviceTheNullOutputRunsSoundsTheirCourseInRealTime) {
+    write_package(ramp_samples(8820), 44100, 1);  // 0.2 s
+    environment.set("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    init_audio();
+    auto start = Clock::now();
+    play_sample(game_channels, "rule1", -1, 100, 0, 0, 0, 1);
+    ASSERT_NE(game_channels[2].voice, nullptr);
+    EXPECT_TRUE(wait_until([] { return game_channels[2].voice->position > 0; }, 1.0));
+    EXPECT_TRUE(is_channel_in_use(game_channels, 2));
+    EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }, 2.0));
+    EXPECT_GT(seconds_since(start), 0.15);  // not faster than real time
+    EXPECT_DOUBLE_EQ(get_channel_position(game_channels, 2), 200.0);
+    stop_channel(game_channels, 2);
+    EXPECT_TRUE(wait_until([] { return sample_voices.used[0] == 0; }, 1.0));  // freed by the mixer
+    shut_down();
+    std::string text = log.text();
+    EXPECT_NE(text.find("Opening audio device\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("XAudio2 error (xaudio2_create((void**)&engine)), using null\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sound bank took "), std::string::npos) << text;
+}
+
+// SDL's disk driver writes what the device plays to a file, much faster than real time: the
+// device is closed as soon as the sound's block has gone through, so the file stays small.
+TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {
+    std::vector<int16_t> samples = ramp_samples(2000, 331);  // 1000 stereo frames: one block
+    write_package(samples, 44100, 2);
+    std::string output = (folder.path() / "out.raw").string();
+    environment.set("SDL_AUDIODRIVER", "disk");
+    environment.set("SDL_DISKAUDIOFILE", output);
+    environment.set("SDL_DISKAUDIODELAY", "0");
+    auto written_bytes = [&] {
+        std::error_code error;
+        auto size = std::filesystem::file_size(output, error);
+        return error ? 0 : size;
+    };
+    LogCapture log;
+    init_audio();
+    play_sample(game_channels, "rule1", -1, 50, 0, 0, 0, 1);
+    // Every wait also ends when the file grows past what this test could need.
+    constexpr uintmax_t enough = 64 << 20;
+    EXPECT_TRUE(wait_until([&] { return !is_channel_in_use(game_channels, 2) || written_bytes() > enough; }, 5.0));
+    // The mixed block waits behind at most two others.
+    uintmax_t mixed = written_bytes();
+    EXPECT_TRUE(wait_until([&] { return written_bytes() >= std::min(mixed + 4 * block_bytes, enough); }, 5.0));
+    shut_down();
+    EXPECT_NE(log.text().find("Starting XAudio loop\n"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("Closed XAudio loop: false\n"), std::string::npos) << log.text();
+
+    std::ifstream file(output, std::ios::binary);
+    std::vector<float> written;
+    float f;
+    while (file.read(reinterpret_cast<char*>(&f), 4)) written.push_back(f);
+    std::vector<float> expected;
+    for (int16_t s : samples) expected.push_back(s / 32768.0f * 0.5f);
+    auto found = std::search(written.begin(), written.end(), expected.begin(), expected.end());
+    ASSERT_NE(found, written.end()) << written.size() << " floats written";
+    EXPECT_EQ((found - written.begin()) % block_floats, 0u);  // a new voice starts with a block
+}
+
+}  // namespace
