@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "audio/sound_files.h"
 #include "audio/voice.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "runtime/string_map.h"
 
 GameChannel game_channels[game_channel_count];
@@ -155,9 +156,9 @@ int32_t play_sample_by_id(GameChannel* channels, uint32_t index, int32_t channel
 }
 
 int32_t play_music_file(GameChannel* channels, const RuntimeString& path, int32_t channel, int32_t loops) {
-    RuntimeString p = normalize_sound_path(path);
+    RuntimeString p = normalize_path(path.view());
     const MusicPreload* preload = find_music_preload(p);
-    uint64_t size = preload ? preload->file_size : sound_file_size(p);
+    uint64_t size = preload ? preload->file_size : get_file_size(p.view());
     if (size == 0) {
         log_line("Audio file does not exist: ", p);
         return -1;
@@ -175,8 +176,8 @@ void add_sound_file(GameChannel*, const RuntimeString& name, const RuntimeString
         log_line("cannot add existing name");
         return;
     }
-    RuntimeString p = normalize_sound_path(path);
-    uint64_t size = sound_file_size(p);
+    RuntimeString p = normalize_path(path.view());
+    uint64_t size = get_file_size(p.view());
     if (size == 0) {
         log_line("cannot find name: ", p);
         return;
@@ -186,7 +187,7 @@ void add_sound_file(GameChannel*, const RuntimeString& name, const RuntimeString
     std::unique_ptr<Sound> sound;
     if (decodes_into_memory(kind, size)) {
         SoundBytes bytes;
-        Sample* sample = read_sound_file(p, size, bytes) ? decode_sample(std::move(bytes), kind, size) : nullptr;
+        Sample* sample = read_sound_file(p.view(), size, bytes) ? decode_sample(std::move(bytes), kind, size) : nullptr;
         sound = std::make_unique<SampleSound>(id, sample);
     } else {
         sound = std::make_unique<FileStreamSound>(id, kind, p, size);

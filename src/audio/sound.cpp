@@ -1,12 +1,17 @@
 #include "audio/sound.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <new>
 
-#include "audio/sound_files.h"
 #include "audio/stream_voice.h"
 #include "audio/voice.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "render/asset_package.h"
 #include "runtime/string_map.h"
 
@@ -111,6 +116,17 @@ void load_sound_bank() {
     }
 }
 
+bool read_sound_file(std::string_view path, uint64_t max_bytes, SoundBytes& out) {
+    File file(path, "r");
+    if (!file.is_open()) return false;
+    uint64_t n = std::min(file.size(), max_bytes);
+    out.owned = std::make_unique<uint8_t[]>(size_t(n));
+    out.size = file.read(out.owned.get(), size_t(n));
+    out.data = out.owned.get();
+    out.from_file = true;
+    return true;
+}
+
 uint32_t sound_kind_from_path(const RuntimeString& path) {
     std::string_view p = path.view();
     if (p.size() < 4 || p[p.size() - 4] != '.') return sound_kind_none;
@@ -126,7 +142,7 @@ uint32_t sound_kind_from_path(const RuntimeString& path) {
 
 void build_music_preloads() {
     for (const MusicRecord& r : music_records) {
-        RuntimeString path = normalize_sound_path(RuntimeString(".\\Data\\Music\\" + std::string(r.name) + ".ogg"));
+        RuntimeString path = normalize_path(".\\Data\\Music\\" + std::string(r.name) + ".ogg");
         music_preloads[path.view()] = MusicPreload{r.total, r.rate, r.channels, r.file_size};
     }
 }

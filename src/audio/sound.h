@@ -2,6 +2,7 @@
 // Sound sources: the 245 entries of the package's sound section, sounds added from loose files,
 // and music played by path. Short sounds are decoded once into a Sample; long ones are streamed.
 #include <cstdint>
+#include <string_view>
 
 #include "audio/decoders.h"
 #include "runtime/runtime_string.h"
@@ -56,6 +57,9 @@ struct FileStreamSound final : Sound {
 extern Sound* sound_bank[sound_bank_size];
 
 void load_sound_bank();
+
+// Reads at most max_bytes of a loose sound file; false when it does not open.
+bool read_sound_file(std::string_view path, uint64_t max_bytes, SoundBytes& out);
 // Loads entry index from the package bytes at the entry's offset.
 void load_bank_sound(uint32_t index, const uint8_t* package, size_t package_size, uint64_t at);
 

@@ -5,7 +5,6 @@
 
 #include "audio/audio_device.h"
 #include "audio/sound.h"
-#include "audio/sound_files.h"
 #include "platform/log.h"
 #include "render/asset_package.h"
 
@@ -82,7 +81,7 @@ StreamVoice* alloc_stream_voice(const RuntimeString& path, uint32_t kind, uint64
         return finish_stream_voice(v);
     }
     SoundBytes bytes;
-    if (!read_sound_file(path, size, bytes)) {
+    if (!read_sound_file(path.view(), size, bytes)) {
         log_line("Could not load sound");
         stream_voices.destroy(v);
         return nullptr;
@@ -109,7 +108,7 @@ bool StreamVoice::reopen_stream() {
     SoundBytes bytes;
     if (bank_offset != 0) {
         bytes = package_bytes(bank_offset);
-    } else if (!read_sound_file(path, size, bytes)) {
+    } else if (!read_sound_file(path.view(), size, bytes)) {
         log_line("Could not load sound");
         return false;
     }

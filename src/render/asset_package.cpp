@@ -1,39 +1,23 @@
 #include "render/asset_package.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
+
+#include "platform/files.h"
 
 namespace {
 
 std::mutex package_mutex;
 AssetPackage package;
 bool package_opened;
-size_t mapped_size;
+std::string package_path(asset_package_path);
 
 uint32_t read_u32(const uint8_t* data, size_t size, size_t at) {
     if (at > size || size - at < 4) return 0;
     uint32_t v;
     std::memcpy(&v, data + at, 4);
     return v;
-}
-
-// Private mapping until the platform layer's map_file lands; switch to it then.
-void map_package(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        void* view = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (view != MAP_FAILED) {
-            package.data = static_cast<const uint8_t*>(view);
-            package.size = mapped_size = size_t(st.st_size);
-        }
-    }
-    ::close(fd);
 }
 
 uint32_t* table_of(AssetHeader& header, uint32_t section) {
@@ -65,7 +49,9 @@ const AssetPackage& open_assets_file() {
     std::lock_guard lock(package_mutex);
     if (!package_opened) {
         package_opened = true;
-        map_package("./Assets.dat");
+        MappedFile mapped = map_file(package_path);
+        package.data = mapped.data;
+        package.size = size_t(mapped.size);
     }
     if (!package.header.read) read_asset_header(package.data, package.size, package.header);
     return package;
@@ -82,10 +68,15 @@ uint32_t asset_section_size(uint32_t section) {
     return section < asset_section_count ? p.header.section_sizes[section] : 0;
 }
 
-void forget_assets_file() {
+bool open_assets_file(File& file) { return file.open(package_path, "r"); }
+
+bool seek_asset(File& file, uint32_t entry, uint32_t section) {
+    return file.seek(int(asset_entry_offset(entry, section)), 0);
+}
+
+void set_assets_file_path(std::string_view path) {
     std::lock_guard lock(package_mutex);
-    if (package.data) ::munmap(const_cast<uint8_t*>(package.data), mapped_size);
     package = AssetPackage{};
     package_opened = false;
-    mapped_size = 0;
+    package_path = path;
 }

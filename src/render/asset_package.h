@@ -4,6 +4,9 @@
 // memory-mapped once and read in place.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+class File;
 
 enum AssetSection : uint32_t {
     asset_images = 0,
@@ -45,6 +48,10 @@ struct AssetPackage {
 // Maps "./Assets.dat" (once) and reads its header on first use; the same package afterwards.
 // A missing or short package reads as empty: every entry offset and size is then 0.
 const AssetPackage& open_assets_file();
+// Opens the package for reading into a File (read in place from the mapping).
+bool open_assets_file(File& file);
+// Positions the file at the data of entry `entry` of the section.
+bool seek_asset(File& file, uint32_t entry, uint32_t section);
 
 // Reads the header from the package bytes; a header cut short leaves the missing fields 0.
 void read_asset_header(const uint8_t* data, size_t size, AssetHeader& header);
@@ -52,5 +59,5 @@ void read_asset_header(const uint8_t* data, size_t size, AssetHeader& header);
 uint32_t asset_entry_offset(uint32_t entry, uint32_t section);
 uint32_t asset_section_size(uint32_t section);
 
-// Drops the mapping and the header so that the next use reads the package again (tests).
-void forget_assets_file();
+// Test seam: read the package from another path from now on (the header is read again).
+void set_assets_file_path(std::string_view path);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "audio/audio_device.h"
@@ -17,7 +16,10 @@
 #include "audio/voice.h"
 #include "platform/log.h"
 #include "render/asset_package.h"
+#include "platform/files.h"
 #include "support/asset_package_writer.h"
+#include "support/stdout_capture.h"
+#include "support/temp_folder.h"
 
 inline void free_all_voices() {
     for (uint32_t i = 0; i < voice_pool_size; ++i) {
@@ -42,49 +44,30 @@ protected:
     GameChannel channels[game_channel_count];
 };
 
-// A fresh temporary folder made the working folder for the test's life.
+// A fresh temporary folder, made the working folder for the test's life; the package is read
+// from its "Assets.dat".
 class ScopedWorkFolder {
 public:
-    ScopedWorkFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillow-audio-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-        forget_assets_file();
-    }
-    ~ScopedWorkFolder() {
-        forget_assets_file();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-    }
-    const std::filesystem::path& path() const { return path_; }
+    ScopedWorkFolder() { set_assets_file_path(dir_.path() + "/Assets.dat"); }
+    ~ScopedWorkFolder() { set_assets_file_path(asset_package_path); }
+    std::filesystem::path path() const { return dir_.path(); }
 
 private:
-    std::filesystem::path path_, previous_;
+    TempFolder dir_;
+    InFolder inside_{dir_.path()};
 };
 
 // Captures the log lines written while it lives (the log is on for that time).
 class LogCapture {
 public:
-    LogCapture() {
-        log_flush();
-        ::testing::internal::CaptureStdout();
-        log_enabled = true;
-    }
     std::string text() {
-        if (!done_) {
-            log_flush();
-            log_enabled = false;
-            text_ = ::testing::internal::GetCapturedStdout();
-            done_ = true;
-        }
-        return text_;
+        log_flush();
+        return out_.text();
     }
-    ~LogCapture() { text(); }
 
 private:
-    bool done_ = false;
-    std::string text_;
+    StdoutCapture out_;
+    LogEnabledScope on_;
 };
 
 inline std::string fixture_path(const char* name) {

@@ -1,20 +1,9 @@
 #include "audio/null/null_output.h"
 
-#include <chrono>
-#include <thread>
-
-namespace {
-
-// Private steady clock and sleep until the platform clock lands; switch to platform_time
-// and sleep_seconds then.
-double now_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
+#include "platform/clock.h"
 
 bool NullOutput::open(OutputListener&) {
-    previous_time_ = now_seconds();
+    previous_time_ = platform_time();
     elapsed_ = 0;
     produced_this_wake_ = false;
     return true;
@@ -30,8 +19,8 @@ void NullOutput::submit_block(const float*) {
 }
 
 void NullOutput::wait(double) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    double t = now_seconds();
+    sleep_seconds(0.01);
+    double t = platform_time();
     elapsed_ += t - previous_time_;
     previous_time_ = t;
     produced_this_wake_ = false;
