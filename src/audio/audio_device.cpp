@@ -55,6 +55,20 @@ void device_watch_thread() {
 
 }  // namespace
 
+namespace {
+
+// Waits while two blocks are queued; false when stop or a restart request ends the run.
+bool wait_for_room(AudioOutput& output, bool& restart) {
+    while (output.queued_blocks() >= 2) {
+        output.wait(0.2);
+        restart = audio_device.restart.exchange(false);
+        if (audio_device.stop || restart) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool run_output(AudioOutput& output) {
     audio_device.engine_event.reset();
     auto blocks = std::make_unique<float[]>(3 * block_floats);
@@ -64,16 +78,11 @@ bool run_output(AudioOutput& output) {
         float* block = blocks.get() + i * block_floats;
         mix_block(block, block_bytes);
         // At most two blocks wait in the output while the third is mixed.
-        while (output.queued_blocks() >= 2) {
-            output.wait(0.2);
-            restart = audio_device.restart.exchange(false);
-            if (audio_device.stop || restart) goto done;
-        }
+        if (!wait_for_room(output, restart)) break;
         output.submit_block(block);
         i = (i + 1) % 3;
         restart = audio_device.restart.exchange(false);
     }
-done:
     output.close(restart);
     return restart;
 }
