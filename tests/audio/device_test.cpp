@@ -1,11 +1,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include "audio/audio.h"
 #include "audio_test_support.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -23,21 +23,6 @@ bool wait_until(Condition condition, double max_seconds) {
     }
     return true;
 }
-
-class ScopedEnvironment {
-public:
-    void set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        for (auto& [name, value] : saved_) value ? (void)setenv(name, value->c_str(), 1) : (void)unsetenv(name);
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 // The device tests run the real threads on the game channels: each starts from idle channels
 // and a package whose rule1 is the given sound.
@@ -59,12 +44,11 @@ protected:
         EXPECT_LT(seconds_since(start), 0.5);
     }
     ScopedWorkFolder folder;
-    ScopedEnvironment environment;
 };
 
 TEST_F(AudioDeviceTest, WithoutADeviceTheNullOutputRunsSoundsTheirCourseInRealTime) {
     write_package(ramp_samples(8820), 44100, 1);  // 0.2 s
-    environment.set("SDL_AUDIODRIVER", "no-such-driver");
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture log;
     init_audio();
     auto start = Clock::now();
@@ -90,9 +74,9 @@ TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {
     std::vector<int16_t> samples = ramp_samples(2000, 331);  // 1000 stereo frames: one block
     write_package(samples, 44100, 2);
     std::string output = (folder.path() / "out.raw").string();
-    environment.set("SDL_AUDIODRIVER", "disk");
-    environment.set("SDL_DISKAUDIOFILE", output);
-    environment.set("SDL_DISKAUDIODELAY", "0");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv disk_file("SDL_DISKAUDIOFILE", output.c_str());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
     auto written_bytes = [&] {
         std::error_code error;
         auto size = std::filesystem::file_size(output, error);
