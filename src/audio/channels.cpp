@@ -187,7 +187,7 @@ void add_sound_file(GameChannel*, const RuntimeString& name, const RuntimeString
     std::unique_ptr<Sound> sound;
     if (decodes_into_memory(kind, size)) {
         SoundBytes bytes;
-        Sample* sample = read_sound_file(p.view(), size, bytes) ? decode_sample(std::move(bytes), kind, size) : nullptr;
+        Sample* sample = open_sound_file(p.view(), kind, size, bytes) ? decode_sample(std::move(bytes), kind, size) : nullptr;
         sound = std::make_unique<SampleSound>(id, sample);
     } else {
         sound = std::make_unique<FileStreamSound>(id, kind, p, size);

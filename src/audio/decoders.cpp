@@ -11,6 +11,7 @@
 #include "platform/log.h"
 
 WavDecoder::WavDecoder(SoundBytes source) : source_(std::move(source)) {
+    if (source_.file) file_base_ = source_.file->tell();
     char header[12];
     if (take(header, 12) < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
         log_line("WAV: Invalid header");
@@ -64,18 +65,27 @@ WavDecoder::WavDecoder(SoundBytes source) : source_(std::move(source)) {
     if (data_found && format_read) {
         flags |= 1;
         length = uint64_t(data_size) / (bits_per_sample / 8);
-        position_ = size_t(data_start);
+        move_to(size_t(data_start));
     }
 }
 
 size_t WavDecoder::take(void* out, size_t n) {
     n = std::min(n, source_.size - position_);
-    if (n) std::memcpy(out, source_.data + position_, n);
+    if (source_.file)
+        n = source_.file->read(out, n);
+    else if (n)
+        std::memcpy(out, source_.data + position_, n);
     position_ += n;
     return n;
 }
 
-void WavDecoder::skip(uint64_t n) { position_ += size_t(std::min<uint64_t>(n, source_.size - position_)); }
+void WavDecoder::move_to(size_t position) {
+    position_ = position;
+    if (source_.file) source_.file->seek(int(file_base_ + position_), 0);
+}
+
+// A skip never goes past the end of the source.
+void WavDecoder::skip(uint64_t n) { move_to(position_ + size_t(std::min<uint64_t>(n, source_.size - position_))); }
 
 uint32_t WavDecoder::read(int16_t* out, uint32_t count) {
     uint32_t bytes_per_sample = bits_per_sample / 8;
@@ -90,7 +100,7 @@ uint32_t WavDecoder::read(int16_t* out, uint32_t count) {
 void WavDecoder::seek_bytes(int64_t bytes) {
     bytes -= bytes % int64_t(block_align);
     bytes = std::clamp<int64_t>(bytes, 0, data_size);
-    position_ = size_t(data_start + bytes);
+    move_to(size_t(data_start + bytes));
     remaining = uint64_t(data_size - bytes);
 }
 

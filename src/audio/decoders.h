@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/files.h"
+
 struct stb_vorbis;
 
-// Encoded bytes: a view into memory that outlives the decoder (the mapped package), or a
-// file's contents owned here.
+// Encoded bytes: a view into memory that outlives the decoder (the mapped package), a file's
+// contents owned here, or an open file read as the decoder goes (size bytes from its position).
 struct SoundBytes {
     const uint8_t* data = nullptr;
     size_t size = 0;
     std::unique_ptr<uint8_t[]> owned;
+    std::unique_ptr<File> file;
     bool from_file = false;  // the bytes came from a file (selects the log wording)
 };
 
@@ -49,9 +52,11 @@ public:
 private:
     size_t take(void* out, size_t n);
     void skip(uint64_t n);
+    void move_to(size_t position);
     void seek_bytes(int64_t bytes);
     SoundBytes source_;
-    size_t position_ = 0;
+    size_t position_ = 0;     // in the source's size bytes
+    uint64_t file_base_ = 0;  // file offset of the source's first byte
 };
 
 class OggDecoder final : public AudioDecoder {

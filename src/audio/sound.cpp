@@ -116,14 +116,19 @@ void load_sound_bank() {
     }
 }
 
-bool read_sound_file(std::string_view path, uint64_t max_bytes, SoundBytes& out) {
-    File file(path, "r");
-    if (!file.is_open()) return false;
-    uint64_t n = std::min(file.size(), max_bytes);
-    out.owned = std::make_unique<uint8_t[]>(size_t(n));
-    out.size = file.read(out.owned.get(), size_t(n));
-    out.data = out.owned.get();
+bool open_sound_file(std::string_view path, uint32_t kind, uint64_t max_bytes, SoundBytes& out) {
+    auto file = std::make_unique<File>(path, "r");
+    if (!file->is_open()) return false;
+    uint64_t n = std::min(file->size(), max_bytes);
     out.from_file = true;
+    out.size = size_t(n);
+    if (kind == sound_kind_wav) {
+        out.file = std::move(file);
+        return true;
+    }
+    out.owned = std::make_unique<uint8_t[]>(size_t(n));
+    out.size = file->read(out.owned.get(), size_t(n));
+    out.data = out.owned.get();
     return true;
 }
 

@@ -58,8 +58,9 @@ extern Sound* sound_bank[sound_bank_size];
 
 void load_sound_bank();
 
-// Reads at most max_bytes of a loose sound file; false when it does not open.
-bool read_sound_file(std::string_view path, uint64_t max_bytes, SoundBytes& out);
+// Opens a loose sound file as a decoder source of at most max_bytes: a WAV file is read as the
+// decoder goes, any other kind is read whole. False when the file does not open.
+bool open_sound_file(std::string_view path, uint32_t kind, uint64_t max_bytes, SoundBytes& out);
 // Loads entry index from the package bytes at the entry's offset.
 void load_bank_sound(uint32_t index, const uint8_t* package, size_t package_size, uint64_t at);
 

@@ -81,7 +81,7 @@ StreamVoice* alloc_stream_voice(const RuntimeString& path, uint32_t kind, uint64
         return finish_stream_voice(v);
     }
     SoundBytes bytes;
-    if (!read_sound_file(path.view(), size, bytes)) {
+    if (!open_sound_file(path.view(), kind, size, bytes)) {
         log_line("Could not load sound");
         stream_voices.destroy(v);
         return nullptr;
@@ -108,7 +108,7 @@ bool StreamVoice::reopen_stream() {
     SoundBytes bytes;
     if (bank_offset != 0) {
         bytes = package_bytes(bank_offset);
-    } else if (!read_sound_file(path.view(), size, bytes)) {
+    } else if (!open_sound_file(path.view(), kind, size, bytes)) {
         log_line("Could not load sound");
         return false;
     }

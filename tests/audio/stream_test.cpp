@@ -91,12 +91,15 @@ TEST_F(StreamTest, SeekHoldsThePositionUntilTheRingIsRebuiltThenContinuesFromThe
     EXPECT_NEAR(get_channel_position(channels, 1), 1000.0 + 30 * 1024 * 8000.0 / 44100 / 8, 1.0);
 }
 
-TEST_F(StreamTest, LargeBankEntriesStreamFromThePackage) {
+// The same WAV data streamed from a package entry and from a loose file (read as it plays).
+TEST_F(StreamTest, LargeWavSoundsStreamFromThePackageAndFromFiles) {
     ScopedWorkFolder folder;
     std::vector<int16_t> samples = ramp_samples(110000);  // 220044 bytes: above the in-memory limit
+    std::vector<uint8_t> wav = wav_file(samples, 44100, 1);
     AssetPackageWriter writer;
-    writer.set_sound(36, sound_kind_wav, wav_file(samples, 44100, 1));
+    writer.set_sound(36, sound_kind_wav, wav);
     ASSERT_TRUE(writer.write("Assets.dat"));
+    std::ofstream("long.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     load_sound_bank();
     ASSERT_NE(dynamic_cast<BankStreamSound*>(sound_bank[36]), nullptr);
     SamplePtr whole = wav_sample(samples, 44100, 1);
@@ -106,6 +109,13 @@ TEST_F(StreamTest, LargeBankEntriesStreamFromThePackage) {
     ASSERT_NE(dynamic_cast<StreamVoice*>(channels[2].voice), nullptr);
     expect_same_blocks(run_blocks(110), expected);
     EXPECT_FALSE(is_channel_in_use(channels, 2));
+    stop_all_channels(channels);
+
+    ASSERT_EQ(play_music_file(channels, "./long.wav", -1, 1), 0);
+    auto* from_file = dynamic_cast<StreamVoice*>(channels[0].voice);
+    ASSERT_NE(from_file, nullptr);
+    expect_same_blocks(run_blocks(110), expected);
+    EXPECT_FALSE(is_channel_in_use(channels, 0));
 }
 
 TEST_F(StreamTest, ShippedMusicOpensOnTheStreamThreadAndAMissingFilePlaysNothing) {
