@@ -155,19 +155,20 @@ RuntimeString double_to_shortest(double x) {
     int d = int(digits.size());
     int k = exponent10 + 1;  // position of the decimal point counted from the first digit
 
+    std::string_view all(digits);
     std::string out = x < 0 ? "-" : "";
     if (k < -6 || k > 17) {
-        out += digits[0];
-        if (d > 1) out += "." + digits.substr(1);
+        out += all[0];
+        if (d > 1) out.append(".").append(all.substr(1));
         out += 'e';
         out += k - 1 < 0 ? '-' : '+';
         out += std::to_string(std::abs(k - 1));
     } else if (k <= 0) {
-        out += "0." + std::string(size_t(-k), '0') + digits;
+        out.append("0.").append(size_t(-k), '0').append(all);
     } else if (k >= d) {
-        out += digits + std::string(size_t(k - d), '0');
+        out.append(all).append(size_t(k - d), '0');
     } else {
-        out += digits.substr(0, size_t(k)) + "." + digits.substr(size_t(k));
+        out.append(all.substr(0, size_t(k))).append(".").append(all.substr(size_t(k)));
     }
     return RuntimeString(out);
 }
