@@ -1,0 +1,72 @@
+#pragma once
+// Shared set-up of the platform tests: the real platform start-up on SDL's offscreen driver,
+// with the program log captured so tests can check the lines it writes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/controllers.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/window.h"
+
+class PlatformTest : public testing::Test {
+protected:
+    void SetUp() override {
+        log_enabled = true;
+        testing::internal::CaptureStdout();
+        capturing = true;
+        init_platform();
+    }
+
+    void TearDown() override {
+        shutdown_platform();
+        take_log(false);
+        log_enabled = false;
+    }
+
+    // The log written since the last call.
+    std::string take_log(bool go_on = true) {
+        if (!capturing) return {};
+        log_flush();
+        std::string text = testing::internal::GetCapturedStdout();
+        capturing = go_on;
+        if (go_on) testing::internal::CaptureStdout();
+        return text;
+    }
+
+    static int count(const std::string& text, const std::string& piece) {
+        int n = 0;
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+        return n;
+    }
+
+    static void push(const SDL_Event& event) {
+        SDL_Event copy = event;
+        ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+    }
+
+    static void push_key(SDL_Keycode code, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = code;
+        push(e);
+    }
+
+    // The input steps of one tick, in the main loop's order.
+    static void tick() {
+        age_input();
+        pump_events();
+        uint32_t mask = pad_mask(1);
+        pad_pressed = mask & ~pad_buttons;
+        pad_buttons = mask;
+        update_mouse_position();
+        JoyToKey::update();
+    }
+
+    bool capturing = false;
+};
