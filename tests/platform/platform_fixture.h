@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/controllers.h"
@@ -27,11 +28,13 @@ protected:
         log_enabled = false;
     }
 
-    // The log written since the last call.
+    // The log written since the last call. Test failures are printed to standard output too,
+    // so once a test has failed the captured text is passed on to standard error.
     std::string take_log(bool go_on = true) {
         if (!capturing) return {};
         log_flush();
         std::string text = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(text.c_str(), stderr);
         capturing = go_on;
         if (go_on) testing::internal::CaptureStdout();
         return text;
