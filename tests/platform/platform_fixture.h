@@ -19,6 +19,11 @@ protected:
         log_enabled = true;
         testing::internal::CaptureStdout();
         capturing = true;
+        // The input state lives for the process; each test starts from an empty one.
+        key_table.count = mouse_table.count = 0;
+        pending_window_scale = -1;
+        pad_buttons = pad_pressed = 0;
+        JoyToKey::reset();
         init_platform();
     }
 
