@@ -12,6 +12,8 @@
 #include "platform/window.h"
 #include "platform/window_state.h"
 #include "render/display_rect.h"
+#include "runtime/frame.h"
+#include "runtime/main_loop.h"
 
 KeyStateTable key_table;
 KeyStateTable mouse_table;
@@ -40,14 +42,17 @@ void age_table(KeyStateTable& table) {
     }
 }
 
-void set_state(KeyStateTable& table, int code, bool down) {
+// Returns true when a press was recorded.
+bool set_state(KeyStateTable& table, int code, bool down) {
     KeyStateTable::Entry* entry = find_entry(table, code);
     if (!down) {
         if (entry) entry->state = KeyStateTable::released;
-        return;
+        return false;
     }
     if (entry) entry->state = KeyStateTable::pressed;
     else if (table.count < KeyStateTable::capacity) table.entries[table.count++] = {code, KeyStateTable::pressed};
+    else return false;
+    return true;
 }
 
 bool is_down(KeyStateTable& table, int code) {
@@ -90,7 +95,12 @@ void age_input() {
     age_table(mouse_table);
 }
 
-void on_key_event(int code, bool down) { set_state(key_table, code, down); }
+void on_key_event(int code, bool down) {
+    if (set_state(key_table, code, down) && current_frame) {
+        current_frame->last_key = code;
+        current_frame->key_this_tick = code;
+    }
+}
 
 void on_mouse_button_event(int button, bool down) { set_state(mouse_table, button, down); }
 

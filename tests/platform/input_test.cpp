@@ -2,6 +2,8 @@
 #include "platform/window_state.h"
 #include "platform_fixture.h"
 #include "render/display_rect.h"
+#include "runtime/frame.h"
+#include "runtime/main_loop.h"
 
 namespace {
 
@@ -20,10 +22,15 @@ void expect_seen(int code, KeySeen seen, const char* when) {
 }
 
 TEST_F(InputTest, APressIsSeenForOneTickThenHeldThenReleasedForOneTick) {
+    current_frame = frames_instance();
+    current_frame->last_key = current_frame->key_this_tick = -1;
     push_key(SDLK_a, true);
     tick();
     expect_seen(SDLK_a, {true, true, 1}, "pressed");
     EXPECT_TRUE(is_any_key_pressed());
+    EXPECT_EQ(current_frame->last_key, SDLK_a) << "the frame hears of the key";
+    EXPECT_EQ(current_frame->key_this_tick, SDLK_a);
+    current_frame = nullptr;
     push_key(SDLK_a, true, true);  // a repeat changes nothing
     tick();
     expect_seen(SDLK_a, {false, true, 1}, "held");
