@@ -142,6 +142,20 @@ TEST_F(WindowTest, QuitEventAndSigtermRequestQuit) {
     EXPECT_NE(take_log().find("SDL quit called\n"), std::string::npos);
 }
 
+TEST_F(WindowTest, SdlLogReachesTheProgramLogOnlyWhenAsked) {
+    SDL_LogOutputFunction sdl_default;
+    void* sdl_default_data;
+    SDL_LogGetOutputFunction(&sdl_default, &sdl_default_data);
+    shutdown_platform();
+    setenv("BRINDLE_SDL_LOG", "1", 1);
+    init_platform();
+    unsetenv("BRINDLE_SDL_LOG");
+    SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "warned");
+    SDL_LogInfo(SDL_LOG_CATEGORY_INPUT, "only with BRINDLE_SDL_DEBUG");
+    SDL_LogSetOutputFunction(sdl_default, sdl_default_data);
+    EXPECT_EQ(take_log(), "SDL log (7, 4): warned\n");
+}
+
 // A library that reports the software rasteriser as its driver and otherwise is the OpenGL one.
 class WarpLibrary final : public DeviceLibraryEx {
 public:
