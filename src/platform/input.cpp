@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "online/platform_services.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/controllers.h"
 #include "platform/log.h"
@@ -154,8 +156,10 @@ void pump_events() {
     wheel_x = wheel_y = 0;
     check_swap_interval();
     string_resize(&typed_text, 0);
+    forget_own_clipboard_copy();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
+    get_platform_services().run_callbacks();
     resume_audio();
 }
 

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/clock.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
 #include "platform/window_state.h"
 #include "render/display_rect.h"
 #include "render/renderer.h"
@@ -22,19 +24,14 @@ namespace {
 
 constexpr int play_width = 854, play_height = 480;
 
-// Fatal errors also go to standard error, where a run without a display still shows them.
-void show_error_box(const char* title, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", title, text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
-}
-
 [[noreturn]] void exit_process(int code) {
     log_flush();
     std::exit(code);
 }
 
 void out_of_memory_handler() {
-    show_error_box("Memory allocation error", "The application has run out of memory and needs to close.");
+    show_message_box("Memory allocation error", "The application has run out of memory and needs to close.", "ok",
+                     "error", 1);
     // One retry: a second failure takes the standard path (std::bad_alloc).
     std::set_new_handler(nullptr);
 }
@@ -58,6 +55,29 @@ void route_sdl_log() {
 }
 
 uint32_t window_flags() { return window_state.window ? SDL_GetWindowFlags(window_state.window) : 0; }
+
+// What the frame pacer asks of the window and its device.
+class WindowPacing final : public PacingDisplay {
+public:
+    bool window_visible() override { return ::window_visible(); }
+    int presentation_interval() override {
+        return window_state.present_params.presentation_interval == PRESENT_INTERVAL_ONE ? 1 : 0;
+    }
+    int refresh_rate() override {
+        SDL_DisplayMode mode;
+        if (!window_state.window || SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_state.window), &mode) != 0)
+            return 0;
+        return mode.refresh_rate;
+    }
+    bool vsync_on() override { return window_state.vsync == 1; }
+    void turn_off_vsync() override {
+        if (!window_state.window) return;
+        window_state.vsync = 0;
+        window_state.present_params.presentation_interval = PRESENT_INTERVAL_IMMEDIATE;
+        window_state.reset_pending = true;  // taken up by the next begin_frame
+    }
+};
+WindowPacing window_pacing;
 
 }  // namespace
 
@@ -83,6 +103,8 @@ void init_platform() {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
     // The pointer is polled once per tick instead.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    start_platform_clock();
+    set_pacing_display(&window_pacing);
 
     read_ignore_lists();
     add_controller_mappings("gamecontrollerdb.txt");
@@ -108,15 +130,16 @@ void create_window(bool fullscreen) {
     s.window_id = SDL_GetWindowID(s.window);
 
     if (!create_device("d3d9.dll", false) && !create_device("dxvk.dll", false) && !create_device("d3d9.dll", true)) {
-        show_error_box("D3D error",
-                       "Could not create a Direct3D9 context.\nThis usually means you need to update your GPU drivers.");
+        message_box(RuntimeString("D3D error"),
+                    RuntimeString("Could not create a Direct3D9 context.\nThis usually means you need to update your GPU drivers."),
+                    0);
         exit_process(1);
     }
 
     DeviceCaps caps{};
     device->get_device_caps(caps);
     if ((caps.texture_caps & TEXTURECAPS_POW2) && !(caps.texture_caps & TEXTURECAPS_NONPOW2CONDITIONAL)) {
-        show_error_box("D3D error", "NPOT textures not supported");
+        show_message_box("D3D error", "NPOT textures not supported", "ok", "error", 1);
         exit_process(1);
     }
 
@@ -244,5 +267,6 @@ void shutdown_platform() {
     d3d_ex = nullptr;
     if (window_state.window) SDL_DestroyWindow(window_state.window);
     window_state = WindowState();
+    set_pacing_display(nullptr);
     SDL_Quit();
 }

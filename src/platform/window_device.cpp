@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window_state.h"
@@ -171,13 +172,13 @@ void reset_device(bool force) {
     for (;;) {
         DeviceResult state = device->test_cooperative_level();
         while (state != DEVICE_OK && state != DEVICEERR_DEVICENOTRESET) {
-            SDL_Delay(50);
+            sleep_seconds(0.05);
             pump_events();
             state = device->test_cooperative_level();
         }
         if (!device_failed(device->reset(s.present_params))) break;
         // Not lost, yet refused: wait as for a lost device instead of spinning.
-        SDL_Delay(50);
+        sleep_seconds(0.05);
         pump_events();
     }
 

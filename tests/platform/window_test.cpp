@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/device/opengl/gl_device.h"
 #include "platform/window_state.h"
 #include "platform_fixture.h"
@@ -140,6 +141,27 @@ TEST_F(WindowTest, QuitEventAndSigtermRequestQuit) {
     tick();
     EXPECT_TRUE(quit_requested());
     EXPECT_NE(take_log().find("SDL quit called\n"), std::string::npos);
+}
+
+// Presentation paces a 60 Hz game on a 60 Hz display until ticks run slow for 2 s; then
+// vertical sync goes off with a device reset at the next frame.
+TEST_F(WindowTest, SlowVsyncIsTurnedOffAndTheNextFrameResets) {
+    set_fullscreen(false);
+    FramePacer::set_rate(60);
+    frame();
+    EXPECT_FALSE(needs_frame_limiter()) << "the display's rate is the tick rate";
+    take_log();
+    FramePacer::delta = 1.2 / 60;
+    for (int i = 0; i < 125; ++i) check_swap_interval();
+    frame();
+    EXPECT_EQ(window_state.vsync, 0);
+    EXPECT_TRUE(needs_frame_limiter());
+    const std::string log = take_log();
+    EXPECT_EQ(count(log, "Swap interval causing slowdown, turning off vsync\n"), 1) << log;
+    EXPECT_NE(log.find("Reset D3D device: 854 480 false false\n"), std::string::npos) << log;
+    swap_interval_check = SwapIntervalCheck();
+    FramePacer::target_rate = -1;
+    FramePacer::delta = 0;
 }
 
 TEST_F(WindowTest, SdlLogReachesTheProgramLogOnlyWhenAsked) {
