@@ -60,8 +60,10 @@ uint32_t window_flags() { return window_state.window ? SDL_GetWindowFlags(window
 class WindowPacing final : public PacingDisplay {
 public:
     bool window_visible() override { return ::window_visible(); }
+    // A driver that refused the interval presents at once, whatever was asked for.
     int presentation_interval() override {
-        return window_state.present_params.presentation_interval == PRESENT_INTERVAL_ONE ? 1 : 0;
+        const bool asked = window_state.present_params.presentation_interval == PRESENT_INTERVAL_ONE;
+        return asked && device && device->waits_for_vertical_sync() ? 1 : 0;
     }
     int refresh_rate() override {
         SDL_DisplayMode mode;

@@ -135,6 +135,7 @@ TEST_F(DeviceTest, ResetWaitsForTheBackBufferToBeGivenBackAndFollowsTheWindow) {
     EXPECT_EQ(device->reset(params), DEVICEERR_INVALIDCALL) << "a back-buffer reference is still held";
     back->release();
     ASSERT_EQ(device->reset(params), DEVICE_OK);
+    EXPECT_FALSE(device->waits_for_vertical_sync());
     back = back_buffer();
     device->clear(CLEAR_TARGET, 0xFF00FF00, 0.0f, 0);
     std::vector<uint32_t> pixels = read(back);

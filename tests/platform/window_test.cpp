@@ -143,13 +143,13 @@ TEST_F(WindowTest, QuitEventAndSigtermRequestQuit) {
     EXPECT_NE(take_log().find("SDL quit called\n"), std::string::npos);
 }
 
-// Presentation paces a 60 Hz game on a 60 Hz display until ticks run slow for 2 s; then
-// vertical sync goes off with a device reset at the next frame.
+// Presentation paces a 60 Hz game on a 60 Hz display (where the driver honours the interval)
+// until ticks run slow for 2 s; then vertical sync goes off with a device reset at the next frame.
 TEST_F(WindowTest, SlowVsyncIsTurnedOffAndTheNextFrameResets) {
     set_fullscreen(false);
     FramePacer::set_rate(60);
     frame();
-    EXPECT_FALSE(needs_frame_limiter()) << "the display's rate is the tick rate";
+    EXPECT_EQ(needs_frame_limiter(), !device->waits_for_vertical_sync()) << "the display's rate is the tick rate";
     take_log();
     FramePacer::delta = 1.2 / 60;
     for (int i = 0; i < 125; ++i) check_swap_interval();

@@ -126,6 +126,8 @@ public:
     // Clears the viewport of the bound render target (flags: CLEAR_TARGET).
     virtual DeviceResult clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) = 0;
     virtual DeviceResult present() = 0;
+    // Presentation really waits for the display's refresh (the driver may refuse an interval).
+    virtual bool waits_for_vertical_sync() const = 0;
     // Copies a render target's pixels (B, G, R, A bytes, top row first, `pitch` bytes a row).
     virtual DeviceResult read_render_target(DeviceSurface* surface, void* pixels, uint32_t pitch) = 0;
     // +1 while the back buffer is bound, -1 while any other target is: what clip-space Y

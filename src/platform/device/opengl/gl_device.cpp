@@ -85,8 +85,12 @@ public:
         }
         back_buffer->surface_width = params.back_buffer_width;
         back_buffer->surface_height = params.back_buffer_height;
-        // Some drivers cannot change the interval; presentation then keeps theirs.
-        SDL_GL_SetSwapInterval(params.presentation_interval == PRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+        const int interval = params.presentation_interval == PRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
+        // Some drivers cannot change the interval, and an offscreen window has no display
+        // refresh to wait for even when its driver accepts one.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+        in_sync = SDL_GL_SetSwapInterval(interval) == 0 && interval == 1 && !offscreen;
     }
 
     DeviceResult get_device_caps(DeviceCaps& caps) override {
@@ -188,6 +192,8 @@ public:
         return DEVICE_OK;
     }
 
+    bool waits_for_vertical_sync() const override { return in_sync; }
+
     DeviceResult read_render_target(DeviceSurface* surface, void* pixels, uint32_t pitch) override {
         if (!surface || !pixels || pitch < surface->width() * 4 || pitch % 4 != 0) return DEVICEERR_INVALIDCALL;
         GlSurface* source = as_gl(surface);
@@ -225,6 +231,7 @@ private:
     GlSurface* bound;
     Viewport viewport{};
     bool in_scene = false;
+    bool in_sync = false;
     GLuint stream_vao = 0, stream_vbo = 0;
 };
 
