@@ -1,10 +1,8 @@
 // Pads driven by SDL's virtual joysticks through the real event pump.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "platform_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -166,11 +164,10 @@ TEST_F(ControllersTest, InputChoosesThePadAndRemovingTheActiveOneLeavesNone) {
 // active only when it is the last opened or every pad is ignored.
 TEST_F(ControllersTest, AnIgnoredPadGivesWayToOneThatIsNot) {
     shutdown_platform();
-    const auto list = std::filesystem::temp_directory_path() / "quillow_ignore_devices.txt";
-    std::ofstream(list) << "0x1234/0x5678, 0x0001\n";
-    SDL_SetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES", ("@" + list.string()).c_str());
+    TempFolder dir;
+    dir.write("ignore.txt", "0x1234/0x5678, 0x0001\n");
+    SDL_SetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES", ("@" + dir.path() + "/ignore.txt").c_str());
     init_platform();
-    std::filesystem::remove(list);
     EXPECT_STREQ(SDL_GetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES"), "") << "SDL itself hides nothing";
 
     SDL_Joystick* plain = attach("Plain", false, 0x1111, 0x2222);
@@ -199,18 +196,17 @@ TEST(JoyToKeyText, IdsAndBindingTextsConvertBothWays) {
     EXPECT_EQ(JoyToKey::name2_to_id("lefty-"), 131);
     EXPECT_EQ(JoyToKey::name2_to_id("dpleft"), 147);
 
-    log_enabled = true;
-    testing::internal::CaptureStdout();
+    LogEnabledScope log_on;
+    StdoutCapture capture;
     for (const char* silent : {"", "1+", "-1-", "7-"}) EXPECT_EQ(JoyToKey::name_to_id(silent), -1) << silent;
     EXPECT_EQ(JoyToKey::name2_to_id(""), -1);
     EXPECT_EQ(JoyToKey::name_to_id("b10"), -1);
     EXPECT_EQ(JoyToKey::name2_to_id("guide"), -1);
     EXPECT_EQ(JoyToKey::get_mapping(129), "");
     log_flush();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.text(),
               "JoyToKey::name_to_id not found: b10\nJoyToKey::name2_to_id not found: guide\n"
               "JoyToKey::get_mapping not found: 129\n");
-    log_enabled = false;
 }
 
 }  // namespace

@@ -1,24 +1,23 @@
 #pragma once
-// Shared set-up of the platform tests: the real platform start-up on SDL's offscreen driver,
-// with the program log captured so tests can check the lines it writes.
+// Shared set-up of the window, input and controller tests: the real platform start-up on SDL's
+// offscreen driver, with the program log captured so tests can check the lines it writes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "support/stdout_capture.h"
 
 class PlatformTest : public testing::Test {
 protected:
     void SetUp() override {
-        log_enabled = true;
-        testing::internal::CaptureStdout();
-        capturing = true;
         // The input state lives for the process; each test starts from an empty one.
         key_table.count = mouse_table.count = 0;
         pending_window_scale = -1;
@@ -29,19 +28,18 @@ protected:
 
     void TearDown() override {
         shutdown_platform();
-        take_log(false);
-        log_enabled = false;
+        take_log();
+        capture.reset();
     }
 
     // The log written since the last call. Test failures are printed to standard output too,
     // so once a test has failed the captured text is passed on to standard error.
-    std::string take_log(bool go_on = true) {
-        if (!capturing) return {};
+    std::string take_log() {
         log_flush();
-        std::string text = testing::internal::GetCapturedStdout();
+        std::string all = capture->text();
+        std::string text = all.substr(taken);
+        taken = all.size();
         if (HasFailure()) std::fputs(text.c_str(), stderr);
-        capturing = go_on;
-        if (go_on) testing::internal::CaptureStdout();
         return text;
     }
 
@@ -76,5 +74,8 @@ protected:
         JoyToKey::update();
     }
 
-    bool capturing = false;
+private:
+    LogEnabledScope log_on;
+    std::unique_ptr<StdoutCapture> capture = std::make_unique<StdoutCapture>();
+    size_t taken = 0;
 };

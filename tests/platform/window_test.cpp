@@ -7,6 +7,7 @@
 #include "platform/device/opengl/gl_device.h"
 #include "platform/window_state.h"
 #include "platform_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -169,9 +170,10 @@ TEST_F(WindowTest, SdlLogReachesTheProgramLogOnlyWhenAsked) {
     void* sdl_default_data;
     SDL_LogGetOutputFunction(&sdl_default, &sdl_default_data);
     shutdown_platform();
-    setenv("BRINDLE_SDL_LOG", "1", 1);
-    init_platform();
-    unsetenv("BRINDLE_SDL_LOG");
+    {
+        ScopedEnv warnings("BRINDLE_SDL_LOG", "1");
+        init_platform();
+    }
     SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "warned");
     SDL_LogInfo(SDL_LOG_CATEGORY_INPUT, "only with BRINDLE_SDL_DEBUG");
     SDL_LogSetOutputFunction(sdl_default, sdl_default_data);
