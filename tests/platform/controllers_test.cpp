@@ -1,5 +1,6 @@
 // Pads driven by SDL's virtual joysticks through the real event pump.
-#include <vector>
+#include <cstdio>
+#include <string>
 
 #include "platform_fixture.h"
 #include "support/temp_folder.h"
@@ -34,7 +35,6 @@ protected:
         }
         tick();
         tick();
-        handles.push_back(joystick);
         return joystick;
     }
 
@@ -50,7 +50,6 @@ protected:
         tick();
     }
 
-    std::vector<SDL_Joystick*> handles;
 };
 
 TEST_F(ControllersTest, AVirtualControllerDrivesThePadMasksAndJoyToKey) {
@@ -181,6 +180,27 @@ TEST_F(ControllersTest, AnIgnoredPadGivesWayToOneThatIsNot) {
     press(ignored, 2);
     EXPECT_EQ(get_joystick_name(1), "Ignored") << "every pad left is ignored";
     EXPECT_NE(take_log().find(" 305419896 1\n"), std::string::npos) << "0x12345678, ignored";
+}
+
+// The mapping files in the current folder make a plain device a controller; the override
+// file, read after the controller subsystem starts, has the last word.
+TEST_F(ControllersTest, MappingFilesInTheGameFolderAreRead) {
+    SDL_Joystick* probe = attach("Mapped Stick", false, 0x2222, 0x3333);
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(probe), guid, sizeof guid);
+    shutdown_platform();
+
+    TempFolder dir;
+    const std::string mapping = std::string(guid) + ",%s,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+    char line[256];
+    std::snprintf(line, sizeof line, mapping.c_str(), "From Database");
+    dir.write("gamecontrollerdb.txt", line);
+    std::snprintf(line, sizeof line, mapping.c_str(), "From Override");
+    dir.write("gamecontrollerdb-override.txt", line);
+    InFolder inside(dir.path());
+    init_platform();
+    attach("Mapped Stick", false, 0x2222, 0x3333);
+    EXPECT_EQ(get_joystick_name(1), "From Override");
 }
 
 TEST(JoyToKeyText, IdsAndBindingTextsConvertBothWays) {
