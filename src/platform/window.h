@@ -7,8 +7,13 @@ void shutdown_platform();
 void set_fullscreen(bool fullscreen);
 bool quit_requested();  // true when there is no window or a quit event was seen
 bool window_visible();  // shown and not minimised
+bool has_input_focus();
 void get_backbuffer_size(int& width, int& height);
 void begin_frame();
 void present_frame();
 // Clears the current render target to a colour (0xAARRGGBB), as the restart path needs.
 void clear_render_target(uint32_t colour);
+// 0 keep the aspect, 1 whole-number scaling, 2 stretch, 3 a factor of the game size (fullscreen only).
+void set_scale_type(int type);
+// Windowed size = factor x (427 x 240), centred on the window's display; 0 changes nothing.
+void set_display_scale(unsigned factor);

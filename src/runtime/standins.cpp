@@ -8,43 +8,18 @@
 
 #include "objects/ini_saves.h"
 #include "objects/text_input_overlay.h"
-#include "platform/controllers.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/window.h"
 #include "render/draw_state.h"
 #include "render/frame_drawing.h"
 #include "render/image.h"
 #include "render/image_files.h"
+#include "render/render_target.h"
+#include "render/renderer.h"
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
 #include "runtime/string_map.h"
 #include "script/script_lock.h"
-
-// --- platform: window (issue: window, display, input)
-void init_platform() {}
-void shutdown_platform() {}
-void set_fullscreen(bool) {}
-bool quit_requested() { return true; }  // no window yet: the loop ends after one tick
-bool window_visible() { return false; }
-void get_backbuffer_size(int& width, int& height) { width = height = 0; }
-void begin_frame() {}
-void present_frame() {}
-void clear_render_target(uint32_t) {}
-
-// --- platform: input
-void age_input() {}
-void pump_events() {}
-void update_mouse_position() {}
-int mouse_x, mouse_y;
-
-// --- platform: controllers
-uint32_t pad_buttons, pad_pressed;
-uint32_t pad_mask(int) { return 0; }
-void JoyToKey::reset() {}
-void JoyToKey::update() {}
-
 
 // --- render
 float draw_scale = 1, draw_origin_x, draw_origin_y;
@@ -52,6 +27,15 @@ int current_effect;
 void get_render_target_size(int& width, int& height) { width = 854; height = 480; }
 void preload_image_bank() {}
 void draw_frame(Frame*) {}
+void init_renderer() {}
+void reset_render_states() {}
+void present_game_texture(uint32_t) {}
+void FBO::init(int32_t w, int32_t h) { width = w; height = h; }
+void FBO::destroy() {}
+void FBO::bind() {}
+void FBO::unbind() {}
+void release_render_targets_for_reset() {}
+void restore_render_targets_after_reset() {}
 int32_t hash_effect_parameter_name(const char*, uint32_t length) { return int32_t(length); }
 void apply_object_effect(int, FrameObject*, int, int) {}
 void unload_image_file(const RuntimeString&) {}

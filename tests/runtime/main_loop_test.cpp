@@ -6,6 +6,7 @@
 
 #include "runtime/main_loop.h"
 #include "platform/log.h"
+#include "platform/window_state.h"
 #include "support/runtime_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -168,7 +169,8 @@ TEST(RunGame, EndsWithTheEndHandlerOnceThenTheAtExitList) {
     RecordingFrame frame;
     register_at_exit(registering_exit_function);
     int before = late_calls;
-    // Without a window the platform reports a quit after the first tick.
+    // The window is closed during the first tick: the loop ends after that tick's update.
+    frame.recorder.on_tick = [] { window_state.quit_requested = true; };
     EXPECT_EQ(run_game_with(&frame), 0);
     EXPECT_EQ(frame.log,
               (Log{"load 0", "setup", "pre_update", "objects", "start", "pre_events", "tick", "end", "leave"}));

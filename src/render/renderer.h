@@ -1,0 +1,8 @@
+#pragma once
+// What window set-up, device reset and presentation ask of the renderer.
+#include <cstdint>
+
+void init_renderer();        // once, after the device exists
+void reset_render_states();  // after every device reset
+// Draws the game picture's texture letter-boxed into the window on black.
+void present_game_texture(uint32_t slot);

@@ -1,0 +1,163 @@
+// The OpenGL device layer on its own: a window, a device, clears, read-backs and resets.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/device/device.h"
+
+namespace {
+
+class DeviceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("device test", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        const DeviceModule* module = load_device_module("d3d9.dll");
+        ASSERT_NE(module, nullptr);
+        DeviceResult r = DEVICEERR_INVALIDCALL;
+        library = module->create_library_ex(DEVICE_SDK_VERSION, r);
+        ASSERT_EQ(r, DEVICE_OK);
+        params.device_window = window;
+        params.back_buffer_count = 1;
+        params.windowed = true;
+        params.presentation_interval = PRESENT_INTERVAL_ONE;
+        ASSERT_EQ(library->create_device_ex(0, DeviceType::hal, window, CREATE_HARDWARE_VERTEXPROCESSING, params,
+                                            nullptr, &device),
+                  DEVICE_OK);
+    }
+
+    void TearDown() override {
+        if (device) device->release();
+        if (library) library->release();
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    // A clear of part of a surface. llvmpipe keeps the code it compiles for a scissored clear
+    // past the end of the context, which the leak check would report.
+    void clear_part(const Viewport& part, uint32_t colour) {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler keep_compiled_code;
+#endif
+        ASSERT_EQ(device->set_viewport(part), DEVICE_OK);
+        ASSERT_EQ(device->clear(CLEAR_TARGET, colour, 0.0f, 0), DEVICE_OK);
+    }
+
+    // Pixels of a surface as D3DCOLOR words, top row first.
+    std::vector<uint32_t> read(DeviceSurface* surface) {
+        std::vector<uint32_t> pixels(surface->width() * surface->height());
+        EXPECT_EQ(device->read_render_target(surface, pixels.data(), surface->width() * 4), DEVICE_OK);
+        return pixels;
+    }
+
+    DeviceSurface* back_buffer() {
+        DeviceSurface* surface = nullptr;
+        EXPECT_EQ(device->get_render_target(0, &surface), DEVICE_OK);
+        return surface;
+    }
+
+    SDL_Window* window = nullptr;
+    DeviceLibraryEx* library = nullptr;
+    Device* device = nullptr;
+    PresentParameters params;
+};
+
+TEST_F(DeviceTest, CreatedDeviceDescribesItselfAndTakesAnyTextureSize) {
+    EXPECT_TRUE(device->is_extended());
+    EXPECT_EQ(params.back_buffer_width, 64u);  // a size of 0 would have been the window's
+    EXPECT_EQ(params.back_buffer_height, 48u);
+    DeviceCaps caps{};
+    ASSERT_EQ(device->get_device_caps(caps), DEVICE_OK);
+    EXPECT_EQ(caps.texture_caps & TEXTURECAPS_POW2, 0u);
+    EXPECT_GE(caps.max_texture_width, 2048u);
+    AdapterIdentifier id{};
+    ASSERT_EQ(library->get_adapter_identifier(0, 0, id), DEVICE_OK);
+    EXPECT_STRNE(id.driver, "d3d10warp.dll");
+    EXPECT_STRNE(id.description, "OpenGL") << "the renderer's own name once a context exists";
+    EXPECT_EQ(library->get_adapter_identifier(library->get_adapter_count(), 0, id), DEVICEERR_INVALIDCALL);
+}
+
+TEST_F(DeviceTest, LibraryRefusesOtherVersionsAndUnknownFiles) {
+    DeviceResult r = DEVICE_OK;
+    EXPECT_EQ(load_device_module("d3d9.dll")->create_library_ex(31, r), nullptr);
+    EXPECT_EQ(r, DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(load_device_module("dxvk.dll"), nullptr);
+}
+
+TEST_F(DeviceTest, ScenesPairUp) {
+    EXPECT_EQ(device->end_scene(), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(device->begin_scene(), DEVICE_OK);
+    EXPECT_EQ(device->begin_scene(), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(device->end_scene(), DEVICE_OK);
+}
+
+// A clear of the top-left quarter lands in the top-left quarter of what is read back, on the
+// bottom-up back buffer and on a top-down render target alike, in D3DCOLOR words. (The back
+// buffer's alpha is not kept, as with the desktop format, so the colours here are opaque.)
+TEST_F(DeviceTest, ClearOfAViewportReadsBackTopLeftOnEverySurface) {
+    DeviceSurface* target = nullptr;
+    ASSERT_EQ(device->create_render_target(64, 48, &target), DEVICE_OK);
+    DeviceSurface* back = back_buffer();
+    for (DeviceSurface* surface : {back, target}) {
+        SCOPED_TRACE(surface == back ? "back buffer" : "render target");
+        ASSERT_EQ(device->set_render_target(0, surface), DEVICE_OK);
+        EXPECT_EQ(device->clip_y_sign(), surface == back ? 1.0f : -1.0f);
+        ASSERT_EQ(device->clear(CLEAR_TARGET, 0xFF102030, 0.0f, 0), DEVICE_OK);
+        clear_part({0, 0, 32, 24, 0.0f, 1.0f}, 0xFFFF0000);
+        std::vector<uint32_t> pixels = read(surface);
+        EXPECT_EQ(pixels[0], 0xFFFF0000u);
+        EXPECT_EQ(pixels[23 * 64 + 31], 0xFFFF0000u);
+        EXPECT_EQ(pixels[24 * 64 + 31], 0xFF102030u);
+        EXPECT_EQ(pixels[47 * 64 + 63], 0xFF102030u);
+        unsigned char bytes[4];
+        std::memcpy(bytes, &pixels[0], 4);
+        EXPECT_EQ(bytes[2], 0xFF) << "B, G, R, A in memory";
+    }
+    clear_part({0, 0, 64, 48, 0.0f, 1.0f}, 0x80402010);
+    EXPECT_EQ(read(target)[0], 0x80402010u) << "a render target keeps alpha";
+    EXPECT_EQ(device->set_viewport({40, 0, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "past the right edge";
+    device->set_render_target(0, back);
+    back->release();
+    target->release();
+}
+
+TEST_F(DeviceTest, ResetWaitsForTheBackBufferToBeGivenBackAndFollowsTheWindow) {
+    DeviceSurface* back = back_buffer();
+    params.presentation_interval = PRESENT_INTERVAL_IMMEDIATE;
+    EXPECT_EQ(device->reset(params), DEVICEERR_INVALIDCALL) << "a back-buffer reference is still held";
+    back->release();
+    ASSERT_EQ(device->reset(params), DEVICE_OK);
+    EXPECT_FALSE(device->waits_for_vertical_sync());
+    back = back_buffer();
+    device->clear(CLEAR_TARGET, 0xFF00FF00, 0.0f, 0);
+    std::vector<uint32_t> pixels = read(back);
+    EXPECT_EQ(pixels[0], 0xFF00FF00u);
+    EXPECT_EQ(pixels.back(), 0xFF00FF00u);
+    EXPECT_EQ(device->present(), DEVICE_OK);
+    back->release();
+
+    // A size of 0 asks for the window's.
+    SDL_SetWindowSize(window, 100, 70);
+    params.back_buffer_width = params.back_buffer_height = 0;
+    ASSERT_EQ(device->reset(params), DEVICE_OK);
+    EXPECT_EQ(params.back_buffer_width, 100u);
+    EXPECT_EQ(params.back_buffer_height, 70u);
+    back = back_buffer();
+    EXPECT_EQ(back->width(), 100u);
+    EXPECT_EQ(back->height(), 70u);
+    Viewport v{};
+    device->get_viewport(v);
+    EXPECT_EQ(v.width, 100u);
+    EXPECT_EQ(v.height, 70u);
+    back->release();
+}
+
+}  // namespace
