@@ -36,7 +36,6 @@ void FBO::bind() {}
 void FBO::unbind() {}
 void release_render_targets_for_reset() {}
 void restore_render_targets_after_reset() {}
-int32_t hash_effect_parameter_name(const char*, uint32_t length) { return int32_t(length); }
 void apply_object_effect(int, FrameObject*, int, int) {}
 void unload_image_file(const RuntimeString&) {}
 
