@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/device/device.h"
+#include "support/shader_assembly.h"
 
 namespace {
 
@@ -158,6 +159,43 @@ TEST_F(DeviceTest, ResetWaitsForTheBackBufferToBeGivenBackAndFollowsTheWindow) {
     EXPECT_EQ(v.width, 100u);
     EXPECT_EQ(v.height, 70u);
     back->release();
+}
+
+// Shader bytecode the layer translates, and what it refuses.
+TEST_F(DeviceTest, ShadersAreMadeFromBytecodeAndBadBytecodeIsRefused) {
+    const std::vector<uint8_t> vertex = assemble_shader(passthrough_vertex_shader());
+    const std::vector<uint8_t> pixel = assemble_shader("ps_2_0\nmov oC0, c0\n");
+    DeviceVertexShader* vs = nullptr;
+    DevicePixelShader* ps = nullptr;
+    ASSERT_EQ(device->create_vertex_shader(vertex.data(), uint32_t(vertex.size()), &vs), DEVICE_OK);
+    ASSERT_EQ(device->create_pixel_shader(pixel.data(), uint32_t(pixel.size()), &ps), DEVICE_OK);
+    EXPECT_EQ(device->set_vertex_shader(vs), DEVICE_OK);
+    EXPECT_EQ(device->set_pixel_shader(ps), DEVICE_OK);
+
+    const uint8_t garbage[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    DeviceVertexShader* refused_vs = reinterpret_cast<DeviceVertexShader*>(1);
+    DevicePixelShader* refused_ps = reinterpret_cast<DevicePixelShader*>(1);
+    EXPECT_EQ(device->create_vertex_shader(pixel.data(), uint32_t(pixel.size()), &refused_vs), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(refused_vs, nullptr);
+    EXPECT_EQ(device->create_pixel_shader(vertex.data(), uint32_t(vertex.size()), &refused_ps), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(device->create_pixel_shader(garbage, sizeof garbage, &refused_ps), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(device->create_pixel_shader(pixel.data(), 4, &refused_ps), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(device->create_pixel_shader(nullptr, 0, &refused_ps), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(refused_ps, nullptr);
+
+    const float four[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(device->set_pixel_shader_constant_f(254, four, 2), DEVICE_OK);
+    EXPECT_EQ(device->set_pixel_shader_constant_f(255, four, 2), DEVICEERR_INVALIDCALL);
+    EXPECT_EQ(device->set_vertex_shader_constant_f(0xFFFFFFFF, four, 2), DEVICEERR_INVALIDCALL);
+
+    // The device holds what is set; the caller's references go, then the device, then a
+    // shader that outlived it is given back without harm.
+    vs->release();
+    device->set_vertex_shader(nullptr);
+    device->set_pixel_shader(nullptr);
+    device->release();
+    device = nullptr;
+    ps->release();
 }
 
 }  // namespace

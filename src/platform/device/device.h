@@ -46,6 +46,15 @@ inline constexpr uint32_t FORMAT_A8R8G8B8 = 21;
 
 inline constexpr uint32_t CLEAR_TARGET = 0x1;
 
+// One element of a vertex declaration; a declaration ends with VERTEX_ELEMENT_END.
+struct VertexElement {
+    uint16_t stream, offset;
+    uint8_t type, method, usage, usage_index;
+};
+inline constexpr uint8_t DECLTYPE_FLOAT2 = 1, DECLTYPE_D3DCOLOR = 4, DECLTYPE_UNUSED = 17;
+inline constexpr uint8_t DECLUSAGE_POSITION = 0, DECLUSAGE_TEXCOORD = 5, DECLUSAGE_COLOR = 10;
+inline constexpr VertexElement VERTEX_ELEMENT_END = {0xFF, 0, DECLTYPE_UNUSED, 0, 0, 0};
+
 inline constexpr uint32_t TEXTURECAPS_POW2 = 0x2;
 inline constexpr uint32_t TEXTURECAPS_NONPOW2CONDITIONAL = 0x100;
 
@@ -106,6 +115,13 @@ public:
     virtual uint32_t height() const = 0;
 };
 
+// Shaders made from Direct3D 9 shader bytecode (vs_1_1 to vs_3_0, ps_1_1 to ps_3_0).
+class DeviceVertexShader : public DeviceObject {};
+class DevicePixelShader : public DeviceObject {};
+
+// Constant registers of each stage (c0 ... c255), four floats each.
+inline constexpr uint32_t shader_constant_registers = 256;
+
 class Device : public DeviceObject {
 public:
     // Created through the extended library interface.
@@ -133,6 +149,20 @@ public:
     // +1 while the back buffer is bound, -1 while any other target is: what clip-space Y
     // is multiplied by so that targets store their top row first.
     virtual float clip_y_sign() const = 0;
+
+    // Shader programs. Creation refuses bytecode the layer cannot translate (DEVICEERR_INVALIDCALL).
+    // Draws run the set shaders while both stages are set; with either unset they run the
+    // layer's own program. Positions written by a vertex shader get the same pixel-centre move
+    // and render-target turn as vertices drawn without one, after the shader. A D3DCOLOR
+    // input reaches the shader as red, green, blue, alpha, as in Direct3D; sampler register n
+    // samples the texture of stage n.
+    virtual DeviceResult create_vertex_shader(const void* bytecode, uint32_t length, DeviceVertexShader** shader) = 0;
+    virtual DeviceResult create_pixel_shader(const void* bytecode, uint32_t length, DevicePixelShader** shader) = 0;
+    virtual DeviceResult set_vertex_shader(DeviceVertexShader* shader) = 0;
+    virtual DeviceResult set_pixel_shader(DevicePixelShader* shader) = 0;
+    // `count` registers of four floats from `start`; registers past c255 are refused.
+    virtual DeviceResult set_vertex_shader_constant_f(uint32_t start, const float* data, uint32_t count) = 0;
+    virtual DeviceResult set_pixel_shader_constant_f(uint32_t start, const float* data, uint32_t count) = 0;
 };
 
 class DeviceLibrary : public DeviceObject {

@@ -5,7 +5,10 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include "platform/device/opengl/gl_shaders.h"
+
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -52,9 +55,11 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        shaders = std::make_unique<GlShaders>();
     }
 
     ~GlDevice() override {
+        shaders.reset();
         bound->release();
         back_buffer->release();
         if (stream_vbo) glDeleteBuffers(1, &stream_vbo);
@@ -219,6 +224,21 @@ public:
 
     float clip_y_sign() const override { return bound->is_back_buffer() ? 1.0f : -1.0f; }
 
+    DeviceResult create_vertex_shader(const void* bytecode, uint32_t length, DeviceVertexShader** shader) override {
+        return shaders->create_vertex_shader(bytecode, length, shader);
+    }
+    DeviceResult create_pixel_shader(const void* bytecode, uint32_t length, DevicePixelShader** shader) override {
+        return shaders->create_pixel_shader(bytecode, length, shader);
+    }
+    DeviceResult set_vertex_shader(DeviceVertexShader* shader) override { return shaders->set_vertex_shader(shader); }
+    DeviceResult set_pixel_shader(DevicePixelShader* shader) override { return shaders->set_pixel_shader(shader); }
+    DeviceResult set_vertex_shader_constant_f(uint32_t start, const float* data, uint32_t count) override {
+        return shaders->set_vertex_constants(start, data, count);
+    }
+    DeviceResult set_pixel_shader_constant_f(uint32_t start, const float* data, uint32_t count) override {
+        return shaders->set_pixel_constants(start, data, count);
+    }
+
     DeviceSurface* back_buffer_surface() { return back_buffer; }
     bool uses_core_profile() const { return core_profile; }
 
@@ -233,6 +253,7 @@ private:
     bool in_scene = false;
     bool in_sync = false;
     GLuint stream_vao = 0, stream_vbo = 0;
+    std::unique_ptr<GlShaders> shaders;
 };
 
 SDL_GLContext create_context(SDL_Window* window, bool& core_profile) {
