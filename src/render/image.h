@@ -30,6 +30,12 @@ struct Image {
     void load();
     // Makes the texture and the collision mask from the pixels.
     void upload();
+    // Linear or point filtering, at once when the image has a texture.
+    void set_linear_filter(bool linear);
+    // Frees pixels, texture and mask; the record stays and a later load reads it again.
+    void unload();
+    // Reads the pixels of a file image from its file again.
+    void load_from_file();
     // Draws with the hot spot on (x, y), in layer coordinates under the current draw origin.
     void draw(int32_t x, int32_t y, uint32_t colour, float angle, float scale_x, float scale_y);
     // The same, mirrored left to right inside the same box.
