@@ -107,13 +107,17 @@ TEST_F(KekiText, BuiltInSymbols) {
 }
 
 TEST_F(KekiText, MissingFontLogsMeasuresZeroAndDrawsNothing) {
-    StdoutCapture out;
-    bool was_enabled = log_enabled;
-    log_enabled = true;
-    set_font("./Data/no-such-font.ttf");
-    log_flush();
-    log_enabled = was_enabled;
-    EXPECT_NE(out.text().find("Could not load font ./Data/no-such-font.ttf"), std::string::npos);
+    std::string log;
+    {
+        StdoutCapture out;
+        bool was_enabled = log_enabled;
+        log_enabled = true;
+        set_font("./Data/no-such-font.ttf");
+        log_flush();
+        log_enabled = was_enabled;
+        log = out.text();
+    }
+    EXPECT_NE(log.find("Could not load font ./Data/no-such-font.ttf"), std::string::npos);
     EXPECT_FALSE(text_service.font_ready);
 
     EXPECT_EQ(KekiObject::get_text_width("abc", 16), 0);
