@@ -4,7 +4,7 @@
 
 #include "objects/keki_text.h"
 #include "objects/text_input.h"
-#include "online/level_client.h"
+#include "online/level_requests.h"
 #include "platform/log.h"
 
 constinit ObjectPool keki_object_pool{sizeof(KekiObject)};
