@@ -211,3 +211,18 @@ TEST_F(KekiText, LettersBeyondFortyReuseTheFirstRecords) {
         EXPECT_FLOAT_EQ(last.corners.y[corner], first.corners.y[corner]);
     }
 }
+
+TEST_F(KekiText, MarksAboveTheBaselineStackUpwards) {
+    // Two Thai marks that sit above the baseline, as a font would give them.
+    FontSizeEntry& entry = font_size_entry(16);
+    for (int32_t cp : {0x0E31, 0x0E34}) {
+        Glyph& mark = entry.glyphs[cp];
+        mark = Glyph{true, true, 0, 0, -30, 10, -20, 900};
+    }
+    draw_text_command(command("a\xE0\xB8\xB1\xE0\xB8\xB4", 16));
+    ASSERT_EQ(notes.quads.size(), 3u);
+    EXPECT_FLOAT_EQ(notes.quads[1].corners.y[0], -30);
+    EXPECT_FLOAT_EQ(notes.quads[2].corners.y[0], -30 - 13);  // lifted by 1.3 x the first mark's height
+    entry.glyphs.erase(0x0E31);
+    entry.glyphs.erase(0x0E34);
+}
