@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/temp_folder.h"
 
 #include "objects/case_map.h"
 #include "objects/utf8.h"
@@ -72,4 +78,15 @@ TEST(CaseMap, TablesAreSortedForTheSearch) {
         ASSERT_GT(count, 1000u);
         for (uint32_t i = 1; i < count; ++i) ASSERT_LT(table[i - 1].from, table[i].from);
     }
+}
+
+// The committed table is what the generator makes from this machine's Unicode data.
+TEST(CaseMap, CommittedTableMatchesTheGenerator) {
+    const char* source = std::getenv("QUILLOW_TEST_SOURCE");
+    std::string root = std::string(source ? source : "tests") + "/..";
+    TempFolder dir;
+    std::string out = dir.path() + "/case_map_table.cpp";
+    std::string command = "python3 '" + root + "/tools/generate_case_map.py' --out '" + out + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file_text(out), read_file_text(root + "/src/objects/case_map_table.cpp"));
 }
