@@ -1,4 +1,5 @@
 // The event pump and the key and mouse tables, driven by events pushed into SDL's queue.
+#include "objects/text_input.h"
 #include "platform/window_state.h"
 #include "platform_fixture.h"
 #include "render/display_rect.h"
@@ -120,6 +121,27 @@ TEST_F(InputTest, CtrlVPastesClipboardTextAndIsOnlyVWithoutIt) {
     SDL_SetModState(KMOD_NONE);
     EXPECT_TRUE(is_key_pressed(SDLK_v));
     EXPECT_EQ(typed_text, "");
+}
+
+TEST_F(InputTest, TheTextInputSeesEveryEventFirstAndConsumesNone) {
+    start_text_input("upper,maxlen8");
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "ab");
+    push(text);
+    ASSERT_EQ(SDL_SetClipboardText("cdefghijk"), 0) << SDL_GetError();
+    SDL_SetModState(KMOD_LCTRL);
+    push_key(SDLK_v, true);
+    tick();
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(text_input.entered, "ABCDEFGH") << "the paste is cut so that eight characters remain";
+    EXPECT_EQ(typed_text, "abcdefghijk");
+    push_key(SDLK_RETURN, true);
+    tick();
+    EXPECT_FALSE(is_text_input_active());
+    EXPECT_TRUE(is_key_pressed(SDLK_RETURN));
+    SDL_SetClipboardText("");
+    text_input = TextInputState{};
 }
 
 TEST_F(InputTest, MouseButtonsAndWheelTurnsOfOnePump) {
