@@ -8,7 +8,20 @@
 
 namespace {
 
-using InputTest = PlatformTest;
+class InputTest : public PlatformTest {
+protected:
+    // Typed text, then Ctrl+V with the clipboard holding pasted, all in one pump.
+    static void type_and_paste(const char* typed, const char* pasted) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::strcpy(text.text.text, typed);
+        push(text);
+        ASSERT_EQ(SDL_SetClipboardText(pasted), 0) << SDL_GetError();
+        SDL_SetModState(KMOD_LCTRL);
+        push_key(SDLK_v, true);
+        tick();
+    }
+};
 
 struct KeySeen {
     bool pressed, down;
@@ -102,14 +115,7 @@ TEST_F(InputTest, LeftShiftWithADigitAsksForAWindowScale) {
 }
 
 TEST_F(InputTest, CtrlVPastesClipboardTextAndIsOnlyVWithoutIt) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    std::strcpy(text.text.text, "h\xC3\xA9");
-    push(text);
-    ASSERT_EQ(SDL_SetClipboardText("llo"), 0) << SDL_GetError();
-    SDL_SetModState(KMOD_LCTRL);
-    push_key(SDLK_v, true);
-    tick();
+    type_and_paste("h\xC3\xA9", "llo");
     EXPECT_EQ(typed_text, "h\xC3\xA9llo");
     EXPECT_FALSE(is_key_down(SDLK_v));
     tick();
@@ -125,14 +131,7 @@ TEST_F(InputTest, CtrlVPastesClipboardTextAndIsOnlyVWithoutIt) {
 
 TEST_F(InputTest, TheTextInputSeesEveryEventFirstAndConsumesNone) {
     start_text_input("upper,maxlen8");
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    std::strcpy(text.text.text, "ab");
-    push(text);
-    ASSERT_EQ(SDL_SetClipboardText("cdefghijk"), 0) << SDL_GetError();
-    SDL_SetModState(KMOD_LCTRL);
-    push_key(SDLK_v, true);
-    tick();
+    type_and_paste("ab", "cdefghijk");
     SDL_SetModState(KMOD_NONE);
     EXPECT_EQ(text_input.entered, "ABCDEFGH") << "the paste is cut so that eight characters remain";
     EXPECT_EQ(typed_text, "abcdefghijk");
