@@ -21,7 +21,6 @@
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
 #include "runtime/string_map.h"
-#include "script/script_lock.h"
 
 // --- render
 float draw_scale = 1, draw_origin_x, draw_origin_y;
@@ -171,8 +170,6 @@ Image* load_image_file(const RuntimeString& path, int32_t colour_key) {
 bool is_image_file_cached(const RuntimeString& path) { return file_images.find(path.view()) != nullptr; }
 
 // --- script
-void lock_lua() {}
-void unlock_lua() {}
 void FrameObject::release_lua_refs() { reset_lua_refs(); }
 
 // --- game frame: an empty frame until the generated Frames exists
