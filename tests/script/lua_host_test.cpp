@@ -1,8 +1,5 @@
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -198,28 +195,6 @@ TEST(FixedToStr, GivesTenBytesThatTellNumbersApart) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
-
-// Script files are opened relative to the working folder, in the runtime's path form.
-class ScriptFileTest : public ScriptTest {
-protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        old_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() / ("quillow_script_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(folder_);
-        ScriptTest::TearDown();
-    }
-    void write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((folder_ / path).parent_path());
-        std::ofstream(folder_ / path) << text;
-    }
-    std::filesystem::path old_, folder_;
-};
 
 TEST_F(ScriptFileTest, DofileLoadfileAndRequireOpenThroughTheGameFolder) {
     write("Data/first.lua", "#!shebang line\nfirst_ran = (first_ran or 0) + 1\nreturn 'one', 'two'");

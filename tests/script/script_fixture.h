@@ -3,7 +3,10 @@
 // the player would see.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "script/lua_host.h"
@@ -54,3 +57,26 @@ protected:
 private:
     void (*saved_box_)(const char*, const char*) = nullptr;
 };
+
+// Script files are opened relative to the working folder, in the runtime's path form.
+class ScriptFileTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        old_ = std::filesystem::current_path();
+        folder_ = std::filesystem::temp_directory_path() / ("quillow_script_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(folder_);
+        ScriptTest::TearDown();
+    }
+    void write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((folder_ / path).parent_path());
+        std::ofstream(folder_ / path) << text;
+    }
+    std::filesystem::path old_, folder_;
+};
+
