@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "runtime/main_loop.h"
 #include "script/lua_host.h"
 
 namespace {
@@ -25,9 +26,6 @@ std::thread* collector;   // kept for the join at exit
 
 // The platform's precise sleep, until it lands.
 void pause_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-// The runtime's at-exit list, until it lands: the process's own.
-void run_at_exit(void (*handler)()) { std::atexit(handler); }
 
 int lua_gc_thread() {
     while (!stop_requested.load()) {
@@ -54,7 +52,7 @@ void lock_lua() {
     if (!started) {
         collector = new std::thread(lua_gc_thread);
         started = true;
-        run_at_exit(stop_lua_gc_thread);
+        register_at_exit(stop_lua_gc_thread);
     }
     script_mutex.lock();
     held = true;

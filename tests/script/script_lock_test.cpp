@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "script/lua_host.h"
+#include "runtime/main_loop.h"
 #include "script/script_lock.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(ScriptLock, TheCollectorStartsWithTheFirstLockStepsAndStopsAtExit) {
     }
     EXPECT_LT(now_kb, garbage_kb / 2) << "the collector thread did not step";
 
-    stop_lua_gc_thread();
+    run_at_exit_list();  // the first lock registered the stop
     EXPECT_EQ(thread_count(), before);
 }
 
