@@ -169,8 +169,6 @@ Image* load_image_file(const RuntimeString& path, int32_t colour_key) {
 }
 bool is_image_file_cached(const RuntimeString& path) { return file_images.find(path.view()) != nullptr; }
 
-// --- script
-void FrameObject::release_lua_refs() { reset_lua_refs(); }
 
 // --- game frame: an empty frame until the generated Frames exists
 namespace {

@@ -75,7 +75,8 @@ void open_script_libraries(lua_State* L) {
     lua_register(L, "fixed_to_str", script_fixed_to_str);
 }
 
-int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address, int32_t* ref_slot) {
+int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address, int32_t* ref_slot,
+                      void* owner) {
     if (ref_slot && *ref_slot != LUA_NOREF) {
         lua_rawgeti(script_state, LUA_REGISTRYINDEX, *ref_slot);
         return 1;
@@ -83,11 +84,14 @@ int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address
     lua_State* L = script_state;
     lua_newtable(L);
     lua_createtable(L, 0, 2);
+    int upvalues = owner ? 2 : 1;
     lua_pushlightuserdata(L, address);
-    lua_pushcclosure(L, index, 1);
+    if (owner) lua_pushlightuserdata(L, owner);
+    lua_pushcclosure(L, index, upvalues);
     lua_setfield(L, -2, "__index");
     lua_pushlightuserdata(L, address);
-    lua_pushcclosure(L, newindex, 1);
+    if (owner) lua_pushlightuserdata(L, owner);
+    lua_pushcclosure(L, newindex, upvalues);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, -2);
     if (ref_slot) {

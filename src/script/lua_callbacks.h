@@ -29,8 +29,10 @@ void open_script_libraries(lua_State* L);
 
 // Pushes the proxy of a native thing: a table whose metatable's __index and __newindex are
 // the two functions closed over the address. With a reference slot the proxy is made once and
-// kept in the registry (-2 = none yet). Returns 1.
-int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address, int32_t* ref_slot);
+// kept in the registry (-2 = none yet). An owner, when given, is a second upvalue of both
+// functions: the instance whose life bounds the native thing. Returns 1.
+int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address, int32_t* ref_slot,
+                      void* owner = nullptr);
 // Frees a proxy reference (negative ones are ignored) and sets the slot to -2.
 void release_script_ref(int32_t& ref_slot);
 

@@ -194,11 +194,11 @@ double get_lua_arg_number(int n) {
     return idx ? lua_tonumberx(script_state, idx, nullptr) : 0;
 }
 
-int32_t get_lua_arg_number_as_int(int n) {
-    double value = get_lua_arg_number(n);
-    // Out of range (and NaN) gives what the processor's truncating conversion gives.
+int32_t truncate_to_int32(double value) {
     return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : INT32_MIN;
 }
+
+int32_t get_lua_arg_number_as_int(int n) { return truncate_to_int32(get_lua_arg_number(n)); }
 
 RuntimeString get_lua_arg_string(int n) {
     lua_State* L = script_state;

@@ -89,6 +89,10 @@ int32_t get_lua_arg_number_as_int(int n);
 RuntimeString get_lua_arg_string(int n);
 RuntimeString get_print_str();
 
+// A number truncated toward zero; out of range (and NaN) gives INT32_MIN, as the processor's
+// truncating conversion does.
+int32_t truncate_to_int32(double value);
+
 // --- Errors
 // Reports the error value a failed load or protected call left on top of the stack, and pops it.
 void report_lua_error(int status);

@@ -1,11 +1,208 @@
-#include "script/lua_callbacks.h"
+// Object proxies: the tables through which scripts read and write an instance, its variables
+// block and (for sprites) its animation. Every proxy closes over its instance and checks on each
+// access that the instance still lives, so a proxy kept past its instance's end reads nil and
+// writes nothing instead of touching freed storage.
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
-int script_new_object(lua_State* L) {
-    lua_pushnil(L);
+#include "objects/object_names.h"
+#include "runtime/fixed_value.h"
+#include "runtime/frame.h"
+#include "runtime/frame_object.h"
+#include "script/lua_callbacks.h"
+#include "script/lua_host.h"
+
+using namespace std::literals;
+
+namespace {
+
+enum ProxyRef { object_ref = 0, values_ref = 1, strings_ref = 2, flags_ref = 3 };
+constexpr int value_count = 26;
+constexpr int string_count = 10;
+
+// The instance a proxy closure stands for, or null when it no longer lives.
+FrameObject* proxy_instance(lua_State* L) {
+    auto* instance = static_cast<FrameObject*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return is_live_instance(instance) ? instance : nullptr;
+}
+
+// The variables block of a proxy's instance, or null (no instance, or none of its own).
+ObjectVariables* proxy_variables(lua_State* L) {
+    FrameObject* instance = proxy_instance(L);
+    return instance ? instance->variables : nullptr;
+}
+
+void push_whole_or_float(lua_State* L, double value) {
+    if (value >= -2147483648.0 && value <= 2147483647.0 && value == double(int32_t(value)))
+        lua_pushinteger(L, int32_t(value));
+    else
+        lua_pushnumber(L, value);
+}
+
+bool is_active(const FrameObject* instance) { return runtime_class_of(instance->type_id) == RuntimeClass::Active; }
+
+// --- variables-block proxies
+
+int flags_index(lua_State* L) {
+    lua_Integer k = luaL_checkinteger(L, 2);
+    ObjectVariables* variables = proxy_variables(L);
+    lua_pushboolean(L, variables && ((variables->flags >> (k & 31)) & 1));
     return 1;
 }
 
-int script_new_tile_map(lua_State* L) {
-    lua_pushnil(L);
+int flags_newindex(lua_State* L) {
+    lua_Integer k = luaL_checkinteger(L, 2);
+    if (ObjectVariables* variables = proxy_variables(L)) {
+        uint32_t bit = 1u << (k & 31);
+        if (lua_toboolean(L, 3))
+            variables->flags |= bit;
+        else
+            variables->flags &= ~bit;
+    }
+    return 0;
+}
+
+int values_index(lua_State* L) {
+    lua_Integer k = luaL_checkinteger(L, 2);
+    ObjectVariables* variables = proxy_variables(L);
+    if (variables && k >= 1 && k <= value_count)
+        push_whole_or_float(L, variables->values[k - 1]);
+    else
+        lua_pushinteger(L, 0);
     return 1;
+}
+
+int values_newindex(lua_State* L) {
+    lua_Integer k = luaL_checkinteger(L, 2);
+    ObjectVariables* variables = proxy_variables(L);
+    if (variables && k >= 1 && k <= value_count) variables->values[k - 1] = lua_tonumberx(L, 3, nullptr);
+    return 0;
+}
+
+int strings_index(lua_State* L) {
+    lua_Integer k = luaL_checkinteger(L, 2);
+    ObjectVariables* variables = proxy_variables(L);
+    if (variables && k >= 1 && k <= string_count) {
+        const RuntimeString& s = variables->strings[k - 1];
+        lua_pushlstring(L, s.data(), s.size());
+    } else {
+        lua_pushliteral(L, "");
+    }
+    return 1;
+}
+
+int strings_newindex(lua_State* L) {
+    lua_Integer k = luaL_checkinteger(L, 2);
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 3, &length);
+    ObjectVariables* variables = proxy_variables(L);
+    if (variables && k >= 1 && k <= string_count) variables->strings[k - 1] = std::string_view(text, length);
+    return 0;
+}
+
+// --- the object proxy
+
+int move_instance_to_front(lua_State* L) {
+    if (FrameObject* instance = proxy_instance(L)) move_to_front(instance);
+    return 0;
+}
+
+// The animation keys read an Active's animation: none of them is served until that class is
+// part of the runtime, so they read nil.
+bool push_active_key(lua_State*, FrameObject*, std::string_view) { return false; }
+// ... and writes to them are dropped, after the same argument checks.
+bool set_active_key(lua_State* L, FrameObject*, std::string_view key) {
+    if (key == "animSet"sv || key == "animFrame"sv) {
+        luaL_checkinteger(L, 3);
+        return true;
+    }
+    return key == "scale"sv || key == "scaleX"sv || key == "scaleY"sv;
+}
+
+int object_index(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 2, &length);
+    FrameObject* instance = proxy_instance(L);
+    if (!text || !instance) return 0;
+    std::string_view key(text, length);
+    if (key == "x"sv) {
+        lua_pushinteger(L, instance->get_x());
+    } else if (key == "y"sv) {
+        lua_pushinteger(L, instance->get_y());
+    } else if (key == "yTop"sv) {
+        lua_pushinteger(L, instance->get_box_edge(1));
+    } else if (key == "yBottom"sv) {
+        lua_pushinteger(L, instance->get_box_edge(3));
+    } else if (key == "direction"sv) {
+        lua_pushinteger(L, instance->get_direction());
+    } else if (key == "visible"sv) {
+        constexpr uint32_t shown = object_visible | object_layer_visible;
+        lua_pushboolean(L, (instance->flags & shown) == shown);
+    } else if (key == "className"sv) {
+        const RuntimeString* name = instance->get_name();
+        if (name)
+            lua_pushlstring(L, name->data(), name->size());
+        else
+            lua_pushliteral(L, "");
+    } else if (key == "fixed"sv) {
+        lua_pushnumber(L, object_to_fixed(instance));
+    } else if (key == "moveToFront"sv) {
+        lua_pushlightuserdata(L, instance);
+        lua_pushcclosure(L, move_instance_to_front, 1);
+    } else if (key == "flags"sv) {
+        push_script_proxy(flags_index, flags_newindex, instance, &instance->lua_refs[flags_ref]);
+    } else if (key == "values"sv) {
+        push_script_proxy(values_index, values_newindex, instance, &instance->lua_refs[values_ref]);
+    } else if (key == "strings"sv) {
+        push_script_proxy(strings_index, strings_newindex, instance, &instance->lua_refs[strings_ref]);
+    } else if (!is_active(instance) || !push_active_key(L, instance, key)) {
+        return 0;
+    }
+    return 1;
+}
+
+int32_t round_half_up(double value) { return truncate_to_int32(value + 0.5); }
+
+int object_newindex(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 2, &length);
+    std::string_view key = text ? std::string_view(text, length) : std::string_view();
+    FrameObject* instance = proxy_instance(L);
+    if (key == "layer"sv) {
+        lua_Integer layer = luaL_checkinteger(L, 3);
+        if (instance) instance->set_layer(int32_t(layer - 1));
+        return 0;
+    }
+    if (!instance) return 0;
+    if (key == "x"sv) {
+        instance->set_x(round_half_up(lua_tonumberx(L, 3, nullptr)));
+    } else if (key == "y"sv) {
+        instance->set_y(round_half_up(lua_tonumberx(L, 3, nullptr)));
+    } else if (key == "visible"sv) {
+        instance->set_visible(lua_toboolean(L, 3));
+    } else if (key == "direction"sv) {
+        instance->set_direction(truncate_to_int32(std::floor(lua_tonumberx(L, 3, nullptr) + 0.5)), true);
+    } else if (key == "angle"sv) {
+        instance->set_angle(float(lua_tonumberx(L, 3, nullptr)), false);
+    } else if (!set_active_key(L, is_active(instance) ? instance : nullptr, key)) {
+        lua_settop(L, 3);
+        lua_rawset(L, 1);  // any other key is the script's own field of the proxy
+    }
+    return 0;
+}
+
+}  // namespace
+
+int script_new_object(lua_State* L) {
+    FrameObject* instance = fixed_to_object(lua_tonumberx(L, 1, nullptr));
+    if (!instance) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return push_script_proxy(object_index, object_newindex, instance, &instance->lua_refs[object_ref]);
+}
+
+void FrameObject::release_lua_refs() {
+    for (int32_t& ref : lua_refs) release_script_ref(ref);
 }
