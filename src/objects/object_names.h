@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/object_create.h"
 #include "runtime/runtime_string.h"
 
 // The runtime class every generated object class derives from.
@@ -36,3 +37,14 @@ private:
     uint16_t displacement_[1 << bucket_bits] = {};
     int16_t slots_[1 << slot_bits];
 };
+
+// The object name of every type id (names[type id - 2], object_type_count of them), as the
+// generated classes store them; builds the lookup of lookup_create_function. Until it is
+// called every name gives none.
+void set_object_names(const RuntimeString* const* names);
+
+// The create function of the object type with that name (ASCII letter case ignored), or null.
+ObjectCreateFunc lookup_create_function(const RuntimeString& name);
+
+// The name of the instance a fixed value designates, or null when it designates none.
+const RuntimeString* fixed_object_name(double value);

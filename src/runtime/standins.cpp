@@ -20,6 +20,7 @@
 #include "render/textures.h"
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
+#include "runtime/object_create.h"
 #include "runtime/string_map.h"
 
 // --- render
@@ -169,6 +170,9 @@ Image* load_image_file(const RuntimeString& path, int32_t colour_key) {
 }
 bool is_image_file_cached(const RuntimeString& path) { return file_images.find(path.view()) != nullptr; }
 
+
+// --- game objects: no create functions until the generated classes exist
+ObjectCreateFunc object_create_table[object_type_count];
 
 // --- game frame: an empty frame until the generated Frames exists
 namespace {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "objects/object_names.h"
+#include "runtime/fixed_value.h"
+#include "support/runtime_fixture.h"
 
 namespace {
 
@@ -47,6 +50,39 @@ TEST(ObjectNameLookup, RefusesNamesThatDifferOnlyInCase) {
     ObjectNameLookup lookup;
     EXPECT_FALSE(lookup.build(table, 2));
     EXPECT_EQ(lookup.find("Ini_save"), -1);
+}
+
+FrameObject* create_first(int32_t x, int32_t y) { return TestObject::create(x, y, 2); }
+FrameObject* create_middle(int32_t x, int32_t y) { return TestObject::create(x, y, 102); }
+FrameObject* create_last(int32_t x, int32_t y) { return TestObject::create(x, y, 366); }
+
+TEST(CreationByName, NamesGiveTheCreateFunctionOfTheirTypeId) {
+    static std::vector<RuntimeString> names = game_like_names();  // must outlive the lookup
+    static std::vector<const RuntimeString*> table;
+    for (const RuntimeString& name : names) table.push_back(&name);
+    EXPECT_EQ(lookup_create_function("object000"), nullptr) << "no names yet";
+    set_object_names(table.data());
+    object_create_table[0] = create_first;
+    object_create_table[100] = create_middle;
+    object_create_table[364] = create_last;
+    EXPECT_EQ(lookup_create_function(names[0]), create_first);
+    EXPECT_EQ(lookup_create_function("OBJECT100"), create_middle);
+    EXPECT_EQ(lookup_create_function("steamworks"), create_last);
+    for (const char* miss : {"", "Arr", "object 100", "Steamworks2", "Editor_namin"})
+        EXPECT_EQ(lookup_create_function(miss), nullptr) << miss;
+    for (int i : {0, 100, 364}) object_create_table[i] = nullptr;
+}
+
+TEST(CreationByName, FixedObjectNameNamesOnlyLiveInstances) {
+    RuntimeString name("Ini_save");
+    TestObject* instance = TestObject::create(0, 0, 68);
+    instance->name = &name;
+    double handle = object_to_fixed(instance);
+    EXPECT_EQ(fixed_object_name(handle), &name);
+    EXPECT_EQ(fixed_object_name(0.0), nullptr);
+    EXPECT_EQ(fixed_object_name(std::ldexp(1.0, 700)), nullptr);
+    instance->dispose();
+    EXPECT_EQ(fixed_object_name(handle), nullptr);
 }
 
 TEST(RuntimeClasses, TypesOutsideTheTableAreActives) {
