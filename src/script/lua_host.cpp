@@ -44,26 +44,30 @@ void remove_native_loading(lua_State* L) {
     lua_pop(L, 1);
 }
 
-// Pushes the state's value at idx as a RuntimeString when it is a string or a number.
+// The converters of the readers. Index 0 stands for a value that is not there: it reads as nil.
+
+// The value as a RuntimeString when it is a string or a number (a number slot becomes a string).
 RuntimeString to_runtime_string(lua_State* L, int idx) {
     size_t length = 0;
-    const char* text = lua_tolstring(L, idx, &length);
+    const char* text = idx ? lua_tolstring(L, idx, &length) : nullptr;
     return text ? RuntimeString(std::string_view(text, length)) : RuntimeString();
 }
 
-// Stack index of result i of the last call, or 0 when there is no such result.
+// Stack index of result i of the last call (relative to the top), or 0 when there is none.
 int result_index(int i) { return i >= 1 && i <= lua_result_count ? i - lua_result_count - 1 : 0; }
 
 int32_t to_int(lua_State* L, int idx) {
     int isnum = 0;
-    lua_Integer value = lua_tointegerx(L, idx, &isnum);
+    lua_Integer value = idx ? lua_tointegerx(L, idx, &isnum) : 0;
     return isnum ? int32_t(uint32_t(uint64_t(value))) : 0;  // the low 32 bits
 }
 
 int32_t to_bool_or_int(lua_State* L, int idx) {
-    if (lua_type(L, idx) == LUA_TBOOLEAN) return lua_toboolean(L, idx);
+    if (idx && lua_type(L, idx) == LUA_TBOOLEAN) return lua_toboolean(L, idx);
     return to_int(L, idx);
 }
+
+double to_number(lua_State* L, int idx) { return idx ? lua_tonumberx(L, idx, nullptr) : 0; }
 
 // Argument n of the running callback, or 0 when the callback was given fewer.
 int arg_index(int n) { return n >= 1 && n <= lua_gettop(script_state) ? n : 0; }
@@ -164,35 +168,13 @@ RuntimeString call_lua_function_number_get_string(const RuntimeString& name, dou
     return call_for_string(name, 1, [value](lua_State* L) { lua_pushnumber(L, value); });
 }
 
-int32_t get_lua_result_int(int i) {
-    int idx = result_index(i);
-    return idx ? to_int(script_state, idx) : 0;
-}
+int32_t get_lua_result_int(int i) { return to_int(script_state, result_index(i)); }
+int32_t get_lua_result_bool(int i) { return to_bool_or_int(script_state, result_index(i)); }
+double get_lua_result_number(int i) { return to_number(script_state, result_index(i)); }
+RuntimeString get_lua_result_string(int i) { return to_runtime_string(script_state, result_index(i)); }
 
-int32_t get_lua_result_bool(int i) {
-    int idx = result_index(i);
-    return idx ? to_bool_or_int(script_state, idx) : 0;
-}
-
-double get_lua_result_number(int i) {
-    int idx = result_index(i);
-    return idx ? lua_tonumberx(script_state, idx, nullptr) : 0;
-}
-
-RuntimeString get_lua_result_string(int i) {
-    int idx = result_index(i);
-    return idx ? to_runtime_string(script_state, idx) : RuntimeString();
-}
-
-int32_t get_lua_arg_int(int n) {
-    int idx = arg_index(n);
-    return idx ? to_bool_or_int(script_state, idx) : 0;
-}
-
-double get_lua_arg_number(int n) {
-    int idx = arg_index(n);
-    return idx ? lua_tonumberx(script_state, idx, nullptr) : 0;
-}
+int32_t get_lua_arg_int(int n) { return to_bool_or_int(script_state, arg_index(n)); }
+double get_lua_arg_number(int n) { return to_number(script_state, arg_index(n)); }
 
 int32_t truncate_to_int32(double value) {
     return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : INT32_MIN;
