@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "runtime/fixed_value.h"
-#include "runtime/frame_object.h"
+#include "game/constants/string_constants.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ constexpr ClassOfType non_active_types[] = {
 };
 
 char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
-
-ObjectNameLookup object_name_lookup;
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -117,15 +114,11 @@ int ObjectNameLookup::find(std::string_view name) const {
     return index;
 }
 
-void set_object_names(const RuntimeString* const* names) { object_name_lookup.build(names, object_type_count); }
-
-ObjectCreateFunc lookup_create_function(const RuntimeString& name) {
-    if (name.size() < 4) return nullptr;
-    int index = object_name_lookup.find(name.view());
-    return index < 0 ? nullptr : object_create_table[index];
-}
-
-const RuntimeString* fixed_object_name(double value) {
-    FrameObject* instance = fixed_to_object(value);
-    return instance ? instance->get_name() : nullptr;
+int find_object_type_index(std::string_view name) {
+    static const ObjectNameLookup lookup = [] {
+        ObjectNameLookup built;
+        built.build(object_name_constants, object_type_count);
+        return built;
+    }();
+    return lookup.find(name);
 }

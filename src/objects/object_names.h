@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/object_create.h"
 #include "runtime/runtime_string.h"
 
 // The runtime class every generated object class derives from.
@@ -38,13 +37,6 @@ private:
     int16_t slots_[1 << slot_bits];
 };
 
-// The object name of every type id (names[type id - 2], object_type_count of them), as the
-// generated classes store them; builds the lookup of lookup_create_function. Until it is
-// called every name gives none.
-void set_object_names(const RuntimeString* const* names);
-
-// The create function of the object type with that name (ASCII letter case ignored), or null.
-ObjectCreateFunc lookup_create_function(const RuntimeString& name);
-
-// The name of the instance a fixed value designates, or null when it designates none.
-const RuntimeString* fixed_object_name(double value);
+// The index (type id - 2) of the object type with that name, ASCII letter case ignored, or -1.
+// The lookup is built from the generated object names on first use.
+int find_object_type_index(std::string_view name);

@@ -2,75 +2,48 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/constants/string_constant_index.h"
+#include "objects/create_by_name.h"
 #include "objects/object_names.h"
 #include "runtime/fixed_value.h"
 #include "support/runtime_fixture.h"
 
 namespace {
 
-// 365 names shaped like the game's: sprite slots, words, editor and system objects, with the
-// long shared prefixes that make a weak hash collide.
-std::vector<RuntimeString> game_like_names() {
-    std::vector<RuntimeString> names;
-    for (int i = 0; i < 156; ++i) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "object%03d", i);
-        names.emplace_back(buffer);
-    }
-    for (int i = 0; i < 150; ++i) names.emplace_back("text_word" + std::to_string(i));
-    for (int i = 0; i < 50; ++i) names.emplace_back("String Parser - variant " + std::to_string(i));
-    for (const char* name : {"Tile Map", "Window Control", "Ini_save", "Ini_map", "Keki Extension",
-                             "Editor_naming", "VersionString", "Array", "Steamworks"})
-        names.emplace_back(name);
+// The game's object names in type-id order.
+std::vector<std::string_view> object_names() {
+    std::vector<std::string_view> names;
+    for (const StringConstantEntry& entry : string_constant_index())
+        if (entry.file == ConstantFile::object_names) names.push_back(entry.constant->view());
     return names;
 }
 
-TEST(ObjectNameLookup, EveryNameFindsItsOwnIndexWhateverItsCase) {
-    std::vector<RuntimeString> names = game_like_names();
+// A distinct create function for every type, to see which one a lookup gives.
+template <int Index>
+FrameObject* fake_create(int32_t, int32_t) {
+    return nullptr;
+}
+template <int... Index>
+void fill_create_table(std::integer_sequence<int, Index...>) {
+    ((object_create_table[Index] = fake_create<Index>), ...);
+}
+
+TEST(CreationByName, EveryObjectNameGivesItsOwnCreateFunction) {
+    fill_create_table(std::make_integer_sequence<int, object_type_count>());
+    std::vector<std::string_view> names = object_names();
     ASSERT_EQ(names.size(), 365u);
-    std::vector<const RuntimeString*> table;
-    for (const RuntimeString& name : names) table.push_back(&name);
-    ObjectNameLookup lookup;
-    ASSERT_TRUE(lookup.build(table.data(), int(table.size())));
     for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(lookup.find(names[i].view()), int(i)) << names[i].view();
-        std::string upper = names[i].str();
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_EQ(lookup.find(upper), int(i)) << upper;
+        EXPECT_EQ(lookup_create_function(RuntimeString(names[i])), object_create_table[i]) << names[i];
+        std::string other_case(names[i]);
+        for (char& c : other_case) c = char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+        EXPECT_EQ(lookup_create_function(RuntimeString(other_case)), object_create_table[i]) << other_case;
     }
-    for (const char* miss : {"", "Til", "Tile Ma", "Tile Map ", "object156", "text_word", "obje\xC3\xA7t001"})
-        EXPECT_EQ(lookup.find(miss), -1) << miss;
-}
-
-TEST(ObjectNameLookup, RefusesNamesThatDifferOnlyInCase) {
-    RuntimeString a("Ini_save"), b("INI_SAVE");
-    const RuntimeString* table[] = {&a, &b};
-    ObjectNameLookup lookup;
-    EXPECT_FALSE(lookup.build(table, 2));
-    EXPECT_EQ(lookup.find("Ini_save"), -1);
-}
-
-FrameObject* create_first(int32_t x, int32_t y) { return TestObject::create(x, y, 2); }
-FrameObject* create_middle(int32_t x, int32_t y) { return TestObject::create(x, y, 102); }
-FrameObject* create_last(int32_t x, int32_t y) { return TestObject::create(x, y, 366); }
-
-TEST(CreationByName, NamesGiveTheCreateFunctionOfTheirTypeId) {
-    static std::vector<RuntimeString> names = game_like_names();  // must outlive the lookup
-    static std::vector<const RuntimeString*> table;
-    for (const RuntimeString& name : names) table.push_back(&name);
-    EXPECT_EQ(lookup_create_function("object000"), nullptr) << "no names yet";
-    set_object_names(table.data());
-    object_create_table[0] = create_first;
-    object_create_table[100] = create_middle;
-    object_create_table[364] = create_last;
-    EXPECT_EQ(lookup_create_function(names[0]), create_first);
-    EXPECT_EQ(lookup_create_function("OBJECT100"), create_middle);
-    EXPECT_EQ(lookup_create_function("steamworks"), create_last);
-    for (const char* miss : {"", "Arr", "object 100", "Steamworks2", "Editor_namin"})
+    for (const char* miss : {"", "a", "Arr", "Tile Ma", "Tile Map ", "object999", "Tile\xE4Map", "Steamworks2"})
         EXPECT_EQ(lookup_create_function(miss), nullptr) << miss;
-    for (int i : {0, 100, 364}) object_create_table[i] = nullptr;
+    for (auto& entry : object_create_table) entry = nullptr;
 }
 
 TEST(CreationByName, FixedObjectNameNamesOnlyLiveInstances) {
@@ -83,6 +56,14 @@ TEST(CreationByName, FixedObjectNameNamesOnlyLiveInstances) {
     EXPECT_EQ(fixed_object_name(std::ldexp(1.0, 700)), nullptr);
     instance->dispose();
     EXPECT_EQ(fixed_object_name(handle), nullptr);
+}
+
+TEST(ObjectNameLookup, RefusesNamesThatDifferOnlyInCase) {
+    RuntimeString a("Ini_save"), b("INI_SAVE");
+    const RuntimeString* table[] = {&a, &b};
+    ObjectNameLookup lookup;
+    EXPECT_FALSE(lookup.build(table, 2));
+    EXPECT_EQ(lookup.find("Ini_save"), -1);
 }
 
 TEST(RuntimeClasses, TypesOutsideTheTableAreActives) {
