@@ -170,7 +170,6 @@ Image* load_image_file(const RuntimeString& path, int32_t colour_key) {
 }
 bool is_image_file_cached(const RuntimeString& path) { return file_images.find(path.view()) != nullptr; }
 
-
 // --- game objects: no create functions until the generated classes exist
 ObjectCreateFunc object_create_table[object_type_count];
 
