@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include "script/lua_host.h"
+
 // The record an MF_ wrapper keeps on its own stack between begin_lua_callback and
 // end_lua_callback. When a script error unwinds the wrapper before its end, the destructor
 // puts the result count back and drops the results this callback queued, so they cannot
@@ -19,6 +21,17 @@ struct LuaCallbackFrame {
 void begin_lua_callback(LuaCallbackFrame& frame);
 // Returns the number of results pushed onto the stack, which the wrapper returns to Lua.
 int end_lua_callback(LuaCallbackFrame& frame);
+
+// The Lua C function of an MF_ script function: its body reads the arguments with the argument
+// readers and queues its results with the result pushers; the frame hands them back to Lua.
+template <void (*Body)()>
+int script_function_wrapper(lua_State* L) {
+    script_state = L;
+    LuaCallbackFrame frame;
+    begin_lua_callback(frame);
+    Body();
+    return end_lua_callback(frame);
+}
 
 // Registers a library table as a global and as package.loaded[name], and sets its functions
 // (the module-compatibility registration of older Lua versions).

@@ -6,17 +6,6 @@
 
 namespace {
 
-// MF_ functions written the way the generated wrappers are: store the state, open a frame,
-// run the body, return what the frame's end pushed.
-template <void (*Body)()>
-int wrapper(lua_State* L) {
-    script_state = L;
-    LuaCallbackFrame frame;
-    begin_lua_callback(frame);
-    Body();
-    return end_lua_callback(frame);
-}
-
 void describe_strings() {
     // Each argument as the string reader sees it, then the truncating number reader.
     RuntimeString joined;
@@ -61,11 +50,11 @@ class LuaCallbackTest : public ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        register_lua_function("MF_strings", wrapper<describe_strings>);
-        register_lua_function("MF_inner", wrapper<inner_body>);
-        register_lua_function("MF_outer", wrapper<outer_body>);
-        register_lua_function("MF_failing", wrapper<failing_body>);
-        register_lua_function("MF_fine", wrapper<fine_body>);
+        register_lua_function("MF_strings", script_function_wrapper<describe_strings>);
+        register_lua_function("MF_inner", script_function_wrapper<inner_body>);
+        register_lua_function("MF_outer", script_function_wrapper<outer_body>);
+        register_lua_function("MF_failing", script_function_wrapper<failing_body>);
+        register_lua_function("MF_fine", script_function_wrapper<fine_body>);
     }
 };
 
