@@ -8,11 +8,13 @@ LuaCallbackFrame::~LuaCallbackFrame() {
     if (!open) return;
     lua_result_count = saved_result_count;
     truncate_lua_queue(lua_results, results_mark);
+    truncate_lua_queue(lua_args, args_mark);
 }
 
 void begin_lua_callback(LuaCallbackFrame& frame) {
     frame.saved_result_count = lua_result_count;
     frame.results_mark = lua_results.count;
+    frame.args_mark = lua_args.count;
     frame.open = true;
     lua_result_count = 0;
 }

@@ -9,11 +9,12 @@
 
 // The record an MF_ wrapper keeps on its own stack between begin_lua_callback and
 // end_lua_callback. When a script error unwinds the wrapper before its end, the destructor
-// puts the result count back and drops the results this callback queued, so they cannot
-// leak into the next callback's results.
+// puts the result count back and drops the results and arguments this callback queued, so they
+// cannot leak into the next callback's results or the next call's arguments.
 struct LuaCallbackFrame {
     int32_t saved_result_count = 0;
     uint32_t results_mark = 0;
+    uint32_t args_mark = 0;
     bool open = false;
     ~LuaCallbackFrame();
 };

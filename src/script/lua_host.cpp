@@ -2,11 +2,7 @@
 // readers, and the reporting of script errors.
 #include "script/lua_host.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <memory>
-#include <string>
+#include <cstdio>
 
 #include "platform/log.h"
 #include "script/lua_callbacks.h"

@@ -37,10 +37,12 @@ void outer_body() {
     push_lua_result_bool(1);
 }
 
-// Queues a result, then meets an argument that is not a string: the error ends the callback.
+// Queues a result and an argument of a call it never makes, then meets an argument that is not
+// a string: the error ends the callback.
 void failing_body() {
     push_lua_result_int(99);
     push_lua_result_string("lost");
+    push_lua_arg_string("stray");
     get_lua_arg_string(1);
 }
 
@@ -103,6 +105,7 @@ TEST_F(LuaCallbackTest, AFailedCallbackLeavesNoResultsForTheNext) {
     EXPECT_EQ(shown_boxes().size(), 1u);
     EXPECT_EQ(lua_result_count, 0);
     EXPECT_EQ(lua_results.count, 0u);
+    EXPECT_EQ(lua_args.count, 0u);
 
     run("n = select('#', MF_fine()) first = MF_fine()");
     EXPECT_EQ(eval("n"), "1");
