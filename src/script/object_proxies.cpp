@@ -120,12 +120,18 @@ bool set_active_key(lua_State* L, FrameObject*, std::string_view key) {
     return key == "scale"sv || key == "scaleX"sv || key == "scaleY"sv;
 }
 
-int object_index(lua_State* L) {
+// The key of a proxy access. Only a string can name one of the keys; reading it does not turn a
+// number key into a string, which a stored field must keep.
+std::string_view proxy_key(lua_State* L) {
     size_t length = 0;
-    const char* text = lua_tolstring(L, 2, &length);
+    const char* text = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
+    return text ? std::string_view(text, length) : std::string_view();
+}
+
+int object_index(lua_State* L) {
     FrameObject* instance = proxy_instance(L);
-    if (!text || !instance) return 0;
-    std::string_view key(text, length);
+    std::string_view key = proxy_key(L);
+    if (!instance || key.empty()) return 0;
     if (key == "x"sv) {
         lua_pushinteger(L, instance->get_x());
     } else if (key == "y"sv) {
@@ -165,9 +171,7 @@ int object_index(lua_State* L) {
 int32_t round_half_up(double value) { return truncate_to_int32(value + 0.5); }
 
 int object_newindex(lua_State* L) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, 2, &length);
-    std::string_view key = text ? std::string_view(text, length) : std::string_view();
+    std::string_view key = proxy_key(L);
     FrameObject* instance = proxy_instance(L);
     if (key == "layer"sv) {
         lua_Integer layer = luaL_checkinteger(L, 3);

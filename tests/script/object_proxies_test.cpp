@@ -110,8 +110,9 @@ TEST_F(ObjectProxyTest, WritesActOnTheInstance) {
     run("p.layer = 9");                  // no such layer: ignored
     EXPECT_EQ(baba_->layer, &frame_.layers[0]);
 
-    run("p.mine = 5 p.fixed = 5");
-    EXPECT_EQ(eval("p.mine + p.fixed"), "10");
+    run("p.mine = 5 p.fixed = 5 p[1] = 2");
+    EXPECT_EQ(eval("p.mine + p.fixed + p[1]"), "12");
+    EXPECT_EQ(eval("p['1']"), "nil");
     EXPECT_EQ(eval("rawget(p, 'x')"), "nil");
 
     run("ok, err = pcall(function() p.layer = 'top' end)");
