@@ -2,9 +2,8 @@
 // readers, and the reporting of script errors.
 #include "script/lua_host.h"
 
-#include <cstdio>
-
 #include "platform/log.h"
+#include "platform/message_box.h"
 #include "script/lua_callbacks.h"
 #include "script/script_files.h"
 
@@ -85,9 +84,8 @@ RuntimeString call_for_string(const RuntimeString& name, int nargs, Push push) {
     return result;
 }
 
-// The modal box of the platform layer, until it lands: standard error.
 void show_script_message_box(const char* title, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", title, text);
+    show_message_box(title, text, nullptr, "error", 1);
 }
 
 // Made before main, so that the scripts' libraries exist before anything can call them.

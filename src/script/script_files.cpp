@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "script/lua_host.h"
 
 namespace {
@@ -90,22 +91,16 @@ int script_loadfile(lua_State* L) {
     return 1;
 }
 
-// The platform layer's path helpers, until they land: '\\' becomes '/' at the system boundary.
-RuntimeString script_path_to_system(const RuntimeString& path) {
-    RuntimeString result(path);
-    for (uint32_t i = 0; i < result.size(); ++i)
-        if (result.data()[i] == '\\') result.data()[i] = '/';
-    return result;
-}
-
 }  // namespace
 
 FILE* lua_file_open(const char* path, const char* mode) {
     RuntimeString full("./");
     string_append(full, path);
-    RuntimeString system_path = script_path_to_system(full);
-    log_line("fopen nx: ", system_path);
-    return std::fopen(system_path.c_str(), mode);
+    RuntimeString runtime_path = normalize_path(full.view());
+    log_line("fopen nx: ", runtime_path);
+    return with_os_path(
+        runtime_path.view(), [mode](const std::string& os_path) { return std::fopen(os_path.c_str(), mode); },
+        [](FILE* f) { return f == nullptr; });
 }
 
 int load_script_file(lua_State* L, const char* path, const char* mode) {

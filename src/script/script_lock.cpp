@@ -4,11 +4,11 @@
 #include "script/script_lock.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
@@ -24,9 +24,6 @@ bool started;             // game thread only; never cleared
 std::atomic<bool> stop_requested;
 std::thread* collector;   // kept for the join at exit
 
-// The platform's precise sleep, until it lands.
-void pause_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
 int lua_gc_thread() {
     while (!stop_requested.load()) {
         {
@@ -36,7 +33,7 @@ int lua_gc_thread() {
             else
                 lua_gc(script_state, LUA_GCCOLLECT, 0);
         }
-        pause_seconds(0.001);
+        sleep_seconds(0.001);
     }
     return 0;
 }

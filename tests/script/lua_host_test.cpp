@@ -201,13 +201,15 @@ TEST_F(ScriptFileTest, DofileLoadfileAndRequireOpenThroughTheGameFolder) {
     write("Data/mods/helper.lua", "return { name = 'helper' }");
     run(R"(
         a, b = dofile("Data\\first.lua")
+        again = dofile("data/FIRST.lua")  -- the game's data ignores case
         chunk = loadfile("Data/first.lua")
         missing, message = loadfile("Data/none.lua")
         package.path = "Data/mods/?.lua"
         helper = require("helper")
         ok, err = pcall(require, "absent")
     )");
-    EXPECT_EQ(eval("first_ran"), "1");
+    EXPECT_EQ(eval("first_ran"), "2");
+    EXPECT_EQ(eval("again"), "one");
     EXPECT_EQ(eval("a .. b"), "onetwo");
     EXPECT_EQ(eval("type(chunk)"), "function");
     EXPECT_EQ(eval("missing"), "nil");
