@@ -132,10 +132,11 @@ int object_index(lua_State* L) {
     FrameObject* instance = proxy_instance(L);
     std::string_view key = proxy_key(L);
     if (!instance || key.empty()) return 0;
+    // The position as stored, in frame coordinates: a sprite's own get_x gives its action point.
     if (key == "x"sv) {
-        lua_pushinteger(L, instance->get_x());
+        lua_pushinteger(L, instance->FrameObject::get_x());
     } else if (key == "y"sv) {
-        lua_pushinteger(L, instance->get_y());
+        lua_pushinteger(L, instance->FrameObject::get_y());
     } else if (key == "yTop"sv) {
         lua_pushinteger(L, instance->get_box_edge(1));
     } else if (key == "yBottom"sv) {
