@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "objects/object_names.h"
+#include "objects/active.h"
 #include "runtime/fixed_value.h"
 #include "runtime/frame.h"
 #include "runtime/frame_object.h"
@@ -39,8 +39,6 @@ void push_whole_or_float(lua_State* L, double value) {
     else
         lua_pushnumber(L, value);
 }
-
-bool is_active(const FrameObject* instance) { return runtime_class_of(instance->type_id) == RuntimeClass::Active; }
 
 // --- variables-block proxies
 
@@ -108,16 +106,39 @@ int move_instance_to_front(lua_State* L) {
     return 0;
 }
 
-// The animation keys read an Active's animation: none of them is served until that class is
-// part of the runtime, so they read nil.
-bool push_active_key(lua_State*, FrameObject*, std::string_view) { return false; }
-// ... and writes to them are dropped, after the same argument checks.
-bool set_active_key(lua_State* L, FrameObject*, std::string_view key) {
+// The animation keys act on a sprite; on any other instance they read nil and writes are
+// dropped (after the same argument checks).
+bool push_active_key(lua_State* L, Active* active, std::string_view key) {
+    if (!active) return false;
+    if (key == "scaleX"sv)
+        lua_pushnumber(L, active->x_scale);
+    else if (key == "scaleY"sv)
+        lua_pushnumber(L, active->y_scale);
+    else if (key == "animFrame"sv)
+        lua_pushnumber(L, active->get_frame());
+    else
+        return false;
+    return true;
+}
+
+bool set_active_key(lua_State* L, Active* active, std::string_view key) {
     if (key == "animSet"sv || key == "animFrame"sv) {
-        luaL_checkinteger(L, 3);
+        int32_t n = int32_t(luaL_checkinteger(L, 3));
+        if (active && key == "animSet"sv) active->force_animation(n);
+        if (active && key == "animFrame"sv) active->force_frame(n);
         return true;
     }
-    return key == "scale"sv || key == "scaleX"sv || key == "scaleY"sv;
+    float value = float(lua_tonumberx(L, 3, nullptr));
+    if (key == "scale"sv) {
+        if (active) active->set_scale(value, false);
+    } else if (key == "scaleX"sv) {
+        if (active) active->set_x_scale(value, false);
+    } else if (key == "scaleY"sv) {
+        if (active) active->set_y_scale(value, false);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // The key of a proxy access. Only a string can name one of the keys; reading it does not turn a
@@ -163,7 +184,7 @@ int object_index(lua_State* L) {
         push_script_proxy(values_index, values_newindex, instance, &instance->lua_refs[values_ref]);
     } else if (key == "strings"sv) {
         push_script_proxy(strings_index, strings_newindex, instance, &instance->lua_refs[strings_ref]);
-    } else if (!is_active(instance) || !push_active_key(L, instance, key)) {
+    } else if (!push_active_key(L, dynamic_cast<Active*>(instance), key)) {
         return 0;
     }
     return 1;
@@ -190,7 +211,7 @@ int object_newindex(lua_State* L) {
         instance->set_direction(truncate_to_int32(std::floor(lua_tonumberx(L, 3, nullptr) + 0.5)), true);
     } else if (key == "angle"sv) {
         instance->set_angle(float(lua_tonumberx(L, 3, nullptr)), false);
-    } else if (!set_active_key(L, is_active(instance) ? instance : nullptr, key)) {
+    } else if (!set_active_key(L, dynamic_cast<Active*>(instance), key)) {
         lua_settop(L, 3);
         lua_rawset(L, 1);  // any other key is the script's own field of the proxy
     }

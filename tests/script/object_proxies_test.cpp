@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "objects/sprite_fixture.h"
 #include "runtime/fixed_value.h"
 #include "script/lua_host.h"
 #include "script_fixture.h"
@@ -118,6 +119,30 @@ TEST_F(ObjectProxyTest, WritesActOnTheInstance) {
     run("ok, err = pcall(function() p.layer = 'top' end)");
     EXPECT_EQ(eval("ok"), "false");
     EXPECT_THAT(eval("err"), testing::HasSubstr("number expected"));
+}
+
+TEST_F(ObjectProxyTest, AnimationKeysActOnSpritesOnly) {
+    static SpriteClass sprite(3);  // outlives the frame's instances
+    sprite.add(0, {.frames = 4});
+    sprite.add(1);
+    Active* a = static_cast<Active*>(frame_.add_instance(sprite.create(0, 0, 7), 0));
+    bind("s", a);
+    run("s.scale = 2 s.scaleY = 0.5");
+    EXPECT_EQ(a->x_scale, 2.0f);
+    EXPECT_EQ(eval("s.scaleX .. ',' .. s.scaleY"), "2.0,0.5");
+    run("s.animFrame = 2");
+    EXPECT_EQ(a->get_frame(), 2);
+    EXPECT_EQ(eval("s.animFrame"), "2.0");
+    run("s.animSet = 1 s.angle = 90");
+    EXPECT_EQ(a->current_animation, 1);
+    EXPECT_EQ(a->get_angle(), 90.0f);
+    run("ok = pcall(function() s.animSet = 'run' end)");
+    EXPECT_EQ(eval("ok"), "false");
+
+    bind("p", baba_);
+    run("p.scale = 3 p.animFrame = 1");
+    EXPECT_EQ(eval("p.scaleX"), "nil");
+    EXPECT_EQ(eval("rawget(p, 'scale')"), "nil");
 }
 
 TEST_F(ObjectProxyTest, MoveToFrontPutsTheInstanceLast) {
