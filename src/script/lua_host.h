@@ -89,6 +89,12 @@ int32_t get_lua_arg_number_as_int(int n);
 RuntimeString get_lua_arg_string(int n);
 RuntimeString get_print_str();
 
+// Whether a number is a whole number in the 32-bit range, which scripts receive as an integer.
+inline bool is_int32_value(double value) {
+    // A NaN fails both comparisons.
+    return value >= -2147483648.0 && value <= 2147483647.0 && value == double(int32_t(value));
+}
+
 // A number truncated toward zero; out of range (and NaN) gives INT32_MIN, as the processor's
 // truncating conversion does.
 int32_t truncate_to_int32(double value);

@@ -43,8 +43,7 @@ void queue_double(lua_arg_queue& queue, double value) {
 }
 
 void queue_number(lua_arg_queue& queue, double value) {
-    // A NaN fails both comparisons and stays a float.
-    if (value >= -2147483648.0 && value <= 2147483647.0 && value == double(int32_t(value)))
+    if (is_int32_value(value))
         queue_int(queue, int32_t(value));
     else
         queue_double(queue, value);

@@ -27,14 +27,14 @@ FrameObject* proxy_instance(lua_State* L) {
     return is_live_instance(instance) ? instance : nullptr;
 }
 
-// The variables block of a proxy's instance, or null (no instance, or none of its own).
+// The variables block of a proxy's instance, or null (the instance has ended, or has no block).
 ObjectVariables* proxy_variables(lua_State* L) {
     FrameObject* instance = proxy_instance(L);
     return instance ? instance->variables : nullptr;
 }
 
 void push_whole_or_float(lua_State* L, double value) {
-    if (value >= -2147483648.0 && value <= 2147483647.0 && value == double(int32_t(value)))
+    if (is_int32_value(value))
         lua_pushinteger(L, int32_t(value));
     else
         lua_pushnumber(L, value);
