@@ -190,7 +190,7 @@ int object_index(lua_State* L) {
     return 1;
 }
 
-int32_t round_half_up(double value) { return truncate_to_int32(value + 0.5); }
+int32_t plus_half_truncated(double value) { return truncate_to_int32(value + 0.5); }
 
 int object_newindex(lua_State* L) {
     std::string_view key = proxy_key(L);
@@ -202,9 +202,9 @@ int object_newindex(lua_State* L) {
     }
     if (!instance) return 0;
     if (key == "x"sv) {
-        instance->set_x(round_half_up(lua_tonumberx(L, 3, nullptr)));
+        instance->set_x(plus_half_truncated(lua_tonumberx(L, 3, nullptr)));
     } else if (key == "y"sv) {
-        instance->set_y(round_half_up(lua_tonumberx(L, 3, nullptr)));
+        instance->set_y(plus_half_truncated(lua_tonumberx(L, 3, nullptr)));
     } else if (key == "visible"sv) {
         instance->set_visible(lua_toboolean(L, 3));
     } else if (key == "direction"sv) {
