@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include "script/lua_host.h"
+#include "script/script_refs.h"
 
 // The record an MF_ wrapper keeps on its own stack between begin_lua_callback and
 // end_lua_callback. When a script error unwinds the wrapper before its end, the destructor
@@ -47,8 +48,6 @@ void open_script_libraries(lua_State* L);
 // functions: the instance whose life bounds the native thing. Returns 1.
 int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address, int32_t* ref_slot,
                       void* owner = nullptr);
-// Frees a proxy reference (negative ones are ignored) and sets the slot to -2.
-void release_script_ref(int32_t& ref_slot);
 
 // The library functions that live with their proxies.
 int script_new_object(lua_State* L);     // mmf.newObject
