@@ -13,7 +13,7 @@
 #include "render/draw_state.h"
 #include "render/frame_capture.h"
 #include "render/frame_drawing.h"
-#include "render/image.h"
+#include "render/image_bank.h"
 #include "render/image_files.h"
 #include "render/render_target.h"
 #include "render/renderer.h"
@@ -101,6 +101,14 @@ void Image::unload() {
     pixels = nullptr;
     if (texture != 0) free_texture(uint32_t(texture));
     texture = 0;
+}
+Image* get_image(int32_t id) {
+    static Image bank[image_bank_size];
+    if (id < 0 || id >= image_bank_size) return nullptr;
+    Image& image = bank[id];
+    image.id = uint16_t(id);
+    image.flags |= image_bank;
+    return &image;
 }
 void Image::draw(int32_t x, int32_t y, uint32_t colour, float angle, float scale_x, float scale_y) {
     if (noted_image_draws) noted_image_draws->push_back({this, x, y, colour, angle, scale_x, scale_y, false, current_effect});

@@ -200,7 +200,7 @@ def _table_cpp(tables, constants):
         "// Initial string values that no event code uses, so the pool does not hold them.\n", own, "\n",
         _slot_class(tables), "\n", data, "\n", "".join(settings_arrays),
         "\n}  // namespace\n\n",
-        "const ObjectType object_types[object_types_count] = {\n", "".join(descriptions), "};\n",
+        "const ObjectType object_types[object_type_count] = {\n", "".join(descriptions), "};\n",
     ])
 
 

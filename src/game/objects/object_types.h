@@ -4,11 +4,11 @@
 // object_create_table[type id - 2], by its create_<class name> (generated
 // object_create_functions.h) or by its name (lookup_create_function).
 #include <cstdint>
+#include <string_view>
 
 #include "objects/animation_table.h"
+#include "runtime/object_create.h"
 #include "runtime/runtime_string.h"
-
-class FrameObject;
 
 // The runtime class a type stands on.
 enum class ObjectBase : uint8_t {
@@ -56,17 +56,17 @@ struct ObjectType {
     uint8_t string_count;
 };
 
-constexpr int object_types_first_id = 2;
-constexpr int object_types_count = 365;
-constexpr int active_class_count = 345;
+extern const ObjectType object_types[object_type_count];
 
-extern const ObjectType object_types[object_types_count];
-
-inline const ObjectType& object_type(int32_t type_id) { return object_types[type_id - object_types_first_id]; }
+inline const ObjectType& object_type(int32_t type_id) { return object_types[type_id - first_object_type_id]; }
 
 // Builds a new instance of the type at (x, y), taken from its base class's pool; not yet in
-// the frame. Only for creatable types.
+// the frame. Null for a type whose base class is not built yet (not type_creatable).
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y);
+
+// The create function of the type with this object name (ASCII letter case ignored), or null
+// when no object name is equal to it or the type cannot be created yet.
+ObjectCreateFunc lookup_create_function(std::string_view name);
 
 // The create function of one type (an ObjectCreateFunc).
 template <int TypeId>

@@ -10,6 +10,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/objects/object_types.h"
+#include "runtime/main_loop.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(ObjectTypeTable, HoldsTheTotalsTheTypeTablesState) {
 TEST(ObjectTypeTable, EveryTypeHasItsNameAndEveryActiveClassItsOwnFrameSlots) {
     std::set<int> flags;
     std::set<Image**> slots;
-    for (int id = object_types_first_id; id < object_types_first_id + object_types_count; ++id) {
+    for (int id = first_object_type_id; id <= last_object_type_id; ++id) {
         const ObjectType& t = object_type(id);
         EXPECT_EQ(t.name, &object_name_constant(id)) << id;
         if (t.base != ObjectBase::Active) {
@@ -79,7 +80,7 @@ TEST(ObjectTypeTable, EveryTypeHasItsNameAndEveryActiveClassItsOwnFrameSlots) {
             continue;
         }
         EXPECT_TRUE(flags.insert(t.images_loaded_index).second) << id;
-        EXPECT_LT(t.images_loaded_index, active_class_count);
+        EXPECT_LT(t.images_loaded_index, generated_class_count);
         // The records' frame arrays tile the class's slots: loading them in order fills each once.
         Image** next = t.frame_images;
         for (const Direction* d : own_records(t)) {

@@ -1,0 +1,80 @@
+// The one constructor of the generated object classes: it reads the type's description and runs
+// the class recipe (name, visibility, once-per-class frame images, animation state, colour,
+// start direction, variables).
+#include "game/objects/object_types.h"
+
+#include <span>
+
+#include "game/objects/pick_random.h"
+#include "render/image_bank.h"
+#include "runtime/frame_object.h"
+#include "runtime/main_loop.h"
+
+namespace {
+
+// The first construction of a class since the last reset_globals fetches its frame images;
+// later ones leave the slots alone, so frames replaced at run time stay in force.
+void load_frame_images(const ObjectType& t) {
+    bool& loaded = images_loaded[t.images_loaded_index];
+    if (loaded) return;
+    loaded = true;
+    for (uint32_t i = 0; i < t.frame_count; ++i) t.frame_images[i] = get_image(t.image_ids[i]);
+}
+
+void create_variables(FrameObject* instance, const ObjectType& t) {
+    if (!(t.settings & type_variables)) return;
+    instance->create_variables();
+    for (const NumberSetting& n : std::span(t.numbers, t.number_count)) instance->variables->values[n.index] = n.value;
+    for (const StringSetting& s : std::span(t.strings, t.string_count)) instance->variables->strings[s.index] = *s.text;
+}
+
+// The sprite types. Until the Active class exists they are built on FrameObject from its pool;
+// the steps marked "Active:" are the sprite class's to run here, in this order.
+FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    FrameObject* instance = pool_new<FrameObject>(frame_object_pool, x, y, type_id);
+    instance->name = t.name;
+    if (t.settings & type_hidden) instance->set_visible(false);
+    if (t.settings & type_keeps_place) instance->flags &= ~uint32_t(object_follows_field);
+    // Active: animation table = t.animations.
+    load_frame_images(t);
+    // Active: display flag bit 2 (always blended); chosen and current animation 0, or with
+    // type_starts_in_animation_3 chosen 0 and forced and current 3; then
+    // init_animation(t.settings & type_box_collision).
+    instance->colour = t.colour;
+    if (t.direction_choice_count)
+        instance->set_direction(pick_random(std::span(t.direction_choices, t.direction_choice_count)), true);
+    else if (t.direction >= 0)
+        instance->set_direction(t.direction, true);
+    create_variables(instance, t);
+    return instance;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
+        char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
+    const ObjectType& t = object_type(type_id);
+    if (!(t.settings & type_creatable)) return nullptr;
+    switch (t.base) {
+    case ObjectBase::Active:
+        return create_sprite(t, type_id, x, y);
+    default:
+        return nullptr;
+    }
+}
+
+ObjectCreateFunc lookup_create_function(std::string_view name) {
+    if (name.size() < 4) return nullptr;  // object names are 4 to 27 characters
+    for (int i = 0; i < object_type_count; ++i)
+        if (equal_ignoring_case(object_types[i].name->view(), name)) return object_create_table[i];
+    return nullptr;
+}

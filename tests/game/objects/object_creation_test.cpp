@@ -1,0 +1,158 @@
+// Creating the object types by table slot and by name, and what each new instance starts with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "game/constants/string_constants.h"
+#include "game/objects/object_create_functions.h"
+#include "game/objects/object_types.h"
+#include "objects/random.h"
+#include "render/image_bank.h"
+#include "runtime/frame_object.h"
+#include "runtime/main_loop.h"
+
+namespace {
+
+struct Disposer {
+    void operator()(FrameObject* instance) const { instance->dispose(); }
+};
+using Instance = std::unique_ptr<FrameObject, Disposer>;
+
+Instance create(int type_id, int32_t x = 10, int32_t y = 20) {
+    ObjectCreateFunc create = object_create_table[type_id - first_object_type_id];
+    return Instance(create ? create(x, y) : nullptr);
+}
+
+Instance create_by_name(const char* name) {
+    ObjectCreateFunc create = lookup_create_function(name);
+    return Instance(create ? create(0, 0) : nullptr);
+}
+
+// The frame-image slot of a class's record (animation, direction, frame).
+Image*& frame_slot(int type_id, int animation, int direction, int frame) {
+    return object_type(type_id).animations->animations[animation]->directions[direction]->frames[frame];
+}
+
+class ObjectCreation : public ::testing::Test {
+protected:
+    void SetUp() override { reset_globals(); }
+};
+
+TEST_F(ObjectCreation, EveryTypeComesFromItsSlotAndItsNameWithTheTablesStartingState) {
+    for (int id = first_object_type_id; id <= last_object_type_id; ++id) {
+        const ObjectType& t = object_type(id);
+        std::string name = object_name_constant(id).str();
+        SCOPED_TRACE(name);
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        ObjectCreateFunc by_slot = object_create_table[id - first_object_type_id];
+        EXPECT_EQ(lookup_create_function(name), by_slot);
+        EXPECT_EQ(lookup_create_function(upper), by_slot);
+        if (!(t.settings & type_creatable)) {
+            EXPECT_EQ(by_slot, nullptr);  // its base class is not built yet
+            continue;
+        }
+        Instance instance = create(id, 10, 20);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->type_id, id);
+        EXPECT_EQ(instance->get_name(), &object_name_constant(id));
+        EXPECT_EQ(instance->x, 10);
+        EXPECT_EQ(instance->y, 20);
+        EXPECT_EQ(bool(instance->flags & object_visible), !(t.settings & type_hidden));
+        EXPECT_EQ(bool(instance->flags & object_follows_field), !(t.settings & type_keeps_place));
+        EXPECT_EQ(instance->colour, t.colour);
+        ASSERT_EQ(instance->variables != nullptr, bool(t.settings & type_variables));
+        if (!instance->variables) continue;
+        int numbers_set = 0, strings_set = 0;
+        for (double v : instance->variables->values) numbers_set += v != 0;
+        for (const RuntimeString& s : instance->variables->strings) strings_set += s.size() != 0;
+        EXPECT_EQ(numbers_set, t.number_count);
+        EXPECT_EQ(strings_set, t.string_count);
+        for (const NumberSetting& n : std::span(t.numbers, t.number_count))
+            EXPECT_EQ(instance->variables->values[n.index], n.value);
+        for (const StringSetting& s : std::span(t.strings, t.string_count))
+            EXPECT_EQ(instance->variables->strings[s.index], *s.text);
+        if (t.base == ObjectBase::Active) {
+            for (uint32_t f = 0; f < t.frame_count; ++f) ASSERT_EQ(t.frame_images[f], get_image(t.image_ids[f]));
+        }
+    }
+}
+
+TEST_F(ObjectCreation, ByNameFindsWholeNamesOnly) {
+    Instance slot = create_by_name("object143");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->type_id, 302);
+    EXPECT_EQ(create_by_name("object000")->type_id, 5);
+    EXPECT_EQ(create_by_name("object155")->type_id, 351);
+    for (const char* name : {"", "obj", "object", "object1430", "object14", "Tile  Map", "nothing at all"})
+        EXPECT_EQ(lookup_create_function(name), nullptr) << '"' << name << '"';
+}
+
+TEST_F(ObjectCreation, ASpriteClassFetchesItsImagesOncePerRestart) {
+    const int object042 = 138, object043 = 170;
+    Image replaced{};
+    Instance first = create(object042);
+    EXPECT_EQ(frame_slot(object042, 0, 5, 1), get_image(349));
+    EXPECT_EQ(frame_slot(object042, 1, 31, 2), get_image(351));
+    frame_slot(object042, 0, 5, 1) = &replaced;  // what replace_frame does to the class's slot
+
+    Instance second = create(object042);
+    EXPECT_EQ(frame_slot(object042, 0, 5, 1), &replaced);  // no second fetch
+    Instance other = create(object043);
+    EXPECT_EQ(frame_slot(object043, 0, 5, 1), get_image(349));
+
+    reset_globals();  // a restart
+    Instance after = create(object042);
+    EXPECT_EQ(frame_slot(object042, 0, 5, 1), get_image(349));
+}
+
+TEST_F(ObjectCreation, SpriteSlotsStartWithTheTemplateValues) {
+    Instance slot = create_by_name("object042");
+    ASSERT_NE(slot, nullptr);
+    const ObjectVariables& v = *slot->variables;
+    const std::pair<int, double> numbers[] = {{2, -1}, {5, 4}, {12, -1}, {14, 10}, {18, 4}, {20, -1}};
+    for (auto [k, value] : numbers) EXPECT_EQ(v.values[k], value) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(v.strings[k], "undefined");
+    EXPECT_EQ(v.strings[3].size(), 0u);
+    EXPECT_EQ(v.flags, 0u);
+    EXPECT_TRUE(slot->flags & object_visible);
+    EXPECT_EQ(slot->colour, 0xFFFFFFFFu);
+}
+
+TEST_F(ObjectCreation, StartDirectionsAndTheRandomPick) {
+    EXPECT_EQ(create(246)->get_direction(), 31);  // "ControlIcon"
+    EXPECT_EQ(create(341)->get_direction(), 31);  // "Signpost"
+    EXPECT_EQ(create(3)->get_direction(), 0);
+
+    // "effect_music" faces 0 or 1 by one draw of the shared generator: draw 38 picks 0.
+    shared_random_state = 0;
+    EXPECT_EQ(create(284)->get_direction(), 0);
+    EXPECT_EQ(shared_random_state, 2531011u);
+    shared_random_state = 0;
+    Instance unrelated = create(203);  // other types leave the generator alone
+    EXPECT_EQ(shared_random_state, 0u);
+    // 1 when the draw is 16384 or more: find a state that gives one.
+    uint32_t state = 1;
+    for (;; ++state)
+        if ((((state * 214013u + 2531011u) >> 16) & 0x7FFF) >= 16384) break;
+    shared_random_state = state;
+    EXPECT_EQ(create(284)->get_direction(), 1);
+}
+
+TEST_F(ObjectCreation, NamedCreateFunctionsAreTheTablesEntries) {
+    EXPECT_EQ(create_Data_general, object_create_table[3 - first_object_type_id]);
+    EXPECT_EQ(create_object143, object_create_table[302 - first_object_type_id]);
+    Instance pause(create_Pausemenu_background(0, 0));
+    EXPECT_FALSE(pause->flags & object_visible);
+    EXPECT_EQ(pause->colour, 0xC5FFFFFFu);
+    EXPECT_EQ(pause->variables->values[0], 58);
+    Instance debug(create_Debug_symbol(0, 0));
+    EXPECT_FALSE(debug->flags & object_follows_field);
+    EXPECT_TRUE(debug->flags & object_visible);
+}
+
+}  // namespace
