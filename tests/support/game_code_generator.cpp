@@ -4,8 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 GeneratorRun run_game_code_generator(const std::string& target, const fs::path& data, const fs::path& out) {
@@ -18,8 +16,3 @@ GeneratorRun run_game_code_generator(const std::string& target, const fs::path& 
     std::ifstream in(log);
     return {status, std::string(std::istreambuf_iterator<char>(in), {})};
 }
-
-TemporaryFolder::TemporaryFolder(const std::string& prefix)
-    : path(fs::temp_directory_path() / (prefix + std::to_string(::getpid()))) {}
-
-TemporaryFolder::~TemporaryFolder() { fs::remove_all(path); }

@@ -11,12 +11,3 @@ struct GeneratorRun {
 // generate_game_code.py <target> --data <data> --out <out>, with the log kept in out's parent.
 GeneratorRun run_game_code_generator(const std::string& target, const std::filesystem::path& data,
                                      const std::filesystem::path& out);
-
-// A folder under the system's temporary folder, named after the process, removed at the end.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    explicit TemporaryFolder(const std::string& prefix);
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-};

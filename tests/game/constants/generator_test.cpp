@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/game_code_generator.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ GeneratorRun generate(const Tables& t, const fs::path& dir) {
 
 class Generator : public ::testing::Test {
 protected:
-    TemporaryFolder folder{"quillow_constants_"};
-    fs::path dir = folder.path;
+    TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 TEST_F(Generator, PrintsItsTotalsForConsistentTables) {

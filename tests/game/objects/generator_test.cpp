@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/game_code_generator.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ std::string read(const fs::path& path) {
 
 class ObjectsGenerator : public ::testing::Test {
 protected:
-    TemporaryFolder folder{"quillow_objects_"};
-    fs::path dir = folder.path;
+    TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 TEST_F(ObjectsGenerator, BuildsConsistentTablesAndNumbersTheUnnamedFramesByItsRule) {
