@@ -21,20 +21,29 @@ void load_frame_images(const ObjectType& t) {
     for (uint32_t i = 0; i < t.frame_count; ++i) t.frame_images[i] = get_image(t.image_ids[i]);
 }
 
-void create_variables(FrameObject* instance, const ObjectType& t) {
-    if (!(t.settings & type_variables)) return;
+// Ends every create function: the variables block with the type's initial values.
+FrameObject* with_variables(FrameObject* instance, const ObjectType& t) {
+    if (!(t.settings & type_variables)) return instance;
     instance->create_variables();
     for (const NumberSetting& n : std::span(t.numbers, t.number_count)) instance->variables->values[n.index] = n.value;
     for (const StringSetting& s : std::span(t.strings, t.string_count)) instance->variables->strings[s.index] = *s.text;
+    return instance;
+}
+
+// The base constructor with the type id, then the name and the visibility settings.
+template <typename Class>
+Class* construct(ObjectPool& pool, const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    Class* instance = pool_new<Class>(pool, x, y, type_id);
+    instance->name = t.name;
+    if (t.settings & type_hidden) instance->set_visible(false);
+    if (t.settings & type_keeps_place) instance->flags &= ~uint32_t(object_follows_field);
+    return instance;
 }
 
 // The sprite types. Until the Active class exists they are built on FrameObject from its pool;
 // the steps marked "Active:" are the sprite class's to run here, in this order.
 FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
-    FrameObject* instance = pool_new<FrameObject>(frame_object_pool, x, y, type_id);
-    instance->name = t.name;
-    if (t.settings & type_hidden) instance->set_visible(false);
-    if (t.settings & type_keeps_place) instance->flags &= ~uint32_t(object_follows_field);
+    FrameObject* instance = construct<FrameObject>(frame_object_pool, t, type_id, x, y);
     // Active: animation table = t.animations.
     load_frame_images(t);
     // Active: display flag bit 2 (always blended); chosen and current animation 0, or with
@@ -45,8 +54,7 @@ FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int3
         instance->set_direction(pick_random(std::span(t.direction_choices, t.direction_choice_count)), true);
     else if (t.direction >= 0)
         instance->set_direction(t.direction, true);
-    create_variables(instance, t);
-    return instance;
+    return with_variables(instance, t);
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
