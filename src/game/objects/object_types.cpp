@@ -57,16 +57,6 @@ FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int3
     return with_variables(instance, t);
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
@@ -78,11 +68,4 @@ FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
     default:
         return nullptr;
     }
-}
-
-ObjectCreateFunc lookup_create_function(std::string_view name) {
-    if (name.size() < 4) return nullptr;  // object names are 4 to 27 characters
-    for (int i = 0; i < object_type_count; ++i)
-        if (equal_ignoring_case(object_types[i].name->view(), name)) return object_create_table[i];
-    return nullptr;
 }

@@ -2,9 +2,8 @@
 // The object types of the game, type ids 2 to 366, as one table of descriptions (generated from
 // data/ by tools/generate_game_code.py) read by one shared constructor. Each type is created by
 // object_create_table[type id - 2], by its create_<class name> (generated
-// object_create_functions.h) or by its name (lookup_create_function).
+// object_create_functions.h) or by its name (lookup_create_function, objects/create_by_name.h).
 #include <cstdint>
-#include <string_view>
 
 #include "objects/animation_table.h"
 #include "runtime/object_create.h"
@@ -63,10 +62,6 @@ inline const ObjectType& object_type(int32_t type_id) { return object_types[type
 // Builds a new instance of the type at (x, y), taken from its base class's pool; not yet in
 // the frame. Null for a type whose base class is not built yet (not type_creatable).
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y);
-
-// The create function of the type with this object name (ASCII letter case ignored), or null
-// when no object name is equal to it or the type cannot be created yet.
-ObjectCreateFunc lookup_create_function(std::string_view name);
 
 // The create function of one type (an ObjectCreateFunc).
 template <int TypeId>

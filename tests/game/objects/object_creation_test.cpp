@@ -10,6 +10,7 @@
 #include "game/constants/string_constants.h"
 #include "game/objects/object_create_functions.h"
 #include "game/objects/object_types.h"
+#include "objects/create_by_name.h"
 #include "objects/random.h"
 #include "render/image_bank.h"
 #include "runtime/frame_object.h"
@@ -28,7 +29,7 @@ Instance create(int type_id, int32_t x = 10, int32_t y = 20) {
 }
 
 Instance create_by_name(const char* name) {
-    ObjectCreateFunc create = lookup_create_function(name);
+    ObjectCreateFunc create = lookup_create_function(RuntimeString(name));
     return Instance(create ? create(0, 0) : nullptr);
 }
 
@@ -50,8 +51,8 @@ TEST_F(ObjectCreation, EveryTypeComesFromItsSlotAndItsNameWithTheTablesStartingS
         std::string upper = name;
         std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
         ObjectCreateFunc by_slot = object_create_table[id - first_object_type_id];
-        EXPECT_EQ(lookup_create_function(name), by_slot);
-        EXPECT_EQ(lookup_create_function(upper), by_slot);
+        EXPECT_EQ(lookup_create_function(RuntimeString(name)), by_slot);
+        EXPECT_EQ(lookup_create_function(RuntimeString(upper)), by_slot);
         if (!(t.settings & type_creatable)) {
             EXPECT_EQ(by_slot, nullptr);  // its base class is not built yet
             continue;
@@ -89,7 +90,7 @@ TEST_F(ObjectCreation, ByNameFindsWholeNamesOnly) {
     EXPECT_EQ(create_by_name("object000")->type_id, 5);
     EXPECT_EQ(create_by_name("object155")->type_id, 351);
     for (const char* name : {"", "obj", "object", "object1430", "object14", "Tile  Map", "nothing at all"})
-        EXPECT_EQ(lookup_create_function(name), nullptr) << '"' << name << '"';
+        EXPECT_EQ(lookup_create_function(RuntimeString(name)), nullptr) << '"' << name << '"';
 }
 
 TEST_F(ObjectCreation, ASpriteClassFetchesItsImagesOncePerRestart) {
