@@ -23,10 +23,6 @@ CREATE_TABLE_CPP = "object_create_table.cpp"
 CREATE_FUNCTIONS_H = "object_create_functions.h"
 
 
-def output_names():
-    return [TABLE_CPP, CREATE_TABLE_CPP, CREATE_FUNCTIONS_H]
-
-
 def _rows(items, per_line, indent="    "):
     items = list(items)
     return "".join(indent + ", ".join(items[i:i + per_line]) + ",\n" for i in range(0, len(items), per_line))
@@ -52,7 +48,7 @@ class _Strings:
 
 def _active_data(tables):
     """C++ for the animation data of the non-slot Active types; offsets per type id."""
-    images, ids, records, animations, slots, tables_out = [], [], [], [], [], []
+    ids, records, animations, slots, tables_out = [], [], [], [], []
     where = {}
     for t in tables.types:
         if t.base != "Active" or t.sprite_slot:
