@@ -6,6 +6,9 @@
 #include <span>
 
 #include "game/objects/pick_random.h"
+#include "objects/data_objects.h"
+#include "objects/ini.h"
+#include "objects/tile_map.h"
 #include "render/image_bank.h"
 #include "runtime/frame_object.h"
 #include "runtime/main_loop.h"
@@ -57,6 +60,18 @@ FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int3
     return with_variables(instance, t);
 }
 
+FrameObject* create_list(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    ListObject* list = construct<ListObject>(list_object_pool, t, type_id, x, y);
+    list->index_base = 0;
+    return with_variables(list, t);
+}
+
+FrameObject* create_array(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    ArrayObject* array = construct<ArrayObject>(array_object_pool, t, type_id, x, y);
+    array->init(false, 0, 4, 26, 1);  // text cells, index base 0
+    return with_variables(array, t);
+}
+
 }  // namespace
 
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
@@ -65,6 +80,16 @@ FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
     switch (t.base) {
     case ObjectBase::Active:
         return create_sprite(t, type_id, x, y);
+    case ObjectBase::TileMap:
+        return with_variables(construct<TileMap>(tile_map_pool, t, type_id, x, y), t);
+    case ObjectBase::ListObject:
+        return create_list(t, type_id, x, y);
+    case ObjectBase::StringParser:
+        return with_variables(construct<StringParser>(string_parser_pool, t, type_id, x, y), t);
+    case ObjectBase::INI:
+        return with_variables(create_ini(x, y, type_id, t.name), t);  // auto-save, its own contents
+    case ObjectBase::ArrayObject:
+        return create_array(t, type_id, x, y);
     default:
         return nullptr;
     }

@@ -11,7 +11,10 @@
 #include "game/objects/object_create_functions.h"
 #include "game/objects/object_types.h"
 #include "objects/create_by_name.h"
+#include "objects/data_objects.h"
+#include "objects/ini.h"
 #include "objects/random.h"
+#include "objects/tile_map.h"
 #include "render/image_bank.h"
 #include "runtime/frame_object.h"
 #include "runtime/main_loop.h"
@@ -154,6 +157,42 @@ TEST_F(ObjectCreation, NamedCreateFunctionsAreTheTablesEntries) {
     Instance debug(create_Debug_symbol(0, 0));
     EXPECT_FALSE(debug->flags & object_follows_field);
     EXPECT_TRUE(debug->flags & object_visible);
+}
+
+TEST_F(ObjectCreation, DataObjectsGetTheirBasesSettings) {
+    Instance map = create_by_name("Tile Map");
+    ASSERT_NE(dynamic_cast<TileMap*>(map.get()), nullptr);
+    EXPECT_EQ(map->type_id, 2);
+    EXPECT_NE(map->variables, nullptr);
+
+    Instance levels = create(31);  // "levellist"
+    auto* list = dynamic_cast<ListObject*>(levels.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->flags & object_visible);
+    EXPECT_EQ(list->get_count(), 0);
+    EXPECT_EQ(list->index_base, 0);
+
+    Instance log = create(116);  // "Ini_log"
+    auto* ini = dynamic_cast<INI*>(log.get());
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->variables, nullptr);
+    EXPECT_TRUE(ini->auto_save);
+    EXPECT_FALSE(ini->shared);
+    ASSERT_NE(ini->contents, nullptr);
+    EXPECT_TRUE(ini->contents->empty());
+
+    Instance parser = create(342);  // "String Parser - equals"
+    ASSERT_NE(dynamic_cast<StringParser*>(parser.get()), nullptr);
+    EXPECT_EQ(parser->variables, nullptr);
+
+    Instance bindings = create(249);  // "Array": text cells 4 x 26 x 1 from index 0
+    auto* array = dynamic_cast<ArrayObject*>(bindings.get());
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->variables, nullptr);
+    EXPECT_EQ(array->x_size * array->y_size * array->z_size, 4 * 26);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 26; ++y) EXPECT_EQ(array->get(x, y, 0).size(), 0u);
+    EXPECT_EQ(array->current_x + array->current_y + array->current_z, 0);
 }
 
 }  // namespace
