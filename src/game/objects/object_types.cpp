@@ -6,6 +6,7 @@
 #include <span>
 
 #include "game/objects/pick_random.h"
+#include "objects/active.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
@@ -43,15 +44,20 @@ Class* construct(ObjectPool& pool, const ObjectType& t, int32_t type_id, int32_t
     return instance;
 }
 
-// The sprite types. Until the Active class exists they are built on FrameObject from its pool;
-// the steps marked "Active:" are the sprite class's to run here, in this order.
+// The sprite types, all on Active.
 FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
-    FrameObject* instance = construct<FrameObject>(frame_object_pool, t, type_id, x, y);
-    // Active: animation table = t.animations.
+    Active* instance = construct<Active>(active_pool, t, type_id, x, y);
+    instance->animations = t.animations;
     load_frame_images(t);
-    // Active: display flag bit 2 (always blended); chosen and current animation 0, or with
-    // type_starts_in_animation_3 chosen 0 and forced and current 3; then
-    // init_animation(t.settings & type_box_collision).
+    instance->active_flags |= active_transparent;
+    instance->chosen_animation = 0;
+    if (t.settings & type_starts_in_animation_3) {
+        instance->forced_animation = 3;  // plays once, then the chosen animation 0
+        instance->current_animation = 3;
+    } else {
+        instance->current_animation = 0;
+    }
+    instance->init_animation(t.settings & type_box_collision);
     instance->colour = t.colour;
     if (t.direction_choice_count)
         instance->set_direction(pick_random(std::span(t.direction_choices, t.direction_choice_count)), true);

@@ -1,15 +1,19 @@
 // Creating the object types by table slot and by name, and what each new instance starts with.
 #include <gtest/gtest.h>
 
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/constants/string_constants.h"
 #include "game/objects/object_create_functions.h"
 #include "game/objects/object_types.h"
+#include "objects/active.h"
 #include "objects/create_by_name.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
@@ -18,6 +22,7 @@
 #include "render/image_bank.h"
 #include "runtime/frame_object.h"
 #include "runtime/main_loop.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -69,6 +74,20 @@ TEST_F(ObjectCreation, EveryTypeComesFromItsSlotAndItsNameWithTheTablesStartingS
         EXPECT_EQ(bool(instance->flags & object_visible), !(t.settings & type_hidden));
         EXPECT_EQ(bool(instance->flags & object_follows_field), !(t.settings & type_keeps_place));
         EXPECT_EQ(instance->colour, t.colour);
+        if (t.base == ObjectBase::Active) {
+            auto* sprite = dynamic_cast<Active*>(instance.get());
+            ASSERT_NE(sprite, nullptr);
+            for (uint32_t f = 0; f < t.frame_count; ++f) ASSERT_EQ(t.frame_images[f], get_image(t.image_ids[f]));
+            EXPECT_EQ(sprite->animations, t.animations);
+            EXPECT_TRUE(sprite->active_flags & active_transparent);
+            bool starts_in_3 = t.settings & type_starts_in_animation_3;
+            EXPECT_EQ(sprite->chosen_animation, 0);
+            EXPECT_EQ(sprite->current_animation, starts_in_3 ? 3 : 0);
+            EXPECT_EQ(sprite->forced_animation, starts_in_3 ? 3 : -1);
+            EXPECT_EQ(bool(sprite->shape.flags & shape_box_only), bool(t.settings & type_box_collision));
+            ASSERT_NE(sprite->direction_record, nullptr);
+            EXPECT_EQ(sprite->frame_image, sprite->direction_record->frames[0]);
+        }
         ASSERT_EQ(instance->variables != nullptr, bool(t.settings & type_variables));
         if (!instance->variables) continue;
         int numbers_set = 0, strings_set = 0;
@@ -80,9 +99,7 @@ TEST_F(ObjectCreation, EveryTypeComesFromItsSlotAndItsNameWithTheTablesStartingS
             EXPECT_EQ(instance->variables->values[n.index], n.value);
         for (const StringSetting& s : std::span(t.strings, t.string_count))
             EXPECT_EQ(instance->variables->strings[s.index], *s.text);
-        if (t.base == ObjectBase::Active) {
-            for (uint32_t f = 0; f < t.frame_count; ++f) ASSERT_EQ(t.frame_images[f], get_image(t.image_ids[f]));
-        }
+
     }
 }
 
@@ -96,22 +113,57 @@ TEST_F(ObjectCreation, ByNameFindsWholeNamesOnly) {
         EXPECT_EQ(lookup_create_function(RuntimeString(name)), nullptr) << '"' << name << '"';
 }
 
-TEST_F(ObjectCreation, ASpriteClassFetchesItsImagesOncePerRestart) {
+// A picture file for replace_frame.
+RuntimeString write_picture(const TempFolder& folder) {
+    std::string file = folder.path() + "/unit.png";
+    const uint32_t pixels[4] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    EXPECT_NE(stbi_write_png(file.c_str(), 2, 2, 4, pixels, 8), 0);
+    return RuntimeString(file);
+}
+
+TEST_F(ObjectCreation, ASpriteSlotFetchesItsImagesOncePerRestartAndKeepsReplacedFrames) {
     const int object042 = 138, object043 = 170;
-    Image replaced{};
+    TempFolder folder;
+    RuntimeString picture = write_picture(folder);
     Instance first = create(object042);
+    Instance other = create(object043);
     EXPECT_EQ(frame_slot(object042, 0, 5, 1), get_image(349));
     EXPECT_EQ(frame_slot(object042, 1, 31, 2), get_image(351));
-    frame_slot(object042, 0, 5, 1) = &replaced;  // what replace_frame does to the class's slot
+    static_cast<Active*>(first.get())->replace_frame(picture, 0, 5, 1, 0, 0, 0, 0, 0);
+    Image* replaced = frame_slot(object042, 0, 5, 1);
+    EXPECT_NE(replaced, get_image(349));
+    EXPECT_EQ(frame_slot(object043, 0, 5, 1), get_image(349));  // another slot type keeps its frames
 
     Instance second = create(object042);
-    EXPECT_EQ(frame_slot(object042, 0, 5, 1), &replaced);  // no second fetch
-    Instance other = create(object043);
-    EXPECT_EQ(frame_slot(object043, 0, 5, 1), get_image(349));
+    EXPECT_EQ(frame_slot(object042, 0, 5, 1), replaced);  // no second fetch
+    auto* turned = static_cast<Active*>(second.get());
+    turned->set_direction(5, false);
+    turned->force_frame(1);
+    EXPECT_EQ(turned->frame_image, replaced);
 
-    reset_globals();  // a restart
+    reset_globals();  // a restart binds the placeholders again
     Instance after = create(object042);
     EXPECT_EQ(frame_slot(object042, 0, 5, 1), get_image(349));
+}
+
+TEST_F(ObjectCreation, ASpriteSlotCyclesItsPlaceholdersAndATitleIntroPlaysAnimation3Once) {
+    auto* slot = static_cast<Active*>(create_object000(0, 0));
+    Instance slot_owner(slot);
+    std::vector<Image*> shown{slot->frame_image};
+    for (int tick = 0; tick < 40; ++tick) {
+        slot->update();
+        if (slot->frame_image != shown.back()) shown.push_back(slot->frame_image);
+    }
+    EXPECT_EQ(shown, (std::vector<Image*>{get_image(350), get_image(349), get_image(351), get_image(350),
+                                          get_image(349)}));
+
+    auto* intro = static_cast<Active*>(create_Intro_gamejam(0, 0));
+    Instance intro_owner(intro);
+    int ticks_in_3 = 0;
+    for (int tick = 0; tick < 200 && intro->current_animation == 3; ++tick, ++ticks_in_3) intro->update();
+    EXPECT_EQ(intro->current_animation, 0);
+    EXPECT_EQ(intro->forced_animation, -1);
+    EXPECT_GE(ticks_in_3, 8 * 100 / 20 - 2);  // 8 frames at speed 20
 }
 
 TEST_F(ObjectCreation, SpriteSlotsStartWithTheTemplateValues) {
