@@ -40,7 +40,7 @@ class Settings:
     start_animation_3: bool = False
     direction: int = -1
     direction_choices: list = field(default_factory=list)
-    alpha: int = -1
+    colour: int = 0xFFFFFFFF  # the colour word the constructor sets; all bits: the default
     keeps_place: bool = False
 
 
@@ -142,7 +142,9 @@ def _parse_settings(text, where):
         elif m := re.fullmatch(r"direction random((?: \d+)+)", item):
             s.direction_choices = [int(v) for v in m.group(1).split()]
         elif m := re.fullmatch(r"alpha (\d+)", item):
-            s.alpha = int(m.group(1))
+            s.colour = (int(m.group(1)) << 24) | 0xFFFFFF
+        elif m := re.fullmatch(r"colour 0x([0-9A-Fa-f]{8})", item):
+            s.colour = int(m.group(1), 16)
         elif item == "keeps its place":
             s.keeps_place = True
         else:
@@ -153,7 +155,7 @@ def _parse_settings(text, where):
             raise TableError(f"{where}: {what} variables not in ascending order or set twice")
     if not (s.direction < DIRECTIONS and all(d < DIRECTIONS for d in s.direction_choices)):
         raise TableError(f"{where}: direction out of 0..31")
-    if s.alpha > 255:
+    if s.colour > 0xFFFFFFFF:
         raise TableError(f"{where}: alpha above 255")
     return s
 
@@ -317,11 +319,14 @@ def _read_types(path, constants):
                 row.slot_count, row.present_slots = int(m.group(1)), _numbers(m.group(2), where)
                 row.settings = _parse_settings(settings, where)
         else:
-            if (slots, frames, collision, settings) != ("-", "-", "-", "-"):
-                raise TableError(f"{where}: a {base} type has no animations, collision or settings")
+            if (slots, frames, collision) != ("-", "-", "-"):
+                raise TableError(f"{where}: a {base} type has no animations or collision")
             if visible not in ("-", "yes", "no"):
                 raise TableError(f"{where}: bad visible {visible!r}")
-            row.settings = Settings()
+            row.settings = _parse_settings(settings, where)
+            if row.settings.numbers or row.settings.strings or row.settings.start_animation_3 or \
+                    row.settings.direction >= 0 or row.settings.direction_choices:
+                raise TableError(f"{where}: a {base} type takes only place and colour settings")
         if created.startswith("frame set-up"):
             m = re.match(r"frame set-up(?: \((\d+) instances\))?", created)
             row.setup_instances = int(m.group(1) or 1)

@@ -161,11 +161,10 @@ def _table_cpp(tables, constants):
         if s.direction_choices:
             choices = f"direction_choices_{t.type_id}"
             settings_arrays.append(f"const int32_t {choices}[] = {{{', '.join(map(str, s.direction_choices))}}};\n")
-        colour = 0xFFFFFFFF if s.alpha < 0 else (s.alpha << 24) | 0xFFFFFF
         fields = [f".name = &{naming.object_name_identifier(t.name)}",
                   f".base = ObjectBase::{t.base}",
                   f".settings = {_settings_word(t, tables)}",
-                  f".colour = 0x{colour:08X}",
+                  f".colour = 0x{s.colour:08X}",
                   f".direction = {s.direction}",
                   f".direction_choice_count = {len(s.direction_choices)}",
                   f".direction_choices = {choices}"]
