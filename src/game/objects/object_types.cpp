@@ -5,9 +5,11 @@
 
 #include <span>
 
+#include "game/constants/string_constants.h"
 #include "game/objects/pick_random.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
+#include "objects/display_objects.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
 #include "render/image_bank.h"
@@ -78,6 +80,33 @@ FrameObject* create_array(const ObjectType& t, int32_t type_id, int32_t x, int32
     return with_variables(array, t);
 }
 
+FrameObject* create_edit_box(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    EditObject* edit = construct<EditObject>(edit_object_pool, t, type_id, x, y);
+    edit->width = 200;
+    edit->height = 23;
+    return with_variables(edit, t);
+}
+
+// "VersionString": the version text in opaque black at the top left of its box.
+FrameObject* create_text(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    Text* text = construct<Text>(text_pool, t, type_id, x, y);  // keeps its place on the screen
+    text->width = 179;
+    text->height = 41;
+    text->colour = t.colour;
+    text->add_paragraph(str_481d.c_str());
+    return with_variables(text, t);
+}
+
+// "Editor_thumbnail": one blank 24 x 24 image, edited and shown.
+FrameObject* create_surface(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
+    SurfaceObject* surface = construct<SurfaceObject>(surface_object_pool, t, type_id, x, y);
+    surface->width = surface->height = 24;
+    surface->slots.resize(1);
+    surface->init_slot(surface->slots[0], 24, 24);
+    surface->select_slot(0, true);
+    return with_variables(surface, t);
+}
+
 }  // namespace
 
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
@@ -96,6 +125,16 @@ FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
         return with_variables(create_ini(x, y, type_id, t.name), t);  // auto-save, its own contents
     case ObjectBase::ArrayObject:
         return create_array(t, type_id, x, y);
+    case ObjectBase::WindowControl:
+        return with_variables(construct<WindowControl>(window_control_pool, t, type_id, x, y), t);
+    case ObjectBase::SteamObject:
+        return with_variables(construct<SteamObject>(steam_object_pool, t, type_id, x, y), t);
+    case ObjectBase::EditObject:
+        return create_edit_box(t, type_id, x, y);
+    case ObjectBase::Text:
+        return create_text(t, type_id, x, y);
+    case ObjectBase::SurfaceObject:
+        return create_surface(t, type_id, x, y);
     default:
         return nullptr;
     }

@@ -16,6 +16,7 @@
 #include "objects/active.h"
 #include "objects/create_by_name.h"
 #include "objects/data_objects.h"
+#include "objects/display_objects.h"
 #include "objects/ini.h"
 #include "objects/random.h"
 #include "objects/tile_map.h"
@@ -245,6 +246,38 @@ TEST_F(ObjectCreation, DataObjectsGetTheirBasesSettings) {
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 26; ++y) EXPECT_EQ(array->get(x, y, 0).size(), 0u);
     EXPECT_EQ(array->current_x + array->current_y + array->current_z, 0);
+}
+
+TEST_F(ObjectCreation, DisplayObjectsGetTheirTypesSettings) {
+    Instance version = create(124);
+    auto* text = dynamic_cast<Text*>(version.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "481d");
+    EXPECT_EQ(text->colour, 0xFF000000u);
+    EXPECT_FALSE(text->flags & object_follows_field);
+    EXPECT_EQ(text->width, 179);
+    EXPECT_EQ(text->height, 41);
+    EXPECT_NE(text->variables, nullptr);
+
+    Instance thumbnail = create(198);
+    auto* surface = dynamic_cast<SurfaceObject*>(thumbnail.get());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->slots.size(), 1u);
+    EXPECT_EQ(surface->slots[0].image, nullptr);
+    EXPECT_EQ(surface->selected, 0);
+    EXPECT_EQ(surface->shown, 0);
+    EXPECT_EQ(surface->width, 24);
+    EXPECT_EQ(surface->height, 24);
+
+    Instance naming = create(83);
+    ASSERT_NE(dynamic_cast<EditObject*>(naming.get()), nullptr);
+    EXPECT_EQ(naming->width, 200);
+    EXPECT_EQ(naming->height, 23);
+
+    EXPECT_NE(dynamic_cast<WindowControl*>(create(4).get()), nullptr);
+    Instance steam = create(270);
+    ASSERT_NE(dynamic_cast<SteamObject*>(steam.get()), nullptr);
+    EXPECT_EQ(steam->variables, nullptr);
 }
 
 }  // namespace
