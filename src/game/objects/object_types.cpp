@@ -11,6 +11,7 @@
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"
+#include "objects/keki_object.h"
 #include "objects/tile_map.h"
 #include "render/image_bank.h"
 #include "runtime/frame_object.h"
@@ -135,6 +136,8 @@ FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
         return create_text(t, type_id, x, y);
     case ObjectBase::SurfaceObject:
         return create_surface(t, type_id, x, y);
+    case ObjectBase::KekiObject:
+        return with_variables(construct<KekiObject>(keki_object_pool, t, type_id, x, y), t);
     default:
         return nullptr;
     }

@@ -18,6 +18,7 @@
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"
+#include "objects/keki_object.h"
 #include "objects/random.h"
 #include "objects/tile_map.h"
 #include "render/image_bank.h"
@@ -62,6 +63,7 @@ TEST_F(ObjectCreation, EveryTypeComesFromItsSlotAndItsNameWithTheTablesStartingS
         ObjectCreateFunc by_slot = object_create_table[id - first_object_type_id];
         EXPECT_EQ(lookup_create_function(RuntimeString(name)), by_slot);
         EXPECT_EQ(lookup_create_function(RuntimeString(upper)), by_slot);
+        if (id == 310) continue;  // "Keki Extension" starts the level client: its own test below
         if (!(t.settings & type_creatable)) {
             EXPECT_EQ(by_slot, nullptr);  // its base class is not built yet
             continue;
@@ -278,6 +280,15 @@ TEST_F(ObjectCreation, DisplayObjectsGetTheirTypesSettings) {
     Instance steam = create(270);
     ASSERT_NE(dynamic_cast<SteamObject*>(steam.get()), nullptr);
     EXPECT_EQ(steam->variables, nullptr);
+}
+
+TEST_F(ObjectCreation, TheExtensionObjectComesFromItsName) {
+    Instance extension = create_by_name("Keki Extension");
+    ASSERT_NE(dynamic_cast<KekiObject*>(extension.get()), nullptr);
+    EXPECT_EQ(extension->type_id, 310);
+    EXPECT_EQ(extension->get_name(), &object_name_Keki_Extension);
+    EXPECT_TRUE(extension->flags & object_visible);
+    EXPECT_EQ(extension->variables, nullptr);
 }
 
 }  // namespace
