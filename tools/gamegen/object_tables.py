@@ -71,7 +71,6 @@ class ObjectTypeRow:
 class Base:
     name: str
     variables: bool
-    creatable: bool
 
 
 @dataclass
@@ -379,10 +378,9 @@ def _read_bases(path):
     bases = {}
     for number, line in _lines(path):
         cols = [c.strip() for c in line.split(" | ")]
-        if len(cols) != 3 or cols[0] not in BASES or cols[1] not in ("yes", "no") \
-                or cols[2] not in ("ready", "later"):
-            raise TableError(f"{path}:{number}: expected base | yes/no | ready/later")
-        bases[cols[0]] = Base(cols[0], cols[1] == "yes", cols[2] == "ready")
+        if len(cols) != 2 or cols[0] not in BASES or cols[1] not in ("yes", "no"):
+            raise TableError(f"{path}:{number}: expected base | yes/no")
+        bases[cols[0]] = Base(cols[0], cols[1] == "yes")
     if set(bases) != set(BASES):
         raise TableError(f"{path}: lists {sorted(bases)}, needs every base")
     return bases

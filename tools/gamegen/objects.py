@@ -6,8 +6,8 @@ string variables start with), found at ../../constants/data from the objects dat
 Out, under <out>/game/objects/:
   object_type_table.cpp        object_types[], the animation tables with their Direction records,
                                frame-image slots and image numbers, the sprite-slot classes
-  object_create_table.cpp      object_create_table[], create_type<type id> for creatable types
-  object_create_functions.h    create_<class name> for every creatable type
+  object_create_table.cpp      object_create_table[]: create_type<type id> of every type
+  object_create_functions.h    create_<class name> of every type
 """
 
 from pathlib import Path
@@ -137,8 +137,6 @@ def _settings_word(t, tables):
         flags.append("type_box_collision")
     if base.variables:
         flags.append("type_variables")
-    if base.creatable:
-        flags.append("type_creatable")
     return " | ".join(flags) or "0"
 
 
@@ -202,24 +200,20 @@ def _table_cpp(tables, constants):
 def _create_table_cpp(tables):
     out = [cpp.GENERATED_NOTE.format(source="src/game/objects/data"),
            '#include "game/objects/object_types.h"\n#include "runtime/object_create.h"\n\n',
-           "// Entry type id - 2; empty where the type's base class is not built yet.\n",
+           "// Entry type id - 2.\n",
            "ObjectCreateFunc object_create_table[object_type_count] = {\n"]
     for t in tables.types:
-        if tables.bases[t.base].creatable:
-            out.append(f"    create_type<{t.type_id}>,  // \"{t.name}\"\n")
-        else:
-            out.append(f"    nullptr,  // {t.type_id} \"{t.name}\" ({t.base})\n")
+        out.append(f"    create_type<{t.type_id}>,  // \"{t.name}\"\n")
     out.append("};\n")
     return "".join(out)
 
 
 def _create_functions_h(tables):
     out = [cpp.GENERATED_NOTE.format(source="src/game/objects/data"),
-           "#pragma once\n// The create function of each object type whose base class is built, by class name.\n"
+           "#pragma once\n// The create function of each object type, by class name.\n"
            '#include "game/objects/object_types.h"\n#include "runtime/object_create.h"\n\n']
     for t in tables.types:
-        if tables.bases[t.base].creatable:
-            out.append(f"inline constexpr ObjectCreateFunc create_{t.class_name} = create_type<{t.type_id}>;\n")
+        out.append(f"inline constexpr ObjectCreateFunc create_{t.class_name} = create_type<{t.type_id}>;\n")
     return "".join(out)
 
 

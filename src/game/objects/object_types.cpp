@@ -112,7 +112,6 @@ FrameObject* create_surface(const ObjectType& t, int32_t type_id, int32_t x, int
 
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
     const ObjectType& t = object_type(type_id);
-    if (!(t.settings & type_creatable)) return nullptr;
     switch (t.base) {
     case ObjectBase::Active:
         return create_sprite(t, type_id, x, y);
@@ -138,7 +137,6 @@ FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y) {
         return create_surface(t, type_id, x, y);
     case ObjectBase::KekiObject:
         return with_variables(construct<KekiObject>(keki_object_pool, t, type_id, x, y), t);
-    default:
-        return nullptr;
     }
+    return nullptr;  // every base is handled above
 }

@@ -22,7 +22,6 @@ enum : uint16_t {
     type_starts_in_animation_3 = 0x04, // plays animation 3 once (forced), then animation 0
     type_box_collision = 0x08,         // collides by its box instead of its image mask
     type_variables = 0x10,             // gets an ObjectVariables block
-    type_creatable = 0x20,             // its base class exists: the create table holds it
 };
 
 struct NumberSetting {
@@ -60,7 +59,7 @@ extern const ObjectType object_types[object_type_count];
 inline const ObjectType& object_type(int32_t type_id) { return object_types[type_id - first_object_type_id]; }
 
 // Builds a new instance of the type at (x, y), taken from its base class's pool; not yet in
-// the frame. Null for a type whose base class is not built yet (not type_creatable).
+// the frame.
 FrameObject* create_object_of_type(int32_t type_id, int32_t x, int32_t y);
 
 // The create function of one type (an ObjectCreateFunc).

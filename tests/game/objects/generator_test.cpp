@@ -34,9 +34,8 @@ struct Tables {
         "template\n0 | 0-31 | 3 | 12 | endless | 0 | 350, 349, 351\n"
         "settings N2 = -1; S0 = \"undefined\"\ncount 1\n\"object000\" 3\n";
     std::string bases =
-        "Active | yes | ready\nTileMap | yes | later\nWindowControl | yes | later\nListObject | yes | later\n"
-        "StringParser | no | later\nINI | no | later\nEditObject | yes | later\nText | yes | later\n"
-        "SurfaceObject | yes | later\nArrayObject | no | later\nSteamObject | no | later\nKekiObject | no | later\n";
+        "Active | yes\nTileMap | yes\nWindowControl | yes\nListObject | yes\nStringParser | no\nINI | no\n"
+        "EditObject | yes\nText | yes\nSurfaceObject | yes\nArrayObject | no\nSteamObject | no\nKekiObject | no\n";
 };
 
 GeneratorRun generate(const Tables& t, const fs::path& dir) {
@@ -77,8 +76,7 @@ TEST_F(ObjectsGenerator, BuildsConsistentTablesAndNumbersTheUnnamedFramesByItsRu
     EXPECT_NE(table.find("3086, 1, 2, 3, 4, 5, 4, 3,"), std::string::npos);
     EXPECT_NE(table.find("initial_str_h"), std::string::npos);  // "h" is in no pool file
     std::string create = read(dir / "out/game/objects/object_create_table.cpp");
-    EXPECT_NE(create.find("nullptr,  // 2 \"Tile Map\" (TileMap)"), std::string::npos);
-    EXPECT_NE(create.find("create_type<5>,"), std::string::npos);
+    EXPECT_NE(create.find("create_type<2>,  // \"Tile Map\"\n    create_type<3>,"), std::string::npos);
 }
 
 TEST_F(ObjectsGenerator, RefusesInconsistentTables) {

@@ -43,6 +43,24 @@ Instance create_by_name(const char* name) {
     return Instance(create ? create(0, 0) : nullptr);
 }
 
+bool is_on_base(FrameObject* instance, ObjectBase base) {
+    switch (base) {
+    case ObjectBase::Active: return dynamic_cast<Active*>(instance);
+    case ObjectBase::TileMap: return dynamic_cast<TileMap*>(instance);
+    case ObjectBase::WindowControl: return dynamic_cast<WindowControl*>(instance);
+    case ObjectBase::ListObject: return dynamic_cast<ListObject*>(instance);
+    case ObjectBase::StringParser: return dynamic_cast<StringParser*>(instance);
+    case ObjectBase::INI: return dynamic_cast<INI*>(instance);
+    case ObjectBase::EditObject: return dynamic_cast<EditObject*>(instance);
+    case ObjectBase::Text: return dynamic_cast<Text*>(instance);
+    case ObjectBase::SurfaceObject: return dynamic_cast<SurfaceObject*>(instance);
+    case ObjectBase::ArrayObject: return dynamic_cast<ArrayObject*>(instance);
+    case ObjectBase::SteamObject: return dynamic_cast<SteamObject*>(instance);
+    case ObjectBase::KekiObject: return dynamic_cast<KekiObject*>(instance);
+    }
+    return false;
+}
+
 // The frame-image slot of a class's record (animation, direction, frame).
 Image*& frame_slot(int type_id, int animation, int direction, int frame) {
     return object_type(type_id).animations->animations[animation]->directions[direction]->frames[frame];
@@ -63,13 +81,11 @@ TEST_F(ObjectCreation, EveryTypeComesFromItsSlotAndItsNameWithTheTablesStartingS
         ObjectCreateFunc by_slot = object_create_table[id - first_object_type_id];
         EXPECT_EQ(lookup_create_function(RuntimeString(name)), by_slot);
         EXPECT_EQ(lookup_create_function(RuntimeString(upper)), by_slot);
+        ASSERT_NE(by_slot, nullptr);
         if (id == 310) continue;  // "Keki Extension" starts the level client: its own test below
-        if (!(t.settings & type_creatable)) {
-            EXPECT_EQ(by_slot, nullptr);  // its base class is not built yet
-            continue;
-        }
         Instance instance = create(id, 10, 20);
         ASSERT_NE(instance, nullptr);
+        EXPECT_TRUE(is_on_base(instance.get(), t.base));
         EXPECT_EQ(instance->type_id, id);
         EXPECT_EQ(instance->get_name(), &object_name_constant(id));
         EXPECT_EQ(instance->x, 10);
