@@ -13,14 +13,13 @@
 #include "render/draw_state.h"
 #include "render/frame_capture.h"
 #include "render/frame_drawing.h"
-#include "render/image.h"
+#include "render/image_bank.h"
 #include "render/image_files.h"
 #include "render/render_target.h"
 #include "render/renderer.h"
 #include "render/textures.h"
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
-#include "runtime/object_create.h"
 #include "runtime/string_map.h"
 
 // --- render
@@ -102,6 +101,14 @@ void Image::unload() {
     if (texture != 0) free_texture(uint32_t(texture));
     texture = 0;
 }
+Image* get_image(int32_t id) {
+    static Image bank[image_bank_size];
+    if (id < 0 || id >= image_bank_size) return nullptr;
+    Image& image = bank[id];
+    image.id = uint16_t(id);
+    image.flags |= image_bank;
+    return &image;
+}
 void Image::draw(int32_t x, int32_t y, uint32_t colour, float angle, float scale_x, float scale_y) {
     if (noted_image_draws) noted_image_draws->push_back({this, x, y, colour, angle, scale_x, scale_y, false, current_effect});
 }
@@ -169,9 +176,6 @@ Image* load_image_file(const RuntimeString& path, int32_t colour_key) {
     return *entry ? &(*entry)->image : nullptr;
 }
 bool is_image_file_cached(const RuntimeString& path) { return file_images.find(path.view()) != nullptr; }
-
-// --- game objects: no create functions until the generated classes exist
-ObjectCreateFunc object_create_table[object_type_count];
 
 // --- game frame: an empty frame until the generated Frames exists
 namespace {
