@@ -45,6 +45,7 @@ void fill_entry(Image& image, const EntryReader& entry, uint64_t at, bool in_pre
     image.hot_spot_y = int16_t(entry.u16(at + 6));
     image.action_x = int16_t(entry.u16(at + 8));
     image.action_y = int16_t(entry.u16(at + 10));
+    image.flags &= uint16_t(~(image_one_colour | image_unused));
     const uint32_t entry_flags = entry.u8(at + 12);
     if (entry_flags & 1) image.flags |= image_one_colour;
     if (entry_flags & 2) {
