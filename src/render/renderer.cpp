@@ -107,13 +107,14 @@ uint32_t allocate_texture_slot() {
 }
 
 uint32_t create_texture(const unsigned char* pixels, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return 0;  // an image of no pixels has nothing to show
     const uint32_t slot = allocate_texture_slot();
     if (slot == texture_slot_count) return 0;
     TextureSlot& s = table.slots[slot];
     s.texture = nullptr;
     s.filter = texture_filter_point;
     s.address = texture_address_clamp;
-    if (!device || width <= 0 || height <= 0) return slot;
+    if (!device) return slot;
     if (device_ex) {
         // The extended device has no managed pool: fill a system-memory copy and send it over.
         DeviceTexture* staging = nullptr;
