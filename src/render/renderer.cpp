@@ -268,6 +268,10 @@ void reset_render_states() {
 void shutdown_renderer() {
     unload_image_bank();
     unload_image_files();
+    // Targets still alive give their slots back now, so their later destruction does nothing.
+    for (FBO* target : fbo_registry)
+        if (target) target->destroy();
+    while (bound_fbo) bound_fbo = bound_fbo->previous;
     release_background_texture();
     for (uint32_t slot = 0; slot < table.next_unused; ++slot) {
         TextureSlot& s = table.slots[slot];
