@@ -52,6 +52,13 @@ void FBO::init(int32_t w, int32_t h) {
 }
 
 void FBO::destroy() {
+    // A target that goes while bound leaves the bind stack first, so nothing points at it.
+    if (bound_fbo == this) {
+        unbind();
+    } else {
+        for (FBO* above = bound_fbo; above; above = above->previous)
+            if (above->previous == this) above->previous = previous;
+    }
     if (texture_slot == 0) return;
     if (registry_index >= 0 && registry_index < fbo_registry_size) fbo_registry[registry_index] = nullptr;
     if (surface) surface->release();

@@ -36,6 +36,13 @@ TEST_F(RenderTargetTest, BindsNestLikeAStackDownToTheBackBuffer) {
     EXPECT_EQ(current_render_target(), backbuffer_surface);
     get_render_target_size(width, height);
     EXPECT_EQ(width, 854);
+    // A target destroyed while bound leaves the stack; the one below is bound again.
+    a.bind();
+    b.bind();
+    b.destroy();
+    EXPECT_EQ(bound_fbo, &a);
+    EXPECT_EQ(current_render_target(), a.surface);
+    a.unbind();
     const int32_t index = a.registry_index;
     a.destroy();
     EXPECT_EQ(fbo_registry[index], nullptr);
