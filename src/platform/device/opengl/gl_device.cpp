@@ -19,6 +19,7 @@ namespace {
 // The software rasteriser keeps the code it compiles for draws, clears and blits past the end
 // of the context; the leak check is not told about what the driver allocates inside them.
 struct DriverWork {
+    DriverWork() {}  // a scope of its own, with or without the leak check
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driver_allocations;
 #endif
@@ -514,6 +515,7 @@ public:
         if (next) next->add_ref();
         if (declaration) declaration->release();
         declaration = static_cast<GlVertexDeclaration*>(next);
+        pointer_declaration = nullptr;  // set the attribute pointers again at the next draw
         return DEVICE_OK;
     }
 
@@ -523,8 +525,22 @@ public:
             return DEVICEERR_INVALIDCALL;
         const size_t vertex_count = size_t(count) * 3, bytes = vertex_count * stride;
         if (vertex_count == 0) return DEVICE_OK;
-        vertex_staging.resize(bytes);
-        std::memcpy(vertex_staging.data(), vertices, bytes);
+        if (bytes > stream_buffer_size) return DEVICEERR_INVALIDCALL;
+
+        // Vertices go one after another into the stream buffer, at a whole number of strides so
+        // that the draw's first vertex finds them; a full buffer is replaced by a fresh one, so
+        // no write ever waits for a draw still reading.
+        size_t first = (stream_offset + stride - 1) / stride;
+        if ((first * stride) + bytes > stream_buffer_size) {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream_buffer_size), nullptr, GL_STREAM_DRAW);
+            first = 0;
+        }
+        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(first * stride), GLsizeiptr(bytes),
+                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (!mapped) return DEVICEERR_INVALIDCALL;
+        auto* out = static_cast<unsigned char*>(mapped);
+        std::memcpy(out, vertices, bytes);
+        stream_offset = first * stride + bytes;
 
         // Direct3D 9 puts pixel centres on whole coordinates, OpenGL half a pixel further on:
         // moving every position by half a pixel right and down draws the same pixels.
@@ -535,27 +551,32 @@ public:
             if (e.usage != DECLUSAGE_POSITION || e.usage_index != 0 || e.type != DECLTYPE_FLOAT2) continue;
             for (size_t v = 0; v < vertex_count; ++v) {
                 float p[2];
-                unsigned char* at = vertex_staging.data() + v * stride + e.offset;
+                unsigned char* at = out + v * stride + e.offset;
                 std::memcpy(p, at, sizeof p);
                 p[0] += dx;
                 p[1] = (p[1] - dy) * y_sign;
                 std::memcpy(at, p, sizeof p);
             }
         }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertex_staging.data(), GL_STREAM_DRAW);
-        for (GLuint a = attribute_position; a <= attribute_texcoord1; ++a) glDisableVertexAttribArray(a);
-        for (const VertexElement& e : declaration->elements) {
-            const auto* offset = reinterpret_cast<const void*>(uintptr_t(e.offset));
-            GLuint location;
-            if (e.usage == DECLUSAGE_POSITION && e.usage_index == 0) location = attribute_position;
-            else if (e.usage == DECLUSAGE_COLOR && e.usage_index == 0) location = attribute_colour;
-            else if (e.usage == DECLUSAGE_TEXCOORD && e.usage_index <= 1) location = attribute_texcoord0 + e.usage_index;
-            else continue;
-            glEnableVertexAttribArray(location);
-            if (e.type == DECLTYPE_D3DCOLOR)
-                glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), offset);
-            else
-                glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), offset);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+
+        if (declaration != pointer_declaration || stride != pointer_stride) {
+            pointer_declaration = declaration;
+            pointer_stride = stride;
+            for (GLuint a = attribute_position; a <= attribute_texcoord1; ++a) glDisableVertexAttribArray(a);
+            for (const VertexElement& e : declaration->elements) {
+                const auto* offset = reinterpret_cast<const void*>(uintptr_t(e.offset));
+                GLuint location;
+                if (e.usage == DECLUSAGE_POSITION && e.usage_index == 0) location = attribute_position;
+                else if (e.usage == DECLUSAGE_COLOR && e.usage_index == 0) location = attribute_colour;
+                else if (e.usage == DECLUSAGE_TEXCOORD && e.usage_index <= 1) location = attribute_texcoord0 + e.usage_index;
+                else continue;
+                glEnableVertexAttribArray(location);
+                if (e.type == DECLTYPE_D3DCOLOR)
+                    glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), offset);
+                else
+                    glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), offset);
+            }
         }
         for (uint32_t unit = sampler_count; unit-- > 0;) {
             glActiveTexture(GL_TEXTURE0 + unit);
@@ -570,7 +591,7 @@ public:
         }
         glUseProgram(builtin_program);
         DriverWork work;
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertex_count));
+        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertex_count));
         return DEVICE_OK;
     }
 
@@ -665,7 +686,10 @@ private:
     Sampler samplers[sampler_count];
     Blend blend;
     GlVertexDeclaration* declaration = nullptr;
-    std::vector<unsigned char> vertex_staging;
+    static constexpr size_t stream_buffer_size = 1 << 20;
+    size_t stream_offset = stream_buffer_size;  // full: the first draw makes the buffer
+    const GlVertexDeclaration* pointer_declaration = nullptr;  // what the attribute pointers follow
+    uint32_t pointer_stride = 0;
     uint32_t max_size = 0;
 };
 
