@@ -44,7 +44,7 @@ QuadVertex quad[6];
 
 struct TextureTable {
     TextureSlot slots[texture_slot_count];
-    uint32_t next_unused;
+    uint32_t next_unused = 1;  // slot 0 is the white texture's from the start
     uint32_t free_count;
     uint32_t freed[texture_slot_count];  // last freed on top
 };
@@ -89,32 +89,13 @@ void fill_texture(DeviceTexture* texture, const unsigned char* pixels, int32_t w
     texture->unlock_rect();
 }
 
-uint32_t create_default_texture(uint32_t rgba) {
-    unsigned char pixel[4];
-    std::memcpy(pixel, &rgba, 4);
-    return create_texture(pixel, 1, 1);
-}
-
-}  // namespace
-
-TextureSlot& texture_slot(uint32_t slot) { return table.slots[slot]; }
-
-uint32_t allocate_texture_slot() {
-    if (table.free_count > 0) return table.freed[--table.free_count];
-    if (table.next_unused < texture_slot_count) return table.next_unused++;
-    log_cstr(0, "Max number of textures reached\n");
-    return texture_slot_count;
-}
-
-uint32_t create_texture(const unsigned char* pixels, int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0) return 0;  // an image of no pixels has nothing to show
-    const uint32_t slot = allocate_texture_slot();
-    if (slot == texture_slot_count) return 0;
+// Fills the slot with a new point-filtered, clamped texture of the pixels.
+void make_texture(uint32_t slot, const unsigned char* pixels, int32_t width, int32_t height) {
     TextureSlot& s = table.slots[slot];
     s.texture = nullptr;
     s.filter = texture_filter_point;
     s.address = texture_address_clamp;
-    if (!device) return slot;
+    if (!device) return;
     if (device_ex) {
         // The extended device has no managed pool: fill a system-memory copy and send it over.
         DeviceTexture* staging = nullptr;
@@ -129,6 +110,25 @@ uint32_t create_texture(const unsigned char* pixels, int32_t width, int32_t heig
         device->create_texture(uint32_t(width), uint32_t(height), 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &s.texture);
         if (s.texture) fill_texture(s.texture, pixels, width, height);
     }
+}
+
+}  // namespace
+
+TextureSlot& texture_slot(uint32_t slot) { return table.slots[slot]; }
+
+uint32_t allocate_texture_slot() {
+    if (table.free_count > 0) return table.freed[--table.free_count];
+    if (table.next_unused < texture_slot_count) return table.next_unused++;
+    log_cstr(0, "Max number of textures reached\n");
+    return texture_slot_count;
+}
+
+uint32_t create_texture(const unsigned char* pixels, int32_t width, int32_t height) {
+    if (render_notes) ++render_notes->textures_created;
+    if (width <= 0 || height <= 0) return 0;  // an image of no pixels has nothing to show
+    const uint32_t slot = allocate_texture_slot();
+    if (slot == texture_slot_count) return 0;
+    make_texture(slot, pixels, width, height);
     return slot;
 }
 
@@ -226,8 +226,9 @@ void disable_scissor_test() {
 
 void init_renderer() {
     // The white and the clear texture take slots 0 and 1; the quad's unit square never changes.
-    create_default_texture(0xFFFFFFFFu);
-    clear_texture_slot = create_default_texture(0);
+    const unsigned char white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
+    make_texture(white_texture_slot, white, 1, 1);
+    clear_texture_slot = create_texture(clear, 1, 1);
     static constexpr float unit[6][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
     for (int v = 0; v < 6; ++v) {
         quad[v].u2 = unit[v][0];
@@ -278,7 +279,8 @@ void shutdown_renderer() {
         if (s.texture) s.texture->release();
         s.texture = nullptr;
     }
-    table.next_unused = table.free_count = 0;
+    table.next_unused = 1;
+    table.free_count = 0;
     if (vertex_declaration) vertex_declaration->release();
     vertex_declaration = nullptr;
     clear_texture_slot = background_copy_slot = texture_slot_count;

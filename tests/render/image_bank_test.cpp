@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "render/asset_package.h"
-#include "render/image.h"
+#include "render/image_bank.h"
 #include "render_fixture.h"
 #include "support/asset_package_writer.h"
 #include "support/stdout_capture.h"
