@@ -5,13 +5,18 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "script/script_refs.h"
 
 ObjectPool tile_map_pool(sizeof(TileMap));
 
 TileMap::TileMap(int32_t x, int32_t y, int32_t type_id) : FrameObject(x, y, type_id) {}
 
-// The planes go with the instance, so a pooled object starts with no layers.
-TileMap::~TileMap() { delete_all_layers(); }
+// The planes and the scripts' layer proxies go with the instance, so a pooled object starts
+// with no layers.
+TileMap::~TileMap() {
+    delete_all_layers();
+    for (TileMapLayer& layer : layers) release_tile_map_layer_refs(layer);
+}
 
 void TileMap::dispose() {
     this->~TileMap();

@@ -1,7 +1,9 @@
 #include "online/tls_config.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <mbedtls/debug.h>
 #include <mbedtls/x509_crt.h>
@@ -18,8 +20,11 @@ constexpr unsigned char personalisation[8] = {'k', 'e', 'k', 'i', 'h', 't', 't',
 
 mbedtls_ssl_config shared_config;
 mbedtls_x509_crt root_chain;
-bool config_built = false;
-uint32_t network_starts = 0;
+// Workers and download threads start the network concurrently: the shared configuration is
+// built once, under this lock.
+std::mutex config_lock;
+std::atomic<bool> config_built{false};
+std::atomic<uint32_t> network_starts{0};
 
 // A positive result means some certificates were skipped, which is no reason to complain.
 void report_root_parse(int result) {
@@ -52,18 +57,24 @@ void tls_debug_print(void*, int level, const char* file, int line, const char* m
 }
 
 void init_network() {
-    if (!config_built) build_shared_config();
+    {
+        std::lock_guard guard(config_lock);
+        if (!config_built) build_shared_config();
+    }
     // Sockets need no start-up here; the count keeps the pairing of starts and stops.
     ++network_starts;
 }
 
 void release_network() {
-    if (network_starts > 0) --network_starts;
+    uint32_t starts = network_starts.load();
+    while (starts > 0 && !network_starts.compare_exchange_weak(starts, starts - 1)) {
+    }
 }
 
 uint32_t network_start_count() { return network_starts; }
 
 void tls_trust_test_roots(const char* pem) {
+    std::lock_guard guard(config_lock);
     if (!config_built) build_shared_config();
     mbedtls_x509_crt_free(&root_chain);
     mbedtls_x509_crt_init(&root_chain);

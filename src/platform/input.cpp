@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "objects/text_input_overlay.h"
 #include "online/platform_services.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -158,7 +159,10 @@ void pump_events() {
     string_resize(&typed_text, 0);
     forget_own_clipboard_copy();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle_event(event);
+    while (SDL_PollEvent(&event)) {
+        on_text_input_event(event);  // the text input sees every event first and consumes none
+        handle_event(event);
+    }
     get_platform_services().run_callbacks();
     resume_audio();
 }

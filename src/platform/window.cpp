@@ -259,6 +259,7 @@ void shutdown_platform() {
     close_all_pads();
     game_target.destroy();
     current_target = &game_target;
+    shutdown_renderer();
     if (backbuffer_surface) backbuffer_surface->release();
     if (device) device->release();
     if (d3d) d3d->release();

@@ -24,6 +24,14 @@ struct TestImage {
         image.action_x = action_x;
         image.action_y = action_y;
         image.pixels = pixels.data();
+        image.flags = image_keep_pixels;  // the pixels are the vector's: an upload must not free them
+    }
+    TestImage(const TestImage&) = delete;
+    TestImage& operator=(const TestImage&) = delete;
+    // What a draw made of the image: its collision mask and texture slot.
+    ~TestImage() {
+        image.pixels = nullptr;
+        image.unload();
     }
     void set_alpha(int x, int y, uint8_t alpha) { pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] = alpha; }
 };

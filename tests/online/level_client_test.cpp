@@ -397,6 +397,16 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsReques
     EXPECT_LT(std::chrono::steady_clock::now() - stop_started, 50ms);
 }
 
+// Extension objects made and ended in quick succession start workers that overlap while the
+// network's shared configuration is first built.
+TEST(LevelClientRestarts, QuickRestartsShareOneNetworkSetUp) {
+    for (int i = 0; i < 20; ++i) {
+        start_level_client();
+        stop_level_client();
+    }
+    EXPECT_TRUE(wait_workers(0));
+}
+
 TEST(LevelOperations, WithoutACurrentRequestEverythingIsEmpty) {
     poll_level_requests();
     for (bool condition : {level_get_succeeded(), level_get_failed(), level_list_succeeded(), level_list_failed(),

@@ -1,4 +1,5 @@
 // The event pump and the key and mouse tables, driven by events pushed into SDL's queue.
+#include "objects/text_input.h"
 #include "platform/window_state.h"
 #include "platform_fixture.h"
 #include "render/display_rect.h"
@@ -7,7 +8,20 @@
 
 namespace {
 
-using InputTest = PlatformTest;
+class InputTest : public PlatformTest {
+protected:
+    // Typed text, then Ctrl+V with the clipboard holding pasted, all in one pump.
+    static void type_and_paste(const char* typed, const char* pasted) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::strcpy(text.text.text, typed);
+        push(text);
+        ASSERT_EQ(SDL_SetClipboardText(pasted), 0) << SDL_GetError();
+        SDL_SetModState(KMOD_LCTRL);
+        push_key(SDLK_v, true);
+        tick();
+    }
+};
 
 struct KeySeen {
     bool pressed, down;
@@ -101,14 +115,7 @@ TEST_F(InputTest, LeftShiftWithADigitAsksForAWindowScale) {
 }
 
 TEST_F(InputTest, CtrlVPastesClipboardTextAndIsOnlyVWithoutIt) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    std::strcpy(text.text.text, "h\xC3\xA9");
-    push(text);
-    ASSERT_EQ(SDL_SetClipboardText("llo"), 0) << SDL_GetError();
-    SDL_SetModState(KMOD_LCTRL);
-    push_key(SDLK_v, true);
-    tick();
+    type_and_paste("h\xC3\xA9", "llo");
     EXPECT_EQ(typed_text, "h\xC3\xA9llo");
     EXPECT_FALSE(is_key_down(SDLK_v));
     tick();
@@ -120,6 +127,20 @@ TEST_F(InputTest, CtrlVPastesClipboardTextAndIsOnlyVWithoutIt) {
     SDL_SetModState(KMOD_NONE);
     EXPECT_TRUE(is_key_pressed(SDLK_v));
     EXPECT_EQ(typed_text, "");
+}
+
+TEST_F(InputTest, TheTextInputSeesEveryEventFirstAndConsumesNone) {
+    start_text_input("upper,maxlen8");
+    type_and_paste("ab", "cdefghijk");
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(text_input.entered, "ABCDEFGH") << "the paste is cut so that eight characters remain";
+    EXPECT_EQ(typed_text, "abcdefghijk");
+    push_key(SDLK_RETURN, true);
+    tick();
+    EXPECT_FALSE(is_text_input_active());
+    EXPECT_TRUE(is_key_pressed(SDLK_RETURN));
+    SDL_SetClipboardText("");
+    text_input = TextInputState{};
 }
 
 TEST_F(InputTest, MouseButtonsAndWheelTurnsOfOnePump) {

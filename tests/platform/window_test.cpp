@@ -49,9 +49,10 @@ TEST_F(WindowTest, OpensTheGameWindowWithADeviceBehindIt) {
     EXPECT_EQ(window_state.vsync, 1);
 
     begin_frame();
-    clear_render_target(0xFF336699);
+    clear_render_target(0xFF336699);  // the frame is drawn into the game picture's target
     std::vector<uint32_t> pixels(854 * 480);
-    ASSERT_EQ(device->read_render_target(backbuffer_surface, pixels.data(), 854 * 4), DEVICE_OK);
+    ASSERT_NE(game_target.surface, nullptr);
+    ASSERT_EQ(device->read_render_target(game_target.surface, pixels.data(), 854 * 4), DEVICE_OK);
     EXPECT_EQ(pixels[0], 0xFF336699u);
     EXPECT_EQ(pixels.back(), 0xFF336699u);
     present_frame();

@@ -1,6 +1,9 @@
 #include "support/asset_package_writer.h"
 
 #include <cstring>
+#include <lz4.h>
+
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -37,6 +40,43 @@ void AssetPackageWriter::set_sound(uint32_t index, uint32_t kind, const std::vec
     append_u32(entry, uint32_t(encoded.size()));
     entry.insert(entry.end(), encoded.begin(), encoded.end());
     set_entry(asset_sounds, index, std::move(entry));
+}
+
+std::vector<uint8_t> image_chunks(const std::vector<uint8_t>& pixels, size_t chunk_size) {
+    std::vector<uint8_t> out;
+    for (size_t at = 0; at < pixels.size(); at += chunk_size) {
+        const int n = int(std::min(chunk_size, pixels.size() - at));
+        std::vector<char> block(size_t(LZ4_compressBound(n)));
+        const int packed = LZ4_compress_default(reinterpret_cast<const char*>(pixels.data() + at), block.data(), n,
+                                                int(block.size()));
+        append_u32(out, uint32_t(packed));
+        out.insert(out.end(), block.begin(), block.begin() + packed);
+    }
+    return out;
+}
+
+std::vector<uint8_t> image_entry_bytes(const ImageEntry& image, const std::vector<uint8_t>& chunks) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : {image.width, image.height, uint16_t(image.hot_spot_x), uint16_t(image.hot_spot_y),
+                       uint16_t(image.action_x), uint16_t(image.action_y)})
+        append_u16(out, v);
+    out.push_back(image.flags);
+    append_u32(out, uint32_t(chunks.size()));
+    out.insert(out.end(), chunks.begin(), chunks.end());
+    return out;
+}
+
+void AssetPackageWriter::set_image(uint32_t index, const ImageEntry& image) {
+    set_entry(asset_images, index, image_entry_bytes(image, image_chunks(image.pixels)));
+}
+
+void AssetPackageWriter::set_shader(uint32_t index, const std::vector<uint8_t>& vertex, const std::vector<uint8_t>& pixel) {
+    std::vector<uint8_t> entry;
+    append_u32(entry, uint32_t(vertex.size()));
+    entry.insert(entry.end(), vertex.begin(), vertex.end());
+    append_u32(entry, uint32_t(pixel.size()));
+    entry.insert(entry.end(), pixel.begin(), pixel.end());
+    set_entry(asset_shaders, index, std::move(entry));
 }
 
 std::vector<uint8_t> AssetPackageWriter::bytes() const {

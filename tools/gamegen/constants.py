@@ -101,6 +101,7 @@ def _header(c):
 //   "String Parser - comma" -> object_name_String_Parser_comma (class String_Parser_comma).
 // object_name_constants[type id - {first}] is a type's name constant, object_class_names[...] its class.
 
+#include "runtime/object_create.h"
 #include "runtime/runtime_string.h"
 """]
     for pool in c.pools:
@@ -111,9 +112,10 @@ def _header(c):
     for t in c.object_types:
         out.append(f"extern const RuntimeString {naming.object_name_identifier(t.name)};\n")
     out.append(f"""
-constexpr int first_object_type_id = {first};
-constexpr int last_object_type_id = {first + count - 1};
-constexpr int object_type_count = {count};
+// first_object_type_id and object_type_count belong to the create-function table.
+static_assert(first_object_type_id == {first} && object_type_count == {count},
+              "the object names and object_create_table disagree on the type ids");
+constexpr int last_object_type_id = first_object_type_id + object_type_count - 1;
 extern const RuntimeString* const object_name_constants[object_type_count];
 extern const char* const object_class_names[object_type_count];
 

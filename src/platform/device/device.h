@@ -46,6 +46,40 @@ inline constexpr uint32_t FORMAT_A8R8G8B8 = 21;
 
 inline constexpr uint32_t CLEAR_TARGET = 0x1;
 
+// Texture creation.
+inline constexpr uint32_t USAGE_RENDERTARGET = 0x1;
+inline constexpr uint32_t POOL_DEFAULT = 0, POOL_MANAGED = 1, POOL_SYSTEMMEM = 2;
+
+// Render states the renderer sets, with their values.
+enum class RenderState : uint32_t {
+    zenable = 7,
+    srcblend = 19,
+    destblend = 20,
+    cullmode = 22,
+    alphablendenable = 27,
+    lighting = 137,
+    scissortestenable = 174,
+    blendop = 171,
+    separatealphablendenable = 206,
+    srcblendalpha = 207,
+    destblendalpha = 208,
+    blendopalpha = 209,
+};
+inline constexpr uint32_t CULL_NONE = 1;
+inline constexpr uint32_t BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRCCOLOR = 3, BLEND_INVSRCCOLOR = 4,
+                          BLEND_SRCALPHA = 5, BLEND_INVSRCALPHA = 6, BLEND_DESTALPHA = 7, BLEND_INVDESTALPHA = 8,
+                          BLEND_DESTCOLOR = 9, BLEND_INVDESTCOLOR = 10;
+inline constexpr uint32_t BLENDOP_ADD = 1, BLENDOP_SUBTRACT = 2, BLENDOP_REVSUBTRACT = 3, BLENDOP_MIN = 4,
+                          BLENDOP_MAX = 5;
+
+enum class SamplerState : uint32_t { addressu = 1, addressv = 2, magfilter = 5, minfilter = 6 };
+inline constexpr uint32_t TEXF_NONE = 0, TEXF_POINT = 1, TEXF_LINEAR = 2;
+inline constexpr uint32_t TADDRESS_WRAP = 1, TADDRESS_MIRROR = 2, TADDRESS_CLAMP = 3;
+// The drawn image, the background copy and up to two extra textures of an effect.
+inline constexpr uint32_t sampler_count = 4;
+
+inline constexpr uint32_t PRIMITIVE_TRIANGLELIST = 4;
+
 // One element of a vertex declaration; a declaration ends with VERTEX_ELEMENT_END.
 struct VertexElement {
     uint16_t stream, offset;
@@ -54,6 +88,10 @@ struct VertexElement {
 inline constexpr uint8_t DECLTYPE_FLOAT2 = 1, DECLTYPE_D3DCOLOR = 4, DECLTYPE_UNUSED = 17;
 inline constexpr uint8_t DECLUSAGE_POSITION = 0, DECLUSAGE_TEXCOORD = 5, DECLUSAGE_COLOR = 10;
 inline constexpr VertexElement VERTEX_ELEMENT_END = {0xFF, 0, DECLTYPE_UNUSED, 0, 0, 0};
+
+struct Rect {
+    int32_t left, top, right, bottom;
+};
 
 inline constexpr uint32_t TEXTURECAPS_POW2 = 0x2;
 inline constexpr uint32_t TEXTURECAPS_NONPOW2CONDITIONAL = 0x100;
@@ -115,6 +153,20 @@ public:
     virtual uint32_t height() const = 0;
 };
 
+// A 32-bit texture of one level (B, G, R, A bytes, top row first).
+class DeviceTexture : public DeviceObject {
+public:
+    virtual uint32_t width() const = 0;
+    virtual uint32_t height() const = 0;
+    // The whole of level 0 for writing; the pixels reach the texture at unlock.
+    virtual DeviceResult lock_rect(void** bits, uint32_t* pitch) = 0;
+    virtual DeviceResult unlock_rect() = 0;
+    // Level 0 as a surface, with a reference for the caller (render-target textures only).
+    virtual DeviceResult get_surface_level(uint32_t level, DeviceSurface** surface) = 0;
+};
+
+class DeviceVertexDeclaration : public DeviceObject {};
+
 // Shaders made from Direct3D 9 shader bytecode (vs_1_1 to vs_3_0, ps_1_1 to ps_3_0).
 class DeviceVertexShader : public DeviceObject {};
 class DevicePixelShader : public DeviceObject {};
@@ -163,6 +215,29 @@ public:
     // `count` registers of four floats from `start`; registers past c255 are refused.
     virtual DeviceResult set_vertex_shader_constant_f(uint32_t start, const float* data, uint32_t count) = 0;
     virtual DeviceResult set_pixel_shader_constant_f(uint32_t start, const float* data, uint32_t count) = 0;
+
+    // Textures: usage 0 or USAGE_RENDERTARGET, format FORMAT_A8R8G8B8, one level.
+    virtual DeviceResult create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        uint32_t format, uint32_t pool, DeviceTexture** texture) = 0;
+    // Copies a system-memory texture into a texture of the same size.
+    virtual DeviceResult update_texture(DeviceTexture* source, DeviceTexture* destination) = 0;
+    virtual DeviceResult set_texture(uint32_t sampler, DeviceTexture* texture) = 0;
+    virtual DeviceResult set_sampler_state(uint32_t sampler, SamplerState state, uint32_t value) = 0;
+    virtual DeviceResult set_render_state(RenderState state, uint32_t value) = 0;
+    virtual DeviceResult create_vertex_declaration(const VertexElement* elements,
+                                                   DeviceVertexDeclaration** declaration) = 0;
+    virtual DeviceResult set_vertex_declaration(DeviceVertexDeclaration* declaration) = 0;
+    // Draws `count` primitives from vertices in caller memory laid out by the bound
+    // declaration. Positions are clip space as the game computes them (pixel centres on whole
+    // coordinates); the layer moves them onto OpenGL's pixel centres and turns them over for
+    // render targets. While no shader program is bound the pixel colour is the texture of
+    // sampler 0 (opaque white without one) times the vertex colour.
+    virtual DeviceResult draw_primitive_up(uint32_t primitive_type, uint32_t count, const void* vertices,
+                                           uint32_t stride) = 0;
+    // Copies a rectangle of one surface to a rectangle of another (filter TEXF_NONE or
+    // TEXF_POINT: nearest, TEXF_LINEAR: linear); null rectangles are whole surfaces.
+    virtual DeviceResult stretch_rect(DeviceSurface* source, const Rect* source_rect, DeviceSurface* destination,
+                                      const Rect* destination_rect, uint32_t filter) = 0;
 };
 
 class DeviceLibrary : public DeviceObject {

@@ -2,12 +2,12 @@
 // other, so a mistyped or missing literal stops the build instead of shifting a count.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "support/game_code_generator.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,30 +20,19 @@ struct Tables {
     std::string names = "count 2\n2 \"Tile Map\"\n3 \"path\"\n";
 };
 
-struct GeneratorRun {
-    int status;
-    std::string output;
-};
-
 GeneratorRun generate(const Tables& t, const fs::path& dir) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/pool1.txt") << t.pool1;
     std::ofstream(dir / "data/pool2.txt") << t.pool2;
     std::ofstream(dir / "data/pool3.txt") << t.pool3;
     std::ofstream(dir / "data/object_names.txt") << t.names;
-    const char* source = std::getenv("QUILLOW_TEST_SOURCE");
-    fs::path tool = fs::path(source ? source : "tests") / ".." / "tools" / "generate_game_code.py";
-    std::string command = "python3 '" + tool.string() + "' constants --data '" + (dir / "data").string() +
-                          "' --out '" + (dir / "out").string() + "' > '" + (dir / "log").string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream log(dir / "log");
-    return {status, std::string(std::istreambuf_iterator<char>(log), {})};
+    return run_game_code_generator("constants", dir / "data", dir / "out");
 }
 
 class Generator : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("quillow_constants_" + std::to_string(::getpid()));
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder folder;
+    fs::path dir = folder.path();
 };
 
 TEST_F(Generator, PrintsItsTotalsForConsistentTables) {

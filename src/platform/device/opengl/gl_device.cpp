@@ -13,34 +13,246 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
-// A colour surface: the window's back buffer (framebuffer 0, bottom-up) or a texture with
-// its own framebuffer object (top row first).
+// The software rasteriser keeps the code it compiles for draws, clears and blits past the end
+// of the context; the leak check is not told about what the driver allocates inside them.
+struct DriverWork {
+    DriverWork() {}  // a scope of its own, with or without the leak check
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_allocations;
+#endif
+};
+
+class GlTexture;
+
+// A colour surface: the window's back buffer (framebuffer 0, bottom-up) or level 0 of a
+// render-target texture through a framebuffer object of its own (top row first).
 class GlSurface final : public DeviceSurface {
 public:
-    GlSurface(uint32_t width, uint32_t height, GLuint framebuffer, GLuint texture)
-        : surface_width(width), surface_height(height), framebuffer(framebuffer), texture(texture) {}
-    ~GlSurface() override {
-        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-        if (texture) glDeleteTextures(1, &texture);
-    }
+    GlSurface(uint32_t width, uint32_t height, GLuint framebuffer, GlTexture* texture);
+    ~GlSurface() override;
     uint32_t width() const override { return surface_width; }
     uint32_t height() const override { return surface_height; }
     bool is_back_buffer() const { return framebuffer == 0; }
 
     uint32_t surface_width, surface_height;
     GLuint framebuffer;
-    GLuint texture;
+    GlTexture* texture;  // holds a reference; null for the back buffer
 };
 
 GlSurface* as_gl(DeviceSurface* surface) { return static_cast<GlSurface*>(surface); }
+
+class GlTexture final : public DeviceTexture {
+public:
+    GlTexture(uint32_t width, uint32_t height, uint32_t usage, uint32_t pool)
+        : texture_width(width), texture_height(height), usage(usage) {
+        // System-memory textures only ever feed update_texture: they stay in memory.
+        if (pool == POOL_SYSTEMMEM) return;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap_s);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_t);
+    }
+    ~GlTexture() override {
+        if (name) glDeleteTextures(1, &name);
+    }
+    uint32_t width() const override { return texture_width; }
+    uint32_t height() const override { return texture_height; }
+
+    DeviceResult lock_rect(void** bits, uint32_t* pitch) override {
+        if (!bits || !pitch || locked) return DEVICEERR_INVALIDCALL;
+        staging.resize(size_t(texture_width) * texture_height * 4);
+        *bits = staging.data();
+        *pitch = texture_width * 4;
+        locked = true;
+        return DEVICE_OK;
+    }
+
+    DeviceResult unlock_rect() override {
+        if (!locked) return DEVICEERR_INVALIDCALL;
+        locked = false;
+        if (!name) return DEVICE_OK;  // a system-memory texture keeps its pixels
+        upload(staging.data());
+        std::vector<unsigned char>().swap(staging);
+        return DEVICE_OK;
+    }
+
+    DeviceResult get_surface_level(uint32_t level, DeviceSurface** surface) override {
+        if (level != 0 || !surface || !(usage & USAGE_RENDERTARGET) || !name) return DEVICEERR_INVALIDCALL;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &framebuffer);
+            return DEVICEERR_NOTAVAILABLE;
+        }
+        *surface = new GlSurface(texture_width, texture_height, framebuffer, this);
+        return DEVICE_OK;
+    }
+
+    void upload(const unsigned char* pixels) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(texture_width), GLsizei(texture_height), GL_BGRA,
+                        GL_UNSIGNED_BYTE, pixels);
+    }
+
+    // Sampler states live on the texture object in OpenGL: set only when they change.
+    void apply_sampler(GLint min, GLint mag, GLint s, GLint t) {
+        if (min != min_filter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter = min);
+        if (mag != mag_filter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter = mag);
+        if (s != wrap_s) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap_s = s);
+        if (t != wrap_t) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_t = t);
+    }
+
+    uint32_t texture_width, texture_height, usage;
+    GLuint name = 0;
+    std::vector<unsigned char> staging;  // B, G, R, A rows while locked; a system-memory texture's pixels
+    bool locked = false;
+    GLint min_filter = GL_NEAREST, mag_filter = GL_NEAREST, wrap_s = GL_CLAMP_TO_EDGE, wrap_t = GL_CLAMP_TO_EDGE;
+};
+
+GlTexture* as_gl(DeviceTexture* texture) { return static_cast<GlTexture*>(texture); }
+
+GlSurface::GlSurface(uint32_t width, uint32_t height, GLuint framebuffer, GlTexture* texture)
+    : surface_width(width), surface_height(height), framebuffer(framebuffer), texture(texture) {
+    if (texture) texture->add_ref();
+}
+
+GlSurface::~GlSurface() {
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (texture) texture->release();
+}
+
+class GlVertexDeclaration final : public DeviceVertexDeclaration {
+public:
+    std::vector<VertexElement> elements;
+};
+
+// Attribute locations of the layer's own program, by vertex usage.
+enum : GLuint { attribute_position, attribute_colour, attribute_texcoord0, attribute_texcoord1 };
+
+// The program drawn with while no shader program is bound: texture of sampler 0 times the
+// vertex colour.
+const char* const builtin_vertex_core = R"(#version 330 core
+in vec2 position;
+in vec4 colour;
+in vec2 texcoord;
+out vec4 v_colour;
+out vec2 v_texcoord;
+void main() {
+    gl_Position = vec4(position, 0.0, 1.0);
+    v_colour = colour;
+    v_texcoord = texcoord;
+}
+)";
+const char* const builtin_pixel_core = R"(#version 330 core
+uniform sampler2D texture0;
+in vec4 v_colour;
+in vec2 v_texcoord;
+out vec4 pixel;
+void main() { pixel = texture(texture0, v_texcoord) * v_colour; }
+)";
+const char* const builtin_vertex_compat = R"(#version 120
+attribute vec2 position;
+attribute vec4 colour;
+attribute vec2 texcoord;
+varying vec4 v_colour;
+varying vec2 v_texcoord;
+void main() {
+    gl_Position = vec4(position, 0.0, 1.0);
+    v_colour = colour;
+    v_texcoord = texcoord;
+}
+)";
+const char* const builtin_pixel_compat = R"(#version 120
+uniform sampler2D texture0;
+varying vec4 v_colour;
+varying vec2 v_texcoord;
+void main() { gl_FragColor = texture2D(texture0, v_texcoord) * v_colour; }
+)";
+
+GLuint compile_shader(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+GLuint build_builtin_program(bool core_profile) {
+    GLuint vertex = compile_shader(GL_VERTEX_SHADER, core_profile ? builtin_vertex_core : builtin_vertex_compat);
+    GLuint pixel = compile_shader(GL_FRAGMENT_SHADER, core_profile ? builtin_pixel_core : builtin_pixel_compat);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
+    glBindAttribLocation(program, attribute_position, "position");
+    glBindAttribLocation(program, attribute_colour, "colour");
+    glBindAttribLocation(program, attribute_texcoord0, "texcoord");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "texture0"), 0);
+    return program;
+}
+
+GLenum gl_blend_factor(uint32_t blend) {
+    switch (blend) {
+        case BLEND_ZERO: return GL_ZERO;
+        case BLEND_ONE: return GL_ONE;
+        case BLEND_SRCCOLOR: return GL_SRC_COLOR;
+        case BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+        case BLEND_SRCALPHA: return GL_SRC_ALPHA;
+        case BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+        case BLEND_DESTALPHA: return GL_DST_ALPHA;
+        case BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+        case BLEND_DESTCOLOR: return GL_DST_COLOR;
+        case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        default: return GL_ONE;
+    }
+}
+
+GLenum gl_blend_op(uint32_t op) {
+    switch (op) {
+        case BLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+        case BLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+        case BLENDOP_MIN: return GL_MIN;
+        case BLENDOP_MAX: return GL_MAX;
+        default: return GL_FUNC_ADD;
+    }
+}
+
+GLint gl_filter(uint32_t filter) { return filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST; }
+
+GLint gl_address(uint32_t mode) {
+    switch (mode) {
+        case TADDRESS_WRAP: return GL_REPEAT;
+        case TADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+        default: return GL_CLAMP_TO_EDGE;
+    }
+}
 
 class GlDevice final : public Device {
 public:
     GlDevice(SDL_Window* window, SDL_GLContext context, bool extended, bool core_profile)
         : window(window), context(context), extended(extended), core_profile(core_profile) {
-        back_buffer = new GlSurface(0, 0, 0, 0);
+        back_buffer = new GlSurface(0, 0, 0, nullptr);
         bound = back_buffer;
         bound->add_ref();
         GLint major = 0;
@@ -55,11 +267,28 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        {
+            DriverWork work;
+            builtin_program = build_builtin_program(core_profile);
+        }
+        // What sampler 0 shows without a texture.
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_texture);
+        glBindTexture(GL_TEXTURE_2D, white_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        apply_blend();
         shaders = std::make_unique<GlShaders>();
     }
 
     ~GlDevice() override {
         shaders.reset();
+        for (GlTexture*& texture : textures)
+            if (texture) texture->release();
+        if (declaration) declaration->release();
+        if (builtin_program) glDeleteProgram(builtin_program);
+        if (white_texture) glDeleteTextures(1, &white_texture);
         bound->release();
         back_buffer->release();
         if (stream_vbo) glDeleteBuffers(1, &stream_vbo);
@@ -125,25 +354,12 @@ public:
 
     DeviceResult create_render_target(uint32_t width, uint32_t height, DeviceSurface** surface) override {
         if (!surface || width == 0 || height == 0) return DEVICEERR_INVALIDCALL;
-        GLuint texture = 0, framebuffer = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, bound->framebuffer);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            glDeleteFramebuffers(1, &framebuffer);
-            glDeleteTextures(1, &texture);
-            return DEVICEERR_NOTAVAILABLE;
-        }
-        *surface = new GlSurface(width, height, framebuffer, texture);
-        return DEVICE_OK;
+        DeviceTexture* texture = nullptr;
+        DeviceResult r = create_texture(width, height, 1, USAGE_RENDERTARGET, FORMAT_A8R8G8B8, POOL_DEFAULT, &texture);
+        if (device_failed(r)) return r;
+        r = texture->get_surface_level(0, surface);
+        texture->release();  // the surface holds it
+        return r;
     }
 
     DeviceResult set_viewport(const Viewport& v) override {
@@ -187,7 +403,10 @@ public:
             glEnable(GL_SCISSOR_TEST);
             glScissor(box[0], box[1], box[2], box[3]);
         }
-        glClear(GL_COLOR_BUFFER_BIT);
+        {
+            DriverWork work;
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         if (partial) glDisable(GL_SCISSOR_TEST);
         return DEVICE_OK;
     }
@@ -239,10 +458,250 @@ public:
         return shaders->set_pixel_constants(start, data, count);
     }
 
+    DeviceResult create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                                uint32_t pool, DeviceTexture** texture) override {
+        if (!texture || width == 0 || height == 0 || levels > 1 || format != FORMAT_A8R8G8B8 ||
+            width > max_texture_size() || height > max_texture_size())
+            return DEVICEERR_INVALIDCALL;
+        if ((usage & USAGE_RENDERTARGET) && pool != POOL_DEFAULT) return DEVICEERR_INVALIDCALL;
+        *texture = new GlTexture(width, height, usage, pool);
+        restore_texture_binding();
+        return DEVICE_OK;
+    }
+
+    DeviceResult update_texture(DeviceTexture* source, DeviceTexture* destination) override {
+        GlTexture* from = as_gl(source);
+        GlTexture* to = as_gl(destination);
+        if (!from || !to || from->name || !to->name || from->width() != to->width() || from->height() != to->height() ||
+            from->staging.empty())
+            return DEVICEERR_INVALIDCALL;
+        to->upload(from->staging.data());
+        restore_texture_binding();
+        return DEVICE_OK;
+    }
+
+    DeviceResult set_texture(uint32_t sampler, DeviceTexture* texture) override {
+        if (sampler >= sampler_count) return DEVICEERR_INVALIDCALL;
+        if (texture) texture->add_ref();
+        if (textures[sampler]) textures[sampler]->release();
+        textures[sampler] = as_gl(texture);
+        return DEVICE_OK;
+    }
+
+    DeviceResult set_sampler_state(uint32_t sampler, SamplerState state, uint32_t value) override {
+        if (sampler >= sampler_count) return DEVICEERR_INVALIDCALL;
+        Sampler& s = samplers[sampler];
+        switch (state) {
+            case SamplerState::magfilter: s.mag = gl_filter(value); break;
+            case SamplerState::minfilter: s.min = gl_filter(value); break;
+            case SamplerState::addressu: s.wrap_s = gl_address(value); break;
+            case SamplerState::addressv: s.wrap_t = gl_address(value); break;
+        }
+        return DEVICE_OK;
+    }
+
+    DeviceResult set_render_state(RenderState state, uint32_t value) override {
+        switch (state) {
+            case RenderState::alphablendenable: blend.enable = value != 0; break;
+            case RenderState::separatealphablendenable: blend.separate = value != 0; break;
+            case RenderState::srcblend: blend.source = value; break;
+            case RenderState::destblend: blend.destination = value; break;
+            case RenderState::blendop: blend.op = value; break;
+            case RenderState::srcblendalpha: blend.source_alpha = value; break;
+            case RenderState::destblendalpha: blend.destination_alpha = value; break;
+            case RenderState::blendopalpha: blend.op_alpha = value; break;
+            case RenderState::scissortestenable:
+                if (value) glEnable(GL_SCISSOR_TEST);
+                else glDisable(GL_SCISSOR_TEST);
+                return DEVICE_OK;
+            case RenderState::cullmode:   // nothing is culled and there is no depth buffer or
+            case RenderState::zenable:    // lighting: these keep the one value the game uses
+            case RenderState::lighting: return DEVICE_OK;
+        }
+        apply_blend();
+        return DEVICE_OK;
+    }
+
+    DeviceResult create_vertex_declaration(const VertexElement* elements,
+                                           DeviceVertexDeclaration** result) override {
+        if (!elements || !result) return DEVICEERR_INVALIDCALL;
+        auto* declaration = new GlVertexDeclaration;
+        for (; elements->stream != 0xFF; ++elements) declaration->elements.push_back(*elements);
+        *result = declaration;
+        return DEVICE_OK;
+    }
+
+    DeviceResult set_vertex_declaration(DeviceVertexDeclaration* next) override {
+        if (next) next->add_ref();
+        if (declaration) declaration->release();
+        declaration = static_cast<GlVertexDeclaration*>(next);
+        pointer_declaration = nullptr;  // set the attribute pointers again at the next draw
+        return DEVICE_OK;
+    }
+
+    DeviceResult draw_primitive_up(uint32_t primitive_type, uint32_t count, const void* vertices,
+                                   uint32_t stride) override {
+        if (primitive_type != PRIMITIVE_TRIANGLELIST || !vertices || !declaration || stride == 0)
+            return DEVICEERR_INVALIDCALL;
+        const size_t vertex_count = size_t(count) * 3, bytes = vertex_count * stride;
+        if (vertex_count == 0) return DEVICE_OK;
+        if (bytes > stream_buffer_size) return DEVICEERR_INVALIDCALL;
+
+        // Vertices go one after another into the stream buffer, at a whole number of strides so
+        // that the draw's first vertex finds them; a full buffer is replaced by a fresh one, so
+        // no write ever waits for a draw still reading.
+        size_t first = (stream_offset + stride - 1) / stride;
+        if ((first * stride) + bytes > stream_buffer_size) {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream_buffer_size), nullptr, GL_STREAM_DRAW);
+            first = 0;
+        }
+        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(first * stride), GLsizeiptr(bytes),
+                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (!mapped) return DEVICEERR_INVALIDCALL;
+        auto* out = static_cast<unsigned char*>(mapped);
+        std::memcpy(out, vertices, bytes);
+        stream_offset = first * stride + bytes;
+
+        // Direct3D 9 puts pixel centres on whole coordinates, OpenGL half a pixel further on:
+        // moving every position by half a pixel right and down draws the same pixels.
+        const float dx = viewport.width ? 1.0f / float(viewport.width) : 0.0f;
+        const float dy = viewport.height ? 1.0f / float(viewport.height) : 0.0f;
+        const float y_sign = clip_y_sign();
+        // Shaders of the game get the same move after their vertex shader.
+        const bool game_shaders = shaders->active();
+        for (const VertexElement& e : declaration->elements) {
+            if (game_shaders) break;
+            if (e.usage != DECLUSAGE_POSITION || e.usage_index != 0 || e.type != DECLTYPE_FLOAT2) continue;
+            for (size_t v = 0; v < vertex_count; ++v) {
+                float p[2];
+                unsigned char* at = out + v * stride + e.offset;
+                std::memcpy(p, at, sizeof p);
+                p[0] += dx;
+                p[1] = (p[1] - dy) * y_sign;
+                std::memcpy(at, p, sizeof p);
+            }
+        }
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        for (uint32_t unit = sampler_count; unit-- > 0;) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            GlTexture* texture = textures[unit];
+            if (texture && texture->name) {
+                glBindTexture(GL_TEXTURE_2D, texture->name);
+                const Sampler& s = samplers[unit];
+                texture->apply_sampler(s.min, s.mag, s.wrap_s, s.wrap_t);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, white_texture);
+            }
+        }
+        if (game_shaders) {
+            DriverWork work;  // the first draw of a pair also links it
+            shaders->begin_draw(declaration->elements, stride, 1.0f, y_sign, dx, -dy * y_sign);
+            glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertex_count));
+            shaders->end_draw();
+            return DEVICE_OK;
+        }
+        shaders->release_program();
+
+        if (declaration != pointer_declaration || stride != pointer_stride) {
+            pointer_declaration = declaration;
+            pointer_stride = stride;
+            for (GLuint a = attribute_position; a <= attribute_texcoord1; ++a) glDisableVertexAttribArray(a);
+            for (const VertexElement& e : declaration->elements) {
+                const auto* offset = reinterpret_cast<const void*>(uintptr_t(e.offset));
+                GLuint location;
+                if (e.usage == DECLUSAGE_POSITION && e.usage_index == 0) location = attribute_position;
+                else if (e.usage == DECLUSAGE_COLOR && e.usage_index == 0) location = attribute_colour;
+                else if (e.usage == DECLUSAGE_TEXCOORD && e.usage_index <= 1) location = attribute_texcoord0 + e.usage_index;
+                else continue;
+                glEnableVertexAttribArray(location);
+                if (e.type == DECLTYPE_D3DCOLOR)
+                    glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), offset);
+                else
+                    glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), offset);
+            }
+        }
+        glUseProgram(builtin_program);
+        DriverWork work;
+        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertex_count));
+        return DEVICE_OK;
+    }
+
+    DeviceResult stretch_rect(DeviceSurface* source, const Rect* source_rect, DeviceSurface* destination,
+                              const Rect* destination_rect, uint32_t filter) override {
+        GlSurface* from = as_gl(source);
+        GlSurface* to = as_gl(destination);
+        if (!from || !to) return DEVICEERR_INVALIDCALL;
+        GLint s[4], d[4];
+        if (!gl_rect(from, source_rect, s) || !gl_rect(to, destination_rect, d)) return DEVICEERR_INVALIDCALL;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->framebuffer);
+        DriverWork work;
+        glBlitFramebuffer(s[0], s[1], s[2], s[3], d[0], d[1], d[2], d[3], GL_COLOR_BUFFER_BIT,
+                          filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, bound->framebuffer);
+        return DEVICE_OK;
+    }
+
     DeviceSurface* back_buffer_surface() { return back_buffer; }
     bool uses_core_profile() const { return core_profile; }
 
 private:
+    struct Sampler {
+        GLint min = GL_NEAREST, mag = GL_NEAREST, wrap_s = GL_REPEAT, wrap_t = GL_REPEAT;
+    };
+    struct Blend {
+        bool enable = false, separate = false;
+        uint32_t source = BLEND_ONE, destination = BLEND_ZERO, op = BLENDOP_ADD;
+        uint32_t source_alpha = BLEND_ONE, destination_alpha = BLEND_ZERO, op_alpha = BLENDOP_ADD;
+    };
+
+    uint32_t max_texture_size() {
+        if (!max_size) {
+            GLint size = 0;
+            glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+            max_size = uint32_t(std::max(size, 1));
+        }
+        return max_size;
+    }
+
+    void apply_blend() {
+        if (!blend.enable) {
+            glDisable(GL_BLEND);
+            return;
+        }
+        glEnable(GL_BLEND);
+        if (blend.separate) {
+            glBlendFuncSeparate(gl_blend_factor(blend.source), gl_blend_factor(blend.destination),
+                                gl_blend_factor(blend.source_alpha), gl_blend_factor(blend.destination_alpha));
+            glBlendEquationSeparate(gl_blend_op(blend.op), gl_blend_op(blend.op_alpha));
+        } else {
+            glBlendFunc(gl_blend_factor(blend.source), gl_blend_factor(blend.destination));
+            glBlendEquation(gl_blend_op(blend.op));
+        }
+    }
+
+    // Texture creation and uploads bind on the active unit; draws bind every unit again.
+    void restore_texture_binding() { glBindTexture(GL_TEXTURE_2D, 0); }
+
+    // A rectangle of a surface in OpenGL's rows (the back buffer is bottom-up); false when it
+    // does not lie within the surface.
+    static bool gl_rect(GlSurface* surface, const Rect* rect, GLint out[4]) {
+        const Rect r = rect ? *rect : Rect{0, 0, int32_t(surface->width()), int32_t(surface->height())};
+        if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom || uint32_t(r.right) > surface->width() ||
+            uint32_t(r.bottom) > surface->height())
+            return false;
+        out[0] = r.left;
+        out[2] = r.right;
+        if (surface->is_back_buffer()) {
+            out[1] = GLint(surface->height()) - r.bottom;
+            out[3] = GLint(surface->height()) - r.top;
+        } else {
+            out[1] = r.top;
+            out[3] = r.bottom;
+        }
+        return true;
+    }
+
     SDL_Window* window;
     SDL_GLContext context;
     bool extended;
@@ -253,7 +712,17 @@ private:
     bool in_scene = false;
     bool in_sync = false;
     GLuint stream_vao = 0, stream_vbo = 0;
+    GLuint builtin_program = 0, white_texture = 0;
     std::unique_ptr<GlShaders> shaders;
+    GlTexture* textures[sampler_count] = {};
+    Sampler samplers[sampler_count];
+    Blend blend;
+    GlVertexDeclaration* declaration = nullptr;
+    static constexpr size_t stream_buffer_size = 1 << 20;
+    size_t stream_offset = stream_buffer_size;  // full: the first draw makes the buffer
+    const GlVertexDeclaration* pointer_declaration = nullptr;  // what the attribute pointers follow
+    uint32_t pointer_stride = 0;
+    uint32_t max_size = 0;
 };
 
 SDL_GLContext create_context(SDL_Window* window, bool& core_profile) {

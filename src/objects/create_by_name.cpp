@@ -1,0 +1,16 @@
+#include "objects/create_by_name.h"
+
+#include "objects/object_names.h"
+#include "runtime/fixed_value.h"
+#include "runtime/frame_object.h"
+
+ObjectCreateFunc lookup_create_function(const RuntimeString& name) {
+    if (name.size() < 4) return nullptr;
+    int index = find_object_type_index(name.view());
+    return index < 0 ? nullptr : object_create_table[index];
+}
+
+const RuntimeString* fixed_object_name(double value) {
+    FrameObject* instance = fixed_to_object(value);
+    return instance ? instance->get_name() : nullptr;
+}

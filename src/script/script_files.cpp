@@ -1,0 +1,162 @@
+#include "script/script_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "script/lua_host.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+struct ChunkReader {
+    std::unique_ptr<FILE, FileCloser> file;
+    size_t pending = 0;  // bytes already in buffer, handed to the parser first
+    char buffer[BUFSIZ];
+};
+
+const char* read_chunk(lua_State*, void* data, size_t* size) {
+    auto* reader = static_cast<ChunkReader*>(data);
+    if (reader->pending > 0) {
+        *size = reader->pending;
+        reader->pending = 0;
+    } else {
+        if (std::feof(reader->file.get())) return nullptr;
+        *size = std::fread(reader->buffer, 1, sizeof reader->buffer, reader->file.get());
+    }
+    return reader->buffer;
+}
+
+// A UTF-8 byte-order mark is skipped; bytes of a partial match go to the parser.
+int skip_bom(ChunkReader& reader) {
+    static const unsigned char bom[] = {0xEF, 0xBB, 0xBF};
+    reader.pending = 0;
+    for (unsigned char expected : bom) {
+        int c = std::getc(reader.file.get());
+        if (c == EOF || c != expected) return c;
+        reader.buffer[reader.pending++] = char(c);
+    }
+    reader.pending = 0;
+    return std::getc(reader.file.get());
+}
+
+// A first line starting with '#' is skipped; returns whether there was one.
+bool skip_comment(ChunkReader& reader, int& c) {
+    c = skip_bom(reader);
+    if (c != '#') return false;
+    do c = std::getc(reader.file.get());
+    while (c != EOF && c != '\n');
+    c = std::getc(reader.file.get());
+    return true;
+}
+
+int file_error(lua_State* L, const char* what, int name_index) {
+    const char* error = std::strerror(errno);
+    const char* name = lua_tostring(L, name_index) + 1;
+    lua_pushfstring(L, "cannot %s %s: %s", what, name, error);
+    lua_remove(L, name_index);
+    return LUA_ERRFILE;
+}
+
+int finish_dofile(lua_State* L, int, lua_KContext) { return lua_gettop(L) - 1; }
+
+int script_dofile(lua_State* L) {
+    const char* path = luaL_optstring(L, 1, nullptr);
+    lua_settop(L, 1);
+    if (load_script_file(L, path, nullptr) != LUA_OK) return lua_error(L);
+    lua_callk(L, 0, LUA_MULTRET, 0, finish_dofile);
+    return finish_dofile(L, 0, 0);
+}
+
+int script_loadfile(lua_State* L) {
+    const char* path = luaL_optstring(L, 1, nullptr);
+    const char* mode = luaL_optstring(L, 2, nullptr);
+    int env = !lua_isnone(L, 3) ? 3 : 0;
+    if (load_script_file(L, path, mode) != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);  // nil, message
+        return 2;
+    }
+    if (env != 0) {
+        lua_pushvalue(L, env);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
+}
+
+}  // namespace
+
+FILE* lua_file_open(const char* path, const char* mode) {
+    RuntimeString full("./");
+    string_append(full, path);
+    RuntimeString runtime_path = normalize_path(full.view());
+    log_line("fopen nx: ", runtime_path);
+    return with_os_path(
+        runtime_path.view(), [mode](const std::string& os_path) { return std::fopen(os_path.c_str(), mode); },
+        [](FILE* f) { return f == nullptr; });
+}
+
+int load_script_file(lua_State* L, const char* path, const char* mode) {
+    if (!path) return luaL_loadfilex(L, nullptr, mode);  // standard input, as the library does
+    int name_index = lua_gettop(L) + 1;
+    lua_pushfstring(L, "@%s", path);
+    ChunkReader reader;
+    reader.file.reset(lua_file_open(path, "r"));
+    if (!reader.file) return file_error(L, "open", name_index);
+    int c;
+    if (skip_comment(reader, c)) reader.buffer[reader.pending++] = '\n';  // keeps line numbers
+    if (c != EOF) reader.buffer[reader.pending++] = char(c);
+    int status = lua_load(L, read_chunk, &reader, lua_tostring(L, -1), mode);
+    if (std::ferror(reader.file.get())) {
+        lua_settop(L, name_index);
+        return file_error(L, "read", name_index);
+    }
+    lua_remove(L, name_index);
+    return status;
+}
+
+int lua_file_searcher(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    lua_getfield(L, lua_upvalueindex(1), "path");
+    const char* path = lua_tostring(L, -1);
+    if (!path) return luaL_error(L, "'package.path' must be a string");
+    std::string module(name);
+    for (char& c : module)
+        if (c == '.') c = '/';
+    std::string tried;
+    std::string_view templates(path);
+    while (!templates.empty()) {
+        size_t end = templates.find(';');
+        std::string_view item = templates.substr(0, end);
+        templates = end == std::string_view::npos ? std::string_view() : templates.substr(end + 1);
+        if (item.empty()) continue;
+        std::string file;
+        for (char c : item) {
+            if (c == '?') file += module;
+            else file += c;
+        }
+        if (FILE* f = lua_file_open(file.c_str(), "r")) {
+            std::fclose(f);
+            if (load_script_file(L, file.c_str(), nullptr) != LUA_OK)
+                return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file.c_str(),
+                                  lua_tostring(L, -1));
+            lua_pushstring(L, file.c_str());
+            return 2;
+        }
+        tried += "\n\tno file '" + file + "'";
+    }
+    lua_pushlstring(L, tried.data(), tried.size());
+    return 1;
+}
+
+void route_script_file_loading(lua_State* L) {
+    lua_register(L, "dofile", script_dofile);
+    lua_register(L, "loadfile", script_loadfile);
+}

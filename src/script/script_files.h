@@ -1,0 +1,11 @@
+#pragma once
+// How the Lua library reaches script files: dofile, loadfile and the Lua module searcher
+// open every file through lua_file_open and otherwise behave as the library's own.
+#include <lua.hpp>
+
+// Replaces dofile and loadfile of the base library.
+void route_script_file_loading(lua_State* L);
+// The Lua-file module searcher; its one upvalue is the package table (for package.path).
+int lua_file_searcher(lua_State* L);
+// luaL_loadfilex, opening the file through lua_file_open.
+int load_script_file(lua_State* L, const char* path, const char* mode);

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "objects/keki_object.h"
+#include "objects/random.h"
+#include "platform/log.h"
+#include "support/stdout_capture.h"
+#include "text_fixture.h"
+
+using KekiText = TextTest;
+
+TEST_F(KekiText, MeasuresSpansAndTrailingSpaces) {
+    EXPECT_EQ(measure_text(command("", 16)).width, 0);
+    EXPECT_EQ(measure_text(command("", 16)).advance, 0);
+    TextMeasure ab = measure_text(command("ab", 16));
+    TextMeasure ab_space = measure_text(command("ab ", 16));
+    EXPECT_GT(ab.width, 10);
+    EXPECT_GT(ab_space.width, ab.width);
+    EXPECT_EQ(ab_space.width, ab_space.advance);  // the trailing space ends the span
+    TextMeasure spaces = measure_text(command("   ", 16));
+    EXPECT_GT(spaces.width, 0);
+    EXPECT_EQ(spaces.width, spaces.advance);
+    // Twice the size, about twice the width.
+    EXPECT_NEAR(measure_text(command("ab", 32)).width, 2 * ab.width, 2);
+    EXPECT_EQ(KekiObject::get_text_width("ab ", 16), ab_space.width);
+}
+
+TEST_F(KekiText, CentringUsesTheMeasuredSpan) {
+    draw_text_command(command("Hello", 20, 300, 100, true));
+    auto [left, right] = ink_span();
+    // Layout units are half game pixels: the ink is centred on 2 x 300.
+    EXPECT_NEAR((left + right) / 2, 600, 3);
+
+    notes.quads.clear();
+    draw_text_command(command("Hello ", 20, 300, 100, true));
+    auto [left2, right2] = ink_span();
+    TextMeasure space = measure_text(command(" ", 20));
+    EXPECT_NEAR(left - left2, space.advance, 2);  // half a space in layout units is a space in game pixels
+    EXPECT_FLOAT_EQ(right - left, right2 - left2);
+}
+
+TEST_F(KekiText, DrawsAtHalfTheDrawScaleAndRestoresIt) {
+    draw_scale = 3;
+    draw_text_command(command("x", 16, 10, 20));
+    ASSERT_EQ(notes.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(notes.quads[0].scale, 1.5f);
+    EXPECT_FLOAT_EQ(draw_scale, 3);
+    draw_scale = 1;
+    // The glyph sits on the baseline at twice the game position.
+    const RenderNotes::Quad& q = notes.quads[0];
+    EXPECT_NEAR(q.corners.x[0], 20, 4);
+    EXPECT_LT(q.corners.y[0], 40);
+    EXPECT_NEAR(q.corners.y[2], 40, 2);
+}
+
+TEST_F(KekiText, ColoursAreClampedAndOnlyTheChosenBytesAreDrawn) {
+    TextCommand c = command("abc", 16);
+    c.red = 300, c.green = -5, c.blue = 128, c.alpha = 999;
+    c.first_byte = 1, c.end_byte = 2;
+    draw_text_command(c);
+    ASSERT_EQ(notes.quads.size(), 1u);
+    EXPECT_EQ(notes.quads[0].colour, 0xFF8000FFu);
+    EXPECT_EQ(notes.quads[0].slot, get_glyph(font_size_entry(16), 'b').texture);
+}
+
+TEST_F(KekiText, GlyphsAreRasterisedOncePerSizeUntilTheFontChanges) {
+    measure_text(command("abab", 16));
+    draw_text_command(command("ba", 16));
+    EXPECT_EQ(notes.textures_created, 2);
+    EXPECT_EQ(notes.linear_slots.size(), 2u);
+    measure_text(command("a", 17));
+    EXPECT_EQ(notes.textures_created, 3);
+
+    set_font(dejavu_sans);  // the same path: kept
+    EXPECT_EQ(notes.textures_freed, 0);
+    set_font(dejavu_mono);
+    EXPECT_EQ(notes.textures_freed, 3);
+    set_font(dejavu_sans);
+    measure_text(command("a", 16));
+    EXPECT_EQ(notes.textures_created, 4);
+}
+
+TEST_F(KekiText, BlankGlyphsAdvanceWithoutATexture) {
+    const Glyph& space = get_glyph(font_size_entry(16), ' ');
+    EXPECT_FALSE(space.drawable);
+    EXPECT_GT(space.advance, 0);
+    draw_text_command(command("a b", 16));
+    EXPECT_EQ(notes.quads.size(), 2u);
+}
+
+TEST_F(KekiText, BuiltInSymbols) {
+    struct Case {
+        int32_t cp, size, width, advance;
+    };
+    const Case cases[] = {
+        {0x1F600, 16, 28, 38}, {0x1F480, 40, 28, 38}, {0x2644, 22, 28, 20}, {0x2644, 23, 48, 40}, {0x264F, 23, 48, 40},
+    };
+    for (const Case& c : cases) {
+        const Glyph& g = get_glyph(font_size_entry(c.size), c.cp);
+        EXPECT_TRUE(g.drawable);
+        EXPECT_EQ(g.x1 - g.x0, c.width) << std::hex << c.cp << std::dec << " size " << c.size;
+        EXPECT_EQ(g.y1 - g.y0, c.width * 2 - (c.width == 28 ? 8 : 0)) << std::hex << c.cp;
+        EXPECT_EQ(g.advance, float(c.advance));
+    }
+    EXPECT_EQ(get_glyph(font_size_entry(16), 0x1F608).x0, 2 * -3 + 6);
+}
+
+TEST_F(KekiText, MissingFontLogsMeasuresZeroAndDrawsNothing) {
+    std::string log;
+    {
+        StdoutCapture out;
+        bool was_enabled = log_enabled;
+        log_enabled = true;
+        set_font("./Data/no-such-font.ttf");
+        log_flush();
+        log_enabled = was_enabled;
+        log = out.text();
+    }
+    EXPECT_NE(log.find("Could not load font ./Data/no-such-font.ttf"), std::string::npos);
+    EXPECT_FALSE(text_service.font_ready);
+
+    EXPECT_EQ(KekiObject::get_text_width("abc", 16), 0);
+    KekiObject::draw_text("abc", 16, 10, 10, 0, 0);
+    draw_text_commands();
+    EXPECT_TRUE(notes.quads.empty());
+    EXPECT_TRUE(text_service.commands.empty());
+    draw_text_command(command("abc", 16));
+    EXPECT_TRUE(notes.quads.empty());
+}
+
+TEST_F(KekiText, QueueIsDrawnInOrderWithTheCurrentColour) {
+    KekiObject::set_text_colour(10, 20, 30, 40);
+    KekiObject::draw_text("a", 16, 0, 0, 0, 0);
+    KekiObject::set_text_colour(255, 255, 255, 255);
+    KekiObject::draw_centered_text("b", 16, 100, 0);
+    ASSERT_EQ(text_service.commands.size(), 2u);
+    EXPECT_FALSE(text_service.commands[0].centred);
+    EXPECT_TRUE(text_service.commands[1].centred);
+    draw_text_commands();
+    ASSERT_EQ(notes.quads.size(), 2u);
+    EXPECT_EQ(notes.quads[0].colour, 0x281E140Au);
+    EXPECT_EQ(notes.quads[1].colour, 0xFFFFFFFFu);
+    EXPECT_TRUE(text_service.commands.empty());
+}
+
+TEST_F(KekiText, WaveTextPopsInWithinItsTicks) {
+    seed_shared_random(1234);
+    KekiObject::set_text_effect(1, "wave");
+    auto queue_and_size = [&] {
+        notes.quads.clear();
+        TextCommand c = command("W", 40);
+        c.effect = letter_effect_for(c.text);
+        draw_text_command(c);
+        return notes.quads.at(0).corners.x[1] - notes.quads.at(0).corners.x[0];
+    };
+    float full = get_glyph(font_size_entry(40), 'W').x1 - get_glyph(font_size_entry(40), 'W').x0;
+    EXPECT_FLOAT_EQ(queue_and_size(), 0);  // first tick: scale 0
+    float size = 0;
+    for (int tick = 0; tick < 14; ++tick) {
+        ++text_tick;
+        size = queue_and_size();
+    }
+    EXPECT_NEAR(size / full, 0.9, 0.02);
+    // Each letter trembles by at most 1.25 game pixels.
+    const LetterState& letter = text_service.effects[1].letters[0];
+    EXPECT_LE(std::hypot(letter.L[1], letter.L[2]), 1.25f + 1e-5f);
+}
+
+TEST_F(KekiText, EffectStatesAreSharedPerKindAndTick) {
+    KekiObject::set_text_effect_5000(2, "congrats");
+    LetterEffectState* a = letter_effect_for("Yes");
+    LetterEffectState* b = letter_effect_for("Yes");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, &text_service.effects[5002]);
+    EXPECT_EQ(a->type, letter_effect_congrats);
+    EXPECT_FLOAT_EQ(a->squeeze, 0.7f);
+    ++text_tick;
+    letter_effect_for("Yes");
+    letter_effect_for("Yes");
+    EXPECT_FLOAT_EQ(a->squeeze, float(0.7 + 0.3 * 0.07));  // advanced once in the tick
+    letter_effect_for("No");  // another text restarts it
+    EXPECT_FLOAT_EQ(a->squeeze, 0.7f);
+    EXPECT_EQ(a->start_tick, text_tick);
+    text_tick += 2;  // a tick without the text restarts it too
+    letter_effect_for("No");
+    EXPECT_EQ(a->start_tick, text_tick);
+
+    KekiObject::set_text_effect(3, "Wave");  // names are case-sensitive
+    EXPECT_EQ(letter_effect_for("x")->type, letter_effect_none);
+}
+
+TEST_F(KekiText, LettersBeyondFortyReuseTheFirstRecords) {
+    seed_shared_random(99);
+    KekiObject::set_text_effect(0, "ending");
+    std::string text(41, 'l');
+    TextCommand c = command(text.c_str(), 16);
+    c.effect = letter_effect_for(c.text);
+    EXPECT_EQ(c.effect->letter_count, 40u);
+    for (int tick = 0; tick < 10; ++tick) {
+        ++text_tick;
+        c.effect = letter_effect_for(c.text);
+    }
+    draw_text_command(c);
+    ASSERT_EQ(notes.quads.size(), 41u);
+    float advance = get_glyph(font_size_entry(16), 'l').advance;
+    const RenderNotes::Quad& first = notes.quads[0];
+    const RenderNotes::Quad& last = notes.quads[40];
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_NEAR(last.corners.x[corner] - first.corners.x[corner], 40 * std::trunc(advance), 1e-3);
+        EXPECT_FLOAT_EQ(last.corners.y[corner], first.corners.y[corner]);
+    }
+}
+
+TEST_F(KekiText, MarksAboveTheBaselineStackUpwards) {
+    // Two Thai marks that sit above the baseline, as a font would give them.
+    FontSizeEntry& entry = font_size_entry(16);
+    for (int32_t cp : {0x0E31, 0x0E34}) {
+        Glyph& mark = entry.glyphs[cp];
+        mark = Glyph{true, true, 0, 0, -30, 10, -20, 900};
+    }
+    draw_text_command(command("a\xE0\xB8\xB1\xE0\xB8\xB4", 16));
+    ASSERT_EQ(notes.quads.size(), 3u);
+    EXPECT_FLOAT_EQ(notes.quads[1].corners.y[0], -30);
+    EXPECT_FLOAT_EQ(notes.quads[2].corners.y[0], -30 - 13);  // lifted by 1.3 x the first mark's height
+    entry.glyphs.erase(0x0E31);
+    entry.glyphs.erase(0x0E34);
+}

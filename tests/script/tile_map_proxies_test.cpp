@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "objects/tile_map.h"
+#include "runtime/fixed_value.h"
+#include "script/lua_host.h"
+#include "script_fixture.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+class TileMapProxyTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        map_.emplace(0, 0, 2);
+        map_->add_layer(4, 3);
+        map_->add_layer(2, 2);
+        bind("tm", &*map_);
+    }
+
+    void bind(const char* name, FrameObject* instance) {
+        lua_pushnumber(script_state, object_to_fixed(instance));
+        lua_setglobal(script_state, "handle");
+        run((std::string(name) + " = TileMap.new(handle)").c_str());
+    }
+
+    std::optional<TileMap> map_;
+};
+
+TEST_F(TileMapProxyTest, LayersAreCachedProxiesAndMissingOnesDoNothing) {
+    EXPECT_EQ(eval("tm[0] == tm[0] and tm[0] ~= tm[1]"), "true");
+    EXPECT_EQ(eval("tm[0].get_x == tm[0].get_x"), "true");
+    bind("again", &*map_);
+    EXPECT_EQ(eval("again ~= tm and again[1] == tm[1]"), "true");  // the map proxy is never cached
+
+    EXPECT_EQ(eval("select('#', tm[2]:get_x(0, 0))"), "0");
+    EXPECT_EQ(eval("select('#', tm[-1].anything())"), "0");
+    run("tm[2].x = 1 tm.x = 5");
+    EXPECT_EQ(eval("rawget(tm, 'x')"), "nil");
+    run("ok, err = pcall(function() return tm.first end)");
+    EXPECT_THAT(eval("err"), testing::HasSubstr("number expected"));
+
+    TestObject* other = TestObject::create(0, 0, 3);
+    bind("not_a_map", other);
+    EXPECT_EQ(eval("not_a_map"), "nil");
+    other->dispose();
+}
+
+TEST_F(TileMapProxyTest, MethodsReadAndWriteCells) {
+    run("l = tm[0] l:set(1, 2, 3, 7) l:set(3, 0, 300, -1) l:set(4, 0, 1, 1) l:set(-1, 0, 1, 1)");
+    EXPECT_EQ(map_->get_tile(0, 1, 2), 3007);
+    EXPECT_EQ(map_->get_tile_x(0, 3, 0), 44);
+    EXPECT_EQ(map_->get_tile_y(0, 3, 0), -1);
+    EXPECT_EQ(eval("l:get_x(1, 2) .. ',' .. l:get_y(1, 2)"), "3,7");
+    EXPECT_EQ(eval("l:get_x(-1, 0) .. ',' .. l:get_y(0, 3) .. ',' .. l:get_x(0, 0)"), "255,255,255");
+    EXPECT_EQ(eval("l:get_x(1.5, 2)"), "255");  // not a whole number: reads (0, 2), which is empty
+    run("l:unset(1, 2)");
+    EXPECT_EQ(map_->get_tile(0, 1, 2), -1);
+}
+
+TEST_F(TileMapProxyTest, UnknownLayerKeysRaiseTheirErrors) {
+    run("ok1, err1 = pcall(function() return tm[0].foo end)");
+    run("ok2, err2 = pcall(function() tm[0].get_x = 1 end)");
+    EXPECT_EQ(eval("err1"), "get: no such attribute foo");
+    EXPECT_EQ(eval("err2"), "set: no such attribute get_x");
+}
+
+TEST_F(TileMapProxyTest, AProxyOfAnEndedMapTouchesNothing) {
+    run("l = tm[0] set = l.set");
+    int32_t refs[5];
+    std::copy(std::begin(map_->layers[0].script_refs), std::end(map_->layers[0].script_refs), refs);
+    EXPECT_GE(refs[0], 0);
+    EXPECT_GE(refs[3], 0);
+    map_.reset();
+    for (int32_t ref : {refs[0], refs[3]}) {  // the registry no longer holds them
+        lua_rawgeti(script_state, LUA_REGISTRYINDEX, ref);
+        EXPECT_FALSE(lua_istable(script_state, -1) || lua_isfunction(script_state, -1));
+        lua_pop(script_state, 1);
+    }
+    run("set(l, 0, 0, 1, 1) l:unset(0, 0)");
+    EXPECT_EQ(eval("select('#', l:get_x(0, 0))"), "0");
+    EXPECT_EQ(eval("TileMap.new(handle)"), "nil");
+}
+
+}  // namespace
