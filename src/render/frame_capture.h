@@ -1,9 +1,35 @@
 #pragma once
-// What surface objects ask of the frame capture: the path the captured picture is saved under
-// (normalised; empty when none is set) and the image that shows the captured picture.
+// Frame capture: on request, the next drawn frame is copied, a rectangle of it scaled into a
+// 216 x 112 render target, and that picture written as a PNG file. Surface objects show the
+// captured picture in place of the file at the capture path.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
 #include "runtime/runtime_string.h"
 
+struct FBO;
 struct Image;
 
+inline constexpr int32_t capture_width = 216, capture_height = 112;
+
+void request_frame_capture();
+void set_capture_path(std::string_view path);
+void set_capture_position(int32_t x, int32_t y);
+void set_capture_size(int32_t width, int32_t height);
+// The path the picture is saved under (normalised; empty when none is set), and the image that
+// shows the captured picture.
 const RuntimeString& get_capture_path();
 Image* get_capture_image();
+// Called at the end of every frame draw; does nothing unless a capture was requested.
+void capture_to_png();
+
+// The 216 x 112 target the last capture drew into (no texture before the first capture).
+FBO& capture_target();
+
+// A render-target texture read back as RGBA pixels, top row first; null (and 0 x 0) for a slot
+// without one.
+std::unique_ptr<uint32_t[]> read_texture_pixels(uint32_t slot, int32_t& width, int32_t& height);
+// Copies a region of the bound render target into the background copy texture; its slot, or 0
+// when nothing of the region lies on the target.
+uint32_t copy_target_region(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

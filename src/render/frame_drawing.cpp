@@ -8,6 +8,7 @@
 #include "objects/text_input_overlay.h"
 #include "platform/window_state.h"
 #include "render/draw_state.h"
+#include "render/frame_capture.h"
 #include "render/textures.h"
 #include "runtime/frame.h"
 
@@ -53,4 +54,5 @@ void draw_frame(Frame* frame) {
     if (device) device->clear(CLEAR_TARGET, device_colour(frame->background_colour), 0.0f, 0);
     for (Layer& layer : frame->layers)
         if (layer.visible) draw_layer(layer, frame->camera_x, frame->camera_y);
+    capture_to_png();
 }

@@ -11,6 +11,7 @@
 #include "render/image_bank.h"
 #include "render/image_files.h"
 #include "render/render_target.h"
+#include "render/shader_program.h"
 #include "render/textures.h"
 
 float draw_scale = 1, draw_origin_x, draw_origin_y;
@@ -245,6 +246,7 @@ void init_renderer() {
 }
 
 void reset_render_states() {
+    current_shader = nullptr;
     current_effect = 0;
     invalidate_blend_state();
     apply_default_effect();
@@ -267,6 +269,7 @@ void reset_render_states() {
 }
 
 void shutdown_renderer() {
+    forget_shader_programs();
     unload_image_bank();
     unload_image_files();
     // Targets still alive give their slots back now, so their later destruction does nothing.

@@ -178,3 +178,7 @@ RuntimeString number_to_carrier(double x) {
     std::memcpy(buf + 2, &x, 8);
     return RuntimeString(std::string_view(buf, 10));
 }
+
+int32_t truncate_to_int32(double value) {
+    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : INT32_MIN;
+}

@@ -4,6 +4,10 @@
 
 #include "runtime/runtime_string.h"
 
+// A number truncated toward zero; out of range (and NaN) gives INT32_MIN, as the processor's
+// truncating conversion does.
+int32_t truncate_to_int32(double value);
+
 double parse_number(const char* begin, const char* end);
 double string_to_number(const RuntimeString& s);
 int32_t string_to_int(const RuntimeString& s);

@@ -3,15 +3,8 @@
 #include <cstdint>
 
 #include "objects/ini_saves.h"
-#include "render/draw_state.h"
-#include "render/frame_capture.h"
 #include "runtime/frame.h"
 #include "runtime/main_loop.h"
-
-// --- render
-void apply_object_effect(int, FrameObject*, int, int) {}
-const RuntimeString& get_capture_path() { return empty_string; }
-Image* get_capture_image() { return nullptr; }
 
 // --- game frame: an empty frame until the generated Frames exists
 namespace {

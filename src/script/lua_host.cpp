@@ -170,10 +170,6 @@ RuntimeString get_lua_result_string(int i) { return to_runtime_string(script_sta
 int32_t get_lua_arg_int(int n) { return to_bool_or_int(script_state, arg_index(n)); }
 double get_lua_arg_number(int n) { return to_number(script_state, arg_index(n)); }
 
-int32_t truncate_to_int32(double value) {
-    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : INT32_MIN;
-}
-
 int32_t get_lua_arg_number_as_int(int n) { return truncate_to_int32(get_lua_arg_number(n)); }
 
 RuntimeString get_lua_arg_string(int n) {

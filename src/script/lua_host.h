@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include "runtime/numbers.h"
 #include "runtime/runtime_string.h"
 
 // The process-wide state: made before main by open_lua_state and never closed.
@@ -95,9 +96,6 @@ inline bool is_int32_value(double value) {
     return value >= -2147483648.0 && value <= 2147483647.0 && value == double(int32_t(value));
 }
 
-// A number truncated toward zero; out of range (and NaN) gives INT32_MIN, as the processor's
-// truncating conversion does.
-int32_t truncate_to_int32(double value);
 
 // --- Errors
 // Reports the error value a failed load or protected call left on top of the stack, and pops it.

@@ -41,16 +41,6 @@ std::vector<uint8_t> assemble_shader(std::string_view source, const std::vector<
     return bytes;
 }
 
-std::vector<uint8_t> shader_entry_bytes(const std::vector<uint8_t>& vertex, const std::vector<uint8_t>& pixel) {
-    std::vector<uint8_t> entry;
-    for (const auto* part : {&vertex, &pixel}) {
-        const uint32_t n = uint32_t(part->size());
-        for (int i = 0; i < 4; ++i) entry.push_back(uint8_t(n >> (8 * i)));
-        entry.insert(entry.end(), part->begin(), part->end());
-    }
-    return entry;
-}
-
 std::string_view passthrough_vertex_shader() {
     return "vs_2_0\n"
            "dcl_position v0\n"

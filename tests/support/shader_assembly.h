@@ -15,8 +15,5 @@ struct ShaderSymbolSpec {
 // The bytecode; the test fails (and the result is empty) when the source does not assemble.
 std::vector<uint8_t> assemble_shader(std::string_view source, const std::vector<ShaderSymbolSpec>& symbols = {});
 
-// A package shader entry: u32 length and bytes of the vertex shader, then of the pixel shader.
-std::vector<uint8_t> shader_entry_bytes(const std::vector<uint8_t>& vertex, const std::vector<uint8_t>& pixel);
-
 // A pass-through vertex shader: position, colour and both texture coordinates.
 std::string_view passthrough_vertex_shader();
