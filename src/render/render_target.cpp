@@ -137,11 +137,13 @@ uint32_t copy_background_region(int32_t left, int32_t top, int32_t right, int32_
         }
         result = background_copy_slot;
     }
-    // Fractions of the target; a target of size 0 gives infinities, as divisions by 0 do.
-    out[0] = float(left) / float(w);
-    out[1] = float(top) / float(h);
-    out[2] = float(right - left) / float(w);
-    out[3] = float(bottom - top) / float(h);
+    // Fractions of the target; a target of no width or height (or none bound) gives zeros
+    // rather than infinities for the shader.
+    const auto fraction = [](int32_t part, int32_t whole) { return whole > 0 ? float(part) / float(whole) : 0.0f; };
+    out[0] = fraction(left, w);
+    out[1] = fraction(top, h);
+    out[2] = fraction(right - left, w);
+    out[3] = fraction(bottom - top, h);
     return result;
 }
 

@@ -135,6 +135,8 @@ uint32_t create_texture(const unsigned char* pixels, int32_t width, int32_t heig
 
 void free_texture(uint32_t slot) {
     if (render_notes) ++render_notes->textures_freed;
+    // The white texture stays, and a slot freed twice cannot push the stack past the table.
+    if (slot == white_texture_slot || slot >= texture_slot_count || table.free_count == texture_slot_count) return;
     TextureSlot& s = table.slots[slot];
     if (s.texture) s.texture->release();
     s.texture = nullptr;

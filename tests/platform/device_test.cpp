@@ -161,6 +161,57 @@ TEST_F(DeviceTest, ResetWaitsForTheBackBufferToBeGivenBackAndFollowsTheWindow) {
     back->release();
 }
 
+// A quad in the top-left quarter of clip space, as the game computes it (pixel centres on whole
+// coordinates: the -1.1 / size offset lands each edge just before a pixel centre).
+void draw_top_left_quarter(Device* device, uint32_t width, uint32_t height, uint32_t colour) {
+    struct Vertex {
+        float x, y;
+        uint32_t colour;
+    };
+    const float ox = -1.1f / float(width), oy = -1.1f / float(height);
+    const float l = -1 + ox, r = 0 + ox, t = -(-1 + oy), b = -(0 + oy);
+    const Vertex quad[6] = {{l, t, colour}, {r, t, colour}, {r, b, colour}, {r, b, colour}, {l, b, colour}, {l, t, colour}};
+    const VertexElement elements[] = {{0, 0, DECLTYPE_FLOAT2, 0, DECLUSAGE_POSITION, 0},
+                                      {0, 8, DECLTYPE_D3DCOLOR, 0, DECLUSAGE_COLOR, 0},
+                                      VERTEX_ELEMENT_END};
+    DeviceVertexDeclaration* declaration = nullptr;
+    ASSERT_EQ(device->create_vertex_declaration(elements, &declaration), DEVICE_OK);
+    device->set_vertex_declaration(declaration);
+    declaration->release();
+    ASSERT_EQ(device->draw_primitive_up(PRIMITIVE_TRIANGLELIST, 2, quad, sizeof(Vertex)), DEVICE_OK);
+}
+
+TEST_F(DeviceTest, DrawsAndCopiesKeepTheTopRowOnTopOnEverySurface) {
+    DeviceSurface* back = back_buffer();
+    DeviceTexture* texture = nullptr;
+    ASSERT_EQ(device->create_texture(64, 48, 1, USAGE_RENDERTARGET, FORMAT_A8R8G8B8, POOL_DEFAULT, &texture), DEVICE_OK);
+    DeviceSurface* target = nullptr;
+    ASSERT_EQ(texture->get_surface_level(0, &target), DEVICE_OK);
+
+    for (DeviceSurface* surface : {back, target}) {
+        ASSERT_EQ(device->set_render_target(0, surface), DEVICE_OK);
+        device->clear(CLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        draw_top_left_quarter(device, 64, 48, 0xFFFF0000);
+        std::vector<uint32_t> p = read(surface);
+        EXPECT_EQ(p[0], 0xFFFF0000u);
+        EXPECT_EQ(p[23 * 64 + 31], 0xFFFF0000u) << "the quarter's last pixel";
+        EXPECT_EQ(p[23 * 64 + 32], 0xFF000000u);
+        EXPECT_EQ(p[24 * 64 + 31], 0xFF000000u);
+    }
+    // The back buffer's top-left quarter copied into the target's bottom-right one.
+    device->set_render_target(0, back);
+    const Rect from{0, 0, 32, 24}, to{32, 24, 64, 48};
+    ASSERT_EQ(device->stretch_rect(back, &from, target, &to, TEXF_NONE), DEVICE_OK);
+    std::vector<uint32_t> p = read(target);
+    EXPECT_EQ(p[24 * 64 + 32], 0xFFFF0000u);
+    EXPECT_EQ(p[47 * 64 + 63], 0xFFFF0000u);
+    const Rect outside{0, 0, 65, 1};
+    EXPECT_EQ(device->stretch_rect(back, &outside, target, nullptr, TEXF_NONE), DEVICEERR_INVALIDCALL);
+    target->release();
+    texture->release();
+    back->release();
+}
+
 // Shader bytecode the layer translates, and what it refuses.
 TEST_F(DeviceTest, ShadersAreMadeFromBytecodeAndBadBytecodeIsRefused) {
     const std::vector<uint8_t> vertex = assemble_shader(passthrough_vertex_shader());

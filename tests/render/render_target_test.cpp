@@ -66,6 +66,14 @@ TEST_F(RenderTargetTest, ASizeOf0IsLoggedAndMadeOnePixel) {
     ASSERT_NE(target.surface, nullptr);
     EXPECT_EQ(target.surface->width(), 1u);
     EXPECT_EQ(target.surface->height(), 5u);
+    // Its background copies are always empty, and the offsets stay finite.
+    target.bind();
+    float offset[4];
+    EXPECT_EQ(copy_background_region(0, 0, 1, 5, offset), white_texture_slot);
+    EXPECT_EQ(offset[0], 0.0f);
+    EXPECT_EQ(offset[2], 0.0f);
+    EXPECT_FLOAT_EQ(offset[3], 1.0f);
+    target.unbind();
 }
 
 TEST_F(RenderTargetTest, AResetGivesEveryTargetItsTextureBackInTheSameSlot) {
