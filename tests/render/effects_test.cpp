@@ -176,6 +176,8 @@ TEST_F(ShaderTest, RefusedShaderShowsOneBoxAndTheProgramGoesOn) {
     // table at all.
     package.set_shader(91, {1, 2, 3, 4, 5, 6, 7, 8}, assemble_shader(default_pixel_shader));
     add_pixel_shader(39, default_pixel_shader);
+    // Effect 11 (entry 104): a vertex shader length far past the end of the package.
+    package.set_entry(asset_shaders, 104, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
     start();
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i) {
@@ -184,14 +186,20 @@ TEST_F(ShaderTest, RefusedShaderShowsOneBoxAndTheProgramGoesOn) {
         draw_texture_rect(0, 0, 40, 40, 0xFF00FF00, white_texture_slot);
         current_effect = 0;
     }
-    current_effect = 8;
-    apply_object_effect(8, nullptr, 10, 10);
-    current_effect = 0;
+    for (int effect : {8, 11, 11}) {
+        current_effect = effect;
+        apply_object_effect(effect, nullptr, 10, 10);
+        current_effect = 0;
+    }
     const std::string boxes = testing::internal::GetCapturedStderr();
-    size_t count = 0;
-    for (size_t at = boxes.find("Vertex shader error"); at != std::string::npos; at = boxes.find("Vertex shader error", at + 1)) ++count;
-    EXPECT_EQ(count, 1u) << boxes;
-    EXPECT_EQ(boxes.find("Pixel shader error"), std::string::npos) << boxes;
+    auto count = [&](std::string_view what) {
+        size_t n = 0;
+        for (size_t at = boxes.find(what); at != std::string::npos; at = boxes.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Vertex shader error"), 2u) << boxes;  // entries 91 and 104, once each
+    EXPECT_EQ(count("Pixel shader error"), 1u) << boxes;   // entry 104
+    EXPECT_EQ(shader_program_for_entry(104)->vertex_shader, nullptr);
 
     const ShaderProgram& refused = *shader_program_for_entry(91);
     EXPECT_TRUE(refused.created);
@@ -204,4 +212,17 @@ TEST_F(ShaderTest, RefusedShaderShowsOneBoxAndTheProgramGoesOn) {
     EXPECT_EQ(bare.texture_register, 0);
     EXPECT_EQ(bare.texture_size_register, -1);
     EXPECT_EQ(bare.uniform_registers, std::vector<int32_t>{-1});
+}
+
+TEST_F(ShaderTest, PixelPositionCountsFromTheTop) {
+    // Effect 1 (entry 91): grey by the pixel's row, y / 480.
+    add_pixel_shader(91, "ps_3_0\ndef c7, 0.0020833333, 0, 0, 1\ndcl vPos.xy\nmul r0, vPos.y, c7.x\nmov r0.w, c7.w\nmov oC0, r0\n");
+    start();
+    current_effect = 1;
+    apply_object_effect(1, nullptr, 854, 480);
+    draw_texture_rect(0, 0, 854, 480, 0xFFFFFFFF, white_texture_slot);
+    current_effect = 0;
+    const std::vector<uint32_t> pixels = read_target();
+    EXPECT_TRUE(near_colour(at(pixels, 10, 100), 0xFF353535));
+    EXPECT_TRUE(near_colour(at(pixels, 10, 400), 0xFFD5D5D5));
 }

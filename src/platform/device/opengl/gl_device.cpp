@@ -595,7 +595,8 @@ public:
         }
         if (game_shaders) {
             DriverWork work;  // the first draw of a pair also links it
-            shaders->begin_draw(declaration->elements, stride, 1.0f, y_sign, dx, -dy * y_sign);
+            shaders->begin_draw(declaration->elements, stride, 1.0f, y_sign, dx, -dy * y_sign, viewport, bound->height(),
+                                !bound->is_back_buffer());
             glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertex_count));
             shaders->end_draw();
             return DEVICE_OK;

@@ -193,7 +193,8 @@ DeviceResult GlShaders::set_pixel_constants(uint32_t start, const float* data, u
 }
 
 void GlShaders::begin_draw(const std::vector<VertexElement>& elements, uint32_t stride, float scale_x, float scale_y,
-                           float offset_x, float offset_y) {
+                           float offset_x, float offset_y, const Viewport& viewport, uint32_t target_height,
+                           bool target_bound) {
     make_current();
     GLint previous = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
@@ -212,6 +213,8 @@ void GlShaders::begin_draw(const std::vector<VertexElement>& elements, uint32_t 
                                         stride, reinterpret_cast<const void*>(uintptr_t(e.offset)));
     }
     MOJOSHADER_glProgramReady();
+    MOJOSHADER_glProgramViewportInfo(int(viewport.width), int(viewport.height), int(viewport.width), int(target_height),
+                                     target_bound ? 1 : 0);
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     auto [it, added] = fixup_locations.emplace(GLuint(program), -1);

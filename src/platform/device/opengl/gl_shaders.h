@@ -51,8 +51,10 @@ public:
     // inputs at the bound vertex buffer as the declaration lays it out, sends the constants,
     // and sets the position fix-up (clip-space xy * scale + offset * w). The caller draws,
     // then calls end_draw.
+    // The pixel position a shader reads (vPos) counts from the top of the viewport's target.
     void begin_draw(const std::vector<VertexElement>& elements, uint32_t stride, float scale_x, float scale_y,
-                    float offset_x, float offset_y);
+                    float offset_x, float offset_y, const Viewport& viewport, uint32_t target_height,
+                    bool target_bound);
     void end_draw();
     // Before a draw with the layer's own program: nothing of the translator stays bound.
     void release_program();
