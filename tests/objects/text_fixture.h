@@ -20,6 +20,16 @@ inline void reset_text_state() {
     text_input = TextInputState{};
 }
 
+// A white command of the text, not cut, without effect.
+inline TextCommand text_command(const char* text, int32_t size, int32_t x = 0, int32_t y = 0, bool centred = false) {
+    TextCommand c;
+    c.text = text;
+    c.size = size;
+    c.x = x, c.y = y;
+    c.centred = centred;
+    return c;
+}
+
 class TextTest : public ::testing::Test {
 protected:
     RenderNotes notes;
@@ -35,12 +45,7 @@ protected:
     }
 
     static TextCommand command(const char* text, int32_t size, int32_t x = 0, int32_t y = 0, bool centred = false) {
-        TextCommand c;
-        c.text = text;
-        c.size = size;
-        c.x = x, c.y = y;
-        c.centred = centred;
-        return c;
+        return text_command(text, size, x, y, centred);
     }
     // Left and right edge of everything noted, in the units drawn (layout units).
     std::pair<float, float> ink_span() const {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "render/frame_drawing.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
 
 namespace {

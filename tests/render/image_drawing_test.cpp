@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/image.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/log.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 #include "support/stdout_capture.h"
 
 namespace {

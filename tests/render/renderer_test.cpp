@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "render/display_rect.h"
 #include "render/renderer.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 #include "support/stdout_capture.h"
 
 namespace {
