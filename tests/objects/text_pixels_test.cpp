@@ -269,9 +269,9 @@ TEST_F(TextInputOverlayPixels, DrawsTheOnScreenKeyboardWithTheSelectedKeyLit) {
     const float scale = text_input.keyboard_scale, top = text_input.keyboard_top;
     const int x1 = int(float(key->x1) * scale + 150), x2 = int(float(key->x2) * scale + 150);
     const int y1 = int(float(key->y1) * scale + top), y2 = int(float(key->y2) * scale + top);
-    // Lit in blue (added to the key once effect 32 blends additively), inside a blue frame.
+    // The key's grey with blue added, inside a blue frame.
     const uint32_t lit = p.at((x1 + x2) / 2, (y1 + y2) / 2);
-    EXPECT_GE(blue_of(lit), red_of(lit) + 20);
+    EXPECT_EQ(lit, 0xFFC8C8DCu);
     const uint32_t frame = p.at(x1 - 1, (y1 + y2) / 2);
     EXPECT_EQ(red_of(frame), 0);
     EXPECT_EQ(blue_of(frame), 255);
