@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <stb/stb_image_write.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -250,26 +246,6 @@ TEST(ActiveDraw, ChoosesImagePositionAndEffect) {
     a->draw();
     EXPECT_TRUE(noted.calls.empty()) << "nothing shown, nothing drawn";
 }
-
-// A temporary folder of PNG files, removed afterwards.
-class PngFolder {
-public:
-    PngFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillow-active-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~PngFolder() { std::filesystem::remove_all(path_); }
-    // A w x h PNG of one RGBA colour (red in the low byte).
-    RuntimeString write(const std::string& name, int w, int h, uint32_t rgba) {
-        std::vector<uint32_t> pixels(size_t(w) * size_t(h), rgba);
-        std::string file = path_ + "/" + name;
-        EXPECT_NE(stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4), 0);
-        return RuntimeString(file);
-    }
-
-private:
-    std::string path_;
-};
 
 TEST(ActiveReplaceFrame, ChangesThatFrameForEveryInstanceOfTheTypeOnly) {
     PngFolder files;

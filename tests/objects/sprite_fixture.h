@@ -1,13 +1,20 @@
 #pragma once
 // Hand-made sprite classes for the Active tests: frame images with pixels, Direction records,
-// Animations and the AnimationTable, laid out as the generated classes lay them out.
+// Animations and the AnimationTable, laid out as the generated classes lay them out; and PNG
+// files for frame replacement.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "objects/active.h"
 #include "render/image.h"
+#include "runtime/runtime_string.h"
+#include "support/temp_folder.h"
 
 // A w x h image of one colour (RGBA bytes), fully opaque unless alpha says otherwise.
 struct TestImage {
@@ -95,4 +102,22 @@ private:
     std::deque<Direction> records_;
     std::deque<std::vector<Image*>> frame_arrays_;
     std::deque<TestImage> images_;
+};
+
+// PNG files in a temporary folder that goes at the end of the scope.
+class PngFolder {
+public:
+    // A w x h PNG of RGBA words (red in the low byte), rows top first.
+    RuntimeString write(const std::string& name, int w, int h, const std::vector<uint32_t>& words) {
+        std::string file = folder_.path() + "/" + name;
+        EXPECT_NE(stbi_write_png(file.c_str(), w, h, 4, words.data(), w * 4), 0);
+        return RuntimeString(file);
+    }
+    // A w x h PNG of one colour.
+    RuntimeString write(const std::string& name, int w, int h, uint32_t rgba) {
+        return write(name, w, h, std::vector<uint32_t>(size_t(w) * size_t(h), rgba));
+    }
+
+private:
+    TempFolder folder_;
 };

@@ -8,8 +8,8 @@
 #include "platform/log.h"
 #include "render/asset_package.h"
 #include "render/image_bank.h"
-#include "support/render_fixture.h"
 #include "support/asset_package_writer.h"
+#include "support/render_fixture.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
