@@ -20,7 +20,6 @@ protected:
     }
     void TearDown() override {
         frame.clear();
-        while (bound_fbo) bound_fbo->unbind();
         RenderTest::TearDown();
     }
 
