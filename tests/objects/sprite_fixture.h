@@ -57,16 +57,16 @@ public:
 
     // Adds animation n whose directions all share one record, made for direction 0. Each frame
     // gets its own 8 x 6 image, coloured by animation and frame.
-    Direction* add(int n, const RecordSpec& spec = {}) {
+    Direction* add(int n, const RecordSpec& wanted = {}) {
         Animation& animation = animation_for(n);
-        Direction* record = add_record(0, spec, n);
+        Direction* record = add_record(0, wanted, n);
         for (auto& d : animation.directions) d = record;
         return record;
     }
     // Gives animation n a record of its own for each listed direction; the others stay empty.
-    void add_directions(int n, const std::vector<int>& directions, const RecordSpec& spec = {}) {
+    void add_directions(int n, const std::vector<int>& directions, const RecordSpec& wanted = {}) {
         Animation& animation = animation_for(n);
-        for (int d : directions) animation.directions[d] = add_record(uint16_t(d), spec, n);
+        for (int d : directions) animation.directions[d] = add_record(uint16_t(d), wanted, n);
     }
 
     // As a generated constructor builds an instance: table, transparency, animation, set-up.
@@ -88,13 +88,13 @@ private:
         if (!slots_[size_t(n)]) slots_[size_t(n)] = &animations_.emplace_back(Animation{});
         return *slots_[size_t(n)];
     }
-    Direction* add_record(uint16_t index, const RecordSpec& spec, int n) {
+    Direction* add_record(uint16_t index, const RecordSpec& wanted, int n) {
         auto& frames = frame_arrays_.emplace_back();
-        for (int f = 0; f < spec.frames; ++f)
+        for (int f = 0; f < wanted.frames; ++f)
             frames.push_back(&images_.emplace_back(8, 6, 0xFF000000u | uint32_t(n) << 8 | uint32_t(f)).image);
-        int16_t low = spec.min_speed == -1 ? spec.speed : spec.min_speed;
+        int16_t low = wanted.min_speed == -1 ? wanted.speed : wanted.min_speed;
         return &records_.emplace_back(
-            Direction{index, low, spec.speed, spec.back_to, spec.repeat, uint16_t(spec.frames), frames.data()});
+            Direction{index, low, wanted.speed, wanted.back_to, wanted.repeat, uint16_t(wanted.frames), frames.data()});
     }
 
     std::vector<Animation*> slots_;
