@@ -39,18 +39,32 @@ struct Download {
     }
 };
 
-// GET or POST of https://<host><path>; null on success, else the failure's status word.
-const char* service_request(const std::string& host, const std::string& path, Download& download,
-                            const DownloadParams* params = nullptr) {
+// GET or POST of https://<host><path>. On a failure (no host configured, or the download's own
+// failure) the request fails with its status word and the result is false.
+bool ask_service(LevelRequest& request, const std::string& path, Download& download,
+                 const DownloadParams* params = nullptr) {
+    std::string host = level_service_host();
+    if (host.empty()) {
+        request.fail(word_network_error);
+        return false;
+    }
     std::string url = "https://" + host + path;
     kekihttp_download(url.c_str(), &download.result, params);
     if (download.result.failed) {
         const char* word = level_status_word(download.result.status);
         log_line("Level service: ", std::string_view(path), " failed with ", download.result.status, " (",
                  word, ")");
-        return word;
+        request.fail(word);
+        return false;
     }
-    return nullptr;
+    return true;
+}
+
+// Level codes reach the service only in the form it issues them.
+bool check_level_code(LevelRequest& request, const RuntimeString& code) {
+    if (is_level_code(code.view())) return true;
+    request.fail(word_invalid);
+    return false;
 }
 
 // Cuts the line starting at at; at moves past its line feed (or to the end).
@@ -63,21 +77,10 @@ std::string_view take_line(std::string_view text, size_t& at) {
 }
 
 void run_get_level(GetLevelRequest& request) {
-    if (!is_level_code(request.code.view())) {
-        request.fail(word_invalid);
-        return;
-    }
-    std::string host = level_service_host();
-    if (host.empty()) {
-        request.fail(word_network_error);
-        return;
-    }
+    if (!check_level_code(request, request.code)) return;
     std::string code = url_encode(request.code.view());
     Download answer;
-    if (const char* word = service_request(host, "/prod/get_level?ver=2&level=" + code, answer)) {
-        request.fail(word);
-        return;
-    }
+    if (!ask_service(request, "/prod/get_level?ver=2&level=" + code, answer)) return;
     std::string_view text = answer.text();
     size_t at = 0;
     std::string base_url(take_line(text, at));
@@ -105,18 +108,10 @@ void run_get_level(GetLevelRequest& request) {
 }
 
 void run_level_list(LevelListRequest& request) {
-    std::string host = level_service_host();
-    if (host.empty()) {
-        request.fail(word_network_error);
-        return;
-    }
     Download answer;
     std::string path = "/prod/list_levels2?ver=2&category=" + url_encode(request.category.view()) +
                        "&page=" + std::to_string(request.page);
-    if (const char* word = service_request(host, path, answer)) {
-        request.fail(word);
-        return;
-    }
+    if (!ask_service(request, path, answer)) return;
     std::string_view text = answer.text();
     size_t at = 0;
     std::string base_url(take_line(text, at));
@@ -153,34 +148,16 @@ void run_upload_level(UploadLevelRequest& request) {
         request.fail(word_invalid);
         return;
     }
-    std::string host = level_service_host();
-    if (host.empty()) {
-        request.fail(word_network_error);
-        return;
-    }
     Download answer;
-    if (const char* word = service_request(host, "/prod/upload_level?ver=2", answer, &params)) {
-        request.fail(word);
-        return;
-    }
+    if (!ask_service(request, "/prod/upload_level?ver=2", answer, &params)) return;
     request.result = answer.text();
     request.succeed();
 }
 
 void run_report_level(ReportLevelRequest& request) {
-    if (!is_level_code(request.code.view())) {
-        request.fail(word_invalid);
-        return;
-    }
-    std::string host = level_service_host();
-    if (host.empty()) {
-        request.fail(word_network_error);
-        return;
-    }
+    if (!check_level_code(request, request.code)) return;
     Download answer;
-    if (const char* word = service_request(host, "/prod/report_level?ver=2&level=" + url_encode(request.code.view()), answer))
-        request.fail(word);
-    else
+    if (ask_service(request, "/prod/report_level?ver=2&level=" + url_encode(request.code.view()), answer))
         request.succeed();
 }
 
