@@ -54,3 +54,25 @@ function(quillow_add_testlib)
   target_include_directories(quillow_testlib PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quillow_testlib PUBLIC quillow_core GTest::gtest)
 endfunction()
+
+# quillow_generate_game_code(<area dir> <generator target> COMMENT <text> DATA <files...> OUTPUTS <names...>)
+# Runs tools/generate_game_code.py <target> over src/<area>/data into generated/<area>/ and adds
+# the generated .cpp files to the area's library.
+function(quillow_generate_game_code dir generator_target)
+  cmake_parse_arguments(ARG "" "COMMENT" "DATA;OUTPUTS" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  string(REPLACE "/" "_" name "${dir}")
+  file(GLOB generator CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/tools/generate_game_code.py ${PROJECT_SOURCE_DIR}/tools/gamegen/*.py)
+  set(outputs ${ARG_OUTPUTS})
+  list(TRANSFORM outputs PREPEND ${PROJECT_BINARY_DIR}/generated/${dir}/)
+  add_custom_command(
+      OUTPUT ${outputs}
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/generate_game_code.py ${generator_target}
+              --data ${PROJECT_SOURCE_DIR}/src/${dir}/data --out ${PROJECT_BINARY_DIR}/generated
+      DEPENDS ${ARG_DATA} ${generator}
+      COMMENT "${ARG_COMMENT}"
+      VERBATIM)
+  # The headers are generated with the sources, before anything that includes them compiles.
+  target_sources(quillow_${name} PRIVATE ${outputs})
+endfunction()
