@@ -106,7 +106,7 @@ bool update_frame(Frame* frame) {
     return !frame->quit;
 }
 
-bool game_tick() {
+void run_input_steps() {
     age_input();
     pump_events();
     uint32_t mask = pad_mask(1);
@@ -114,6 +114,10 @@ bool game_tick() {
     pad_buttons = mask;
     update_mouse_position();
     JoyToKey::update();
+}
+
+bool game_tick() {
+    run_input_steps();
 
     Frame* frame = current_frame;
     if (frame->pending_frame != -1) {

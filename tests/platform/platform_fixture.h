@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "runtime/main_loop.h"
 #include "support/stdout_capture.h"
 
 class PlatformTest : public testing::Test {
@@ -64,15 +65,7 @@ protected:
     }
 
     // The input steps of one tick, in the main loop's order.
-    static void tick() {
-        age_input();
-        pump_events();
-        uint32_t mask = pad_mask(1);
-        pad_pressed = mask & ~pad_buttons;
-        pad_buttons = mask;
-        update_mouse_position();
-        JoyToKey::update();
-    }
+    static void tick() { run_input_steps(); }
 
 private:
     LogEnabledScope log_on;
