@@ -97,7 +97,8 @@ public:
     int32_t wanted_camera_x = 0, wanted_camera_y = 0;
     int32_t last_key = -1, key_this_tick = -1;
     int32_t pending_frame = -1;  // -1 = none, -2 = restart
-    int32_t loop_count = 0;
+    int32_t loop_count = 0;      // updates completed since the frame was entered (0 during the first)
+    const void* loop_table = nullptr;  // the game's loop-name table, set by its set-up
     double time = 0;
     int32_t custom_frame_rate = 0;
     float frame_rate_factor = 1;

@@ -575,3 +575,10 @@ def _check_stated(header, stated, totals):
     for what, said, counted in checks:
         if said != counted:
             raise TableError(f"{counted} {what}, the tables state {said}")
+
+
+def read_type_rows(data_dir, constants):
+    """The rows of object_types.txt alone (type id, name, class name, base, set-up instances),
+    for generators that need no animation data."""
+    rows, _ = _read_types(Path(data_dir) / "object_types.txt", constants)
+    return rows

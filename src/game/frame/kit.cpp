@@ -1,0 +1,208 @@
+#include "game/frame/kit.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/channels.h"
+#include "game/frame/frames.h"
+#include "game/objects/object_types.h"
+#include "objects/active.h"
+#include "objects/create_by_name.h"
+#include "objects/display_objects.h"
+#include "objects/keki_object.h"
+#include "platform/log.h"
+#include "runtime/fixed_value.h"
+
+int32_t named_loop_depth;
+void (*frame_row_hook)(int32_t row);
+void (*frame_placeholder_hook)(int32_t placeholder);
+
+// --- Named loops
+
+void report_named_loop_too_deep(int32_t loop) {
+    log_line("Named loop \"", loop_table_entries[loop].name, "\" not started: loops nested more than ",
+             max_named_loop_depth, " deep");
+}
+
+uint64_t loop_name_hash(const char* name, size_t length) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= uint8_t(name[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+namespace {
+// The loop-name table: open addressing over a power-of-two bucket array, made once per run.
+struct LoopNameTable {
+    static constexpr uint32_t bucket_count = 512;  // more than twice the 196 names
+    struct Bucket {
+        const char* name = nullptr;
+        uint32_t length = 0;
+        int32_t loop = -1;
+    };
+    Bucket buckets[bucket_count];
+
+    LoopNameTable() {
+        for (int32_t i = 0; i < named_loop_count; ++i) {
+            const char* name = loop_table_entries[i].name;
+            uint32_t length = uint32_t(std::char_traits<char>::length(name));
+            uint32_t b = uint32_t(loop_name_hash(name, length)) & (bucket_count - 1);
+            while (buckets[b].name) b = (b + 1) & (bucket_count - 1);
+            buckets[b] = {name, length, int32_t(loop_table_entries[i].loop)};
+        }
+    }
+    int32_t find(const char* name, size_t length) const {
+        if (length == 0 || length > 64) return -1;
+        uint32_t b = uint32_t(loop_name_hash(name, length)) & (bucket_count - 1);
+        for (; buckets[b].name; b = (b + 1) & (bucket_count - 1))
+            if (buckets[b].length == length && std::char_traits<char>::compare(buckets[b].name, name, length) == 0)
+                return buckets[b].loop;
+        return -1;
+    }
+};
+
+const LoopNameTable& loop_name_table() {
+    static const LoopNameTable table;
+    return table;
+}
+}  // namespace
+
+void install_loop_table(Frames& frame) { frame.loop_table = &loop_name_table(); }
+
+int32_t find_named_loop(const char* name, size_t length) {
+    char folded[64];
+    if (length == 0 || length > sizeof folded) return -1;
+    for (size_t i = 0; i < length; ++i) folded[i] = (name[i] >= 'A' && name[i] <= 'Z') ? char(name[i] + 32) : name[i];
+    return loop_name_table().find(folded, length);
+}
+
+// --- Selections
+
+FrameObject* first_selected(const InstanceList& list) {
+    int32_t head = list.slots[0].next;
+    if (head != 0) return list.slots[size_t(head)].instance;
+    return newest(list);
+}
+
+FrameObject* first_selected(const Qualifier& qualifier) {
+    if (!qualifier.lists) return placeholder_instance;
+    return first_selected_in_qualifier_or(&qualifier, placeholder_instance);
+}
+
+FrameObject* paired_newest(const InstanceList& list, int32_t k) {
+    int32_t n = list.instance_count();
+    if (n == 0) return placeholder_instance;
+    // Slot n holds the newest instance; k counts back from it, cycling.
+    return list.slots[size_t(n - (k % n))].instance;
+}
+
+FrameObject* paired_selected(const InstanceList& list, int32_t k) {
+    const SelectionSlot* s = list.slots.data();
+    if (s[0].next == 0) return paired_newest(list, k);
+    int32_t count = 0;
+    for (int32_t c = s[0].next; c != 0; c = s[c].next) ++count;
+    int32_t wanted = k % count;
+    int32_t c = s[0].next;
+    while (wanted-- > 0) c = s[c].next;
+    return s[c].instance;
+}
+
+void select_only(InstanceList& list, FrameObject* instance) {
+    if (!instance || instance->slot <= 0 || size_t(instance->slot) >= list.slots.size() ||
+        list.slots[size_t(instance->slot)].instance != instance)
+        return;
+    list.slots[0].next = instance->slot;
+    list.slots[size_t(instance->slot)].next = 0;
+}
+
+// --- Creating instances
+
+FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {
+    if (type_id < first_object_type_id || type_id >= first_object_type_id + object_type_count) {
+        log_line("No object type ", type_id, " to create");
+        return nullptr;
+    }
+    FrameObject* instance = frames.add_instance(object_create_table[type_id - first_object_type_id](x, y), layer);
+    if (instance == placeholder_instance) return nullptr;
+    select_only(frames.instance_lists[type_id], instance);
+    return instance;
+}
+
+FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer) {
+    ObjectCreateFunc create = lookup_create_function(name);
+    if (!create) {
+        log_line("No object type named \"", name, "\" to create");
+        return nullptr;
+    }
+    FrameObject* instance = frames.add_instance(create(x, y), layer);
+    if (instance == placeholder_instance) return nullptr;
+    select_only(frames.instance_lists[instance->type_id], instance);
+    return instance;
+}
+
+// --- Numbers
+
+double cosd(double degrees) {
+    if (degrees == 90 || degrees == 270) return 0;
+    return std::cos(degrees / degrees_per_radian);
+}
+
+double sind(double degrees) {
+    if (degrees == 180) return 0;
+    return std::sin(degrees / degrees_per_radian);
+}
+
+int32_t runtime_random(int32_t n) { return int32_t((int64_t(shared_random()) * n) >> 15); }
+
+double fixed_value(FrameObject* instance) { return object_to_fixed(instance); }
+FrameObject* object_from_fixed(double value) { return fixed_to_object(value); }
+
+// --- Sounds
+
+void play_event_sound(const RuntimeString& name) {
+    int32_t volume = to_int(num(frames.instances_Data_general_3, 5));
+    play_sample(game_channels, name, -1, volume, 0, 0, 0, 1);
+}
+
+void play_variant_sound(const char* stem, int32_t n, bool event_random) {
+    int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
+    std::string name = stem + std::to_string(variant);
+    play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+// --- Set-up and the object update
+
+void setup_layers(Frame& frame, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) frame.new_layer()->init(i, 1.0, 1.0, true);
+}
+
+void walk_list(InstanceList* list, InstanceUpdate update) {
+    for (size_t i = 1; i < list->slots.size(); ++i) {
+        FrameObject* o = list->slots[i].instance;
+        if (o && !(o->flags & object_destroyed)) update(o);
+    }
+}
+
+void update_edit_outside(FrameObject* o) {
+    o->update_outside_flag();
+    if (!(o->flags & object_outside)) static_cast<EditObject*>(o)->update();
+}
+
+void update_destroy_outside(FrameObject* o) {
+    o->destroy_if_outside();
+    if (!(o->flags & (object_outside | object_destroyed))) static_cast<Active*>(o)->update();
+}
+
+void update_track_outside(FrameObject* o) {
+    o->update_outside_flag();
+    if (!(o->flags & object_outside)) static_cast<Active*>(o)->update();
+}
+
+void update_store(FrameObject* o) { static_cast<SteamObject*>(o)->update(); }
+void update_sprite(FrameObject* o) { static_cast<Active*>(o)->update(); }
+void update_extension(FrameObject* o) { static_cast<KekiObject*>(o)->update(); }
+// The thumbnail surface keeps no state from one tick to the next.
+void update_surface(FrameObject*) {}

@@ -1,0 +1,320 @@
+#pragma once
+// The event kit: the moves that the game's events, loop bodies, passes and script functions
+// make again and again, each written once. Events reach objects through their instance lists:
+// a single data object is read through its list's newest instance (the placeholder instance when
+// the list is empty), a selection is narrowed in place on the list's chain, and script functions
+// are called with typed arguments built here.
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+
+#include "objects/random.h"
+#include "runtime/frame.h"
+#include "runtime/instance_list.h"
+#include "runtime/main_loop.h"
+#include "runtime/numbers.h"
+#include "runtime/runtime_string.h"
+#include "script/lua_host.h"
+
+class Frames;
+
+// --- Named loops
+
+// The running flag and index of one named loop. The index counts the passes of the current run
+// (0 in the first); clearing the flag ends the run after the pass.
+struct LoopState {
+    uint8_t running;
+    int32_t index;
+};
+
+// Runs nested deeper than this are refused: a script that starts a running loop again from its
+// own pass would otherwise recurse until the stack runs out.
+constexpr int32_t max_named_loop_depth = 64;
+extern int32_t named_loop_depth;
+void report_named_loop_too_deep(int32_t loop);
+
+// One run of a named loop with `count` passes. A count of 0 or less runs no pass but leaves the
+// flag set; a nested run of the same loop resets its flag and index, and the outer run goes on
+// from what the inner run left.
+template <class F>
+inline void run_named_loop(F& frame, LoopState& state, void (F::*body)(), int32_t count, int32_t loop) {
+    state.running = 1;
+    state.index = 0;
+    if (count <= 0) return;
+    if (named_loop_depth >= max_named_loop_depth) {
+        report_named_loop_too_deep(loop);
+        return;
+    }
+    struct Depth {
+        Depth() { ++named_loop_depth; }
+        ~Depth() { --named_loop_depth; }
+    } depth;
+    while (state.index < count) {
+        (frame.*body)();
+        if (!state.running) break;
+        ++state.index;
+    }
+}
+
+// The loop-name table: FNV-1a 64 over the name, folded A-Z to a-z by the lookup.
+enum class Loop : uint16_t;
+struct LoopTableEntry {
+    const char* name;
+    Loop loop;
+};
+extern const LoopTableEntry loop_table_entries[];
+void install_loop_table(Frames& frame);
+// The loop of that name (A-Z folded to lower case, nothing else), or -1.
+int32_t find_named_loop(const char* name, size_t length);
+uint64_t loop_name_hash(const char* name, size_t length);
+
+// --- Condition state
+
+// A once condition: acts on the first update of every unbroken run of updates in which the
+// event's earlier conditions hold. Compared unsigned, so it survives the update count's wrap.
+inline bool once_condition(uint32_t& stamp, int32_t update_count) {
+    uint32_t old = stamp;
+    stamp = uint32_t(update_count) + 2;
+    return old <= uint32_t(update_count);
+}
+
+// A timer condition: adds this tick's time step; acts (and takes the period off) when the sum
+// reaches the period.
+inline bool timer_condition(float& timer, double period) {
+    double sum = double(timer) + double(frame_time);
+    if (sum < period) {
+        timer = float(sum);
+        return false;
+    }
+    timer = float(sum - period);
+    return true;
+}
+
+// --- Single objects: the newest instance of a list, else the placeholder instance
+
+inline FrameObject* newest(const InstanceList& list) { return list.newest ? list.newest : placeholder_instance; }
+inline ObjectVariables& variables_of(FrameObject* instance) {
+    return instance->variables ? *instance->variables : *placeholder_instance->variables;
+}
+inline bool exists(const InstanceList& list) { return list.newest != nullptr; }
+inline int32_t instance_count(const InstanceList& list) { return list.instance_count(); }
+
+inline double num(const InstanceList& list, int k) { return variables_of(newest(list)).values[k]; }
+inline const RuntimeString& str(const InstanceList& list, int k) { return variables_of(newest(list)).strings[k]; }
+inline bool flag(const InstanceList& list, int k) { return (variables_of(newest(list)).flags >> k) & 1; }
+inline double num(FrameObject* o, int k) { return variables_of(o).values[k]; }
+inline const RuntimeString& str(FrameObject* o, int k) { return variables_of(o).strings[k]; }
+inline bool flag(FrameObject* o, int k) { return (variables_of(o).flags >> k) & 1; }
+
+// Writes go to the newest instance; with none they go nowhere, so the placeholder keeps reading
+// as zero and empty.
+inline void set_num(FrameObject* o, int k, double value) {
+    if (o->variables && o != placeholder_instance) o->variables->values[k] = value;
+}
+inline void set_str(FrameObject* o, int k, const RuntimeString& value) {
+    if (o->variables && o != placeholder_instance) string_assign(&o->variables->strings[k], &value);
+}
+inline void set_flag(FrameObject* o, int k, bool on) {
+    if (!o->variables || o == placeholder_instance) return;
+    if (on) o->variables->flags |= 1u << k;
+    else o->variables->flags &= ~(1u << k);
+}
+inline void set_num(const InstanceList& list, int k, double value) { set_num(newest(list), k, value); }
+inline void add_num(const InstanceList& list, int k, double value) { set_num(list, k, num(list, k) + value); }
+inline void set_str(const InstanceList& list, int k, const RuntimeString& value) { set_str(newest(list), k, value); }
+inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest(list), k, on); }
+
+// Shown: both the visible flag and the layer-visible flag are set.
+inline bool is_shown(const FrameObject* o) {
+    return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
+}
+
+// --- Selections: narrowed in place on the list's chain, visited newest first
+
+// Selects every instance of the list, then keeps those for which keep(instance) holds; true when
+// any is left.
+template <class Keep>
+bool select_where(InstanceList& list, Keep keep);
+// Keeps, of the current selection, those for which keep(instance) holds; true when any is left.
+template <class Keep>
+bool filter(InstanceList& list, Keep keep);
+template <class Keep>
+bool select_where(const Qualifier& qualifier, Keep keep);
+template <class Keep>
+bool filter(const Qualifier& qualifier, Keep keep);
+// Calls act(instance, k) for each selected instance in chain order, k counting from 0.
+template <class Act>
+void for_selected(InstanceList& list, Act act);
+template <class Act>
+void for_selected(const Qualifier& qualifier, Act act);
+
+inline bool any_selected(const InstanceList& list) { return list.slots[0].next != 0; }
+inline void select_none(InstanceList& list) { list.slots[0].next = 0; }
+// The first selected instance, else the newest, else the placeholder (what an expression reads).
+FrameObject* first_selected(const InstanceList& list);
+FrameObject* first_selected(const Qualifier& qualifier);
+// Pairing: the instance the k-th acting instance reads from another list, counting from the
+// newest and cycling: of the selection when it has one, else of all instances.
+FrameObject* paired_selected(const InstanceList& list, int32_t k);
+FrameObject* paired_newest(const InstanceList& list, int32_t k);
+// Makes the instance the only selected one of its list (what creating an instance does).
+void select_only(InstanceList& list, FrameObject* instance);
+
+// --- Creating instances
+
+// Creates an instance of the type at (x, y) on the layer (frame coordinates) and makes it the only
+// selected instance of its list. A type id outside the table creates nothing (null).
+FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer);
+// The same by object name; an unknown name logs and creates nothing.
+FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
+
+// --- For-each passes
+
+// Runs pass() once for every selected instance of the list (or qualifier), with the instance in
+// `slot`: a snapshot of the selection taken first, so instances created or destroyed meanwhile do
+// not change the visits. Nothing is run when nothing is selected.
+template <class Pass>
+void for_each_selected(const InstanceList& list, FrameObject*& slot, Pass pass);
+template <class Pass>
+void for_each_selected(const Qualifier& qualifier, FrameObject*& slot, Pass pass);
+
+// --- Numbers
+
+// A double used as an integer: truncated toward zero; NaN and out of range give INT32_MIN.
+inline int32_t to_int(double value) { return truncate_to_int32(value); }
+// Event arithmetic: a division by zero gives 0.
+inline double divide(double a, double b) { return b == 0 ? 0 : a / b; }
+// Degrees, exact at the quadrants where the game relies on it.
+double cosd(double degrees);
+double sind(double degrees);
+constexpr double degrees_per_radian = 57.29577951308232;
+// The event random generator: an int from 0 to n - 1 (n > 0).
+int32_t runtime_random(int32_t n);
+
+// --- Script calls
+
+// A table argument: the values between the table's markers become t[1..n].
+template <class... A>
+struct ScriptTable {
+    std::tuple<const A&...> items;
+};
+template <class... A>
+ScriptTable<A...> script_table(const A&... items) {
+    return {std::tuple<const A&...>(items...)};
+}
+
+inline void push_script_arg(const RuntimeString& value) { push_lua_arg_string(value); }
+inline void push_script_arg(int32_t value) { push_lua_arg_int(value); }
+inline void push_script_arg(double value) { push_lua_arg_number(value); }
+inline void push_script_arg(bool value) { push_lua_arg_bool(value ? 1 : 0); }
+inline void push_script_arg(std::nullptr_t) { push_lua_arg_nil(); }
+inline void push_script_arg(FrameObject*) = delete;  // pass an instance as fixed_value(instance)
+template <class... A>
+void push_script_arg(const ScriptTable<A...>& table) {
+    begin_lua_arg_table();
+    std::apply([](const auto&... item) { (push_script_arg(item), ...); }, table.items);
+    end_lua_arg_table();
+}
+
+// Calls the script global with the arguments in order; its results stay readable with
+// script_int / script_number / script_bool / script_string until the next call.
+template <class... A>
+void call_script(const RuntimeString& name, const A&... args) {
+    (push_script_arg(args), ...);
+    call_lua_function(name);
+}
+inline int32_t script_int(int i) { return get_lua_result_int(i); }
+inline double script_number(int i) { return get_lua_result_number(i); }
+inline bool script_bool(int i) { return get_lua_result_bool(i) != 0; }
+inline RuntimeString script_string(int i) { return get_lua_result_string(i); }
+
+// An instance as the number a script receives, and back (none for anything that is not one).
+double fixed_value(FrameObject* instance);
+FrameObject* object_from_fixed(double value);
+
+// --- Sounds
+
+// Plays a sound of the bank by name on the first free channel at the game's sound volume
+// (number variable 5 of Data_general_3), pan 0, from the start, once.
+void play_event_sound(const RuntimeString& name);
+// The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
+// generator when `event_random` is set.
+void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+
+// --- Tests: what the dispatchers call (only in test builds)
+
+struct FrameEventRow {
+    const char* dispatcher;
+    const char* section;
+    int32_t run;
+    const char* gate;
+    const char* kind;
+    const char* name;
+    bool built;
+};
+struct FrameSectionCount {
+    const char* dispatcher;
+    const char* section;
+    int32_t run;
+    int32_t stated;
+    const char* note;
+};
+extern const FrameEventRow frame_event_rows[];
+extern const int32_t frame_event_row_count;
+extern const FrameSectionCount frame_section_counts[];
+extern const int32_t frame_section_count;
+extern const char* const frame_placeholder_names[];
+extern const int32_t frame_placeholder_count;
+
+extern void (*frame_row_hook)(int32_t row);
+extern void (*frame_placeholder_hook)(int32_t placeholder);
+inline void frame_row([[maybe_unused]] int32_t row) {
+#ifdef QUILLOW_EVENT_TRACE
+    if (frame_row_hook) frame_row_hook(row);
+#endif
+}
+inline void frame_placeholder([[maybe_unused]] int32_t placeholder) {
+#ifdef QUILLOW_EVENT_TRACE
+    if (frame_placeholder_hook) frame_placeholder_hook(placeholder);
+#endif
+}
+
+// --- The button-press rows: the common test of every menu-button event, one routine
+
+enum : uint8_t {
+    button_menu_negated = 1,  // acts when the current menu is NOT the row's menu
+    button_bare = 2,          // no group, menu, button or click test (the "buttonclicked" rows)
+};
+struct ButtonEventRow {
+    uint8_t block;
+    uint8_t flags;
+    uint8_t Frames::*group;       // null: no group
+    const RuntimeString* menu;    // null: any menu
+    const RuntimeString* button;  // null: any button (the row's event tests which)
+    void (Frames::*event)();
+    int32_t row;                  // its place in the event table
+};
+extern const ButtonEventRow button_event_rows[];
+extern const int32_t button_event_row_count;
+void run_buttonpress_rows(Frames& frame);
+
+// --- Set-up and the object update
+
+void setup_layers(Frame& frame, int32_t count);
+using InstanceUpdate = void (*)(FrameObject*);
+// Visits every instance held in the list's slots in slot order (the size read again after each);
+// destroyed instances are skipped.
+void walk_list(InstanceList* list, InstanceUpdate update);
+void update_edit_outside(FrameObject* o);
+void update_destroy_outside(FrameObject* o);
+void update_track_outside(FrameObject* o);
+void update_store(FrameObject* o);
+void update_sprite(FrameObject* o);
+void update_extension(FrameObject* o);
+void update_surface(FrameObject* o);
+
+// The wrapper's call of a script function's body on the frame.
+template <void (Frames::*Body)()>
+void run_body();
+
+#include "game/frame/kit_impl.h"

@@ -1,0 +1,82 @@
+#pragma once
+// The templates of the event kit (included by kit.h).
+
+template <class Keep>
+bool filter(InstanceList& list, Keep keep) {
+    SelectionSlot* s = list.slots.data();
+    int32_t previous = 0;
+    for (int32_t current = s[0].next; current != 0;) {
+        int32_t next = s[current].next;
+        if (keep(s[current].instance)) previous = current;
+        else s[previous].next = next;
+        current = next;
+    }
+    return s[0].next != 0;
+}
+
+template <class Keep>
+bool select_where(InstanceList& list, Keep keep) {
+    select_all(&list);
+    return filter(list, keep);
+}
+
+template <class Keep>
+bool filter(const Qualifier& qualifier, Keep keep) {
+    bool any = false;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l) any |= filter(**l, keep);
+    return any;
+}
+
+template <class Keep>
+bool select_where(const Qualifier& qualifier, Keep keep) {
+    bool any = false;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l) any |= select_where(**l, keep);
+    return any;
+}
+
+template <class Act>
+void for_selected(InstanceList& list, Act act) {
+    SelectionSlot* s = list.slots.data();
+    int32_t k = 0;
+    for (int32_t current = s[0].next; current != 0;) {
+        int32_t next = s[current].next;
+        act(s[current].instance, k++);
+        s = list.slots.data();  // an action may have added an instance to this list
+        current = next;
+    }
+}
+
+template <class Act>
+void for_selected(const Qualifier& qualifier, Act act) {
+    int32_t k = 0;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l)
+        for_selected(**l, [&](FrameObject* o, int32_t) { act(o, k++); });
+}
+
+template <class Pass>
+void for_each_snapshot(SelectionSnapshot& snapshot, FrameObject*& slot, Pass& pass) {
+    struct Release {
+        SelectionSnapshot& snapshot;
+        ~Release() { release_snapshot(&snapshot); }
+    } release{snapshot};
+    for (int32_t i = 0; i < snapshot.count; ++i) {
+        slot = snapshot.items[i];
+        pass();
+    }
+}
+
+template <class Pass>
+void for_each_selected(const InstanceList& list, FrameObject*& slot, Pass pass) {
+    if (list.slots[0].next == 0) return;
+    SelectionSnapshot snapshot;
+    snapshot_selection(&snapshot, &list);
+    for_each_snapshot(snapshot, slot, pass);
+}
+
+template <class Pass>
+void for_each_selected(const Qualifier& qualifier, FrameObject*& slot, Pass pass) {
+    if (!qualifier_has_selection(&qualifier)) return;
+    SelectionSnapshot snapshot;
+    snapshot_qualifier_selection(&snapshot, &qualifier);
+    for_each_snapshot(snapshot, slot, pass);
+}
