@@ -31,6 +31,8 @@ namespace {
 MersenneTwister random_source;
 }
 
+void seed_random_int(uint32_t seed) { random_source.seed(seed); }
+
 int32_t random_in_range(uint32_t word, int32_t a, int32_t b) {
     // The width in 64 bits: a range wider than 2^31 - 1 would wrap in 32 bits and land outside a..b.
     int64_t n = int64_t(b) - int64_t(a) + 1;

@@ -18,6 +18,8 @@ struct MersenneTwister {
 
 // A random integer from a to b inclusive. With b < a: 0 for b = a - 1, else a value from b + 2 to a.
 int32_t random_int(int32_t a, int32_t b);
+// Seeds random_int's generator (it seeds itself from the time when nothing did).
+void seed_random_int(uint32_t seed);
 // random_int's mapping of one 32-bit word onto the range a..b.
 int32_t random_in_range(uint32_t word, int32_t a, int32_t b);
 

@@ -63,13 +63,15 @@ void level_server_worker(uint32_t generation) {
 
         // Cancelled requests run too: only their reporting is suppressed.
         std::lock_guard running(c.run_lock);
-        run_level_request(request);
+        level_request_runner(request);
     }
     release_network();
     c.running_workers.fetch_sub(1);
 }
 
 }  // namespace
+
+void (*level_request_runner)(LevelRequest* request) = run_level_request;
 
 void LevelRequest::fail(const char* word) {
     status = word;

@@ -104,5 +104,8 @@ void add_written_level_file(const RuntimeString& path);
 // The files written since the last call, in the order of writing (the poll takes them).
 std::vector<RuntimeString> take_written_level_files();
 
+// What the worker does with a request: run_level_request, unless a test put a stand-in here.
+extern void (*level_request_runner)(LevelRequest* request);
+
 // Workers still running (a stopped worker counts until it has left its loop).
 uint32_t running_level_workers();

@@ -60,3 +60,9 @@ int choose_platform_services(const RuntimeString& backend_name) {
 }
 
 PlatformServices& get_platform_services() { return *active_services; }
+
+PlatformServices* replace_platform_services(PlatformServices* services) {
+    PlatformServices* previous = active_services;
+    active_services = services;
+    return previous;
+}

@@ -71,6 +71,8 @@ RuntimeString language_key_of(const RuntimeString& platform_language);
 
 // The active backend; the default one until init_platform_services picks another.
 PlatformServices& get_platform_services();
+// Makes another backend the active one (tests); returns the one it replaces.
+PlatformServices* replace_platform_services(PlatformServices* services);
 
 // Starts the store platform's backend; null when its library is missing or does not start.
 PlatformServices* steam_startup();

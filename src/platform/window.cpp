@@ -245,7 +245,10 @@ bool window_visible() {
     return window_state.window && !(window_flags() & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
+int8_t input_focus_override = -1;
+
 bool has_input_focus() {
+    if (input_focus_override >= 0) return input_focus_override != 0;
     const uint32_t flags = window_flags();
     return (flags & SDL_WINDOW_SHOWN) && (flags & SDL_WINDOW_INPUT_FOCUS);
 }

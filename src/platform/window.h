@@ -8,6 +8,8 @@ void set_fullscreen(bool fullscreen);
 bool quit_requested();  // true when there is no window or a quit event was seen
 bool window_visible();  // shown and not minimised
 bool has_input_focus();
+// Tests: 0 or 1 answers has_input_focus instead of the window; -1 (the default) asks the window.
+extern int8_t input_focus_override;
 void get_backbuffer_size(int& width, int& height);
 void begin_frame();
 void present_frame();

@@ -153,11 +153,11 @@ class _Classes:
 
 
 def _read_setup(path, classes, types):
-    frame, layers, instances, counts = {}, [], [], None
+    frame, layers, instances, counts, count_at = {}, [], [], None, path
     for where, line in _lines(path):
         words = line.split()
         if words[0] == "count":
-            counts = _header_counts(line, where)
+            counts, count_at = _header_counts(line, where), where
         elif words[0] == "frame":
             frame[words[1]] = int(words[2], 0)
         elif words[0] == "layer":
@@ -179,7 +179,7 @@ def _read_setup(path, classes, types):
     for i in instances:
         per_type[i.type_id] = per_type.get(i.type_id, 0) + 1
     if counts is None or counts.get("instances") != len(instances) or counts.get("types") != len(per_type):
-        raise TableError(f"{path}: {len(instances)} instances of {len(per_type)} types, the file states "
+        raise TableError(f"{count_at}: {len(instances)} instances of {len(per_type)} types, the file states "
                          f"{counts}")
     for t in types:
         wanted = getattr(t, "setup_instances", 0)
@@ -190,10 +190,10 @@ def _read_setup(path, classes, types):
 
 
 def _read_qualifiers(path, classes, type_order):
-    qualifiers, counts = [], None
+    qualifiers, counts, count_at = [], None, path
     for where, line in _lines(path):
         if line.startswith("count"):
-            counts = _header_counts(line, where)
+            counts, count_at = _header_counts(line, where), where
             continue
         m = re.match(r"qualifier_(\d+) (\d+): (.+)$", line)
         if not m:
@@ -206,7 +206,7 @@ def _read_qualifiers(path, classes, type_order):
             raise TableError(f"{where}: qualifier_{index} has {len(ids)} lists, the table states {stated}")
         qualifiers.append(Qualifier(index, stated, ids))
     if counts is None or counts.get("") != len(qualifiers):
-        raise TableError(f"{path}: {len(qualifiers)} qualifiers, the file states {counts}")
+        raise TableError(f"{count_at}: {len(qualifiers)} qualifiers, the file states {counts}")
     return qualifiers
 
 
@@ -214,11 +214,11 @@ UPDATE_CALLS = ("edit-outside", "destroy-outside", "track-outside", "store", "ex
 
 
 def _read_update_order(path, classes, types):
-    groups, never, counts, sprites_at = [], [], None, None
+    groups, never, counts, sprites_at, count_at = [], [], None, None, path
     bases = {t.type_id: t.base for t in types}
     for where, line in _lines(path):
         if line.startswith("count"):
-            counts = _header_counts(line, where)
+            counts, count_at = _header_counts(line, where), where
             continue
         m = re.match(r"sprites (\d+)$", line)
         if m:
@@ -247,7 +247,7 @@ def _read_update_order(path, classes, types):
         missing = [t.class_name for t in types if t.type_id not in listed and t.type_id not in rest]
         raise TableError(f"{path}: lists neither walked nor listed as never: {missing}")
     if counts is None or counts.get("walked") != walked or counts.get("never") != len(never):
-        raise TableError(f"{path}: {walked} walked and {len(never)} never-walked lists, the file states {counts}")
+        raise TableError(f"{count_at}: {walked} walked and {len(never)} never-walked lists, the file states {counts}")
     expected_base = {"edit-outside": "EditObject", "store": "SteamObject", "extension": "KekiObject",
                      "surface": "SurfaceObject", "destroy-outside": "Active", "track-outside": "Active"}
     for g in groups:
@@ -263,6 +263,7 @@ def _read_named_rows(path, what):
     for where, line in _lines(path):
         if line.startswith("count"):
             counts = _header_counts(line, where)
+            counts["at"] = where
             continue
         rows.append((where, line.split("#", 1)[0].split()))
     return rows, counts
@@ -282,7 +283,8 @@ def _read_loops(path):
     if len(set(names)) != len(names):
         raise TableError(f"{path}: a loop is listed twice")
     if counts is None or counts.get("") != len(loops):
-        raise TableError(f"{path}: {len(loops)} loops, the file states {counts}")
+        raise TableError(f"{counts['at'] if counts else path}: {len(loops)} loops, the file states "
+                         f"{counts.get('') if counts else None}")
     return loops
 
 
@@ -306,7 +308,8 @@ def _read_functions(path):
     if len(set(names)) != len(names):
         raise TableError(f"{path}: a function is registered twice")
     if counts is None or counts.get("") != len(functions) or counts.get("bodies") != len(bodies):
-        raise TableError(f"{path}: {len(functions)} functions with {len(bodies)} bodies, the file states {counts}")
+        raise TableError(f"{counts['at'] if counts else path}: {len(functions)} functions with {len(bodies)} bodies, "
+                         f"the file states {counts.get('') if counts else None} and {counts.get('bodies') if counts else None}")
     return [(n, b, s) for n, b, s, _ in functions]
 
 
@@ -410,6 +413,7 @@ def _read_events(path):
                     raise TableError(f"{where}: unknown section word {words[i]!r}")
                 i += 2
             sections.append(Section(dispatcher, kind, run, gate, stated, note))
+            sections[-1].line = where
             continue
         if not sections:
             raise TableError(f"{where}: row before the first section")
@@ -439,7 +443,7 @@ def _read_events(path):
         s.rows.append(row)
     for s in sections:
         if s.stated >= 0 and len([r for r in s.rows if r.kind != "step"]) != s.stated:
-            raise TableError(f"{path}: section {s.dispatcher} {s.kind} {s.run}: "
+            raise TableError(f"{s.line}: section {s.dispatcher} {s.kind} {s.run}: "
                              f"{len([r for r in s.rows if r.kind != 'step'])} calls, the header states {s.stated}")
     return sections
 

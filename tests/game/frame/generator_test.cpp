@@ -1,0 +1,84 @@
+// The frame generator on the real tables prints its totals; a table whose count no longer agrees
+// with its rows stops the build with the file and line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/game_code_generator.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path source_root() {
+    const char* tests = std::getenv("QUILLOW_TEST_SOURCE");
+    return fs::path(tests ? tests : "tests") / "..";
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FrameGenerator : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path dir = folder.path();
+
+    void SetUp() override {
+        for (const char* area : {"constants", "objects", "frame"}) {
+            fs::create_directories(dir / "game" / area / "data");
+            fs::copy(source_root() / "src/game" / area / "data", dir / "game" / area / "data",
+                     fs::copy_options::recursive);
+        }
+    }
+    GeneratorRun run() { return run_game_code_generator("frame", dir / "game/frame/data", dir / "out"); }
+    void replace(const char* file, const std::string& from, const std::string& to) {
+        fs::path path = dir / "game/frame/data" / file;
+        std::string text = read(path);
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(path) << text;
+    }
+};
+
+TEST_F(FrameGenerator, PrintsTheFrameTotals) {
+    GeneratorRun r = run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frame: instances 127, qualifiers 16, loops 196, functions 207, events "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(", placeholders "), std::string::npos) << r.output;
+}
+
+TEST_F(FrameGenerator, RefusesCountsThatDisagreeWithTheRows) {
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"qualifiers.txt", "qualifier_14 5:", "qualifier_14 6:", "qualifiers.txt:21: qualifier_14 has 5 lists"},
+        {"setup.txt", "2 Logging_new -468 16\n", "", "setup.txt:9: 126 instances of 91 types"},
+        {"loops.txt", "count 196", "count 195", "loops.txt:8: 196 loops, the file states 195"},
+        {"functions.txt", "MF_cursorvisible placeholder\n", "", "functions.txt:5: 206 functions with 201 bodies"},
+        {"events.txt", "section hoisted count 2", "section hoisted count 3", "section tick hoisted 0: 2 calls, the header states 3"},
+        {"update_order.txt", "store: Steamworks\n", "", "lists neither walked nor listed as never"},
+        {"qualifiers.txt", "Title_pressanykey\n", "Title_pressanykey, Nobody\n", "qualifiers.txt:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(dir / "game");
+        SetUp();
+        replace(c.file, c.from, c.to);
+        GeneratorRun r = run();
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+#include "support/frame_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "objects/random.h"
+#include "online/level_requests.h"
+#include "online/level_service.h"
+#include "online/platform_services.h"
+#include "platform/controllers.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "runtime/main_loop.h"
+#include "script/lua_host.h"
+#include "script/script_lock.h"
+
+namespace {
+
+FrameHarness* active_harness = nullptr;
+
+std::string describe(lua_State* L, int index) {
+    index = lua_absindex(L, index);
+    switch (lua_type(L, index)) {
+    case LUA_TNIL:
+        return "nil";
+    case LUA_TBOOLEAN:
+        return lua_toboolean(L, index) ? "boolean true" : "boolean false";
+    case LUA_TNUMBER:
+        if (lua_isinteger(L, index)) return "integer " + std::to_string(lua_tointeger(L, index));
+        else {
+            std::ostringstream text;
+            text.precision(17);
+            text << "number " << lua_tonumber(L, index);
+            return text.str();
+        }
+    case LUA_TSTRING:
+        return std::string("string ") + lua_tostring(L, index);
+    case LUA_TTABLE: {
+        std::string text = "table {";
+        lua_Integer n = luaL_len(L, index);
+        for (lua_Integer i = 1; i <= n; ++i) {
+            lua_geti(L, index, i);
+            text += (i > 1 ? ", " : "") + describe(L, -1);
+            lua_pop(L, 1);
+        }
+        return text + "}";
+    }
+    default:
+        return luaL_typename(L, index);
+    }
+}
+
+// The stand-in of every script function the scripts do not define: upvalue 1 is its name.
+int record_call(lua_State* L) {
+    FrameHarness* h = active_harness;
+    const char* name = lua_tostring(L, lua_upvalueindex(1));
+    if (!h) return 0;
+    RecordedCall call{name, {}};
+    for (int i = 1, n = lua_gettop(L); i <= n; ++i) call.args.push_back(describe(L, i));
+    h->calls.push_back(call);
+    return 0;
+}
+
+// __index of the globals: a recorder for the name, answering with the canned results.
+int global_stand_in(lua_State* L) {
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, [](lua_State* L) -> int {
+        int top = lua_gettop(L);
+        record_call(L);
+        // Canned results are kept in the registry table "harness_results"[name] as a function.
+        lua_getfield(L, LUA_REGISTRYINDEX, "harness_results");
+        if (!lua_istable(L, -1)) return 0;
+        lua_getfield(L, -1, lua_tostring(L, lua_upvalueindex(1)));
+        if (!lua_isfunction(L, -1)) return 0;
+        lua_call(L, 0, LUA_MULTRET);
+        return lua_gettop(L) - top - 1;
+    }, 1);
+    return 1;
+}
+
+class HarnessPlatformServices final : public PlatformServices {
+public:
+    const RuntimeString& get_language() override { return language_key(); }
+    const RuntimeString& get_platform_language() override { return english; }
+    uint32_t get_user_id() override { return 0; }
+    const RuntimeString& get_user_name() override { return empty; }
+    bool stats_ready() override { return true; }
+    bool is_initialised() override { return true; }
+    bool has_achievements() override { return true; }
+    const RuntimeString& get_backend_name() override { return empty; }
+    const RuntimeString& get_branch_name() override { return empty; }
+    bool get_achievement(const RuntimeString&) override { return false; }
+    void set_achievement(const RuntimeString& name) override {
+        if (active_harness) active_harness->achievements.push_back(std::string(name.view()));
+    }
+    void clear_achievement(const RuntimeString&) override {}
+    void set_stat(const RuntimeString&, float) override {}
+    void open_overlay_dialog(int) override {}
+    void show_store_page(uint32_t) override {}
+    void run_callbacks() override {}
+    bool open_url_in_overlay(const char*) override { return false; }
+
+private:
+    RuntimeString english{"English"}, empty;
+};
+
+HarnessPlatformServices harness_services;
+PlatformServices* saved_services = nullptr;
+void (*saved_error_box)(const char*, const char*) = nullptr;
+
+void run_fake_level_request(LevelRequest* request) {
+    FrameHarness* h = active_harness;
+    if (h && h->level_requests) h->level_requests(request);
+    else request->fail("networkerror");
+}
+
+}  // namespace
+
+std::string RecordedCall::text() const {
+    std::string out = name + "(";
+    for (size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + args[i];
+    return out + ")";
+}
+
+FrameHarness* current_harness() { return active_harness; }
+
+FrameHarness::FrameHarness() {
+    active_harness = this;
+    lua_State* L = script_state;
+    lua_pushglobaltable(L);
+    lua_newtable(L);
+    lua_pushcfunction(L, global_stand_in);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, "harness_results");
+
+    saved_error_box = lua_error_box;
+    lua_error_box = [](const char* title, const char* text) {
+        if (active_harness) active_harness->errors.push_back(std::string(title) + ": " + text);
+    };
+    saved_services = replace_platform_services(&harness_services);
+    level_request_runner = run_fake_level_request;
+    frame_row_hook = [](int32_t row) {
+        if (active_harness) active_harness->rows.push_back(row);
+    };
+    frame_placeholder_hook = [](int32_t id) {
+        if (active_harness) active_harness->placeholders.push_back(id);
+    };
+    input_focus_override = 1;
+    seed_random(1);
+
+    current_frame = &frames;
+    if (!global_values) reset_globals();
+    age_input();
+    age_input();
+    pad_buttons = pad_pressed = 0;
+    set_frame(0);
+    // The test is the game thread: it holds the script lock except while a frame update runs,
+    // so the collector thread never works on the script state at the same time as the test.
+    lock_lua();
+}
+
+FrameHarness::~FrameHarness() {
+    if (frames.frame_data) frames.frame_data->leave();
+    frames.clear();
+    frames.frame_index = -1;
+    frames.frame_data = nullptr;
+    stop_level_client();
+    level_request_runner = run_level_request;
+    frame_row_hook = nullptr;
+    frame_placeholder_hook = nullptr;
+    input_focus_override = -1;
+    replace_platform_services(saved_services);
+    lua_error_box = saved_error_box;
+    lua_State* L = script_state;
+    lua_pop(L, lua_result_count);
+    lua_result_count = 0;
+    lua_pushglobaltable(L);
+    lua_pushnil(L);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+    for (const std::string& global : defined_) {
+        lua_pushnil(L);
+        lua_setglobal(L, global.c_str());
+    }
+    age_input();
+    age_input();
+    pad_buttons = pad_pressed = 0;
+    active_harness = nullptr;
+    unlock_lua();
+}
+
+void FrameHarness::seed_random(uint32_t seed) {
+    seed_shared_random(seed);
+    seed_random_int(seed);
+}
+
+void FrameHarness::tick(int n) {
+    for (int i = 0; i < n; ++i) {
+        age_input();
+        wheel_x = 0;
+        wheel_y = wheel_;
+        wheel_ = 0;
+        for (auto [code, down] : keys_) on_key_event(code, down);
+        for (auto [button, down] : mouse_) on_mouse_button_event(button, down);
+        keys_.clear();
+        mouse_.clear();
+        pad_pressed = pad_held_ & ~pad_buttons;
+        pad_buttons = pad_held_;
+        JoyToKey::update();
+        if (frames.pending_frame != -1) set_frame(frames.pending_frame);
+        frame_time = 1.0f / 60.0f;
+        unlock_lua();
+        update_frame(&frames);
+        lock_lua();
+    }
+}
+
+void FrameHarness::press_key(int key) { keys_.push_back({key, true}); }
+void FrameHarness::release_key(int key) { keys_.push_back({key, false}); }
+void FrameHarness::press_mouse(int button) { mouse_.push_back({button, true}); }
+void FrameHarness::release_mouse(int button) { mouse_.push_back({button, false}); }
+void FrameHarness::move_mouse(int x, int y) {
+    mouse_x = x;
+    mouse_y = y;
+}
+void FrameHarness::wheel(int dy) { wheel_ += dy; }
+void FrameHarness::press_pad_button(int button) { pad_held_ |= 1u << (button + 3); }
+void FrameHarness::release_pad_button(int button) { pad_held_ &= ~(1u << (button + 3)); }
+void FrameHarness::set_focus(bool focused) { input_focus_override = focused ? 1 : 0; }
+
+std::vector<std::string> FrameHarness::call_names() const {
+    std::vector<std::string> names;
+    for (const RecordedCall& c : calls) names.push_back(c.name);
+    return names;
+}
+
+void FrameHarness::answer(const std::string& function, CannedResults results) {
+    std::string chunk = "return function() return ";
+    for (size_t i = 0; i < results.size(); ++i) chunk += (i ? ", " : "") + results[i];
+    chunk += " end";
+    lua_State* L = script_state;
+    lua_getfield(L, LUA_REGISTRYINDEX, "harness_results");
+    if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
+        ADD_FAILURE() << "bad canned results for " << function << ": " << lua_tostring(L, -1);
+        lua_pop(L, 2);
+        return;
+    }
+    lua_setfield(L, -2, function.c_str());
+    lua_pop(L, 1);
+}
+
+void FrameHarness::define(const std::string& global, const std::string& chunk) {
+    defined_.push_back(global);
+    run_script(global + " = " + chunk);
+}
+
+void FrameHarness::run_script(const std::string& code) {
+    lua_State* L = script_state;
+    if (luaL_dostring(L, code.c_str()) != LUA_OK) {
+        ADD_FAILURE() << lua_tostring(L, -1);
+        lua_pop(L, 1);
+    }
+}
+
+void FrameHarness::clear_records() {
+    calls.clear();
+    rows.clear();
+    placeholders.clear();
+    errors.clear();
+}
+
+int FrameHarness::placeholder_calls(const std::string& name) const {
+    for (int32_t id = 0; id < frame_placeholder_count; ++id)
+        if (name == frame_placeholder_names[id]) {
+            int n = 0;
+            for (int32_t p : placeholders) n += p == id;
+            return n;
+        }
+    return -1;
+}
+
+std::vector<std::string> FrameHarness::row_names() const {
+    std::vector<std::string> names;
+    for (int32_t row : rows) names.push_back(frame_event_rows[row].name);
+    return names;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A headless "Everything" for tests of the game frame: it runs the real frame update tick by
+// tick with injected keys, mouse, wheel, controller buttons and window focus, without a window
+// or drawing. Every call from the frame into a script function the scripts do not define goes
+// to a recording stand-in that logs its name and arguments and answers with canned results;
+// dispatcher rows and placeholder bodies report their calls. The level client, the platform
+// services and the message box are replaced for the harness's life. Between ticks the test holds
+// the script lock, as the game thread does while it runs events.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/frame/frames.h"
+
+class LevelRequest;
+
+// One argument as the recording script saw it: its Lua type and its value as text
+// ("integer 3", "number 2.5", "string menu", "boolean true", "nil", "table {integer 1, ...}").
+struct RecordedCall {
+    std::string name;
+    std::vector<std::string> args;
+    std::string text() const;  // name(arg, arg, ...)
+};
+
+// A canned result of a recorded function: a Lua value written as a chunk ("3", "'text'", "true",
+// "{1, 2}").
+using CannedResults = std::vector<std::string>;
+
+class FrameHarness {
+public:
+    FrameHarness();
+    ~FrameHarness();
+    FrameHarness(const FrameHarness&) = delete;
+    FrameHarness& operator=(const FrameHarness&) = delete;
+
+    Frames& frame() { return frames; }
+
+    // Runs n frame updates. The first after construction is the frame's first update (set-up
+    // and start-of-frame events).
+    void tick(int n = 1);
+    // Input for the next tick: a press lasts one tick and the key or button stays held until
+    // released; pad buttons are numbered as the controller mask numbers them (1-23).
+    void press_key(int key);
+    void release_key(int key);
+    void press_mouse(int button);  // 1 left, 2 middle, 3 right
+    void release_mouse(int button);
+    void move_mouse(int x, int y);  // play-area coordinates
+    void wheel(int dy);
+    void press_pad_button(int button);
+    void release_pad_button(int button);
+    void set_focus(bool focused);
+
+    // --- The recording script
+    std::vector<RecordedCall> calls;
+    // Names of the recorded calls, in order.
+    std::vector<std::string> call_names() const;
+    // Canned results per function name (every call returns them).
+    void answer(const std::string& function, CannedResults results);
+    // Defines a script global for real, from a chunk ("function(a) return a end").
+    void define(const std::string& global, const std::string& chunk);
+    // Runs script code as the game's scripts would (MF_ functions are globals).
+    void run_script(const std::string& code);
+    // Error boxes the player would have seen.
+    std::vector<std::string> errors;
+
+    // --- What the dispatchers called: table rows and placeholder bodies, in order
+    std::vector<int32_t> rows;
+    std::vector<int32_t> placeholders;
+    void clear_records();
+    // How often the placeholder body of that name was called (-1: it is no placeholder).
+    int placeholder_calls(const std::string& name) const;
+    // The names of the rows called, in order.
+    std::vector<std::string> row_names() const;
+
+    // --- Fakes
+    // The level client runs requests through this instead of the network (default: every
+    // request fails with "networkerror").
+    std::function<void(LevelRequest*)> level_requests;
+    std::vector<std::string> achievements;  // set through the platform services
+    // Seeds both random generators.
+    static void seed_random(uint32_t seed);
+
+private:
+    uint32_t pad_held_ = 0;
+    std::vector<std::string> defined_;
+    std::vector<std::pair<int, bool>> keys_, mouse_;
+    int wheel_ = 0;
+};
+
+// The harness of the running test (null when none); the recording script reaches it.
+FrameHarness* current_harness();
