@@ -117,7 +117,7 @@ def _header(t, types, events):
     out.append(f"    InstanceList* update_lists[{walked}];\n")
     if t.passes:
         out.append("    // The current instance of each for-each pass.\n")
-        out += [f"    FrameObject* foreach_{p} = nullptr;\n" for p, _ in t.passes]
+        out += [f"    FrameObject* {p}_slot = nullptr;\n" for p, _ in t.passes]
     if t.members:
         out.append("    // State that events keep between updates.\n")
         for ctype, name, comment in t.members:
@@ -134,7 +134,7 @@ def _header(t, types, events):
     out.append("    // Events and the dispatchers' own steps.\n")
     out += [f"    void {name}();\n" for name in events]
     if t.passes:
-        out.append("    // For-each passes: the events of one element, the current instance in its foreach_ member.\n")
+        out.append("    // For-each passes: the events of one element, the current instance in its _slot member.\n")
         out += [f"    void {p}();\n" for p, _ in t.passes]
     out.append("    // Bodies of the script-callable functions.\n")
     out += [f"    void {b}();\n" for n, b, s in t.functions if s is not None]

@@ -6,6 +6,7 @@
 // are called with typed arguments built here.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <tuple>
 
 #include "objects/random.h"
@@ -159,6 +160,11 @@ FrameObject* paired_selected(const InstanceList& list, int32_t k);
 FrameObject* paired_newest(const InstanceList& list, int32_t k);
 // Makes the instance the only selected one of its list (what creating an instance does).
 void select_only(InstanceList& list, FrameObject* instance);
+// An event with condition blocks joined by "or": each block starts with nothing selected in the
+// lists and selects what it needs; the lists are left with the union of what the blocks that held
+// selected. True when any block held.
+template <class... Block>
+bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
 
 // --- Creating instances
 

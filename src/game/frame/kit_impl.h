@@ -80,3 +80,27 @@ void for_each_selected(const Qualifier& qualifier, FrameObject*& slot, Pass pass
     snapshot_qualifier_selection(&snapshot, &qualifier);
     for_each_snapshot(snapshot, slot, pass);
 }
+
+template <class... Block>
+bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks) {
+    for (InstanceList* l : lists) {
+        l->saved_flags.clear();
+        l->saved_top = 0;
+    }
+    bool any = false;
+    auto try_block = [&](auto& block) {
+        for (InstanceList* l : lists) select_none(*l);
+        if (!block()) return;
+        any = true;
+        for (InstanceList* l : lists)
+            if (l->slots[0].next != 0) save_selection(l);
+    };
+    (try_block(blocks), ...);
+    for (InstanceList* l : lists) {
+        if (any) restore_selection(l);
+        else select_none(*l);
+        l->saved_flags.clear();
+        l->saved_top = 0;
+    }
+    return any;
+}
