@@ -76,6 +76,14 @@ protected:
         set_assets_file_path(asset_package_path);
     }
     void write(const AssetPackageWriter& writer) { ASSERT_TRUE(writer.write(folder.path() + "/Assets.dat")); }
+    // Runs the preload with the log on; the lines it wrote.
+    static std::string preload_logged() {
+        StdoutCapture capture;
+        LogEnabledScope log;
+        preload_image_bank();
+        log_flush();
+        return capture.text();
+    }
 
     TempFolder folder;
 };
@@ -235,14 +243,7 @@ TEST_F(PackageImageTest, AnEntryLargerThanItsDataCanHoldIsRefusedAndOneColourKee
     writer.set_image(2, {1000, 1000, 0, 0, 0, 0, 1, rgba({opaque_red})});  // one colour: one pixel
     writer.set_image(3, {0, 0, 0, 0, 0, 0, 1, {}});                        // one colour of no pixels
     write(writer);
-    std::string text;
-    {
-        StdoutCapture capture;
-        LogEnabledScope log;
-        preload_image_bank();
-        log_flush();
-        text = capture.text();
-    }
+    const std::string text = preload_logged();
     EXPECT_NE(get_image(0)->texture, 0) << "data that fills its image is taken, however well it packs";
     EXPECT_NE(text.find("Image 1 is larger than its data: 4000x4000 from "), std::string::npos) << text;
     EXPECT_EQ(get_image(1)->texture, 0);
@@ -267,14 +268,7 @@ TEST_F(PackageImageTest, TheWholeBankDecodesToNoMoreThanThePackageCanHold) {
         std::memcpy(&bytes[asset_table_offset(asset_images) + e * asset_table_entry_size], &bytes[0], 4);
     folder.write("Assets.dat", std::string(bytes.begin(), bytes.end()));
 
-    std::string text;
-    {
-        StdoutCapture capture;
-        LogEnabledScope log;
-        preload_image_bank();
-        log_flush();
-        text = capture.text();
-    }
+    const std::string text = preload_logged();
     uint64_t decoded = 0;
     for (int32_t n = 0; n < image_bank_size; ++n)
         if (get_image(n)->texture != 0) decoded += 256 * 256 * 4;
