@@ -10,6 +10,7 @@
 #include "runtime/frame_object.h"
 #include "runtime/runtime_string.h"
 
+class Font;
 struct Image;
 
 class Text final : public FrameObject {
@@ -24,6 +25,8 @@ public:
     BoxShape shape{this};
     RuntimeString text;
     bool has_text = false;
+    uint32_t alignment = 0;  // 2 centred across, 4 right, 0x20 bottom, 0x40 centred down
+    const Font* font = nullptr;
 };
 
 enum : uint32_t { edit_has_focus = 0x2 };

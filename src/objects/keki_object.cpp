@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "objects/ini.h"
 #include "objects/keki_text.h"
 #include "objects/text_input.h"
 #include "online/level_requests.h"
@@ -33,7 +34,6 @@ void KekiObject::dispose() {
 void KekiObject::draw() { draw_text_commands(); }
 
 void KekiObject::update() {
-    drop_undrawn_text_commands();
     poll_level_requests();
     ++text_tick;
     latch_text_input();
@@ -66,3 +66,7 @@ int32_t KekiObject::get_text_width(const RuntimeString& text, int32_t size) { re
 void KekiObject::set_text_input_text(const RuntimeString& text) { ::set_text_input_text(text); }
 void KekiObject::set_text_input_title(const RuntimeString& text) { ::set_text_input_title(text); }
 void KekiObject::start_text_input(const RuntimeString& options) { ::start_text_input(options); }
+
+void KekiObject::delete_ini_group(INI* ini, const RuntimeString& group) {
+    if (ini) ini->delete_group(group);
+}

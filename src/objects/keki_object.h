@@ -9,6 +9,8 @@
 #include "runtime/frame_object.h"
 #include "runtime/runtime_string.h"
 
+class INI;
+
 class KekiObject final : public FrameObject {
 public:
     // Starts the level client; the box is 1000 x 1000 with a box collision shape.
@@ -35,6 +37,9 @@ public:
     static void set_text_input_text(const RuntimeString& text);
     static void set_text_input_title(const RuntimeString& text);
     static void start_text_input(const RuntimeString& options);
+
+    // Deletes the group from the INI object's contents (INI::delete_group); no object, nothing.
+    static void delete_ini_group(INI* ini, const RuntimeString& group);
 
     BoxShape shape{this};
 };

@@ -222,6 +222,12 @@ const Glyph& get_glyph(FontSizeEntry& entry, int32_t cp) {
 
 void queue_text(const RuntimeString& text, int32_t size, int32_t x, int32_t y, bool centred) {
     TextService& t = text_service;
+    if (t.commands.size() >= max_text_commands) {
+        if (!t.overflow_logged) log_line("Text queue full: ", uint32_t(max_text_commands), " draws wait; dropping more");
+        t.overflow_logged = true;
+        letter_effect_for(text);
+        return;
+    }
     TextCommand& command = t.commands.emplace_back();
     command.size = size;
     command.x = x, command.y = y;
@@ -324,13 +330,7 @@ void draw_text_commands() {
     if (t.font_loaded_before && t.font_ready)
         for (const TextCommand& command : t.commands) draw_text_command(command);
     t.commands.clear();
-    t.queue_drawn = true;
-}
-
-void drop_undrawn_text_commands() {
-    TextService& t = text_service;
-    if (!t.queue_drawn) t.commands.clear();
-    t.queue_drawn = false;
+    t.overflow_logged = false;
 }
 
 // --- letter effects

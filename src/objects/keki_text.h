@@ -53,9 +53,13 @@ struct TextCommand {
     LetterEffectState* effect = nullptr;
 };
 
+// The queue keeps what is queued while the object is not drawn (text input running, window
+// minimised) for its next draw; past this many commands, new ones are dropped until then.
+constexpr size_t max_text_commands = 8192;
+
 struct TextService {
     std::vector<TextCommand> commands;
-    bool queue_drawn = true;  // the queue was drawn since the last KekiObject update
+    bool overflow_logged = false;  // the queue was full since its last draw, and that was logged
     int32_t colour[4] = {255, 255, 255, 255};
     int32_t effect_kind = 0;
     RuntimeString effect_name;
@@ -78,7 +82,8 @@ extern uint32_t text_tick;  // advanced once per tick by the KekiObject update; 
 void set_font(const RuntimeString& path);
 // Frees every glyph texture and size entry (the font stays).
 void clear_font_sizes();
-// Queues a draw with the current colour and effect.
+// Queues a draw with the current colour and effect; a full queue drops it (its effect still
+// advances, so the animation keeps its pace).
 void queue_text(const RuntimeString& text, int32_t size, int32_t x, int32_t y, bool centred);
 
 struct TextMeasure {
@@ -91,9 +96,6 @@ int32_t measure_text_width(const RuntimeString& text, int32_t size);
 void draw_text_command(const TextCommand& command);
 // Draws the queue in order when a font is ready; empties it in any case.
 void draw_text_commands();
-// Once per tick from the KekiObject update: a queue that was not drawn since the last update
-// (text input running, window minimised) is emptied, so it cannot grow without bound.
-void drop_undrawn_text_commands();
 // The animation state of the current effect kind for this text (restarted or advanced).
 LetterEffectState* letter_effect_for(const RuntimeString& text);
 void step_letter_effect(LetterEffectState& state);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "render/asset_package.h"
@@ -245,4 +246,19 @@ bool check_font_bank(const std::vector<Font*>& fonts) {
     open_assets_file(package);  // opened and closed: the package holds no font entries
     package.close();
     return !fonts.empty();
+}
+
+std::vector<Font*>& font_list() {
+    static std::vector<Font*> fonts;
+    return fonts;
+}
+
+Font* pick_font(int32_t size, int32_t style) {
+    Font* best = nullptr;
+    int64_t best_score = 0;
+    for (Font* font : font_list()) {
+        const int64_t score = std::abs(int64_t(font->size) - size) + (font->style != style ? 200 : 0);
+        if (!best || score < best_score) best = font, best_score = score;
+    }
+    return best;
 }

@@ -27,6 +27,7 @@ struct TextPen {
 class Font {
 public:
     int32_t size = 0;
+    int32_t style = 0;  // style flag, compared by pick_font
     float line_height = 0;
     float ascent = 0;
     std::vector<std::unique_ptr<Glyph>> glyphs;  // a null entry is no glyph
@@ -78,6 +79,12 @@ extern bool text_effect_bound;
 
 // Reports whether the font list holds any font (the package is opened and closed, nothing read).
 bool check_font_bank(const std::vector<Font*>& fonts);
+
+// The bitmap fonts the text objects choose from; the package has none, so it stays empty.
+std::vector<Font*>& font_list();
+// The font of the list closest to a size: score |font size - size|, plus 200 when its style
+// flag differs; the first of the lowest score wins. Null while the list is empty.
+Font* pick_font(int32_t size, int32_t style);
 
 // One code point of UTF-8 text, chosen by the lead byte alone; never reads past `end`.
 uint32_t decode_utf8(const char*& p, const char* end);

@@ -23,7 +23,9 @@ void Image::upload() {
     }
     if (opaque) flags |= image_opaque;
     else flags &= uint16_t(~image_opaque);
-    texture = int32_t((flags & image_one_colour) ? create_texture(pixels, 1, 1) : create_texture(pixels, width, height));
+    // A one-colour image shows its first pixel; one of no pixels has none to show.
+    const bool one_colour = (flags & image_one_colour) && count > 0;
+    texture = int32_t(one_colour ? create_texture(pixels, 1, 1) : create_texture(pixels, width, height));
     if (texture != 0) set_texture_filter(uint32_t(texture), (flags & image_linear) ? texture_filter_linear : texture_filter_point);
     if (!(flags & image_keep_pixels)) {
         std::free(pixels);

@@ -22,6 +22,12 @@ constexpr uint16_t kept_images[] = {104,  228,  640,  659,  674,  1163, 1290, 16
 
 constexpr uint32_t chunk_output_size = 65536;
 constexpr uint32_t entry_header_size = 17;
+// An LZ4 block grows at most about 255 times (a run of maximal length bytes): what an entry's
+// chunk data can decode to, and what the whole package can.
+constexpr uint64_t lz4_max_ratio = 255;
+
+// Pixel bytes decoded from the package since the bank was last unloaded.
+uint64_t bank_decoded_bytes;
 
 // Reads an entry's fields from a span of the package; a field past the end reads as 0.
 struct EntryReader {
@@ -54,16 +60,31 @@ void fill_entry(Image& image, const EntryReader& entry, uint64_t at, bool in_pre
         return;
     }
     const uint64_t capacity = uint64_t(width) * height * 4;
+    // The chunk data: L bytes from the entry, clipped to what the span holds.
+    const uint64_t start = at + entry_header_size;
+    const uint64_t available = start < entry.size ? entry.size - start : 0;
+    const uint32_t length = uint32_t(std::min<uint64_t>(entry.u32(at + 13), available));
+    // A damaged entry must not claim memory its data cannot fill; a one-colour entry may store
+    // a single pixel, so only the whole bank's bound holds it. Refused images stay without
+    // pixels and draw nothing.
+    if (!(entry_flags & 1) && capacity > lz4_max_ratio * length) {
+        log_line("Image ", uint32_t(image.id), " is larger than its data: ", width, "x", height, " from ", length,
+                 " bytes");
+        return;
+    }
+    // Nor can the bank as a whole decode to more than the package can hold.
+    const uint64_t bank_bound = lz4_max_ratio * open_assets_file().size;
+    if (capacity > bank_bound - std::min(bank_decoded_bytes, bank_bound)) {
+        log_line("Image ", uint32_t(image.id), " is past what the package can hold: ", width, "x", height);
+        return;
+    }
     // Zeroed, so that bytes no chunk reaches are transparent and the mask reads defined values.
     image.pixels = static_cast<unsigned char*>(std::calloc(capacity ? capacity : 1, 1));
     if (!image.pixels) {
         log_cstr(0, "Could not alloc image\n");
         return;
     }
-    // The chunk data: L bytes from the entry, clipped to what the span holds.
-    const uint64_t start = at + entry_header_size;
-    const uint64_t available = start < entry.size ? entry.size - start : 0;
-    const uint32_t length = uint32_t(std::min<uint64_t>(entry.u32(at + 13), available));
+    bank_decoded_bytes += capacity;
     if (!decode_image_chunks(entry.data + (available ? start : 0), length, image.pixels, capacity)) {
         log_line("Image ", uint32_t(image.id), " has damaged pixel data");
         std::memset(image.pixels, 0, capacity);
@@ -173,4 +194,5 @@ void preload_image_bank() {
 void unload_image_bank() {
     for (Image* image : bank_images)
         if (image) image->unload();
+    bank_decoded_bytes = 0;
 }

@@ -151,6 +151,8 @@ void move_to_back(FrameObject* instance) {
 
 void move_behind(FrameObject* instance, FrameObject* other) {
     if (!other || other == instance || other->layer != instance->layer || other->depth >= instance->depth) return;
+    // Background objects are not on the display list (no links): they stay where they are.
+    if ((instance->flags | other->flags) & object_background) return;
     Layer* layer = instance->layer;
     uint32_t a = other->depth;
     uint32_t key;

@@ -1,5 +1,6 @@
 #include "runtime/frame_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -140,18 +141,30 @@ void FrameObject::move_by(int32_t dx, int32_t dy) {
     }
 }
 
+namespace {
+// A position set from outside (a script's o.x = 1e300 arrives as INT32_MIN) is held within this
+// distance of the layer's origin, so that positions, sizes, the camera and their differences
+// stay far from the integer limits everywhere they are added up.
+constexpr int64_t position_limit = int64_t(1) << 29;
+
+int32_t stored_position(int32_t value, int32_t origin) {
+    return int32_t(std::clamp(int64_t(value) - origin, -position_limit, position_limit));
+}
+}  // namespace
+
 void FrameObject::set_x(int32_t value) {
-    int32_t stored = value - (layer ? layer->origin_x : 0);
+    int32_t stored = stored_position(value, layer ? layer->origin_x : 0);
     if (stored != x) move_by(stored - x, 0);
 }
 
 void FrameObject::set_y(int32_t value) {
-    int32_t stored = value - (layer ? layer->origin_y : 0);
+    int32_t stored = stored_position(value, layer ? layer->origin_y : 0);
     if (stored != y) move_by(0, stored - y);
 }
 
 void FrameObject::set_position(int32_t new_x, int32_t new_y) {
-    int32_t sx = new_x - (layer ? layer->origin_x : 0), sy = new_y - (layer ? layer->origin_y : 0);
+    int32_t sx = stored_position(new_x, layer ? layer->origin_x : 0);
+    int32_t sy = stored_position(new_y, layer ? layer->origin_y : 0);
     if (sx != x || sy != y) move_by(sx - x, sy - y);
 }
 

@@ -21,9 +21,16 @@ struct ObjectPool {
     void give(void* object);
 };
 
-// Takes storage from the pool and constructs a T in it.
+// Takes storage from the pool and constructs a T in it; a constructor that throws gives the
+// storage back.
 template <typename T, typename... Args>
 T* pool_new(ObjectPool& pool, Args&&... args) {
     assert(sizeof(T) <= pool.object_size);
-    return new (pool.take()) T(std::forward<Args>(args)...);
+    void* storage = pool.take();
+    try {
+        return new (storage) T(std::forward<Args>(args)...);
+    } catch (...) {
+        pool.give(storage);
+        throw;
+    }
 }

@@ -106,4 +106,25 @@ TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {
     EXPECT_EQ((found - written.begin()) % block_floats, 0u);  // a new voice starts with a block
 }
 
+// A device that goes away (SDL's disk driver writing to a full disk loses its device at the
+// first block) ends the engine run; a new one starts on the default device and the voices
+// play on from where they were.
+TEST_F(AudioDeviceTest, ALostDeviceRestartsTheEngineAndVoicesPlayOn) {
+    write_package(ramp_samples(8820), 44100, 1);  // 0.2 s
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv disk_file("SDL_DISKAUDIOFILE", "/dev/full");
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    LogCapture log;
+    init_audio();
+    play_sample(game_channels, "rule1", -1, 100, 0, 0, 0, 1);
+    // Each device is lost after at most one block: the sound can only end across restarts.
+    EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }, 5.0));
+    EXPECT_DOUBLE_EQ(get_channel_position(game_channels, 2), 200.0);
+    shut_down();
+    const std::string text = log.text();
+    EXPECT_NE(text.find("XAudio: critical error: 1\nClosed XAudio loop: true\nXAudio: start\nStarting XAudio loop\n"),
+              std::string::npos)
+        << text.substr(0, 2000);
+}
+
 }  // namespace

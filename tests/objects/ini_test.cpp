@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "objects/ini.h"
+#include "objects/keki_object.h"
 #include "objects/test_folder.h"
 
 namespace {
@@ -117,6 +118,18 @@ TEST_F(IniTest, DeleteItemOfMissingGroupLeavesEmptyGroup) {
     EXPECT_FALSE(ini->delete_group("absent"));
     flush_pending_ini_files();
     EXPECT_EQ(folder.get("e.txt"), "[nothing]\n\n");
+}
+
+TEST_F(IniTest, TheGameObjectDeletesAGroupOfTheGivenIni) {
+    folder.put("w.txt", "[w1]\na=1\n[w1_prize]\nb=2\n");
+    INI* ini = make();
+    ini->load(file("w.txt"), false);
+    KekiObject::delete_ini_group(ini, "w1_prize");
+    KekiObject::delete_ini_group(nullptr, "w1");  // no object: nothing happens
+    EXPECT_EQ(ini->get_value("w1_prize", "b", -1), -1);
+    EXPECT_TRUE(ini->dirty);
+    flush_pending_ini_files();
+    EXPECT_EQ(folder.get("w.txt"), "[w1]\na=1\n\n");
 }
 
 }  // namespace

@@ -144,6 +144,33 @@ TEST_F(KekiText, QueueIsDrawnInOrderWithTheCurrentColour) {
     EXPECT_TRUE(text_service.commands.empty());
 }
 
+TEST_F(KekiText, AFullQueueDropsFurtherDrawsWithOneLogLineUntilItIsDrawn) {
+    auto fill = [] {
+        for (size_t i = 0; i < max_text_commands + 20; ++i) KekiObject::draw_text("a", 16, 0, 0, 0, 0);
+    };
+    std::string log;
+    {
+        StdoutCapture out;
+        LogEnabledScope on;
+        fill();
+        EXPECT_EQ(text_service.commands.size(), max_text_commands);
+        draw_text_commands();
+        EXPECT_EQ(notes.quads.size(), max_text_commands) << "the kept ones are all drawn";
+        KekiObject::draw_text("b", 16, 0, 0, 0, 0);
+        EXPECT_EQ(text_service.commands.size(), 1u) << "a drawn queue takes draws again";
+        fill();  // full again: logged again
+        log_flush();
+        log = out.text();
+    }
+    const std::string line = "Text queue full: 8192 draws wait; dropping more\n";
+    size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    size_t second = log.find(line, first + 1);
+    ASSERT_NE(second, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, second + 1), std::string::npos) << "one line each time the queue fills";
+    draw_text_commands();
+}
+
 TEST_F(KekiText, WaveTextPopsInWithinItsTicks) {
     seed_shared_random(1234);
     KekiObject::set_text_effect(1, "wave");

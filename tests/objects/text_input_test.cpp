@@ -142,7 +142,7 @@ TEST_F(TextInput, StartingWhileActiveKeepsTheRunningInput) {
     EXPECT_EQ(text_input.entered.view(), "ab");
 }
 
-TEST_F(TextInput, TheObjectUpdateLatchesTicksAndDropsAnUndrawnQueue) {
+TEST_F(TextInput, TheObjectUpdateLatchesTicksAndKeepsAnUndrawnQueueForTheNextDraw) {
     auto* keki = pool_new<KekiObject>(keki_object_pool, 0, 0, 310);
     EXPECT_EQ(keki->width, 1000);
     EXPECT_EQ(keki->collision, &keki->shape);
@@ -155,17 +155,19 @@ TEST_F(TextInput, TheObjectUpdateLatchesTicksAndDropsAnUndrawnQueue) {
     EXPECT_EQ(text_tick, tick + 1);
     EXPECT_TRUE(text_input_confirmed());
 
-    // Drawn every tick: nothing is lost. Not drawn for a tick: the queue is emptied.
+    // Not drawn for many ticks (while an input runs the frame drawing skips the object): all
+    // that was queued meanwhile is drawn at the next draw.
     KekiObject::draw_text("a", 16, 0, 0, 0, 0);
     keki->draw();
-    KekiObject::draw_text("b", 16, 0, 0, 0, 0);
-    keki->update();
-    EXPECT_EQ(text_service.commands.size(), 1u);
     for (int tick = 0; tick < 100; ++tick) {
         KekiObject::draw_text("c", 16, 0, 0, 0, 0);
         keki->update();
     }
-    EXPECT_LE(text_service.commands.size(), 1u);
+    EXPECT_EQ(text_service.commands.size(), 100u);
+    notes.quads.clear();
+    keki->draw();
+    EXPECT_EQ(notes.quads.size(), 100u);
+    EXPECT_TRUE(text_service.commands.empty());
     keki->dispose();
 }
 

@@ -64,6 +64,24 @@ TEST(BitmapFont, DecodingAndGlyphLookup) {
     EXPECT_FALSE(check_font_bank({}));
 }
 
+TEST(BitmapFont, PickFontTakesTheClosestSizeAndPrefersTheStyle) {
+    EXPECT_EQ(pick_font(18, 1), nullptr) << "the game's list is empty";
+    Font small, large, bold_small, bold_large;
+    small.size = 12, large.size = 24;
+    bold_small.size = 12, bold_large.size = 24;
+    bold_small.style = bold_large.style = 1;
+    font_list() = {&small, &large, &bold_small, &bold_large};
+    const struct {
+        int32_t size, style;
+        const Font* expected;
+    } cases[] = {
+        {13, 0, &small},      {23, 0, &large},       {18, 0, &small},  // a tie: the first of the list
+        {18, 1, &bold_small}, {500, 1, &bold_large}, {30, 2, &large},  // no font has style 2
+    };
+    for (const auto& c : cases) EXPECT_EQ(pick_font(c.size, c.style), c.expected) << c.size << " " << c.style;
+    font_list().clear();
+}
+
 TEST(BitmapFont, MeasureText) {
     TestFont t;
     const TextBox box = t.font.measure_text("aza", -1, {5, 100}, 2);

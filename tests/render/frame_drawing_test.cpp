@@ -1,6 +1,10 @@
 // Drawing a frame: background colour, visible layers, view and origin, display order.
+#include <SDL.h>
+
 #include <vector>
 
+#include "objects/text_input.h"
+#include "objects/text_input_overlay.h"
 #include "render/frame_drawing.h"
 #include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
@@ -15,8 +19,8 @@ public:
     std::vector<int>* drawn;
     int tag;
 
-    Square(int32_t x, int32_t y, int32_t size, uint32_t fill, std::vector<int>* drawn, int tag)
-        : FrameObject(x, y, 2), fill(fill), drawn(drawn), tag(tag) {
+    Square(int32_t x, int32_t y, int32_t size, uint32_t fill, std::vector<int>* drawn, int tag, int32_t type_id = 2)
+        : FrameObject(x, y, type_id), fill(fill), drawn(drawn), tag(tag) {
         width = height = size;
         collision = &shape;
     }
@@ -46,8 +50,9 @@ protected:
         RenderTest::TearDown();
     }
 
-    Square* add(int32_t x, int32_t y, uint32_t fill, int tag, int layer = 0, bool background = false) {
-        Square* square = pool_new<Square>(square_pool, x, y, 4, fill, &drawn, tag);
+    Square* add(int32_t x, int32_t y, uint32_t fill, int tag, int layer = 0, bool background = false,
+                int32_t type_id = 2) {
+        Square* square = pool_new<Square>(square_pool, x, y, 4, fill, &drawn, tag, type_id);
         if (background) square->flags |= object_background;
         frame.add_instance(square, layer);
         return square;
@@ -65,6 +70,29 @@ TEST_F(FrameDrawingTest, BackgroundInstancesComeFirstThenDepthOrder) {
     add(30, 0, 0xFFFFFFFF, 0)->depth = 0;
     draw_frame(&frame);
     EXPECT_EQ(drawn, (std::vector<int>{3, 5, 0, 1}));
+}
+
+TEST_F(FrameDrawingTest, WhileTextIsEnteredOnlyBackgroundsAndTheTitleBackgroundAreDrawn) {
+    constexpr int32_t title_background = 252, extension = 310;
+    add(0, 0, 0xFFFFFFFF, 1, 0, true);
+    add(10, 0, 0xFFFFFFFF, 2, 0, false, title_background);
+    add(20, 0, 0xFFFFFFFF, 3, 0, false, extension);
+    add(30, 0, 0xFFFFFFFF, 4);
+    add(40, 0, 0xFFFFFFFF, 5, 1, false, title_background);
+    start_text_input("");
+    ASSERT_TRUE(is_text_input_active());
+    draw_frame(&frame);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 5}));
+
+    SDL_Event escape{};  // the input ends: everything is drawn again
+    escape.type = SDL_KEYDOWN;
+    escape.key.state = SDL_PRESSED;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    on_text_input_event(escape);
+    ASSERT_FALSE(is_text_input_active());
+    drawn.clear();
+    draw_frame(&frame);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(FrameDrawingTest, TheTargetIsClearedAndVisibleLayersDrawnThroughTheirView) {

@@ -76,6 +76,14 @@ protected:
         set_assets_file_path(asset_package_path);
     }
     void write(const AssetPackageWriter& writer) { ASSERT_TRUE(writer.write(folder.path() + "/Assets.dat")); }
+    // Runs the preload with the log on; the lines it wrote.
+    static std::string preload_logged() {
+        StdoutCapture capture;
+        LogEnabledScope log;
+        preload_image_bank();
+        log_flush();
+        return capture.text();
+    }
 
     TempFolder folder;
 };
@@ -225,6 +233,48 @@ TEST_F(PackageImageTest, ImagesOfAbsurdSizeAreRefused) {
     EXPECT_EQ(image->width, 0);
     log_flush();
     EXPECT_NE(capture.text().find("Image 5 is too large: 60000x60000\n"), std::string::npos);
+}
+
+TEST_F(PackageImageTest, AnEntryLargerThanItsDataCanHoldIsRefusedAndOneColourKeepsItsPixel) {
+    AssetPackageWriter writer;
+    // 256 x 256 transparent pixels: 64 KB chunks that LZ4 packs about 250 times.
+    writer.set_image(0, {256, 256, 0, 0, 0, 0, 0, std::vector<uint8_t>(256 * 256 * 4, 0)});
+    writer.set_image(1, {4000, 4000, 0, 0, 0, 0, 0, rgba({opaque_red})});  // 64 MB from one pixel
+    writer.set_image(2, {1000, 1000, 0, 0, 0, 0, 1, rgba({opaque_red})});  // one colour: one pixel
+    writer.set_image(3, {0, 0, 0, 0, 0, 0, 1, {}});                        // one colour of no pixels
+    write(writer);
+    const std::string text = preload_logged();
+    EXPECT_NE(get_image(0)->texture, 0) << "data that fills its image is taken, however well it packs";
+    EXPECT_NE(text.find("Image 1 is larger than its data: 4000x4000 from "), std::string::npos) << text;
+    EXPECT_EQ(get_image(1)->texture, 0);
+    EXPECT_EQ(get_image(1)->collision_mask, nullptr);
+    ASSERT_NE(get_image(2)->texture, 0);
+    EXPECT_EQ(texture_slot(uint32_t(get_image(2)->texture)).texture->width(), 1u);
+    EXPECT_EQ(get_image(3)->texture, 0) << "no first pixel to show";
+
+    FBO target;
+    draw_into(target, 8, 8);
+    get_image(1)->draw(0, 0, 0xFFFFFFFF, 0, 1, 1);
+    get_image(3)->draw(0, 0, 0xFFFFFFFF, 0, 1, 1);
+    EXPECT_EQ(read(target.surface).at(0, 0), 0u) << "refused images draw nothing";
+}
+
+TEST_F(PackageImageTest, TheWholeBankDecodesToNoMoreThanThePackageCanHold) {
+    // A damaged package whose image table points every entry at the same 256 KB image.
+    AssetPackageWriter writer;
+    writer.set_image(0, {256, 256, 0, 0, 0, 0, 0, std::vector<uint8_t>(256 * 256 * 4, 0)});
+    std::vector<uint8_t> bytes = writer.bytes();
+    for (uint32_t e = 1; e < asset_entry_counts[asset_images]; ++e)
+        std::memcpy(&bytes[asset_table_offset(asset_images) + e * asset_table_entry_size], &bytes[0], 4);
+    folder.write("Assets.dat", std::string(bytes.begin(), bytes.end()));
+
+    const std::string text = preload_logged();
+    uint64_t decoded = 0;
+    for (int32_t n = 0; n < image_bank_size; ++n)
+        if (get_image(n)->texture != 0) decoded += 256 * 256 * 4;
+    EXPECT_GT(decoded, 0u) << "the first images still load";
+    EXPECT_LE(decoded, 255 * bytes.size());
+    EXPECT_NE(text.find("Image 3201 is past what the package can hold: 256x256\n"), std::string::npos);
 }
 
 }  // namespace

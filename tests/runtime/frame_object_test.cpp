@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
+#include "render/image.h"
+#include "render/shader_fixture.h"
 #include "runtime/fixed_value.h"
 #include "support/runtime_fixture.h"
 
@@ -153,3 +158,43 @@ TEST(FrameObjectBasics, MouseAndViewTests) {
     EXPECT_TRUE(o->is_outside_view(-32));
 }
 }  // namespace
+
+namespace {
+// A pixel shader that shows one opaque colour.
+std::string constant_colour_shader(const char* rgba) {
+    return std::string("ps_2_0\ndef c0, ") + rgba + "\nmov r0, c0\nmov oC0, r0\n";
+}
+}  // namespace
+
+// Which program draws an instance's image: its own effect whenever it has one, turned or not;
+// the rotation shader (effect 118) only for a turned image of an instance without one.
+TEST_F(ShaderTest, AnInstancesEffectWinsOverTheRotationShader) {
+    add_pixel_shader(12, constant_colour_shader("0, 1, 0, 1"));  // effect 118: green
+    add_pixel_shader(13, constant_colour_shader("0, 0, 1, 1"));  // effect 13: blue
+    start();
+    Image image{};
+    image.width = image.height = 8;
+    image.hot_spot_x = image.hot_spot_y = 4;
+    image.pixels = static_cast<unsigned char*>(std::malloc(8 * 8 * 4));
+    std::memset(image.pixels, 0xFF, 8 * 8 * 4);  // opaque white
+    Recorder instance;
+    struct Case {
+        int32_t effect;
+        float angle;
+        uint32_t shown;  // red in the low byte
+    } cases[] = {{13, 0, 0xFFFF0000}, {13, 45, 0xFFFF0000}, {0, 45, 0xFF00FF00}, {0, 0, 0xFFFFFFFF}};
+    int32_t x = 20;
+    for (const Case& c : cases) {
+        if (c.effect) instance.set_effect(c.effect);
+        else instance.effect = 0;
+        instance.draw_image(&image, x, 20, 0xFFFFFFFF, c.angle, 1, 1);
+        x += 20;
+    }
+    const std::vector<uint32_t> pixels = read_target();
+    x = 20;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(near_colour(at(pixels, x, 20), c.shown)) << "effect " << c.effect << ", angle " << c.angle;
+        x += 20;
+    }
+    image.unload();
+}

@@ -109,6 +109,14 @@ TEST_F(FrameTest, DisplayOrderPutsBackgroundObjectsFirstThenKeys) {
     move_to_front(back5);
     move_to_back(back5);
     EXPECT_EQ(layer0().instance_count, 0);
+    // Nor can an instance go behind one, or one behind an instance: neither has display links.
+    TestObject* normal = frame.add(0, 0);
+    back5->depth = 0xFFFFFFFFu;
+    move_behind(back5, normal);
+    back5->depth = 5;
+    move_behind(normal, back5);
+    EXPECT_EQ(order(layer0()), (std::vector<FrameObject*>{normal}));
+    EXPECT_EQ(back5->prev, nullptr);
     back3->dispose();
     front1->dispose();
 }

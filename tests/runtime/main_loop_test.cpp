@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "runtime/main_loop.h"
 #include "platform/log.h"
 #include "platform/window_state.h"
+#include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -155,6 +159,81 @@ TEST_F(MainLoop, FrameRateFactorFollowsTheCustomRate) {
     frame.custom_frame_rate = 0;
     update_frame(&frame);
     EXPECT_EQ(frame.frame_rate_factor, 1.0f);
+}
+
+// An instance that counts its draws.
+struct DrawnObject final : TestObject {
+    int& draws;
+    explicit DrawnObject(int& draws) : TestObject(10, 10, 2), draws(draws) {}
+    void draw() override { ++draws; }
+    void dispose() override;
+};
+ObjectPool drawn_pool{sizeof(DrawnObject)};
+void DrawnObject::dispose() {
+    this->~DrawnObject();
+    drawn_pool.give(this);
+}
+
+// The loop with the game window open, one counting instance in the frame.
+class MainLoopWindow : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        reset_globals();
+        set_frame(0);
+        frame.add_instance(pool_new<DrawnObject>(drawn_pool, draws), 0);
+        render_notes = &notes;
+    }
+    void TearDown() override {
+        render_notes = nullptr;
+        frame.clear();
+        RenderTest::TearDown();
+    }
+    // Each present draws the game picture into the window once.
+    int presents() const {
+        return int(std::count_if(notes.quads.begin(), notes.quads.end(),
+                                 [](const RenderNotes::Quad& q) { return q.slot == game_target.texture_slot; }));
+    }
+    int updates() const { return int(std::count(frame.log.begin(), frame.log.end(), "objects")); }
+
+    RecordingFrame frame;
+    int draws = 0;
+    RenderNotes notes;
+};
+
+// The offscreen video driver cannot minimise a window; a hidden one takes the same path (the
+// window is not shown), and so does a minimised one.
+TEST_F(MainLoopWindow, AWindowNotShownKeepsUpdatingButNothingIsDrawnOrPresented) {
+    ASSERT_TRUE(game_tick());
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(presents(), 1);
+
+    SDL_HideWindow(window_state.window);
+    ASSERT_TRUE(game_tick());
+    ASSERT_TRUE(game_tick());
+    EXPECT_EQ(updates(), 3);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(presents(), 1);
+
+    SDL_ShowWindow(window_state.window);
+    ASSERT_TRUE(game_tick());
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(presents(), 2);
+}
+
+TEST_F(MainLoopWindow, ARestartClearsThePictureToBlackAndPresentsItOnce) {
+    ASSERT_TRUE(game_tick());
+    begin_frame();  // a picture that is not black
+    clear_render_target(0xFF336699);
+    present_frame();
+    notes.quads.clear();
+
+    set_frame(-2);
+    EXPECT_EQ(presents(), 1);
+    EXPECT_EQ(draws, 1) << "the frame itself is not drawn";
+    Pixels p = read(game_target.surface);
+    for (auto [x, y] : {std::pair{0, 0}, {853, 479}, {427, 240}}) EXPECT_EQ(p.at(x, y), opaque_black) << x << "," << y;
+    EXPECT_EQ(frame.loaded.back(), 0);
 }
 
 int late_calls = 0;

@@ -121,6 +121,32 @@ TEST_F(ObjectProxyTest, WritesActOnTheInstance) {
     EXPECT_THAT(eval("err"), testing::HasSubstr("number expected"));
 }
 
+TEST_F(ObjectProxyTest, AbsurdPositionsAreHeldAtTheEdgeOfTheField) {
+    // baba sits on a layer whose origin is (100, 50), with a box shape in the layer's grid.
+    bind("p", baba_);
+    struct Case {
+        const char* script;
+        const char* x;
+    } cases[] = {
+        // Past the whole numbers the conversion gives INT32_MIN, as the processor's does; the
+        // position is then held at the edge of the field.
+        {"p.x = 1e300", "-536870812"},
+        {"p.x = -1e300", "-536870812"},
+        {"p.x = 0/0", "-536870812"},
+        {"p.x = 2147483647", "536871012"},
+        {"p.x = 1e300 p.x = 42", "42"},  // and can come back
+    };
+    for (const Case& c : cases) {
+        run(c.script);
+        EXPECT_EQ(eval("p.x"), c.x) << c.script;
+        const Box box = baba_->collision->box();
+        EXPECT_EQ(int64_t(box.x2) - box.x1, baba_->width) << c.script;
+    }
+    run("p.y = 1e300");
+    EXPECT_EQ(baba_->get_y(), -(1 << 29) + 50);
+    EXPECT_EQ(baba_->get_box_edge(3) - baba_->get_box_edge(1), baba_->height);
+}
+
 TEST_F(ObjectProxyTest, AnimationKeysActOnSpritesOnly) {
     static SpriteClass sprite(3);  // outlives the frame's instances
     sprite.add(0, {.frames = 4});

@@ -4,6 +4,7 @@
 #include "game/objects/object_types.h"
 
 #include <span>
+#include <utility>
 
 #include "game/constants/string_constants.h"
 #include "game/objects/pick_random.h"
@@ -13,6 +14,7 @@
 #include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "objects/tile_map.h"
+#include "render/bitmap_font.h"
 #include "render/image_bank.h"
 #include "runtime/frame_object.h"
 #include "runtime/main_loop.h"
@@ -28,13 +30,30 @@ void load_frame_images(const ObjectType& t) {
     for (uint32_t i = 0; i < t.frame_count; ++i) t.frame_images[i] = get_image(t.image_ids[i]);
 }
 
+// Holds a new instance while its create function fills it: when a step throws, the instance is
+// destroyed and its storage goes back to the pool before the error goes on.
+class UnfinishedInstance {
+public:
+    explicit UnfinishedInstance(FrameObject* instance) : instance_(instance) {}
+    UnfinishedInstance(const UnfinishedInstance&) = delete;
+    UnfinishedInstance& operator=(const UnfinishedInstance&) = delete;
+    ~UnfinishedInstance() {
+        if (instance_) instance_->dispose();
+    }
+    FrameObject* finish() { return std::exchange(instance_, nullptr); }
+
+private:
+    FrameObject* instance_;
+};
+
 // Ends every create function: the variables block with the type's initial values.
 FrameObject* with_variables(FrameObject* instance, const ObjectType& t) {
     if (!(t.settings & type_variables)) return instance;
+    UnfinishedInstance unfinished(instance);
     instance->create_variables();
     for (const NumberSetting& n : std::span(t.numbers, t.number_count)) instance->variables->values[n.index] = n.value;
     for (const StringSetting& s : std::span(t.strings, t.string_count)) instance->variables->strings[s.index] = *s.text;
-    return instance;
+    return unfinished.finish();
 }
 
 // The base constructor with the type id, then the name and the visibility settings.
@@ -50,6 +69,7 @@ Class* construct(ObjectPool& pool, const ObjectType& t, int32_t type_id, int32_t
 // The sprite types, all on Active.
 FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
     Active* instance = construct<Active>(active_pool, t, type_id, x, y);
+    UnfinishedInstance unfinished(instance);
     instance->animations = t.animations;
     load_frame_images(t);
     instance->active_flags |= active_transparent;
@@ -66,7 +86,7 @@ FrameObject* create_sprite(const ObjectType& t, int32_t type_id, int32_t x, int3
         instance->set_direction(pick_random(std::span(t.direction_choices, t.direction_choice_count)), true);
     else if (t.direction >= 0)
         instance->set_direction(t.direction, true);
-    return with_variables(instance, t);
+    return with_variables(unfinished.finish(), t);
 }
 
 FrameObject* create_list(const ObjectType& t, int32_t type_id, int32_t x, int32_t y) {
@@ -94,6 +114,8 @@ FrameObject* create_text(const ObjectType& t, int32_t type_id, int32_t x, int32_
     text->width = 179;
     text->height = 41;
     text->colour = t.colour;
+    text->font = pick_font(18, 1);
+    text->alignment = 17;  // neither centred nor right or bottom: drawn from the top left
     text->add_paragraph(str_481d.c_str());
     return with_variables(text, t);
 }

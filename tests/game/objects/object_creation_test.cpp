@@ -4,8 +4,11 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,10 +24,41 @@
 #include "objects/keki_object.h"
 #include "objects/random.h"
 #include "objects/tile_map.h"
+#include "render/bitmap_font.h"
 #include "render/image_bank.h"
+#include "runtime/fixed_value.h"
 #include "runtime/frame_object.h"
 #include "runtime/main_loop.h"
 #include "support/temp_folder.h"
+
+// This test program's allocation functions: while `allocations_fail` is set, every allocation
+// through operator new fails, so a test can make a step of a create function throw.
+namespace {
+std::atomic<bool> allocations_fail{false};
+
+void* allocate(std::size_t size) {
+    if (allocations_fail.load(std::memory_order_relaxed)) throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return operator new(size, nothrow); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -185,6 +219,28 @@ TEST_F(ObjectCreation, ASpriteSlotCyclesItsPlaceholdersAndATitleIntroPlaysAnimat
     EXPECT_GE(ticks_in_3, 8 * 100 / 20 - 2);  // 8 frames at speed 20
 }
 
+TEST_F(ObjectCreation, ASpriteWhoseConstructionFailsLeavesNoInstanceBehind) {
+    const int data_general = 3;  // an Active type with a variables block
+    create(data_general);        // made and given back: the next one takes the same storage
+    void* storage = active_pool.free_head;
+    ASSERT_NE(storage, nullptr);
+    object_variables_pool.free_head = nullptr;  // the variables block needs new storage, which fails
+    allocations_fail = true;
+    bool threw = false;
+    try {
+        create(data_general);
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    allocations_fail = false;
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(active_pool.free_head, storage) << "the storage went back to the pool";
+    EXPECT_FALSE(is_live_instance(static_cast<FrameObject*>(storage)));
+    Instance again = create(data_general);
+    EXPECT_EQ(again.get(), storage);
+    EXPECT_NE(again->variables, nullptr);
+}
+
 TEST_F(ObjectCreation, SpriteSlotsStartWithTheTemplateValues) {
     Instance slot = create_by_name("object042");
     ASSERT_NE(slot, nullptr);
@@ -267,9 +323,17 @@ TEST_F(ObjectCreation, DataObjectsGetTheirBasesSettings) {
 }
 
 TEST_F(ObjectCreation, DisplayObjectsGetTheirTypesSettings) {
+    // The version text takes the font closest to size 18 in style 1 (none in the game).
+    Font plain_18, styled_16;
+    plain_18.size = 18;
+    styled_16.size = 16, styled_16.style = 1;
+    font_list() = {&plain_18, &styled_16};
     Instance version = create(124);
+    font_list().clear();
     auto* text = dynamic_cast<Text*>(version.get());
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font, &styled_16);
+    EXPECT_EQ(text->alignment, 17u);
     EXPECT_EQ(text->text, "481d");
     EXPECT_EQ(text->colour, 0xFF000000u);
     EXPECT_FALSE(text->flags & object_follows_field);
