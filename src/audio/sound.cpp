@@ -77,10 +77,16 @@ Sample* decode_sample(SoundBytes source, uint32_t kind, uint64_t size) {
     std::unique_ptr<AudioDecoder> decoder = open_decoder(std::move(source), kind, size);
     if (!decoder) return nullptr;
     if (decoder->length == 0) decoder->compute_length();
+    // An Ogg stream's length is what its last page claims, not what its data holds.
+    if (decoder->length > max_memory_sound_samples) {
+        log_line("Sound claims ", decoder->length, " samples, more than a sound in memory may hold");
+        log_line("Could not load sound");
+        return nullptr;
+    }
     auto* sample = new Sample;
     sample->channels = decoder->channels;
     sample->rate = decoder->rate;
-    sample->count = uint32_t(std::min<uint64_t>(decoder->length, UINT32_MAX / 2));
+    sample->count = uint32_t(decoder->length);
     sample->data = new (std::nothrow) int16_t[sample->count];
     if (!sample->data) {
         log_line("Could not load sound");

@@ -13,6 +13,9 @@ inline constexpr uint32_t sound_bank_size = 245;
 // Entries up to these sizes are decoded into memory; larger ones are streamed.
 inline constexpr uint64_t max_memory_wav_size = 209715;  // 0.4 × 524288, rounded down
 inline constexpr uint64_t max_memory_sound_size = 524288;
+// The most samples a sound decoded into memory may claim (64 MiB of them; six minutes of 48 kHz
+// stereo). 512 KiB of Ogg at any usable bitrate holds far less, so a longer claim is damage.
+inline constexpr uint64_t max_memory_sound_samples = uint64_t(1) << 25;
 
 bool decodes_into_memory(uint32_t kind, uint64_t size);
 
@@ -67,7 +70,8 @@ void load_bank_sound(uint32_t index, const uint8_t* package, size_t package_size
 // 2 for ".ogg", 1 for ".wav" (letters in any case), else 0.
 uint32_t sound_kind_from_path(const RuntimeString& path);
 
-// Decodes the whole sound into a new Sample, or null when the decoder does not open.
+// Decodes the whole sound into a new Sample, or null when the decoder does not open or the
+// sound claims more than max_memory_sound_samples.
 Sample* decode_sample(SoundBytes source, uint32_t kind, uint64_t size);
 void free_sample(Sample* sample);
 

@@ -226,6 +226,10 @@ RuntimeString huffman_pack(const RuntimeString& text) {
     return out;
 }
 
+// The work is bounded by the input: every code bit is read from it (none is made up past its
+// end), and with two symbols or more each unpacked byte takes at least one bit, so the text is
+// at most eight bytes per byte of code. One symbol has an empty code; its count, which the
+// writer sets to the text's length, must say so.
 bool huffman_unpack(std::string_view file, RuntimeString& text) {
     size_t pos = 0;
     auto read_u32 = [&](uint32_t& v) {
@@ -242,28 +246,40 @@ bool huffman_unpack(std::string_view file, RuntimeString& text) {
     uint32_t length;
     read_u32(length);
     if (length > huffman_max_length) return false;
-    int n = read_u8() + 1;
+    if (length == 0) {  // the empty text has no symbol table
+        string_resize(&text, 0);
+        return true;
+    }
+    if (pos == file.size()) return false;
+    size_t n = size_t(read_u8()) + 1;
+    if (file.size() - pos < 5 * n) return false;  // cut off inside the symbol table
     std::vector<HuffmanNode> nodes;
-    for (int i = 0; i < n; ++i) {
+    uint64_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
         uint32_t count;
         read_u32(count);
+        total += count;
         nodes.push_back({count, {-1, -1}, read_u8()});
     }
+    if (total != length) return false;  // the counts are the text's own
     int root = build_huffman_tree(nodes);
-    string_resize(&text, length);
-    uint8_t bits = read_u8();
-    int used = 0;
+    std::string_view code = file.substr(pos);
+    if (nodes[size_t(root)].child[0] >= 0 && length > 8 * uint64_t(code.size())) return false;
+
+    RuntimeString out;
+    string_resize(&out, length);
+    size_t bit = 0;
+    const size_t bit_count = code.size() * 8;
     for (uint32_t i = 0; i < length; ++i) {
         int id = root;
         while (nodes[size_t(id)].child[0] >= 0) {
-            id = nodes[size_t(id)].child[(bits >> used) & 1];
-            if (++used == 8) {
-                bits = read_u8();
-                used = 0;
-            }
+            if (bit == bit_count) return false;  // the code goes on past the input
+            id = nodes[size_t(id)].child[(uint8_t(code[bit / 8]) >> (bit % 8)) & 1];
+            ++bit;
         }
-        text.data()[i] = char(nodes[size_t(id)].value);
+        out.data()[i] = char(nodes[size_t(id)].value);
     }
+    text = std::move(out);
     return true;
 }
 

@@ -69,6 +69,8 @@ RuntimeString serialize_ini(const IniContents& contents);
 
 // The packed form: magic 0xE482B83C, unpacked length, symbol table, code bits.
 RuntimeString huffman_pack(const RuntimeString& text);
+// False (text untouched) for another magic, or a file whose table or code is cut off or does
+// not agree with its length; its work is bounded by the file's size.
 bool huffman_unpack(std::string_view file, RuntimeString& text);
 
 void rc4_crypt(RuntimeString& text, const RuntimeString& key);

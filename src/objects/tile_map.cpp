@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "script/script_refs.h"
 
 ObjectPool tile_map_pool(sizeof(TileMap));
@@ -183,14 +185,9 @@ void TileMap::load(const RuntimeString& path) {
 
 void TileMap::save(const RuntimeString& path) {
     log_line("Save Tilemap: ", path);
-    File file(path.view(), "w");
-    if (!file.is_open()) {
-        log_line("Could not save map ", path);
-        return;
-    }
     RuntimeString bytes = encode_tile_map(layers, layer_count);
-    file.write(bytes.data(), bytes.size());
-    file.close();
+    // Written beside the file and renamed over it, so a failed write keeps the level that was there.
+    if (!replace_file(normalize_path(path.view()).view(), bytes.view())) log_line("Could not save map ", path);
 }
 
 void TileMap::delete_all_tilesets() { log_line("TileMap::delete_all_tilesets"); }

@@ -58,12 +58,15 @@ struct Reader {
     uint8_t u8() { const char* p = take(1); return p ? uint8_t(*p) : 0; }
 };
 
-bool inflate_into(Reader& in, uint8_t* plane, size_t n) {
+// The plane has a fixed size: a stream that inflates to more fills it with what fits, a shorter
+// one leaves the rest as the plane was made, and a damaged one keeps what was inflated before
+// the damage. None of these fails the map, so one bad layer never costs the others.
+void inflate_into(Reader& in, uint8_t* plane, size_t n) {
     uint32_t length = in.u32();
     const char* packed = in.take(length);
-    if (!packed) return false;
-    if (!plane || n == 0) return true;
-    return stbi_zlib_decode_buffer(reinterpret_cast<char*>(plane), int(n), packed, int(length)) >= 0;
+    if (!packed || !plane || n == 0) return;
+    if (stbi_zlib_decode_buffer(reinterpret_cast<char*>(plane), int(n), packed, int(length)) < 0)
+        log_line("Map layer data is damaged or does not fit its plane");
 }
 
 }  // namespace
@@ -150,20 +153,15 @@ bool decode_tile_map(std::string_view file, TileMapBuilder& builder) {
                 }
                 for (uint8_t s = 0; s < sub_chunks && in.ok; ++s) {
                     uint32_t sub = in.u32();
-                    bool good = true;
                     if (sub == tag_main) {
-                        good = inflate_into(in, layer->tiles, layer->cell_count() * 2);
+                        inflate_into(in, layer->tiles, layer->cell_count() * 2);
                     } else if (sub == tag_data) {
                         builder.new_data_plane(layer);
                         in.u8();
                         in.u32();
-                        good = inflate_into(in, layer->data, layer->cell_count());
+                        inflate_into(in, layer->data, layer->cell_count());
                     } else {
                         in.take(in.u32());
-                    }
-                    if (!good && in.ok) {
-                        log_line("Map layer has damaged data");
-                        return false;
                     }
                 }
             }

@@ -35,5 +35,6 @@ struct TileMapBuilder {
 };
 
 // Decodes a file into the builder. False (with a log line naming the fault) for a file that
-// is cut off, claims too many layers or cells, or holds a damaged zlib stream.
+// is cut off or claims too many layers or cells. A plane's stream that inflates to more or
+// less than the plane, or is damaged, fills the plane as far as it goes and decoding goes on.
 bool decode_tile_map(std::string_view file, TileMapBuilder& builder);

@@ -11,7 +11,10 @@
 bool replace_file(std::string_view path, std::string_view bytes) {
     std::string target = resolve_os_path(path);
     std::string temporary = target + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary file left by an earlier failure, or a link planted under its name, is removed
+    // and the file made anew, so the bytes never go through a link to somewhere else.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const char* p = bytes.data();
     size_t left = bytes.size();

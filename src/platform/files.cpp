@@ -146,8 +146,9 @@ bool File::open(std::string_view path, const char* mode) {
     } else if (m == "w"sv) {
         flags = for_writing;
         // A file that exists in another spelling is overwritten, as a case-blind system would.
+        // A symbolic link at the name is refused: saves and downloads never write through one.
         std::string os = resolve_os_path(normalize_path(path));
-        fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     }
     if (fd < 0) {
         init_closed();

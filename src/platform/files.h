@@ -45,7 +45,8 @@ public:
     static constexpr uint32_t over_stream = 4;
 
     File() = default;
-    // mode "r" (read) or "w" (create or truncate for writing); any other mode fails to open.
+    // mode "r" (read) or "w" (create or truncate for writing; fails on a symbolic link at the
+    // path); any other mode fails to open.
     File(std::string_view path, const char* mode) { open(path, mode); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;

@@ -40,7 +40,7 @@ RuntimeString make_save_folder(const RuntimeString& appdata_folder) {
         std::string path = resolve_os_path(folder.view());
         path += '/';
         path += name;
-        utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+        utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);  // a link's target is not ours
     });
     return folder;
 }

@@ -4,6 +4,6 @@
 #include <string_view>
 
 // True for a bare file name only: not empty, at most 255 bytes, no separator ('/' or '\'), no
-// drive or stream form (':'), no NUL, and not "." or "..". The caller joins it to a folder of
-// its own choosing.
+// drive or stream form (':'), no control character (NUL to 0x1F, and 0x7F), and not "." or "..".
+// The caller joins it to a folder of its own choosing.
 bool is_safe_outside_name(std::string_view name);

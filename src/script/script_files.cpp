@@ -65,6 +65,21 @@ int file_error(lua_State* L, const char* what, int name_index) {
     return LUA_ERRFILE;
 }
 
+// Chunks load as text only: a crafted binary chunk can break the interpreter, and the game's
+// scripts are all text. A mode that allows text becomes "t"; one that does not allows nothing.
+const char* text_only(const char* mode) { return !mode || std::strchr(mode, 't') ? "t" : ""; }
+
+// The base library's load (upvalue 1) with its mode narrowed to text.
+int script_load(lua_State* L) {
+    if (lua_gettop(L) < 3) lua_settop(L, 3);  // an absent env stays absent
+    lua_pushstring(L, text_only(luaL_optstring(L, 3, nullptr)));
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 int finish_dofile(lua_State* L, int, lua_KContext) { return lua_gettop(L) - 1; }
 
 int script_dofile(lua_State* L) {
@@ -104,6 +119,7 @@ FILE* lua_file_open(const char* path, const char* mode) {
 }
 
 int load_script_file(lua_State* L, const char* path, const char* mode) {
+    mode = text_only(mode);
     if (!path) return luaL_loadfilex(L, nullptr, mode);  // standard input, as the library does
     int name_index = lua_gettop(L) + 1;
     lua_pushfstring(L, "@%s", path);
@@ -159,4 +175,7 @@ int lua_file_searcher(lua_State* L) {
 void route_script_file_loading(lua_State* L) {
     lua_register(L, "dofile", script_dofile);
     lua_register(L, "loadfile", script_loadfile);
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, script_load, 1);
+    lua_setglobal(L, "load");
 }

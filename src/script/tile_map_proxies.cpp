@@ -1,6 +1,6 @@
 // The TileMap script library: a tile-map proxy whose keys are layers, layer proxies whose
 // keys are the four cell methods. Layer proxies and their methods close over the layer record
-// and its map; each access first checks that the map still lives.
+// and its map; each access first checks that the map still lives and owns the record.
 #include <cstring>
 
 #include "objects/tile_map.h"
@@ -11,15 +11,23 @@ namespace {
 
 enum LayerRef { layer_proxy_ref = 0, get_x_ref = 1, get_y_ref = 2, set_ref = 3, unset_ref = 4 };
 
+// Upvalues are not the host's alone: a script can replace them (debug.setupvalue) with any
+// address another closure holds. So every call takes the map only when the live registry knows
+// the address and it is a TileMap, and the layer only when it is one of that map's records.
+
 TileMap* upvalue_map(lua_State* L, int upvalue) {
-    auto* map = static_cast<TileMap*>(lua_touserdata(L, lua_upvalueindex(upvalue)));
-    return is_live_instance(map) ? map : nullptr;
+    auto* instance = static_cast<FrameObject*>(lua_touserdata(L, lua_upvalueindex(upvalue)));
+    return is_live_instance(instance) ? dynamic_cast<TileMap*>(instance) : nullptr;
 }
 
 // The layer of a layer proxy or method closure (upvalue 1), its map being upvalue 2.
 TileMapLayer* upvalue_layer(lua_State* L) {
-    if (!upvalue_map(L, 2)) return nullptr;
-    return static_cast<TileMapLayer*>(lua_touserdata(L, lua_upvalueindex(1)));
+    TileMap* map = upvalue_map(L, 2);
+    if (!map) return nullptr;
+    const void* layer = lua_touserdata(L, lua_upvalueindex(1));
+    for (TileMapLayer& record : map->layers)
+        if (&record == layer) return &record;
+    return nullptr;
 }
 
 // The cell (x, y) of a method's layer, or null outside the layer. Arguments after the proxy.

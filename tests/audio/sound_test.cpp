@@ -136,6 +136,48 @@ TEST(OggDecoderTest, DecodesSeeksExactlyAndRejectsDamagedData) {
     EXPECT_NE(log.text().find("Could not load sound\n"), std::string::npos);
 }
 
+// The fixture with its last page claiming another length (the page checksum made good again).
+std::vector<uint8_t> ogg_claiming(std::vector<uint8_t> ogg, uint64_t frames) {
+    size_t last = 0;
+    for (size_t at = 0; at + 4 <= ogg.size(); ++at)
+        if (std::memcmp(&ogg[at], "OggS", 4) == 0) last = at;
+    std::memcpy(&ogg[last + 6], &frames, 8);
+    std::memset(&ogg[last + 22], 0, 4);
+    uint32_t crc = 0;
+    for (size_t at = last; at < ogg.size(); ++at) {
+        crc ^= uint32_t(ogg[at]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    std::memcpy(&ogg[last + 22], &crc, 4);
+    return ogg;
+}
+
+TEST(OggDecoderTest, ALengthClaimBeyondWhatMemoryMayHoldFailsAsDamage) {
+    const std::vector<uint8_t> tone = read_fixture("tone.ogg");  // 20000 frames, mono
+    ASSERT_FALSE(tone.empty());
+    struct Case {
+        uint64_t claimed_frames;
+        bool decoded;
+    } cases[] = {{1000000, true}, {max_memory_sound_samples + 1, false}, {uint64_t(1) << 40, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> ogg = ogg_claiming(tone, c.claimed_frames);
+        std::string text;
+        SamplePtr sample(nullptr, free_sample);
+        {
+            LogCapture log;  // holds standard output, where a failure would be printed
+            sample.reset(decode_sample(borrowed(ogg), sound_kind_ogg, ogg.size()));
+            text = log.text();
+        }
+        EXPECT_EQ(sample != nullptr, c.decoded) << c.claimed_frames << "\n" << text;
+        // The data, not the claim, gives the length (the last block is no longer cut short).
+        if (sample) EXPECT_LT(sample->count, 20000u + 512u);
+        if (!c.decoded) {
+            EXPECT_NE(text.find(" samples, more than a sound in memory may hold\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("Could not load sound\n"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(SoundKindTest, FromTheLastFourCharactersInAnyCase) {
     struct Case {
         const char* path;

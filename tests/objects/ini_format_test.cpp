@@ -96,11 +96,42 @@ TEST(IniHuffman, RoundTripsAndSizes) {
     EXPECT_EQ(huffman_pack(RuntimeString("aaaa")).size(), 14u);
 }
 
-TEST(IniHuffman, RefusesWrongMagicAndAbsurdLength) {
+// Damaged or hostile files are refused without unpacking more than their code can hold: a
+// missing table once read as zeros, which unpacked 8 MiB from 9 bytes at great cost.
+TEST(IniHuffman, RefusesFilesThatDoNotHoldWhatTheyClaim) {
+    const std::string magic("\x3C\xB8\x82\xE4", 4);
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const std::string text = "[settings]\nvolume=80\n\n";
+    const std::string good = huffman_pack(RuntimeString(text)).str();
+    std::string more_claimed = good;
+    more_claimed.replace(4, 4, u32(uint32_t(text.size() + 1)));
+
+    struct Case {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"wrong magic", "nope"},
+        {"absurd length", magic + u32(0xFFFFFFFF) + std::string(1, '\0')},
+        {"no table, one symbol", magic + u32(8u << 20) + std::string(1, '\0')},
+        {"no table, 256 symbols", magic + u32(8u << 20) + std::string(1, '\xFF')},
+        {"no symbol count", magic + u32(5)},
+        {"table cut off", good.substr(0, 12)},
+        {"one symbol, count short of the length", magic + u32(1000) + std::string(1, '\0') + u32(999) + "a"},
+        {"length past the counts", more_claimed},
+        {"code cut off", good.substr(0, good.size() - 2)},
+        {"length past the code", magic + u32(17) + std::string(1, '\1') + u32(9) + "a" + u32(8) + "b" + "\x55\x55"},
+    };
+    for (const Case& c : cases) {
+        RuntimeString out("kept");
+        EXPECT_FALSE(huffman_unpack(c.file, out)) << c.name;
+        EXPECT_EQ(out.view(), "kept") << c.name;
+    }
+
     RuntimeString out;
-    EXPECT_FALSE(huffman_unpack("nope", out));
-    std::string huge("\x3C\xB8\x82\xE4\xFF\xFF\xFF\xFF\x00", 9);
-    EXPECT_FALSE(huffman_unpack(huge, out));
+    ASSERT_TRUE(huffman_unpack(magic + u32(1000) + std::string(1, '\0') + u32(1000) + "a", out));
+    EXPECT_EQ(out.str(), std::string(1000, 'a'));  // one symbol: its count is the whole text
+    ASSERT_TRUE(huffman_unpack(magic + u32(16) + std::string(1, '\1') + u32(8) + "a" + u32(8) + "b" + "\x55\x55", out));
+    EXPECT_EQ(out.str(), "abababababababab");
 }
 
 TEST(IniRc4, KnownVectorAndInverse) {

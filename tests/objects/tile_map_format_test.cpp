@@ -85,13 +85,56 @@ TEST(TileMapFormat, DamagedFilesAreRefused) {
     std::memset(&huge[30], 0xFF, 8);  // width and height 0xFFFFFFFF
     std::string big = good;
     std::memcpy(&big[30], "\x01\x04\0\0\0\x04\0\0", 8);  // 1025 x 1024 cells, past the cap
-    std::string bad_zlib = good;
-    bad_zlib[30 + 41 + 8] ^= 0x55;  // zlib header of the MAIN stream
 
-    for (const std::string& file : {good.substr(0, good.size() - 3), too_many, huge, big, bad_zlib,
+    for (const std::string& file : {good.substr(0, good.size() - 3), too_many, huge, big,
                                     std::string("ACH"), good.substr(0, 35)}) {
         Layers back;
         EXPECT_FALSE(decode_tile_map(file, back)) << file.size();
+    }
+}
+
+// A plane's stream is inflated into a plane of the size the layer claims: one that gives more
+// fills the plane with what fits, a shorter one leaves the rest as made, a damaged one keeps the
+// plane as made; either way the next layer still loads.
+TEST(TileMapFormat, PlaneStreamsOfAnotherSizeFillWhatFits) {
+    Layers map;
+    TileMapLayer* a = map.new_layer(4, 4);
+    map.new_data_plane(a);
+    for (int i = 0; i < 16; ++i) {  // all bytes differ, so the streams hold no back-references
+        a->tiles[2 * i] = uint8_t(i);
+        a->tiles[2 * i + 1] = uint8_t(100 + i);
+        a->data[i] = uint8_t(200 + i);
+    }
+    TileMapLayer* b = map.new_layer(1, 1);
+    b->tiles[0] = 9;
+    b->tiles[1] = 8;
+    const std::string good = map.encode().str();
+    constexpr size_t height_at = 30 + 4, main_zlib_at = 30 + 41 + 8;
+
+    struct Case {
+        const char* name;
+        uint8_t height;
+        bool damage_main;
+        int kept_tiles;  // cells of the first layer that hold the stored tiles
+        int kept_data;   // and the stored data bytes
+    } cases[] = {{"longer", 3, false, 12, 12}, {"shorter", 6, false, 16, 16}, {"damaged", 4, true, 0, 16}};
+    for (const Case& c : cases) {
+        std::string file = good;
+        file[height_at] = char(c.height);
+        if (c.damage_main) file[main_zlib_at] ^= 0x55;
+        Layers back;
+        ASSERT_TRUE(decode_tile_map(file, back)) << c.name;
+        ASSERT_EQ(back.list.size(), 2u) << c.name;
+        const TileMapLayer& first = *back.list[0];
+        ASSERT_NE(first.data, nullptr) << c.name;
+        for (int i = 0; i < 4 * c.height; ++i) {
+            bool tile_kept = i < c.kept_tiles, data_kept = i < c.kept_data;
+            EXPECT_EQ(first.tiles[2 * i], tile_kept ? i : 0xFF) << c.name << " cell " << i;
+            EXPECT_EQ(first.tiles[2 * i + 1], tile_kept ? 100 + i : 0xFF) << c.name << " cell " << i;
+            EXPECT_EQ(first.data[i], data_kept ? 200 + i : 0) << c.name << " cell " << i;
+        }
+        EXPECT_EQ(back.list[1]->tiles[0], 9) << c.name;
+        EXPECT_EQ(back.list[1]->tiles[1], 8) << c.name;
     }
 }
 

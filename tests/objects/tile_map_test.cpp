@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "objects/tile_map.h"
 #include "objects/test_folder.h"
 
@@ -71,6 +74,37 @@ TEST(TileMap, SaveLoadAndDamagedFile) {
     back.add_layer(2, 2);
     back.load(RuntimeString(folder.at("missing.l")));  // unreadable: layers stay
     EXPECT_EQ(back.get_layer_count(), 1u);
+}
+
+TEST(TileMap, AFailedSaveKeepsTheLevelThatWasThere) {
+    TestFolder folder;
+    RuntimeString path(folder.at("level.l"));
+    TileMap map(0, 0, 2);
+    map.add_layer(3, 3);
+    map.save(path);
+    const std::string saved = folder.get("level.l");
+
+    // The write fails part-way (the file-size limit is below the new map's size).
+    map.add_layer(40, 40);
+    uint32_t random = 1;
+    for (int32_t i = 0; i < 40 * 40; ++i) {  // tiles that do not compress away
+        random = random * 1103515245u + 12345u;
+        map.set_tile(i % 40, i / 40, int32_t(random >> 24), int32_t(random >> 16));
+    }
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = saved.size() + 8;
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    map.save(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(folder.get("level.l"), saved);
+    EXPECT_FALSE(folder.has("level.l.tmp"));
+    map.save(path);
+    EXPECT_GT(folder.get("level.l").size(), saved.size());
 }
 
 }  // namespace

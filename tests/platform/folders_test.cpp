@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/folders.h"
 #include "support/scoped_env.h"
@@ -20,12 +21,18 @@ TEST(Folders, SaveFolderUnderXdgDataHome) {
     timespec old_times[2] = {{1000, 0}, {1000, 0}};
     std::string settings = dir.path() + "/Quillow/SettingsC.txt";
     utimensat(AT_FDCWD, settings.c_str(), old_times, 0);
+    dir.write("elsewhere.txt", "not a save");
+    std::string elsewhere = dir.path() + "/elsewhere.txt";
+    utimensat(AT_FDCWD, elsewhere.c_str(), old_times, 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), (dir.path() + "/Quillow/link.txt").c_str()), 0);
 
     RuntimeString save = make_save_folder(appdata);
     EXPECT_EQ(save.view(), dir.path() + "\\Quillow");
     struct stat st;
     ASSERT_EQ(stat(settings.c_str(), &st), 0);
     EXPECT_GT(st.st_mtime, std::time(nullptr) - 60) << "files in the save folder are marked as used";
+    ASSERT_EQ(stat(elsewhere.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1000) << "a link's target outside the save folder is left alone";
 }
 
 TEST(Folders, SaveFolderIsCreatedWhenMissing) {

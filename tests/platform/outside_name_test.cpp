@@ -29,6 +29,13 @@ TEST(OutsideName, AcceptsBareNamesOnly) {
         {"C:", false},
         {"x.l:stream", false},
         {std::string("a\0b", 3), false},
+        {"line\nbreak.png", false},
+        {"\rx.l", false},
+        {"tab\t.l", false},
+        {"esc\x1b[2J.png", false},
+        {"del\x7f.l", false},
+        {"x\x1f", false},
+        {"\x80\xff.l", true},  // bytes above ASCII are left to the file system
         {std::string(256, 'x'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_safe_outside_name(c.name), c.safe) << c.name;

@@ -220,4 +220,38 @@ TEST_F(ScriptFileTest, DofileLoadfileAndRequireOpenThroughTheGameFolder) {
     EXPECT_THAT(eval("err"), testing::Not(testing::HasSubstr(".so")));
 }
 
+// A binary chunk can be crafted to break the interpreter: every way of loading refuses one with
+// the normal load error, while text loads as before.
+TEST_F(ScriptFileTest, ChunksLoadAsTextOnly) {
+    run("binary = string.dump(function() return 'ran' end)");
+    lua_getglobal(script_state, "binary");
+    size_t size = 0;
+    const char* bytes = lua_tolstring(script_state, -1, &size);
+    write("Data/compiled.lua", std::string(bytes, size));
+    lua_pop(script_state, 1);
+    run(R"(
+        function refusal(ok, err) return tostring(ok) .. ': ' .. tostring(err) end
+        from_string = refusal(load(binary))
+        asked_binary = refusal(load(binary, 'x', 'b'))
+        asked_both = refusal(load(binary, 'x', 'bt'))
+        local parts = {binary}
+        from_reader = refusal(load(function() return table.remove(parts, 1) end))
+        from_file = refusal(loadfile('Data/compiled.lua'))
+        from_file_binary = refusal(loadfile('Data/compiled.lua', 'b'))
+        from_dofile = refusal(pcall(dofile, 'Data/compiled.lua'))
+        package.path = 'Data/?.lua'
+        from_require = refusal(pcall(require, 'compiled'))
+    )");
+    for (const char* way : {"from_string", "asked_binary", "asked_both", "from_reader", "from_file",
+                            "from_file_binary", "from_dofile", "from_require"}) {
+        EXPECT_THAT(eval(way), testing::MatchesRegex("(nil|false): .*attempt to load a binary chunk.*")) << way;
+    }
+
+    EXPECT_EQ(eval("load('return type(print)')()"), "function");  // no env given: the globals
+    EXPECT_EQ(eval("load('return x', 'c', 't', {x = 7})()"), "7");
+    EXPECT_EQ(eval("select(2, load('return 1', 'c', 'b'))"), "attempt to load a text chunk (mode is '')");
+    write("Data/text.lua", "return 'text'");
+    EXPECT_EQ(eval("dofile('Data/text.lua') .. loadfile('Data/text.lua', 'bt')()"), "texttext");
+}
+
 }  // namespace

@@ -86,4 +86,54 @@ TEST_F(TileMapProxyTest, AProxyOfAnEndedMapTouchesNothing) {
     EXPECT_EQ(eval("TileMap.new(handle)"), "nil");
 }
 
+// Upvalues can be replaced from a script: a method pointed at another thing than one of its
+// map's layer records must touch nothing, where it once wrote through whatever it was given.
+TEST_F(TileMapProxyTest, MethodsWithReplacedUpvaluesTouchNothing) {
+    TestObject* other = TestObject::create(0, 0, 3);
+    lua_pushnumber(script_state, object_to_fixed(other));
+    lua_setglobal(script_state, "other_handle");
+    std::optional<TileMap> second;
+    second.emplace(0, 0, 2);
+    second->add_layer(8, 8);
+    bind("tm2", &*second);
+    run(R"(
+        function up(f, n) return select(2, debug.getupvalue(f, n)) end
+        map = up(getmetatable(tm).__index, 1)
+        other = up(getmetatable(mmf.newObject(other_handle)).__index, 1)
+        layer0 = up(getmetatable(tm[0]).__index, 1)
+        second_layer = up(getmetatable(tm2[0]).__index, 1)
+        function rewired(layer, owner)
+            local f = tm[0].set
+            debug.setupvalue(f, 1, layer)
+            debug.setupvalue(f, 2, owner)
+            return f
+        end
+    )");
+    second.reset();  // its layer records are gone: second_layer now names freed memory
+
+    struct Case {
+        const char* name;
+        const char* layer;
+        const char* owner;
+    } cases[] = {
+        {"the map as its own layer", "map", "map"},
+        {"another object as layer and map", "other", "other"},
+        {"another object as the map", "layer0", "other"},
+        {"an ended map's layer", "second_layer", "map"},
+        {"a number as the layer", "42", "map"},
+    };
+    for (const Case& c : cases) {
+        run((std::string("f = rewired(") + c.layer + ", " + c.owner + ")").c_str());
+        run("f(nil, 0, 0, 5, 6) f(nil, 1, 0, 5, 6) f(nil, 3, 1, 5, 6)");
+        EXPECT_EQ(map_->get_tile(0, 0, 0), -1) << c.name;
+        EXPECT_EQ(map_->get_tile(0, 1, 0), -1) << c.name;
+        EXPECT_EQ(map_->get_tile(1, 1, 0), -1) << c.name;
+    }
+
+    // Any record of the map itself is honoured.
+    run("f = rewired(up(getmetatable(tm[1]).__index, 1), map) f(nil, 1, 1, 2, 3)");
+    EXPECT_EQ(map_->get_tile(1, 1, 1), 2003);
+    other->dispose();
+}
+
 }  // namespace
