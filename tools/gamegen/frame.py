@@ -58,14 +58,13 @@ class _Literals:
 def _events_by_kind(t):
     """Distinct event and step names in table order, each with its state (checked consistent)."""
     seen = {}
-    for s in t.sections:
-        for r in s.rows:
-            if r.name in seen:
-                kind, state, where = seen[r.name]
-                if state != r.state or kind != r.kind:
-                    raise TableError(f"{r.line}: {r.name} is {r.kind} {r.state} here and {kind} {state} at {where}")
-            else:
-                seen[r.name] = (r.kind, r.state, r.line)
+    for r in [r for s in t.sections for r in s.rows] + t.loop_events:
+        if r.name in seen:
+            kind, state, where = seen[r.name]
+            if state != r.state or kind != r.kind:
+                raise TableError(f"{r.line}: {r.name} is {r.kind} {r.state} here and {kind} {state} at {where}")
+        else:
+            seen[r.name] = (r.kind, r.state, r.line)
     return seen
 
 
@@ -252,9 +251,27 @@ def _dispatch_cpp(t, literals):
     for d in ("start", "tick", "input", "end"):
         out.append(f"void Frames::{DISPATCH_FUNCTION[d]}() {{\n" + "".join(body_by_dispatcher[d]) + "}\n\n")
     for n, state in t.loops:
-        if state == "generated":
+        if state != "generated":
+            continue
+        rows = [r for r in t.loop_events if r.section == n]
+        if n == "buttonpress":
             out.append(f"// The loop \"{n}\" runs its rows of the event table.\n"
                        f"void Frames::{loop_body(n)}() {{ run_{n}_rows(*this); }}\n\n")
+            continue
+        if not rows:
+            raise TableError(f"loop {n} is generated but loop_events.txt has no rows for it")
+        lines, gate = [], ""
+        for r in rows:
+            if r.gate != gate:
+                if gate:
+                    lines.append("    }\n")
+                if r.gate:
+                    lines.append(f"    if ({GROUP_MEMBER[r.gate]}) {{\n")
+                gate = r.gate
+            lines.append(("        " if gate else "    ") + f"{r.name}();\n")
+        if gate:
+            lines.append("    }\n")
+        out.append(f"void Frames::{loop_body(n)}() {{\n" + "".join(lines) + "}\n\n")
     # Button-press rows.
     buttons = [r for s in rows_of.get("buttonpress", []) for r in s.rows]
     out.append(f"const ButtonEventRow button_event_rows[{len(buttons) or 1}] = {{\n")

@@ -94,6 +94,7 @@ class FrameTables:
     timers: list
     members: list        # (c++ type, name, comment)
     passes: list         # (name, state)
+    loop_events: list    # Row per event of a loop body, in the body's order (dispatcher "loop", run unused)
     sections: list
     stated: dict = field(default_factory=dict)
 
@@ -192,7 +193,7 @@ def _read_setup(path, classes, types):
 def _read_qualifiers(path, classes, type_order):
     qualifiers, counts, count_at = [], None, path
     for where, line in _lines(path):
-        if line.startswith("count"):
+        if line.split()[0] == "count":
             counts, count_at = _header_counts(line, where), where
             continue
         m = re.match(r"qualifier_(\d+) (\d+): (.+)$", line)
@@ -217,7 +218,7 @@ def _read_update_order(path, classes, types):
     groups, never, counts, sprites_at, count_at = [], [], None, None, path
     bases = {t.type_id: t.base for t in types}
     for where, line in _lines(path):
-        if line.startswith("count"):
+        if line.split()[0] == "count":
             counts, count_at = _header_counts(line, where), where
             continue
         m = re.match(r"sprites (\d+)$", line)
@@ -261,7 +262,7 @@ def _read_update_order(path, classes, types):
 def _read_named_rows(path, what):
     rows, counts = [], None
     for where, line in _lines(path):
-        if line.startswith("count"):
+        if line.split()[0] == "count":
             counts = _header_counts(line, where)
             counts["at"] = where
             continue
@@ -448,6 +449,29 @@ def _read_events(path):
     return sections
 
 
+def _read_loop_events(path, loops):
+    """Rows "<loop> <event|step> <name> <state> [gate <group>]", in each loop's order."""
+    rows = []
+    if not Path(path).exists():
+        return rows
+    states = dict(loops)
+    for where, line in _lines(path):
+        words, note = _split_row(line)
+        gate = ""
+        if len(words) == 6 and words[4] == "gate":
+            gate = words[5]
+            words = words[:4]
+        if len(words) != 4 or words[1] not in ("event", "step") or words[3] not in STATES or \
+                (gate and gate not in GROUPS):
+            raise TableError(f"{where}: expected <loop> <event|step> <name> <state> [gate <group>]")
+        if words[0] not in states:
+            raise TableError(f"{where}: no loop named {words[0]!r}")
+        _check_identifier(words[2], where)
+        row = Row("loop", words[0], 0, gate, words[1], words[2], words[3], note, where)
+        rows.append(row)
+    return rows
+
+
 def read_frame_tables(data_dir, types):
     data_dir = Path(data_dir)
     classes = _Classes(types)
@@ -458,6 +482,7 @@ def read_frame_tables(data_dir, types):
     functions = _read_functions(data_dir / "functions.txt")
     onces, timers, members = _read_state(data_dir / "state.txt", 37, 3)
     passes = _read_passes(data_dir / "passes.txt")
+    loop_events = _read_loop_events(data_dir / "loop_events.txt", loops)
     sections = _read_events(data_dir / "events.txt")
     return FrameTables(frame, layers, instances, qualifiers, groups, never, loops, functions,
-                       onces, timers, members, passes, sections)
+                       onces, timers, members, passes, loop_events, sections)
