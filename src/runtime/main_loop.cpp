@@ -99,7 +99,7 @@ bool update_frame(Frame* frame) {
     data->tick_events();
     frame->update_scrolling();
     if (frame->pending_frame != -1) data->input_events();
-    ++frame->loop_count;
+    frame->loop_count = int32_t(uint32_t(frame->loop_count) + 1);  // wraps rather than overflows
     frame->key_this_tick = -1;
     save_pending_ini_files();
     unlock_lua();

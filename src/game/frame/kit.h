@@ -72,11 +72,12 @@ uint64_t loop_name_hash(const char* name, size_t length);
 // --- Condition state
 
 // A once condition: acts on the first update of every unbroken run of updates in which the
-// event's earlier conditions hold. Compared unsigned, so it survives the update count's wrap.
+// event's earlier conditions hold. The stamp is the update count + 2 of the last holding update;
+// it is compared as a serial number, so the update count's wrap does not make it act twice.
 inline bool once_condition(uint32_t& stamp, int32_t update_count) {
     uint32_t old = stamp;
     stamp = uint32_t(update_count) + 2;
-    return old <= uint32_t(update_count);
+    return int32_t(uint32_t(update_count) - old) >= 0;
 }
 
 // A timer condition: adds this tick's time step; acts (and takes the period off) when the sum

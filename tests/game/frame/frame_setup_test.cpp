@@ -104,7 +104,9 @@ TEST(FrameSetUp, QualifiersHoldTheirListsInTypeIdOrder) {
         ASSERT_EQ(qualifiers[q]->count, sizes[q]);
         int n = 0;
         for (InstanceList** l = qualifiers[q]->lists; *l; ++l, ++n) {
-            if (n > 0) EXPECT_LT(l[-1] - f.instance_lists, *l - f.instance_lists);
+            if (n > 0) {
+                EXPECT_LT(l[-1] - f.instance_lists, *l - f.instance_lists);
+            }
         }
         EXPECT_EQ(n, sizes[q]) << "the array ends with a null right after its last list";
     }

@@ -1,0 +1,180 @@
+// The event kit: single objects, selections and pairing, or-joined blocks, once stamps and
+// timers, script calls as the scripts see them, numbers, and for-each passes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "game/constants/string_constants.h"
+#include "support/frame_harness.h"
+
+namespace {
+
+class KitTest : public ::testing::Test {
+protected:
+    FrameHarness h;
+    Frames& f = h.frame();
+    void SetUp() override { h.tick(); }
+    // Three new instances of one type (A, B, C in creation order) on layer 1.
+    std::vector<FrameObject*> three(InstanceList& list, int32_t type_id) {
+        std::vector<FrameObject*> made;
+        for (int i = 0; i < 3; ++i) made.push_back(create_instance(type_id, 10 * i, 0, 1));
+        select_none(list);
+        return made;
+    }
+};
+
+TEST_F(KitTest, AMissingObjectReadsAsThePlaceholderAndTakesNoWrites) {
+    EXPECT_FALSE(exists(f.instances_Victoryblob));
+    EXPECT_EQ(newest(f.instances_Victoryblob), placeholder_instance);
+    set_num(f.instances_Victoryblob, 3, 7);
+    set_str(f.instances_Victoryblob, 1, str_debug);
+    set_flag(f.instances_Victoryblob, 4, true);
+    EXPECT_EQ(num(f.instances_Victoryblob, 3), 0);
+    EXPECT_TRUE(str(f.instances_Victoryblob, 1).empty());
+    EXPECT_FALSE(flag(f.instances_Victoryblob, 4));
+    set_num(f.instances_Data_vars, 3, 7);
+    add_num(f.instances_Data_vars, 3, 0.5);
+    EXPECT_EQ(num(f.instances_Data_vars, 3), 7.5);
+}
+
+TEST_F(KitTest, SelectionsNarrowInPlaceAndVisitNewestFirst) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    std::vector<FrameObject*> seen;
+    EXPECT_TRUE(select_where(f.instances_Victoryblob, [](FrameObject* o) { return o->get_x() != 10; }));
+    for_selected(f.instances_Victoryblob, [&](FrameObject* o, int32_t) { seen.push_back(o); });
+    EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
+    EXPECT_EQ(first_selected(f.instances_Victoryblob), abc[2]);
+    EXPECT_FALSE(filter(f.instances_Victoryblob, [](FrameObject* o) { return o->get_x() == 10; }));
+    EXPECT_EQ(first_selected(f.instances_Victoryblob), abc[2]) << "an empty selection reads the newest";
+}
+
+TEST_F(KitTest, PairingCyclesThroughTheOtherObject) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    // Not selected: k counts from the newest, modulo the count.
+    EXPECT_EQ(paired_newest(f.instances_Victoryblob, 0), abc[2]);
+    EXPECT_EQ(paired_newest(f.instances_Victoryblob, 1), abc[1]);
+    EXPECT_EQ(paired_newest(f.instances_Victoryblob, 5), abc[0]);
+    EXPECT_EQ(paired_newest(f.instances_Prize, 2), placeholder_instance);
+    // Selected: the k-th selected (k mod m).
+    select_where(f.instances_Victoryblob, [&](FrameObject* o) { return o != abc[1]; });
+    EXPECT_EQ(paired_selected(f.instances_Victoryblob, 0), abc[2]);
+    EXPECT_EQ(paired_selected(f.instances_Victoryblob, 1), abc[0]);
+    EXPECT_EQ(paired_selected(f.instances_Victoryblob, 2), abc[2]);
+}
+
+TEST_F(KitTest, OrJoinedBlocksActOnTheUnionOfWhatHeld) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    InstanceList& list = f.instances_Victoryblob;
+    bool any = any_block(
+        {&list}, [&] { return select_where(list, [](FrameObject* o) { return o->get_x() == 0; }); },
+        [&] { return select_where(list, [](FrameObject* o) { return o->get_x() == 99; }); },
+        [&] { return select_where(list, [](FrameObject* o) { return o->get_x() == 20; }); });
+    EXPECT_TRUE(any);
+    std::vector<FrameObject*> seen;
+    for_selected(list, [&](FrameObject* o, int32_t) { seen.push_back(o); });
+    EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
+    EXPECT_FALSE(any_block({&list}, [&] { return select_where(list, [](FrameObject*) { return false; }); }));
+    EXPECT_FALSE(any_selected(list));
+}
+
+TEST(Kit, OnceActsOnTheFirstUpdateOfEachRunOfHoldingUpdates) {
+    // Also across the update count's wrap (it is compared unsigned).
+    for (int32_t start : {0, 1000, INT32_MAX - 1, -3}) {
+        uint32_t stamp = uint32_t(start);  // what set-up stores
+        std::vector<bool> acted;
+        const bool holds[] = {true, true, true, false, true, true};
+        for (int i = 0; i < 6; ++i) {
+            int32_t count = int32_t(uint32_t(start) + uint32_t(i));
+            acted.push_back(holds[i] && once_condition(stamp, count));
+        }
+        EXPECT_EQ(acted, (std::vector<bool>{true, false, false, false, true, false})) << start;
+    }
+}
+
+TEST(Kit, ATimerActsEveryPeriodAndKeepsTheRest) {
+    float timer = 0;
+    frame_time = 0.25f;
+    std::vector<bool> acted;
+    for (int i = 0; i < 8; ++i) acted.push_back(timer_condition(timer, 0.5));
+    EXPECT_EQ(acted, (std::vector<bool>{false, true, false, true, false, true, false, true}));
+    EXPECT_EQ(timer, 0.0f);
+    frame_time = 0.75f;
+    EXPECT_TRUE(timer_condition(timer, 0.5));
+    EXPECT_FLOAT_EQ(timer, 0.25f);
+    frame_time = 1.0f / 60.0f;
+}
+
+TEST_F(KitTest, ScriptCallsHandTheirArgumentsOverTyped) {
+    const RuntimeString probe("kit_probe");
+    call_script(probe, 3, 2.5, -7.0, true, nullptr, str_settings,
+                script_table(1, script_table(str_m, false), 0.5));
+    ASSERT_EQ(h.calls.size(), 1u);
+    EXPECT_EQ(h.calls[0].text(),
+              "kit_probe(integer 3, number 2.5, integer -7, boolean true, nil, string settings, "
+              "table {integer 1, table {string m, boolean false}, number 0.5})");
+    h.answer("kit_probe", {"7", "'seven'", "true", "2.75"});
+    call_script(probe);
+    EXPECT_EQ(script_int(1), 7);
+    EXPECT_EQ(std::string(script_string(2).view()), "seven");
+    EXPECT_TRUE(script_bool(3));
+    EXPECT_EQ(script_number(4), 2.75);
+    EXPECT_EQ(script_int(5), 0) << "past the results reads nothing";
+}
+
+TEST(Kit, NumbersAsEventsUseThem) {
+    EXPECT_EQ(to_int(2.9), 2);
+    EXPECT_EQ(to_int(-2.9), -2);
+    EXPECT_EQ(to_int(NAN), INT32_MIN);
+    EXPECT_EQ(to_int(1e300), INT32_MIN);
+    EXPECT_EQ(divide(3, 0), 0);
+    EXPECT_EQ(cosd(90), 0);
+    EXPECT_EQ(cosd(270), 0);
+    EXPECT_EQ(sind(180), 0);
+    EXPECT_NEAR(sind(30), 0.5, 1e-12);
+    seed_shared_random(7);
+    for (int i = 0; i < 100; ++i) {
+        int32_t r = runtime_random(5);
+        EXPECT_GE(r, 0);
+        EXPECT_LT(r, 5);
+    }
+    // The generator's step, as the sounds' variants use it.
+    seed_shared_random(1);
+    uint32_t s = 1u * 214013u + 2531011u;
+    EXPECT_EQ(runtime_random(5), int32_t((((s >> 16) & 0x7FFF) * 5) >> 15));
+}
+
+TEST_F(KitTest, ForEachVisitsTheSnapshotNewestFirstAndReleasesIt) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    FrameObject* slot = nullptr;
+    std::vector<FrameObject*> seen;
+    int32_t mark = snapshot_watermark;
+    select_all(&f.instances_Victoryblob);
+    for_each_selected(f.instances_Victoryblob, slot, [&] {
+        seen.push_back(slot);
+        // Created and destroyed instances do not change the visits.
+        if (seen.size() == 1) {
+            create_instance(type, 5, 5, 1);
+            abc[0]->destroy();
+        }
+        // A pass inside the pass takes arena slots above the outer snapshot's.
+        FrameObject* inner = nullptr;
+        int32_t outer_mark = snapshot_watermark;
+        select_all(&f.instances_Data_vars);
+        for_each_selected(f.instances_Data_vars, inner, [&] { EXPECT_EQ(snapshot_watermark, outer_mark + 1); });
+        EXPECT_EQ(snapshot_watermark, outer_mark);
+    });
+    EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[1], abc[0]}));
+    EXPECT_EQ(slot, abc[0]) << "the slot keeps the last instance";
+    EXPECT_EQ(snapshot_watermark, mark);
+    select_none(f.instances_Prize);
+    bool ran = false;
+    for_each_selected(f.instances_Prize, slot, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
