@@ -8,6 +8,7 @@
 #include "online/level_requests.h"
 #include "online/level_service.h"
 #include "online/platform_services.h"
+#include "platform/clipboard.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -150,6 +151,7 @@ FrameHarness::FrameHarness() {
         if (active_harness) active_harness->placeholders.push_back(id);
     };
     input_focus_override = 1;
+    clipboard_stand_in = &clipboard;
     seed_random(1);
 
     current_frame = &frames;
@@ -173,6 +175,8 @@ FrameHarness::~FrameHarness() {
     frame_row_hook = nullptr;
     frame_placeholder_hook = nullptr;
     input_focus_override = -1;
+    clipboard_stand_in = nullptr;
+    forget_own_clipboard_copy();
     replace_platform_services(saved_services);
     lua_error_box = saved_error_box;
     lua_State* L = script_state;
@@ -200,6 +204,7 @@ void FrameHarness::seed_random(uint32_t seed) {
 
 void FrameHarness::tick(int n) {
     for (int i = 0; i < n; ++i) {
+        forget_own_clipboard_copy();  // as the event pump does
         age_input();
         wheel_x = 0;
         wheel_y = wheel_;

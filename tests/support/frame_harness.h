@@ -78,6 +78,7 @@ public:
     // request fails with "networkerror").
     std::function<void(LevelRequest*)> level_requests;
     std::vector<std::string> achievements;  // set through the platform services
+    RuntimeString clipboard;                // the system clipboard as the game sees it
     // Seeds both random generators.
     static void seed_random(uint32_t seed);
 
