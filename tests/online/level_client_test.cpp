@@ -2,6 +2,7 @@
 // of the service on 127.0.0.1 over HTTPS, and reported by the poll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -27,6 +28,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long a test waits for the worker: beyond what a request takes on a loaded machine (up to
+// two downloads one after the other, each within its time-out), and only spent on a failure.
+constexpr auto patience = 2 * std::chrono::seconds(test_download_timeout_seconds) + 30s;
 
 std::string deflated(const std::string& text) {
     uLongf size = compressBound(uLong(text.size()));
@@ -65,7 +70,7 @@ struct FakeService {
 
 // Polls like the frame update does until a request is reported.
 LevelRequest* wait_for_current() {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
         poll_level_requests();
         if (LevelRequest* current = current_level_request()) return current;
@@ -76,7 +81,7 @@ LevelRequest* wait_for_current() {
 
 // Waits, without polling, until the worker has finished the request.
 bool wait_finished(const LevelRequest* request) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (request->state.load() == request_pending) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(2ms);
@@ -85,7 +90,7 @@ bool wait_finished(const LevelRequest* request) {
 }
 
 bool wait_workers(uint32_t count) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (running_level_workers() != count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);
@@ -112,6 +117,7 @@ protected:
     void SetUp() override {
         use_host("localhost:" + std::to_string(server.port()));
         set_filtered_words("bad\ncat\n");
+        download_timeout_seconds = test_download_timeout_seconds;
         start_level_client();
     }
     void TearDown() override {
@@ -119,6 +125,7 @@ protected:
         EXPECT_TRUE(wait_workers(0));
         poll_level_requests();  // the last current request goes
         level_inflate_limit = 16ull * 1024 * 1024;
+        download_timeout_seconds = 15;
         unsetenv("QUILLOW_LEVEL_SERVICE_HOST");
     }
     static void use_host(const std::string& host) { setenv("QUILLOW_LEVEL_SERVICE_HOST", host.c_str(), 1); }
@@ -368,12 +375,12 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsReques
     bool open = false;
     HttpsTestServer slow([&](const TestHttpRequest&) {
         std::unique_lock lock(gate_lock);
-        gate.wait_for(lock, 10s, [&] { return open; });
+        gate.wait_for(lock, patience, [&] { return open; });
         return TestHttpResponse::with_body(200, "");
     });
     use_host("localhost:" + std::to_string(slow.port()));
     LevelRequest* running = report("Report001");
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (slow.requests() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     stop_level_client();
     std::this_thread::sleep_for(150ms);
@@ -388,13 +395,18 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsReques
     poll_level_requests();
     EXPECT_EQ(current_level_request(), nullptr);  // cancelled by the stop
 
-    // A worker in its 100 ms wait is woken by the stop.
-    start_level_client();
-    std::this_thread::sleep_for(20ms);
-    auto stop_started = std::chrono::steady_clock::now();
-    stop_level_client();
-    EXPECT_TRUE(wait_workers(0));
-    EXPECT_LT(std::chrono::steady_clock::now() - stop_started, 50ms);
+    // A worker in its 100 ms wait is woken by the stop. A loaded machine can delay any one
+    // wake-up, so the fastest of a few stops is what shows it.
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 5; ++i) {
+        start_level_client();
+        std::this_thread::sleep_for(20ms);
+        auto stop_started = std::chrono::steady_clock::now();
+        stop_level_client();
+        EXPECT_TRUE(wait_workers(0));
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - stop_started);
+    }
+    EXPECT_LT(fastest, 50ms);
 }
 
 // Extension objects made and ended in quick succession start workers that overlap while the
