@@ -3,6 +3,7 @@
 
     generate_game_code.py constants --data src/game/constants/data --out <build>/generated
     generate_game_code.py objects --data src/game/objects/data --out <build>/generated
+    generate_game_code.py word_filter --data src/online/data --out <build>/generated
 
 Each target reads its tables, checks them (stated counts, uniqueness) and writes its files under
 the output root; a file whose content did not change is left alone. Prints the totals it built.
@@ -15,11 +16,12 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from gamegen import constants, objects, tables  # noqa: E402
+from gamegen import constants, objects, tables, word_filter  # noqa: E402
 
 TARGETS = {
     "constants": constants.generate,
     "objects": objects.generate,
+    "word_filter": word_filter.generate,
 }
 
 

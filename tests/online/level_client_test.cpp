@@ -116,7 +116,6 @@ protected:
     }
     void SetUp() override {
         use_host("localhost:" + std::to_string(server.port()));
-        set_filtered_words("bad\ncat\n");
         download_timeout_seconds = test_download_timeout_seconds;
         start_level_client();
     }
@@ -152,8 +151,8 @@ protected:
 
 TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
     const std::string thumbnail("\x89PNG\r\n\x1a\n\0\0raw", 13);
-    serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "bad tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
-                std::string(3000, 'm'), "name=bad\nother=bad\n", thumbnail);
+    serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "crap tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
+                std::string(3000, 'm'), "name=crap\nother=crap\n", thumbnail);
     take_written_level_files();
     get("AbC123xyz");
     LevelRequest* request = newest_request;
@@ -167,11 +166,11 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
     EXPECT_TRUE(level_get_succeeded());
     EXPECT_FALSE(level_get_failed());
     EXPECT_EQ(get_level_request_error(), "");
-    EXPECT_EQ(get_level_name(), "??? tower");
+    EXPECT_EQ(get_level_name(), "???? tower");
     EXPECT_EQ(get_level_author(), "Ann");
     EXPECT_EQ(get_level_difficulty(), "3");
     EXPECT_EQ(read_file_text("temp.l"), std::string(3000, 'm'));
-    EXPECT_EQ(read_file_text("temp.ld"), "name=???\nother=bad\n");
+    EXPECT_EQ(read_file_text("temp.ld"), "name=????\nother=crap\n");
     EXPECT_EQ(read_file_text("temp.png"), thumbnail);
 
     // Current for one frame update only.
@@ -243,7 +242,7 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
                    files_url() + "\n3\n"
                    "id\x01" "a\x01" "name\x01" "b\x01" "other\x01" "z\n"
                    "id\x01" "../up\x01" "name\x01" "escape\n"
-                   "id\x01" "gone\x01" "author\x01" "bad\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
+                   "id\x01" "gone\x01" "author\x01" "crap\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
                    "name\x01" "no id\x01" "id");
     service->route("/files/a.png", 200, "thumb a");
     dir.write("thumbs/keep", "");
@@ -259,7 +258,7 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     EXPECT_EQ(get_list_level_name(0), "b");
     EXPECT_EQ(get_list_level_thumbnail(0), "./thumbs\\/a.png");
     EXPECT_EQ(get_list_level_id(1), "gone");
-    EXPECT_EQ(get_list_level_author(1), "bad");  // lists are not filtered
+    EXPECT_EQ(get_list_level_author(1), "crap");  // lists are not filtered
     EXPECT_EQ(get_list_level_desc(1), "d");
     EXPECT_EQ(get_list_level_difficulty(1), "5");
     EXPECT_EQ(get_list_level_thumbnail(1), "./thumbs\\/gone.png");  // listed though its download failed
