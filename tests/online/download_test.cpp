@@ -1,12 +1,12 @@
 // Downloads against an HTTPS server on 127.0.0.1 whose certificates a test authority signed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -30,17 +30,6 @@ struct Fetched {
     double seconds = 0;
     ~Fetched() { std::free(result.data); }
     std::string body() const { return result.data ? std::string(result.data, result.size) : std::string(); }
-};
-
-// Frees every body of a batch however the test ends.
-struct BatchResults {
-    std::vector<DownloadResult> items;
-    explicit BatchResults(size_t count) : items(count) {}
-    BatchResults(const BatchResults&) = delete;
-    BatchResults& operator=(const BatchResults&) = delete;
-    ~BatchResults() {
-        for (DownloadResult& result : items) std::free(result.data);
-    }
 };
 
 // A port on 127.0.0.1 that takes connections and never answers; closed however the test ends.
@@ -231,6 +220,27 @@ TEST_F(Download, BodyOverTheCapFails) {
     EXPECT_LE(fetched.result.size, 100u);
 }
 
+// A caller's bound on one body, and a budget that downloads share: what passes either fails.
+TEST_F(Download, LimitsBoundOneBodyAndWhatDownloadsHoldTogether) {
+    HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(200, std::string(6000, 'x')); });
+    std::atomic<uint64_t> budget{10000};
+    const DownloadLimits shared{0, &budget};
+    Fetched first, second;
+    kekihttp_download(server.url("/1").c_str(), &first.result, nullptr, &shared);
+    EXPECT_FALSE(first.result.failed);
+    EXPECT_EQ(first.result.size, 6000u);
+    EXPECT_LE(budget.load(), 10000u - 6001u);  // the body and its NUL were paid for
+    kekihttp_download(server.url("/2").c_str(), &second.result, nullptr, &shared);
+    EXPECT_TRUE(second.result.failed);
+    EXPECT_EQ(second.result.status, 200);
+
+    const DownloadLimits small{1000, nullptr};
+    Fetched third;
+    kekihttp_download(server.url("/3").c_str(), &third.result, nullptr, &small);
+    EXPECT_TRUE(third.result.failed);
+    EXPECT_LE(third.result.size, 1000u);
+}
+
 TEST_F(Download, BatchFetchesEachUrlOnceIntoItsIndex) {
     std::mutex lock;
     std::map<std::string, int> hits;
@@ -242,7 +252,7 @@ TEST_F(Download, BatchFetchesEachUrlOnceIntoItsIndex) {
     constexpr uint32_t count = 20;
     std::string urls[count];
     const char* url_pointers[count];
-    BatchResults results(count);
+    DownloadResults results(count);
     for (uint32_t i = 0; i < count; ++i) {
         urls[i] = server.url("/f" + std::to_string(i));
         url_pointers[i] = urls[i].c_str();

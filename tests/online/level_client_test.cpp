@@ -42,6 +42,16 @@ std::string deflated(const std::string& text) {
     return out;
 }
 
+// The start of a PNG file: the signature and the IHDR chunk giving width and height, then
+// padding bytes. Enough for the client, which reads no further.
+std::string png(uint32_t width, uint32_t height, size_t padding = 0) {
+    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t number : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) out += char((number >> shift) & 0xFF);
+    out += std::string("\x08\x06\0\0\0\0\0\0\0", 9);  // depth, colour type, methods, CRC
+    return out + std::string(padding, 'p');
+}
+
 // Answers by path; an unknown path gets 404. Every request is recorded.
 struct FakeService {
     std::mutex lock;
@@ -124,6 +134,9 @@ protected:
         EXPECT_TRUE(wait_workers(0));
         poll_level_requests();  // the last current request goes
         level_inflate_limit = 16ull * 1024 * 1024;
+        level_request_max_bytes = 40ull * 1024 * 1024;
+        level_answer_max_bytes = 1024 * 1024;
+        level_thumbnail_max_bytes = 512 * 1024;
         download_timeout_seconds = 15;
         unsetenv("QUILLOW_LEVEL_SERVICE_HOST");
     }
@@ -150,7 +163,7 @@ protected:
 };
 
 TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
-    const std::string thumbnail("\x89PNG\r\n\x1a\n\0\0raw", 13);
+    const std::string thumbnail = png(216, 112, 100);
     serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "crap tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
                 std::string(3000, 'm'), "name=crap\nother=crap\n", thumbnail);
     take_written_level_files();
@@ -189,7 +202,7 @@ TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
     }
     EXPECT_EQ(server.requests(), 0);
 
-    serve_level("NoAuthor1", "id\x01NoAuthor1\x01name\x01Tower", "map", "x=1", "png");
+    serve_level("NoAuthor1", "id\x01NoAuthor1\x01name\x01Tower", "map", "x=1", png(2, 2));
     get("NoAuthor1");
     ASSERT_NE(wait_for_current(), nullptr);
     EXPECT_EQ(get_level_request_error(), "invalid");
@@ -197,17 +210,19 @@ TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
     EXPECT_EQ(read_file_text("temp.l"), "<missing>");
 }
 
-TEST_F(LevelClient, AFileThatDoesNotInflateFailsAsInvalidAfterTheOthersAreWritten) {
+// The other level file is still written; the thumbnail, which shows the level, is not.
+TEST_F(LevelClient, AFileThatDoesNotInflateFailsAsInvalidAndNoThumbnailIsWritten) {
     level_inflate_limit = 4096;
-    serve_level("Bomb12345", "name\x01" "b\x01" "author\x01" "a", std::string(1 << 20, '\0'), "x=1\n", "png");
+    dir.write("temp.png", "old");
+    serve_level("Bomb12345", "name\x01" "b\x01" "author\x01" "a", std::string(1 << 20, '\0'), "x=1\n", png(2, 2));
     get("Bomb12345");
     ASSERT_NE(wait_for_current(), nullptr);
     EXPECT_EQ(get_level_request_error(), "invalid");
     EXPECT_EQ(read_file_text("temp.l"), "<missing>");
     EXPECT_EQ(read_file_text("temp.ld"), "x=1\n");
-    EXPECT_EQ(read_file_text("temp.png"), "png");
+    EXPECT_EQ(read_file_text("temp.png"), "old");
 
-    serve_level("Damaged12", "name\x01" "b\x01" "author\x01" "a", "map", "x=2\n", "png");
+    serve_level("Damaged12", "name\x01" "b\x01" "author\x01" "a", "map", "x=2\n", png(2, 2));
     service->route("/files/Damaged12.l", 200, "not a zlib stream");
     get("Damaged12");
     ASSERT_NE(wait_for_current(), nullptr);
@@ -244,7 +259,8 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
                    "id\x01" "../up\x01" "name\x01" "escape\n"
                    "id\x01" "gone\x01" "author\x01" "crap\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
                    "name\x01" "no id\x01" "id");
-    service->route("/files/a.png", 200, "thumb a");
+    const std::string thumbnail = png(216, 112);
+    service->route("/files/a.png", 200, thumbnail);
     dir.write("thumbs/keep", "");
     request_level_list("feat ured&x", 2, "./thumbs\\/");
 
@@ -264,7 +280,77 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     EXPECT_EQ(get_list_level_thumbnail(1), "./thumbs\\/gone.png");  // listed though its download failed
     EXPECT_EQ(get_list_level_id(-1), "");
     EXPECT_EQ(get_list_level_id(2), "");
-    EXPECT_EQ(read_file_text("thumbs/a.png"), "thumb a");
+    EXPECT_EQ(read_file_text("thumbs/a.png"), thumbnail);
+}
+
+// A thumbnail is a small picture: one larger in bytes, one whose header promises more pixels
+// than a thumbnail has, and one that is no PNG are not written. The list still succeeds.
+TEST_F(LevelClient, ThumbnailsOverTheirBoundsAreNotWritten) {
+    level_thumbnail_max_bytes = 4096;
+    const struct {
+        const char* id;
+        std::string body;
+        bool written;
+    } cases[] = {
+        {"small", png(216, 112, 1000), true},
+        {"square", png(1024, 1024), true},
+        {"heavy", png(216, 112, 5000), false},
+        {"wide", png(8192, 8192), false},  // 261 KB of such a file decodes to 256 MiB
+        {"long", png(1, 1u << 31), false},
+        {"empty", png(0, 112), false},
+        {"text", "not a picture at all, just some words", false},
+    };
+    std::string answer = files_url() + "\n1\n";
+    for (const auto& c : cases) {
+        answer += std::string("id\x01") + c.id + "\n";
+        service->route(std::string("/files/") + c.id + ".png", 200, c.body);
+    }
+    service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, answer);
+    request_level_list("featured", 0, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_succeeded());
+    EXPECT_EQ(get_list_level_count(), int32_t(std::size(cases)));
+    for (const auto& c : cases)
+        EXPECT_EQ(read_file_text(std::string(c.id) + ".png"), c.written ? c.body : "<missing>") << c.id;
+}
+
+// All the downloads of one request share one budget, and the service's own answer has a bound
+// of its own; a download that would pass either fails and is reported as a failure.
+TEST_F(LevelClient, ARequestHoldsNoMoreThanItsBudget) {
+    level_request_max_bytes = 16 * 1024;
+    std::string heavy_map(64 * 1024, '\0');  // bytes that do not compress: 64 KiB to download
+    uint32_t seed = 1;
+    for (char& c : heavy_map) c = char((seed = seed * 1103515245 + 12345) >> 24);
+    serve_level("Heavy1234", "name\x01" "b\x01" "author\x01" "a", heavy_map, "x=1\n", png(2, 2));
+    get("Heavy1234");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_get_failed());
+    EXPECT_EQ(read_file_text("temp.l"), "<missing>");
+    EXPECT_EQ(read_file_text("temp.png"), "<missing>");
+
+    // A page of thumbnails, each within its own bound, that together pass the budget.
+    level_thumbnail_max_bytes = 12 * 1024;
+    std::string answer = files_url() + "\n1\n";
+    for (int i = 0; i < 8; ++i) {
+        std::string id = "t" + std::to_string(i);
+        answer += "id\x01" + id + "\n";
+        service->route("/files/" + id + ".png", 200, png(216, 112, 5000));
+    }
+    service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, answer);
+    request_level_list("featured", 0, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_succeeded());
+    int written = 0;
+    for (int i = 0; i < 8; ++i) written += read_file_text("t" + std::to_string(i) + ".png") != "<missing>";
+    EXPECT_GE(written, 1);
+    EXPECT_LE(written, 3);
+
+    level_answer_max_bytes = 1024;
+    service->route("/prod/list_levels2?ver=2&category=featured&page=1", 200, files_url() + "\n1\n" + std::string(4096, 'x'));
+    request_level_list("featured", 1, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_failed());
+    EXPECT_EQ(get_list_level_count(), 0);
 }
 
 TEST_F(LevelClient, ListWithOnlyABaseLineAndListsOverThirtyTwoEntries) {
