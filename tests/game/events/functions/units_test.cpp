@@ -218,7 +218,8 @@ TEST_F(UnitFunctions, MassDirMarksAFilledTileWithItsDirection) {
     map->add_data_plane();
     map->set_tile(2, 3, 1, 0);
     map->set_data(0, 2, 3, 37);
-    map->set_tile(1, 1, 0, 0);  // filled, no direction byte set
+    map->set_tile(1, 1, 0, 0);
+    map->set_data(0, 1, 1, -112);  // direction 16, which a type of fewer directions may lack
     set_num(f.instances_Data_general, 9, 24);
     set_num(f.instances_Data_sprite, 2, 1);
     set_num(f.instances_Data_general_2, 12, 1);
@@ -239,7 +240,7 @@ TEST_F(UnitFunctions, MassDirMarksAFilledTileWithItsDirection) {
     EXPECT_EQ(f.instances_Editor_multidir.instance_count(), 1);
     h.run_script("MF_massdir(0, 1.9, 1.2)");  // truncated to (1, 1)
     EXPECT_EQ(f.instances_Editor_multidir.instance_count(), 2);
-    EXPECT_EQ(f.instances_Editor_multidir.newest->get_direction(), 0);
+    EXPECT_EQ(f.instances_Editor_multidir.newest->get_direction(), 16);
 }
 
 }  // namespace
