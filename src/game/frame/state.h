@@ -1,6 +1,7 @@
 #pragma once
 // The game's shared state as the events name it: the data objects' variables that nearly every
 // menu and editor event tests. Each reads the newest instance of its data object.
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
@@ -13,3 +14,6 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The program's title. The game was also built as other editions with titles of their own; the
+// events that test for those never act in this one.
+inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
