@@ -151,6 +151,11 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+void every_set_visible(InstanceList& list, bool visible) {
+    select_all(&list);
+    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {

@@ -185,6 +185,8 @@ void select_only(InstanceList& list, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Shows or hides every instance of the list (all of them selected afresh).
+void every_set_visible(InstanceList& list, bool visible);
 
 // --- Creating instances
 

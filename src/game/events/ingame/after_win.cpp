@@ -25,11 +25,6 @@ void end_transition() {
     set_num(general(), 20, 0);
 }
 
-void every_set_visible(InstanceList& list, bool visible) {
-    select_all(&list);
-    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
-}
-
 void show_newest(InstanceList& list, bool visible) {
     if (list.newest) list.newest->set_visible(visible);
 }

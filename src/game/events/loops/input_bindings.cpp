@@ -13,9 +13,14 @@
 
 namespace {
 
+// A default binding: the action, its text, and for the editor's pad bindings the control id that
+// replaces the text when a controller is connected (-1: the same text). A stick binding names the
+// pair of axes without a direction ("a0" from the id of axis 0's + side).
 struct Binding {
     const RuntimeString& action;
-    const RuntimeString& value;
+    const RuntimeString& text;
+    int32_t pad_id = -1;
+    bool stick = false;
 };
 
 // SDL key codes: the arrows, then d, w, a, s, space, return, space, return, z, backspace, r, r, p.
@@ -34,17 +39,7 @@ const Binding gamepad_defaults[] = {
     {str_restart, str_5}, {str_restart2, str_4}, {str_pause, str_9},
 };
 
-// An editor pad binding: the text written always, and the control id that replaces it when a
-// controller is connected (-1: the same text). A stick binding names the pair of axes without a
-// direction ("a0" from the id of axis 0's + side).
-struct PadBinding {
-    const RuntimeString& action;
-    const RuntimeString& text;
-    int32_t pad_id;
-    bool stick = false;
-};
-
-const PadBinding editor_pad_defaults[] = {
+const Binding editor_pad_defaults[] = {
     {str_move, str_a0, 128, true},
     {str_rotate, str_a2, 132, true},
     {str_place, str_b0, 0},
@@ -77,7 +72,7 @@ const int32_t editor_pad_controller_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8
                                                13, 14, 15, 16, 17, 19, 18, 21, 20, 22, 23, 24, 25};
 static_assert(std::size(editor_pad_controller_order) == std::size(editor_pad_defaults));
 
-const PadBinding list_pad_defaults[] = {
+const Binding list_pad_defaults[] = {
     {str_move, str_a0, 128, true},
     {str_select, str_b0, 0},
     {str_swap, str_b1, 2},
@@ -107,15 +102,10 @@ void write_binding(const RuntimeString& group, const RuntimeString& action, cons
 
 template <size_t N>
 void write_bindings(const RuntimeString& group, const Binding (&rows)[N]) {
-    for (const Binding& row : rows) write_binding(group, row.action, row.value);
+    for (const Binding& row : rows) write_binding(group, row.action, row.text);
 }
 
-template <size_t N>
-void write_pad_texts(const RuntimeString& group, const PadBinding (&rows)[N]) {
-    for (const PadBinding& row : rows) write_binding(group, row.action, row.text);
-}
-
-RuntimeString controller_text(const PadBinding& row) {
+RuntimeString controller_text(const Binding& row) {
     if (row.pad_id < 0) return row.text;
     RuntimeString text = JoyToKey::id_to_text(row.pad_id);
     if (row.stick) string_resize(&text, text.size() - 1);
@@ -148,9 +138,9 @@ void Frames::default_gamepad_without_pad() {
     if (!is_joystick_connected(1)) write_bindings(str_gamepad, gamepad_defaults);
 }
 
-void Frames::default_pad_editor_keys() { write_pad_texts(str_gamepad_editor, editor_pad_defaults); }
+void Frames::default_pad_editor_keys() { write_bindings(str_gamepad_editor, editor_pad_defaults); }
 
-void Frames::default_pad_currobjlist_always() { write_pad_texts(str_gamepad_currobjlist, list_pad_defaults); }
+void Frames::default_pad_currobjlist_always() { write_bindings(str_gamepad_currobjlist, list_pad_defaults); }
 
 void Frames::default_pad_editor_keys_2() {
     if (!is_joystick_connected(1)) return;
@@ -160,7 +150,7 @@ void Frames::default_pad_editor_keys_2() {
 
 void Frames::default_pad_currobjlist_keys() {
     if (!is_joystick_connected(1)) return;
-    for (const PadBinding& row : list_pad_defaults) write_binding(str_gamepad_currobjlist, row.action, controller_text(row));
+    for (const Binding& row : list_pad_defaults) write_binding(str_gamepad_currobjlist, row.action, controller_text(row));
 }
 
 // "defaultpad_editor" (three passes from the editor settings): the defaults on the first pass,

@@ -13,9 +13,11 @@ namespace {
 
 double game_mode() { return num(frames.instances_Data_general, 2); }
 
-void every_set_visible(InstanceList& list, bool visible) {
-    select_all(&list);
-    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+// The event groups of a screen.
+void set_groups(uint8_t title, uint8_t ingame, uint8_t editor) {
+    frames.group_title = title;
+    frames.group_ingame = ingame;
+    frames.group_editor = editor;
 }
 
 // The soot of the intro and the level border, on the title screen of a save without the
@@ -36,8 +38,7 @@ void load_credits(const RuntimeString& file) {
     Frames& f = frames;
     auto* list = static_cast<ListObject*>(f.instances_levellist.newest);
     if (list) list->clear();
-    f.group_title = 0;
-    f.group_editor = 0;
+    set_groups(0, f.group_ingame, 0);  // in game or not, as it was
     if (list) list->load_file(str_DOT_SLASH_Data_BS_Worlds_BS + str(f.instances_Data_general, 1) + file);
     set_num(f.instances_Data_general, 14, 20);
     set_num(f.instances_Data_general_3, 14, 1);
@@ -75,9 +76,7 @@ void Frames::key_input_mode_off() {
 
 void Frames::mode_switch_editor() {
     if (game_mode() != 5 || group_editor) return;
-    group_title = 0;
-    group_editor = 1;
-    group_ingame = 0;
+    set_groups(0, 0, 1);
     set_num(instances_Data_editor, 0, 0);
     set_num(instances_Data_editor, 1, 0);
     select_all(&instances_Editor_selector);
@@ -101,9 +100,7 @@ void Frames::mode_switch_title_menu() {
         map->resize_layer(35, 20);
     }
     run_loop<Loop::roomsize>(1);
-    group_title = 1;
-    group_ingame = 0;
-    group_editor = 0;
+    set_groups(1, 0, 0);
     run_loop<Loop::clear>(1);
     call_script(str_clearunits);
     call_script(str_changemenu, str_main);
@@ -147,9 +144,7 @@ void Frames::credits_short2_file() {
 void Frames::mode_switch_ingame() {
     if (game_mode() != 0 || group_ingame) return;
     call_script(str_clearunits);
-    group_ingame = 1;
-    group_title = 0;
-    group_editor = 0;
+    set_groups(0, 1, 0);
     run_loop<Loop::clear>(1);
     run_loop<Loop::new_>(1);
     call_script(str_changemenu, str_ingame);
@@ -162,9 +157,7 @@ void Frames::mode_switch_ingame() {
 
 void Frames::mode_switch_thankyou() {
     if (game_mode() != 6 || !once_condition(once_stamp[once_mode_switch_thankyou], loop_count)) return;
-    group_title = 0;
-    group_editor = 0;
-    group_ingame = 0;
+    set_groups(0, 0, 0);
     run_loop<Loop::clear>(1);
     call_script(str_clearunits);
     call_script(str_changemenu, str_thankyou);
