@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "objects/random.h"
@@ -14,10 +15,18 @@
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
+
+// The start of the frame loads and saves the settings in the save folder, which the program works
+// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
+struct SaveFolderSandbox {
+    TempFolder root;
+    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
+} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);

@@ -13,6 +13,8 @@ ProgramRun run_program_until_closed(const std::string& program, const std::strin
                                     const std::vector<std::pair<std::string, std::string>>& environment) {
     ProgramRun run;
     std::string log_path = folder + "/program-output.txt";
+    // Emptied first: the output of an earlier run in the folder must not count as this one's.
+    close(open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
     pid_t child = fork();
     if (child < 0) return run;
     if (child == 0) {

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,16 +10,6 @@
 #include "platform/folders.h"
 #include "objects/ini_format.h"
 #include "platform/paths.h"
-
-namespace {
-
-// Set before main, so the program's save folder (worked out once) lies in a folder of its own.
-struct SaveFolderSandbox {
-    TempFolder root;
-    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
-} sandbox;
-
-}  // namespace
 
 std::string save_folder_path() { return os_path_as_written(get_save_folder().view()); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the tests of the game's events: a fresh game folder to run in, a save folder
-// of the test program's own (never the user's), and a controller to connect.
+// Shared set-up of the tests of the game's events: a fresh game folder to run in, the save folder
+// (the harness puts it in a folder of the test program's own), and a controller to connect.
 #include <gtest/gtest.h>
 
 #include <string>
