@@ -1,6 +1,7 @@
 #pragma once
 // The game's shared state as the events name it: the data objects' variables that nearly every
 // menu and editor event tests. Each reads the newest instance of its data object.
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 #include "objects/ini.h"
 
@@ -24,3 +25,6 @@ inline int32_t world_save_value(const RuntimeString& key) {
 inline void set_world_save_value(const RuntimeString& key, int32_t value) {
     if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
 }
+// The program's title. The game was also built as other editions with titles of their own; the
+// events that test for those never act in this one.
+inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
