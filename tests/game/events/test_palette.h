@@ -14,7 +14,8 @@
 #include "render/image.h"
 
 // While it lives, the newest Data_colours shows a size x size image whose pixel (x, y) is
-// colour(x, y) (R | G << 8 | B << 16). Declare it after the harness so that it goes first.
+// colour(x, y) (R | G << 8 | B << 16). Make it after the harness's first update, and let it go
+// before the harness.
 class TestPalette {
 public:
     static constexpr int size = 8;
