@@ -128,6 +128,9 @@ std::string RecordedCall::text() const {
 FrameHarness* current_harness() { return active_harness; }
 
 FrameHarness::FrameHarness() {
+    // The test is the game thread: it holds the script lock except while a frame update runs,
+    // so the collector thread never works on the script state at the same time as the test.
+    lock_lua();
     active_harness = this;
     lua_State* L = script_state;
     lua_pushglobaltable(L);
@@ -161,9 +164,6 @@ FrameHarness::FrameHarness() {
     age_input();
     pad_buttons = pad_pressed = 0;
     set_frame(0);
-    // The test is the game thread: it holds the script lock except while a frame update runs,
-    // so the collector thread never works on the script state at the same time as the test.
-    lock_lua();
 }
 
 FrameHarness::~FrameHarness() {

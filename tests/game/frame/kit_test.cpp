@@ -194,14 +194,11 @@ TEST_F(KitTest, EachWhereActsOnWhatItSelects) {
     EXPECT_NE(std::search(seen.begin(), seen.end(), newest_first.begin(), newest_first.end()), seen.end());
 }
 
-TEST_F(KitTest, ScriptArgumentsNameSpritesOfTheFrameOnly) {
+TEST_F(KitTest, SpritesAreTheActiveInstances) {
     FrameObject* sprite = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 0, 0, 1);
     EXPECT_EQ(sprite_of(sprite), static_cast<void*>(sprite));
     EXPECT_EQ(sprite_of(f.instances_levellist.newest), nullptr) << "a list object is no sprite";
     EXPECT_EQ(sprite_of(nullptr), nullptr);
-    EXPECT_EQ(frame_instance(fixed_value(placeholder_instance)), nullptr);
-    EXPECT_EQ(frame_instance(fixed_value(sprite)), sprite);
-    EXPECT_EQ(frame_instance(12345.0), nullptr);
 }
 
 TEST_F(KitTest, PaletteCellsAreReadThroughTheCommaParser) {
@@ -221,6 +218,33 @@ TEST_F(KitTest, PaletteCellsAreReadThroughTheCommaParser) {
     h.answer("getuicolour", {"1000", "1000"});
     EXPECT_EQ(ui_colour(str_edge), 0u) << "outside the palette";
     EXPECT_EQ(h.calls.back().text(), "getuicolour(string edge)");
+}
+
+TEST(EventKit, FixedValuesNameOnlyInstancesOfTheFrame) {
+    FrameHarness h;
+    h.tick();
+    Frames& f = h.frame();
+    FrameObject* unit = create_instance_by_name(RuntimeString("object000"), 0, 0, 0);
+    FrameObject* letter = create_instance_by_name(RuntimeString("Letter"), 0, 0, 0);
+    FrameObject* going = create_instance_by_name(RuntimeString("object002"), 0, 0, 0);
+    FrameObject* gone = create_instance_by_name(RuntimeString("object001"), 0, 0, 0);
+    double stale = fixed_value(gone);
+    gone->destroy();
+    h.tick();
+    // (A storage slot given back may be taken by the next instance made, which the old value
+    // then names: nothing is made from here on.)
+    going->destroy();  // still in its list until the next update
+
+    EXPECT_EQ(frame_instance(fixed_value(unit)), unit);
+    EXPECT_EQ(frame_instance(fixed_value(going)), going);
+    for (double value : {stale, fixed_value(placeholder_instance), 0.0, 1.0, -fixed_value(unit), 0x1p600, double(NAN),
+                         double(INFINITY)})
+        EXPECT_EQ(frame_instance(value), nullptr) << value;
+
+    // qualifier_1 holds the in-game units, not letters.
+    EXPECT_EQ(held_instance(f.qualifier_1, fixed_value(unit)), unit);
+    EXPECT_EQ(held_instance(f.qualifier_1, fixed_value(letter)), nullptr);
+    EXPECT_EQ(held_instance(f.qualifier_1, stale), nullptr);
 }
 
 }  // namespace
