@@ -86,8 +86,9 @@ void Frames::MF_setbackcolour() {
     select_all_qualifier(&qualifier_7);  // the interface elements, each from its own colour
     for_each_selected(qualifier_7, ui_colour_by_spec_slot, [this] { ui_colour_by_spec(); });
     tint_all(instances_Editor_background, palette_colour(0, 4));
-    for (auto [list, x, y] : {std::tuple{&instances_Editor_tileplacer, 2, 4}, std::tuple{&instances_Editor_levelplacer, 0, 3},
-                              std::tuple{&instances_Editor_startselector, 4, 2}, std::tuple{&instances_Editor_mapselector, 2, 4}})
+    for (auto [list, x, y] :
+         {std::tuple{&instances_Editor_tileplacer, 2, 4}, std::tuple{&instances_Editor_levelplacer, 0, 3},
+          std::tuple{&instances_Editor_startselector, 4, 2}, std::tuple{&instances_Editor_mapselector, 2, 4}})
         if (FrameObject* o = list->newest) o->set_colour(palette_colour(x, y));
     tint_all(instances_Continue_box, palette_colour(3, 2));
     if (num(instances_Data_editor, 14) == 1 && select_where(qualifier_0, [](FrameObject* o) { return num(o, 0) == 2; }))

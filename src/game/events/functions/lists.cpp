@@ -54,7 +54,9 @@ void Frames::MF_savelist() {
     if (ListObject* list = list_object(instances_levellist)) list->save_file(path);
 }
 
-void Frames::MF_parsestring() { queue_elements<Loop::mf_parsestring>(*this, parser_object(instances_String_Parser_comma)); }
+void Frames::MF_parsestring() {
+    queue_elements<Loop::mf_parsestring>(*this, parser_object(instances_String_Parser_comma));
+}
 
 void Frames::MF_parsestring_equals() {
     queue_elements<Loop::mf_parsestring2>(*this, parser_object(instances_String_Parser_equals));
@@ -85,9 +87,8 @@ void Frames::MF_getlistlevel() {
     const LevelListRequest* list = reported_level_list();
     int32_t i = to_int(get_lua_arg_number(1));
     const LevelEntry* entry = list && i >= 0 && size_t(i) < list->entries.size() ? &list->entries[size_t(i)] : nullptr;
-    for (const RuntimeString LevelEntry::*text :
-         {&LevelEntry::id, &LevelEntry::name, &LevelEntry::author, &LevelEntry::difficulty, &LevelEntry::desc,
-          &LevelEntry::thumbnail})
+    for (const RuntimeString LevelEntry::*text : {&LevelEntry::id, &LevelEntry::name, &LevelEntry::author,
+                                                  &LevelEntry::difficulty, &LevelEntry::desc, &LevelEntry::thumbnail})
         push_lua_result_string(entry ? entry->*text : empty_string);
 }
 

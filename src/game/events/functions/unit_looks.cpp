@@ -105,6 +105,7 @@ void Frames::MF_specialvisible() {
 void Frames::MF_specialvisible_string() {
     RuntimeString name = get_lua_arg_string(1);
     double state = get_lua_arg_number(2);
-    each_where(qualifier_9, [&](FrameObject* o) { return string_equals(&str(o, 1), &name); },
-               [&](FrameObject* o) { show(o, state); });
+    each_where(
+        qualifier_9, [&](FrameObject* o) { return string_equals(&str(o, 1), &name); },
+        [&](FrameObject* o) { show(o, state); });
 }

@@ -47,9 +47,8 @@ void Frames::MF_findlevelunit() {
     if (!group_ingame) return;
     RuntimeString name = get_lua_arg_string(1);
     begin_lua_result_table();
-    if (!name.empty() && select_where(qualifier_1, [&](FrameObject* o) {
-            return unmarked(o) && string_equals(&str(o, 3), &name);
-        }))
+    if (!name.empty() &&
+        select_where(qualifier_1, [&](FrameObject* o) { return unmarked(o) && string_equals(&str(o, 3), &name); }))
         for_each_selected(qualifier_1, push_level_unit_fixed_slot, [this] { push_level_unit_fixed(); });
     end_lua_result_table();
 }
@@ -131,8 +130,9 @@ void Frames::MF_getlist_system() {
           &instances_Data_editor, &instances_Data_controls, &instances_Data_controls_editor, &instances_Data_general_3,
           &instances_Data_editor_2, &instances_Data_sprite, &instances_Data_ending, &instances_Data_general_4,
           &instances_Data_editor_3, &instances_Data_log, &instances_Data_controls_editor_2, &instances_Data_general_5,
-          &instances_Data_editor_4, &instances_Data_controls_editor_3, &instances_Data_3d, &instances_Pausemenu_background,
-          &instances_Editor_Topleft, &instances_Game_topleft, &instances_Game_bordercover, &instances_Game_bordercover_2})
+          &instances_Data_editor_4, &instances_Data_controls_editor_3, &instances_Data_3d,
+          &instances_Pausemenu_background, &instances_Editor_Topleft, &instances_Game_topleft,
+          &instances_Game_bordercover, &instances_Game_bordercover_2})
         if (list->newest) push_fixed(list->newest);
     for (const Qualifier* group : {&qualifier_4, &qualifier_6, &qualifier_4, &qualifier_5})
         if (select_where(*group, unmarked))

@@ -84,8 +84,10 @@ void Frames::MF_debugmode() { set_num(instances_Data_general_3, 22, get_lua_arg_
 
 void Frames::MF_unfinished() {
     double state = num(instances_Data_general_2, 10);
-    if (state == 0) push_lua_result_bool(to_int(num(instances_Data_general_3, 7)) != 0);
-    else if (state == 1) push_lua_result_bool(0);
+    if (state == 0)
+        push_lua_result_bool(to_int(num(instances_Data_general_3, 7)) != 0);
+    else if (state == 1)
+        push_lua_result_bool(0);
 }
 
 void Frames::MF_getversion() {

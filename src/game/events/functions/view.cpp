@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t vision_effect = 85;
 
-
 // The room moved: the top-left anchor follows the offset (numbers 15 and 16 of Data_general_2),
 // the units drop their position correction, the script hears of it and the grid lines follow.
 void room_moved(Frames& f) {
@@ -32,9 +31,11 @@ void room_moved(Frames& f) {
 // The covers of one side (number variable 0 is the side).
 template <class Act>
 void each_cover(InstanceList& covers, double side, Act act) {
-    each_where(covers, [&](FrameObject* o) { return num(o, 0) == side; }, [&](FrameObject* o) {
-        if (Active* cover = sprite_of(o)) act(cover);
-    });
+    each_where(
+        covers, [&](FrameObject* o) { return num(o, 0) == side; },
+        [&](FrameObject* o) {
+            if (Active* cover = sprite_of(o)) act(cover);
+        });
 }
 
 }  // namespace
@@ -62,15 +63,18 @@ void Frames::MF_setupvision() {
         });
     if (group_ingame) each_instance(instances_edge, [](FrameObject* o) { set_num(o, 14, 15); });
     if (group_ingame) {
-        each_where(qualifier_0, [](FrameObject* o) { return num(o, 14) <= 15 && num(o, 0) != 4 && !flag(o, 20); },
-                   [](FrameObject* o) { o->set_effect(vision_effect); });
+        each_where(
+            qualifier_0, [](FrameObject* o) { return num(o, 14) <= 15 && num(o, 0) != 4 && !flag(o, 20); },
+            [](FrameObject* o) { o->set_effect(vision_effect); });
         for_selected(qualifier_0, [](FrameObject* o, int32_t) { set_flag(o, 20, true); });
     }
     if (group_ingame)
-        each_where(qualifier_0, [](FrameObject* o) { return num(o, 0) != 4 && num(o, 14) > 15; }, [](FrameObject* o) {
-            o->set_effect(0);
-            set_flag(o, 20, false);
-        });
+        each_where(
+            qualifier_0, [](FrameObject* o) { return num(o, 0) != 4 && num(o, 14) > 15; },
+            [](FrameObject* o) {
+                o->set_effect(0);
+                set_flag(o, 20, false);
+            });
     if (group_ingame &&
         select_where(qualifier_0, [](FrameObject* o) { return num(o, 14) > 10 && num(o, 14) <= 15 && num(o, 0) != 4; }))
         for_each_selected(qualifier_0, foreach_vision_wall_slot, [this] { foreach_vision_wall(); });
@@ -118,15 +122,19 @@ void Frames::MF_updatevisionpos() {
     set_num(instances_Data_sprite, 19, get_lua_arg_number(2));
     set_num(instances_Data_3d, 1, 0);
     double viewer_id = num(instances_Data_sprite, 17);
-    each_where(qualifier_0, [&](FrameObject* o) { return num(o, 20) == viewer_id; }, [](FrameObject* o) {
-        if (Active* sprite = sprite_of(o)) sprite->set_scale(1.0f, false);
-        o->set_visible(false);
-        o->set_position(-10, -110);
-    });
+    each_where(
+        qualifier_0, [&](FrameObject* o) { return num(o, 20) == viewer_id; },
+        [](FrameObject* o) {
+            if (Active* sprite = sprite_of(o)) sprite->set_scale(1.0f, false);
+            o->set_visible(false);
+            o->set_position(-10, -110);
+        });
 }
 
 void Frames::MF_closevision() {
-    if (group_ingame) each_where(qualifier_0, [](FrameObject* o) { return num(o, 0) == 4; }, [](FrameObject* o) { o->destroy(); });
+    if (group_ingame)
+        each_where(
+            qualifier_0, [](FrameObject* o) { return num(o, 0) == 4; }, [](FrameObject* o) { o->destroy(); });
     if (group_ingame) each_instance(instances_edge, [](FrameObject* o) { set_num(o, 14, 20); });
     if (group_ingame) run_loop<Loop::bordercover>(1);
     if (group_ingame) {
@@ -137,7 +145,9 @@ void Frames::MF_closevision() {
     }
 }
 
-void Frames::MF_clearborders() { each_instance(instances_edge, [](FrameObject* o) { o->destroy(); }); }
+void Frames::MF_clearborders() {
+    each_instance(instances_edge, [](FrameObject* o) { o->destroy(); });
+}
 
 void Frames::MF_scrollroom() {
     if (!group_ingame) return;

@@ -21,8 +21,10 @@ void Frames::ui_colour_by_spec() {
     const RuntimeString& spec = str(o, 3);
     auto* parser = static_cast<StringParser*>(instances_String_Parser_comma.newest);
     if (parser) parser->set_source(spec);
-    if (!parser || parser->get_element_count() < 2) o->set_colour(ui_colour(spec.empty() ? str_editorui : spec));
-    else o->set_colour(palette_colour(read_palette_cell(spec)));
+    if (!parser || parser->get_element_count() < 2)
+        o->set_colour(ui_colour(spec.empty() ? str_editorui : spec));
+    else
+        o->set_colour(palette_colour(read_palette_cell(spec)));
     if (o->type_id == int32_t(&instances_Editor_editorbutton - instance_lists) && num(o, 16) == 1)
         o->set_colour(ui_colour(str_toggle_on));
 }

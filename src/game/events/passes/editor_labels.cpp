@@ -39,10 +39,14 @@ void Frames::control_icon_labels() {
     if (!text || !(side == 0 || side == 1 || side == 2 || side == 3)) return;
     double d = num(instances_Data_sprite, 8), x = position_x(icon), y = position_y(icon);
     double half_width = KekiObject::get_text_width(*text, 14) * 0.5;
-    if (side == 0) x += half_width + d * 0.75;
-    else if (side == 1) y -= d;
-    else if (side == 2) x -= half_width + d * 0.75;
-    else y += d;
+    if (side == 0)
+        x += half_width + d * 0.75;
+    else if (side == 1)
+        y -= d;
+    else if (side == 2)
+        x -= half_width + d * 0.75;
+    else
+        y += d;
     queue_centred_text(*text, 14, x, y);
 }
 
@@ -83,10 +87,12 @@ void Frames::custom_text_placement() {
     FrameObject* button = custom_text_placement_slot;
     double x = num(instances_Data_editor_2, 24), y = num(instances_Data_editor_2, 25);
     button->set_position(to_int(x + num(button, 17)), to_int(y + num(button, 18)));
-    each_where(instances_Letter, [&](FrameObject* o) { return is_shown(o) && belongs_to(o, button); },
-               [&](FrameObject* letter) { letter->set_position(to_int(x + num(letter, 5)), to_int(y + num(letter, 6))); });
-    each_where(instances_Hud_customtext, [&](FrameObject* o) { return num(o, 2) == 0 && belongs_to(o, button); },
-               [&](FrameObject* text) { text->set_position(to_int(x + num(text, 14)), to_int(y + num(text, 15))); });
+    each_where(
+        instances_Letter, [&](FrameObject* o) { return is_shown(o) && belongs_to(o, button); },
+        [&](FrameObject* letter) { letter->set_position(to_int(x + num(letter, 5)), to_int(y + num(letter, 6))); });
+    each_where(
+        instances_Hud_customtext, [&](FrameObject* o) { return num(o, 2) == 0 && belongs_to(o, button); },
+        [&](FrameObject* text) { text->set_position(to_int(x + num(text, 14)), to_int(y + num(text, 15))); });
 }
 
 // The object-list button of the level placer's object: its place in the grid (numbers 6 and 7)

@@ -20,8 +20,8 @@ bool holds(FrameObject* o, int k, FrameObject* gate) { return object_from_fixed(
 // False (and nothing to do for the step) when one part has none.
 template <class BadgeTest>
 bool select_set(Frames& f, FrameObject* gate, BadgeTest badge_test) {
-    bool badges = select_where(f.instances_Hud_gateindicator,
-                               [&](FrameObject* o) { return holds(o, 5, gate) && badge_test(o); });
+    bool badges =
+        select_where(f.instances_Hud_gateindicator, [&](FrameObject* o) { return holds(o, 5, gate) && badge_test(o); });
     bool counts = select_where(f.instances_Hud_gaterequirement, [&](FrameObject* o) { return holds(o, 1, gate); });
     bool icons = select_where(f.instances_Hud_gatereqtype, [&](FrameObject* o) { return holds(o, 1, gate); });
     return badges && counts && icons;
@@ -72,7 +72,8 @@ void Frames::foreach_gate_indicator() {
             pair_with_badges(*this, *parts, [&](Active* part, Active* badge) { take_scale(part, badge, resample); });
     }
     if (group_ingame && answer == 0 && select_set(*this, gate, [](FrameObject* o) { return num(o, 6) > 8; }))
-        for (InstanceList* list : {&instances_Hud_gateindicator, &instances_Hud_gaterequirement, &instances_Hud_gatereqtype})
+        for (InstanceList* list :
+             {&instances_Hud_gateindicator, &instances_Hud_gaterequirement, &instances_Hud_gatereqtype})
             for_selected(*list, [](FrameObject* o, int32_t) { o->destroy(); });
 
     // Showing: the set grows toward the HUD scale and follows the gate; a gate without a whole

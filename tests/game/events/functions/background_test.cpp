@@ -67,7 +67,8 @@ TEST_F(PaletteFiles, AColourSelectorShowsItsPicture) {
     write_png("Data/selector_test.png", 6, 6, 0xFF0000FFu);
     h.define("s", arg(selector));
     h.define("list", arg(f.instances_levellist.newest));
-    h.run_script("MF_loadcolourselector(0, 'Data/selector_test.png') MF_loadcolourselector(list, 'Data/selector_test.png')");
+    h.run_script(
+        "MF_loadcolourselector(0, 'Data/selector_test.png') MF_loadcolourselector(list, 'Data/selector_test.png')");
     EXPECT_EQ(shown_file(selector), "<none>");
     h.run_script("MF_loadcolourselector(s, 'Data/selector_test.png')");
     EXPECT_EQ(shown_file(selector), ".\\Data\\selector_test.png");
@@ -126,9 +127,9 @@ TEST_F(BackgroundFunctions, TheScreenFurnitureTakesItsColoursAgain) {
         FrameObject* made = nullptr;
     };
     Element elements[] = {
-        {"Editor_editorbutton", "", 0, c(5, 1)},        {"Editor_editorbutton", "red", 0, c(7, 1)},
-        {"Editor_editorbutton", "2,3", 0, c(2, 3)},     {"Editor_editorbutton", "2,3,4", 0, c(2, 3)},
-        {"Editor_editorbutton", "2,3", 1, c(6, 1)},     {"Editor_levelbutton", "", 1, c(5, 1)},  // no toggle
+        {"Editor_editorbutton", "", 0, c(5, 1)},    {"Editor_editorbutton", "red", 0, c(7, 1)},
+        {"Editor_editorbutton", "2,3", 0, c(2, 3)}, {"Editor_editorbutton", "2,3,4", 0, c(2, 3)},
+        {"Editor_editorbutton", "2,3", 1, c(6, 1)}, {"Editor_levelbutton", "", 1, c(5, 1)},  // no toggle
         {"ControlIcon", "unknown", 0, c(0, 0)},
     };
     for (Element& e : elements) {
@@ -148,8 +149,9 @@ TEST_F(BackgroundFunctions, TheScreenFurnitureTakesItsColoursAgain) {
     for (const RecordedCall& call : h.calls)
         if (call.name == "asked") asked.push_back(call.args[0]);
     ASSERT_GE(asked.size(), 5u);
-    EXPECT_EQ(Strings(asked.begin(), asked.begin() + 5),
-              (Strings{"string background", "string edge", "string menu_background", "string edge", "string backparticles"}));
+    EXPECT_EQ(
+        Strings(asked.begin(), asked.begin() + 5),
+        (Strings{"string background", "string edge", "string menu_background", "string edge", "string backparticles"}));
     EXPECT_EQ(f.background_colour, c(1, 1) | 0xFF000000u);
     EXPECT_EQ(tint(edge), c(2, 1));
     EXPECT_EQ(tint(f.instances_Pausemenu_background.newest), c(3, 1));

@@ -10,8 +10,8 @@
 
 // A table result filled by a loop body or pass that may still be a stand-in: while it is, the
 // table is empty and the stand-in ran `passes` times; once it is built, the table is `filled`.
-inline void expect_filled_by(const FrameHarness& h, const std::string& result, const std::string& body,
-                             int passes, const std::string& filled) {
+inline void expect_filled_by(const FrameHarness& h, const std::string& result, const std::string& body, int passes,
+                             const std::string& filled) {
     int stand_in_calls = h.placeholder_calls(body);
     if (stand_in_calls >= 0) {
         EXPECT_EQ(stand_in_calls, passes) << body;

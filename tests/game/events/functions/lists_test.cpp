@@ -87,10 +87,10 @@ TEST_F(ListFunctions, GlobalStringsAreCountedFromOneAndEmptyOutside) {
         const char* argument;
         const char* result;
     };
-    const Case cases[] = {{"1", "string first"}, {"1.9", "string first"}, {"256", "string last"},
-                          {"'256'", "string last"}, {"0", "string "}, {"257", "string "},
-                          {"-3", "string "}, {"1e300", "string "}, {"0/0", "string "},
-                          {"nil", "string "}, {"{}", "string "}};
+    const Case cases[] = {{"1", "string first"},    {"1.9", "string first"}, {"256", "string last"},
+                          {"'256'", "string last"}, {"0", "string "},        {"257", "string "},
+                          {"-3", "string "},        {"1e300", "string "},    {"0/0", "string "},
+                          {"nil", "string "},       {"{}", "string "}};
     for (const Case& c : cases)
         EXPECT_EQ(h.results(std::string("MF_getglobalstr(") + c.argument + ")"), Strings{c.result}) << c.argument;
     ::global_strings[0] = RuntimeString();
@@ -123,8 +123,8 @@ TEST_F(ListFunctions, TheLevelListIsReadOnlyInTheUpdateThatReportsIt) {
     EXPECT_EQ(num(f.instances_Data_general_3, 25), 2);
     EXPECT_EQ(h.results("MF_getpagecount()"), Strings{"integer 4"});
     EXPECT_EQ(num(f.instances_Data_general_2, 25), 4);
-    EXPECT_EQ(h.results("MF_getlistlevel(1.7)"), (Strings{"string BBBB2222B", "string name", "string author",
-                                                           "string 2", "string desc", "string thumb"}));
+    EXPECT_EQ(h.results("MF_getlistlevel(1.7)"),
+              (Strings{"string BBBB2222B", "string name", "string author", "string 2", "string desc", "string thumb"}));
     EXPECT_EQ(h.results("MF_getlistlevel('x')")[0], "string AAAA1111A") << "not a number: entry 0";
     for (const char* index : {"2", "-1", "1e10", "0/0"})
         EXPECT_EQ(h.results(std::string("MF_getlistlevel(") + index + ")"), empty) << index;

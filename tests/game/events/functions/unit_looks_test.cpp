@@ -110,10 +110,10 @@ TEST_F(UnitLooks, AnimationFrameAndSpeed) {
 }
 
 TEST_F(UnitLooks, ShownAndHiddenByInstanceOrByName) {
-    FrameObject* button = make("Editor_editorbutton");   // an interface element
+    FrameObject* button = make("Editor_editorbutton");     // an interface element
     FrameObject* back = make("Editor_objlistbuttonback");  // also of the special group
     FrameObject* other = make("Editor_editorbutton");
-    FrameObject* letter = make("Letter");                // of the special group
+    FrameObject* letter = make("Letter");  // of the special group
     for (FrameObject* o : {button, back, letter}) set_str(o, 1, RuntimeString("menu"));
     set_str(other, 1, RuntimeString("elsewhere"));
     h.define("letter", arg(letter));

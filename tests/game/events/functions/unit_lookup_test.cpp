@@ -37,9 +37,9 @@ TEST_F(UnitLookup, InGameFunctionsAnswerNothingOutsideTheGame) {
     set_num(path, 16, 5);
     f.group_ingame = 0;
     h.clear_records();
-    for (const char* call : {"MF_getunits()", "MF_findlevelunit('a')", "MF_getfixed(1)", "MF_findpaths(1, 2)",
-                             "MF_findpath_id(5)", "MF_findgates()", "MF_totalunitcount()",
-                             "MF_checkcustompathobject(5)"})
+    for (const char* call :
+         {"MF_getunits()", "MF_findlevelunit('a')", "MF_getfixed(1)", "MF_findpaths(1, 2)", "MF_findpath_id(5)",
+          "MF_findgates()", "MF_totalunitcount()", "MF_checkcustompathobject(5)"})
         EXPECT_EQ(h.results(call), Strings{}) << call;
     EXPECT_TRUE(h.placeholders.empty());
 }
@@ -84,7 +84,7 @@ TEST_F(UnitLookup, TheEditorLookupListsTheNamedUnitsOfACellThenZero) {
     FrameObject* first = unit("object000", 2, 3, 1);
     FrameObject* second = unit("object000", 2, 3, 1);
     FrameObject* other = unit("object001", 2, 3, 1);  // of a higher type id: examined last
-    unit("object000", 2, 3, 2);                        // another layer
+    unit("object000", 2, 3, 2);                       // another layer
     FrameObject* vision = unit("object000", 2, 3, 1);
     set_num(vision, 0, 4);
     set_str(f.instances_Data_vars, 0, RuntimeString("untouched"));
@@ -99,7 +99,7 @@ TEST_F(UnitLookup, TheEditorLookupListsTheNamedUnitsOfACellThenZero) {
 }
 
 TEST_F(UnitLookup, IdentifiersAndPaths) {
-    FrameObject* low = unit("object001", 0, 0);  // type id 20
+    FrameObject* low = unit("object001", 0, 0);        // type id 20
     FrameObject* lower_old = unit("object000", 0, 0);  // type id 5
     FrameObject* lower_new = unit("object000", 0, 0);
     FrameObject* lower_marked = unit("object000", 0, 0);
@@ -184,14 +184,15 @@ TEST_F(UnitLookup, ListsRunTheirResultPassOverTheSelection) {
         h.clear_records();
         Strings r = h.results(c.call);
         ASSERT_EQ(r.size(), 1u) << c.call;
-        if (!c.filled.empty() || h.placeholder_calls(c.pass) >= 0) expect_filled_by(h, r[0], c.pass, c.passes, c.filled);
+        if (!c.filled.empty() || h.placeholder_calls(c.pass) >= 0)
+            expect_filled_by(h, r[0], c.pass, c.passes, c.filled);
     }
 }
 
 TEST_F(UnitLookup, TheSystemListNamesTheDataObjectsFirstAndEveryTitleObjectTwice) {
     f.group_ingame = 0;
-    make("effect_glow");    // in both effect groups
-    make("effect_bling");   // in one
+    make("effect_glow");     // in both effect groups
+    make("effect_bling");    // in one
     make("Level_particle");  // in one
     FrameObject* edge = make("edge");
     FrameObject* removed_edge = make("edge");

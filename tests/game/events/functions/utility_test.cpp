@@ -51,7 +51,8 @@ TEST_F(UtilityFunctions, AFrameComesFromTheSpritesFolderOrTheWorldsOwn) {
         {"MF_loadframe(u, 'loadframe_plain', 1, 0, 9)", 1, 2, ""},   // no such frame
         {"MF_loadframe(u, 'no_such_sprite', 1, 0, 2)", 1, 2, ""},
         {"MF_loadframe(u, 'loadframe_plain', 1.9, 0, 2.9)", 1, 2, ".\\Data\\Sprites\\loadframe_plain.png"},
-        {"MF_loadframe(u, 'loadframe_own', 0, 1, 0)", 0, 0, ".\\Data\\Worlds\\loadframe_world\\Sprites\\loadframe_own.png"},
+        {"MF_loadframe(u, 'loadframe_own', 0, 1, 0)", 0, 0,
+         ".\\Data\\Worlds\\loadframe_world\\Sprites\\loadframe_own.png"},
     };
     for (const Case& c : cases) {
         Image* old = frame_picture(unit, c.direction, c.frame);
@@ -166,7 +167,7 @@ TEST_F(UtilityFunctions, StateQueries) {
         Strings result;
     };
     const Case cases[] = {{0, 0, {"boolean false"}}, {0, 2.7, {"boolean true"}}, {0, 0.5, {"boolean false"}},
-                          {0, -1, {"boolean true"}}, {1, 5, {"boolean false"}}, {2, 5, {}}};
+                          {0, -1, {"boolean true"}}, {1, 5, {"boolean false"}},  {2, 5, {}}};
     for (const Case& c : cases) {
         set_num(f.instances_Data_general_2, 10, c.mode);
         set_num(f.instances_Data_general_3, 7, c.unfinished);

@@ -111,11 +111,13 @@ TEST_F(ViewFunctions, TheViewerMovesAndTheViewTurns) {
     viewer->set_scale(3.0f, true);
     set_num(f.instances_Data_3d, 1, 9);
     h.run_script("MF_updatevision(2.5)");
-    EXPECT_EQ((std::vector<double>{num(f.instances_Data_3d, 0), num(f.instances_Data_3d, 1), num(f.instances_Data_sprite, 20)}),
+    EXPECT_EQ((std::vector<double>{num(f.instances_Data_3d, 0), num(f.instances_Data_3d, 1),
+                                   num(f.instances_Data_sprite, 20)}),
               (std::vector<double>{2.5, 0, 2.5}));
     set_num(f.instances_Data_3d, 1, 9);
     h.run_script("MF_updatevisionpos(7, '8')");
-    EXPECT_EQ((std::vector<double>{num(f.instances_Data_sprite, 18), num(f.instances_Data_sprite, 19), num(f.instances_Data_3d, 1)}),
+    EXPECT_EQ((std::vector<double>{num(f.instances_Data_sprite, 18), num(f.instances_Data_sprite, 19),
+                                   num(f.instances_Data_3d, 1)}),
               (std::vector<double>{7, 8, 0}));
     EXPECT_EQ(viewer->x_scale, 1.0f);
     EXPECT_FALSE(viewer->active_flags & active_resample);
@@ -196,7 +198,7 @@ TEST_F(ViewFunctions, TheRoomMovesItsAnchorTellsTheScriptAndMovesTheGrid) {
 class SizeLimit : public InGameTest<InTempFolder> {};
 
 TEST_F(SizeLimit, ScalesDownOnlyAndOnce) {
-    f.group_ingame = 0;  // not in game only
+    f.group_ingame = 0;                                    // not in game only
     auto* unit = static_cast<Active*>(make("object154"));  // shows a 40 x 20 picture
     write_png("Data/limit.png", 40, 20, 0xFFFFFFFFu);
     unit->replace_frame(RuntimeString("./Data/limit.png"), unit->current_animation, unit->animation_direction,
@@ -208,7 +210,8 @@ TEST_F(SizeLimit, ScalesDownOnlyAndOnce) {
     h.define("u", arg(unit));
     h.run_script("MF_limitsize(u, " + std::to_string(side * 2) + ")");
     EXPECT_EQ(unit->x_scale, 1.0f);
-    EXPECT_EQ((std::vector<double>{num(f.instances_Data_vars, 3), num(f.instances_Data_vars, 4), num(f.instances_Data_vars, 5)}),
+    EXPECT_EQ((std::vector<double>{num(f.instances_Data_vars, 3), num(f.instances_Data_vars, 4),
+                                   num(f.instances_Data_vars, 5)}),
               (std::vector<double>{double(width), double(height), double(side)}));
     h.run_script("MF_limitsize(u, " + std::to_string(side / 2.0) + ")");
     EXPECT_NEAR(unit->x_scale, 0.5, 0.02);

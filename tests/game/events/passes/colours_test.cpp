@@ -42,9 +42,12 @@ TEST_F(ColourPasses, ButtonsTakeTheCellOfTheirSpecification) {
         const char* spec;
         uint32_t colour;
     };
-    const Case cases[] = {{"2,3", TestPalette::colour(2, 3)}, {"4", TestPalette::colour(4, 0)},
-                          {"", TestPalette::colour(0, 0)},    {"1.9,2.9,7", TestPalette::colour(1, 2)},
-                          {"50,1", 0},                        {"-1,-1", 0}};
+    const Case cases[] = {{"2,3", TestPalette::colour(2, 3)},
+                          {"4", TestPalette::colour(4, 0)},
+                          {"", TestPalette::colour(0, 0)},
+                          {"1.9,2.9,7", TestPalette::colour(1, 2)},
+                          {"50,1", 0},
+                          {"-1,-1", 0}};
     for (const Case& c : cases) {
         FrameObject* button = make("Editor_levelbutton");
         set_str(button, 3, RuntimeString(c.spec));

@@ -72,7 +72,8 @@ TEST_F(EditorLabels, AControlIconQueuesOneOfItsTextsBesideItself) {
         set_str(f.instances_Data_editor, 2, RuntimeString(c.menu));
         set_num(f.instances_Data_controls_editor_2, 23, c.second);
         set_num(f.instances_Data_editor_4, 21, c.third);
-        set_str(icon, 4, RuntimeString(c.s4)), set_str(icon, 5, RuntimeString(c.s5)), set_str(icon, 6, RuntimeString(c.s6));
+        set_str(icon, 4, RuntimeString(c.s4)), set_str(icon, 5, RuntimeString(c.s5)),
+            set_str(icon, 6, RuntimeString(c.s6));
         text_service.commands.clear();
         run_on(icon, f.control_icon_labels_slot, &Frames::control_icon_labels);
         EXPECT_EQ(queued(), c.expected) << c.side << " " << c.menu << " " << c.second << " " << c.third << " '" << c.s4

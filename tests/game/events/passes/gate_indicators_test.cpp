@@ -18,7 +18,7 @@ protected:
         InGameTest<>::SetUp();
         palette.emplace(f);
         FrameObject* slash = f.instances_Hud_prizecount_slash.newest ? f.instances_Hud_prizecount_slash.newest
-                                                                    : make("Hud_prizecount_slash");
+                                                                     : make("Hud_prizecount_slash");
         set_num(slash, 0, 1), set_num(slash, 1, 1);  // HUD scale and lift
         set_num(f.instances_Data_general, 9, 24);
         gate = make_gate(200, 300);

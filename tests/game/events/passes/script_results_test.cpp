@@ -56,8 +56,9 @@ TEST_F(EditorScriptPasses, SelectedUnitsAreRemovedThroughTheScriptButTheHeldOne)
     run_pass_over_all(f.instances_object000, f.remove_selected_units_slot, &Frames::remove_selected_units);
     std::vector<std::string> calls;
     for (const RecordedCall& c : h.calls) calls.push_back(c.text());
-    EXPECT_EQ(calls, (std::vector<std::string>{"removetile(" + fixed(plain) + ", integer 3, integer 4, nil, boolean true)",
-                                               "resetundo_editor()"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"removetile(" + fixed(plain) + ", integer 3, integer 4, nil, boolean true)",
+                                        "resetundo_editor()"}));
     h.clear_records();
     f.group_editor = 0;
     run_pass_over_all(f.instances_object000, f.remove_selected_units_slot, &Frames::remove_selected_units);
