@@ -34,19 +34,17 @@ const RuntimeString* control_icon_text(FrameObject* icon) {
 // (0 right, 1 above, 2 left, 3 below), d (number 8 of Data_sprite) away from it.
 void Frames::control_icon_labels() {
     FrameObject* icon = control_icon_labels_slot;
-    const RuntimeString* text = control_icon_text(icon);
     double side = num(icon, 10);
-    if (!text || !(side == 0 || side == 1 || side == 2 || side == 3)) return;
+    if (!(side == 0 || side == 1 || side == 2 || side == 3)) return;
+    const RuntimeString* text = control_icon_text(icon);
+    if (!text) return;
     double d = num(instances_Data_sprite, 8), x = position_x(icon), y = position_y(icon);
-    double half_width = KekiObject::get_text_width(*text, 14) * 0.5;
-    if (side == 0)
-        x += half_width + d * 0.75;
-    else if (side == 1)
-        y -= d;
-    else if (side == 2)
-        x -= half_width + d * 0.75;
-    else
-        y += d;
+    if (side == 1) y -= d;
+    else if (side == 3) y += d;
+    else {
+        double beside = KekiObject::get_text_width(*text, 14) * 0.5 + d * 0.75;
+        x += side == 0 ? beside : -beside;
+    }
     queue_centred_text(*text, 14, x, y);
 }
 
