@@ -80,12 +80,7 @@ TEST_F(ShaderTest, ParametersReachTheirUniforms) {
 }
 
 TEST_F(ShaderTest, BackgroundCopySamplesWhatWasDrawnBelow) {
-    // Effect 14 (entry 109): samples the background copy at its own place and inverts it.
-    add_pixel_shader(109,
-                     "ps_2_0\ndef c7, 1, 1, 1, 1\ndcl t1.xy\ndcl_2d s1\n"
-                     "mad r1, t1, c1.zwzw, c1\ntexld r0, r1, s1\nsub r0, c7, r0\nmov r0.w, c7.w\nmov oC0, r0\n",
-                     {{ShaderSymbolSpec::float4, "$backtex_offset", 1},
-                      {ShaderSymbolSpec::sampler2d, "$background_texture", 1}});
+    add_background_inverter();
     start();
     fill(0, 0, 854, 240, 0xFF0A32C8);    // top: R 200, G 50, B 10
     fill(0, 240, 854, 480, 0xFFDC6414);  // bottom: R 20, G 100, B 220
