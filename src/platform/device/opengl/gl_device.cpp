@@ -839,13 +839,14 @@ SDL_GLContext create_context(SDL_Window* window, bool& core_profile) {
     return SDL_GL_CreateContext(window);
 }
 
-// A driver allocates and frees memory for every frame it draws; a software rasteriser's record
-// of one frame with a state change per draw runs to tens of megabytes. The C library would give
-// the top of the heap back to the system at each free, and the next frame would fault every
-// page of it in again: keep up to 64 MB of freed memory in the process instead.
+// A driver allocates and frees memory for every frame it draws: a software rasteriser's record
+// of a frame with a state change per draw runs to tens of megabytes, and presentation may take
+// a window-sized buffer. The C library would map the larger blocks afresh and give the top of
+// the heap back to the system at each free, so that every frame faults all those pages in
+// again: blocks up to 32 MB come from the heap, and up to 64 MB of freed memory stays in it.
 void keep_freed_heap() {
 #if defined(__GLIBC__)
-    static const int kept = mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    static const int kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) + mallopt(M_TRIM_THRESHOLD, 64 << 20);
     (void)kept;
 #endif
 }
