@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "objects/random.h"
@@ -18,6 +20,23 @@
 namespace {
 
 FrameHarness* active_harness = nullptr;
+
+// The events load and save the game's files in the save folder, which the platform layer finds
+// once per process: for frame tests it is a temporary folder of the test process, set before
+// anything asks for it, never the user's own.
+struct TestSaveFolder {
+    std::string path;
+    TestSaveFolder() {
+        char pattern[] = "/tmp/quillow-frame-test-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        path = pattern;
+        setenv("XDG_DATA_HOME", pattern, 1);
+    }
+    ~TestSaveFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+} test_save_folder;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);

@@ -118,6 +118,16 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+void set_all_visible(InstanceList& list, bool visible) {
+    select_all(&list);
+    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
+void destroy_all(InstanceList& list) {
+    select_all(&list);
+    for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {

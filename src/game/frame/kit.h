@@ -130,6 +130,9 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
+// An instance's position in frame coordinates: its layer's origin plus its stored position.
+inline int32_t frame_x(const FrameObject* o) { return o->x + (o->layer ? o->layer->origin_x : 0); }
+inline int32_t frame_y(const FrameObject* o) { return o->y + (o->layer ? o->layer->origin_y : 0); }
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -166,6 +169,12 @@ void select_only(InstanceList& list, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Every instance of the list shown or hidden; every instance destroyed (deferred).
+void set_all_visible(InstanceList& list, bool visible);
+void destroy_all(InstanceList& list);
+// Selects the instances for which keep(instance) holds and destroys them; true when any was.
+template <class Keep>
+bool destroy_where(InstanceList& list, Keep keep);
 
 // --- Creating instances
 

@@ -2,6 +2,7 @@
 // The game's shared state as the events name it: the data objects' variables that nearly every
 // menu and editor event tests. Each reads the newest instance of its data object.
 #include "game/frame/frames.h"
+#include "objects/ini.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
 inline const RuntimeString& current_menu() { return str(frames.instances_Data_editor, 2); }
@@ -13,3 +14,21 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// An INI object of the frame (settings, save, level data ...): its newest instance, null before
+// the set-up made it.
+inline INI* ini_object(const InstanceList& list) { return static_cast<INI*>(list.newest); }
+// The menu cursor and selector (Intro_selector) shown or hidden.
+inline void show_selector(bool shown) {
+    if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);
+}
+// Starts the screen transition: the action code (number 19 of Data_general) and the running mark
+// (number 18), then one pass of the loop "transition".
+inline void start_transition(int32_t action) {
+    set_num(frames.instances_Data_general, 19, action);
+    set_num(frames.instances_Data_general, 18, 1);
+    frames.run_loop<Loop::transition>(1);
+}
+// The covered moment of a transition with this action code (numbers 17 and 19 of Data_general).
+inline bool transition_covered(int32_t action) {
+    return num(frames.instances_Data_general, 19) == action && num(frames.instances_Data_general, 17) == 1;
+}
