@@ -1,6 +1,7 @@
 #pragma once
-// A running frame for the screen and menu events: one update made (the frame is set up), the
-// intro gone, and the records cleared; instances are made as the scripts make them.
+// A running frame for the screen and menu events, inside a fresh game folder: one update made
+// (the frame is set up), the intro gone, and the records cleared; instances are made as the
+// scripts make them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 
 class ScreenTest : public ::testing::Test {
 protected:
+    TempFolder game_folder;
+    InFolder inside{game_folder.path()};
     FrameHarness h;
     Frames& f = h.frame();
     TempFolder pictures;
