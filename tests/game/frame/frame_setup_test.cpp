@@ -68,8 +68,10 @@ TEST(FrameSetUp, BuildsTheFrameValuesLayersAndInitialInstances) {
     EXPECT_EQ(f.instances_Keki_Extension.newest->layer->index, 1);
 
     EXPECT_TRUE(f.group_ingame);
-    EXPECT_TRUE(f.group_erase_debug);
-    EXPECT_FALSE(f.group_erase_release);
+    // Set up with the debug erase group on; in the first update's tick the edition ("release")
+    // hands it over to the release erase group.
+    EXPECT_FALSE(f.group_erase_debug);
+    EXPECT_TRUE(f.group_erase_release);
     EXPECT_FALSE(f.group_editor);
     EXPECT_EQ(f.loop_table != nullptr, true);
 }

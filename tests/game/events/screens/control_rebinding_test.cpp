@@ -30,6 +30,24 @@ TEST_F(Rebinding, AKeyInTheKeyboardPromptIsTakenOnlyForAnActionOnScreen) {
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 20 - 1);
 }
 
+TEST_F(Rebinding, AControllerButtonInTheControllerPromptIsTaken) {
+    action_button();
+    set_str(f.instances_Data_editor, 2, str_change_gamepad);
+    set_num(f.instances_Data_general, 18, 1);  // not while a transition runs
+    h.press_pad_button(2);
+    h.tick();
+    h.release_pad_button(2);
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("loop_changepadinput"), 0);
+    set_num(f.instances_Data_general, 18, 0);
+    h.press_pad_button(2);
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("loop_changepadinput"), 1);
+    EXPECT_EQ(num(f.instances_Data_general_2, 21), 20 - 1);
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("loop_changepadinput"), 1) << "a held button is no new press";
+}
+
 TEST_F(Rebinding, EscapeClearsAControllerBindingWithFocusOnly) {
     action_button();
     set_str(f.instances_Data_editor, 2, str_change_gamepad);
