@@ -75,10 +75,11 @@ void Frames::continue_boxes_fill() {
     for_selected(instances_Continue_icon, [](FrameObject* o, int32_t) { set_num(o, 0, 0); });
 }
 
+// The file test (a look at the disk) comes after the cheap one, which fails in most ticks.
 void Frames::continue_icons_load() {
+    if (!select_visible_unfilled()) return;
     RuntimeString path;
     if (!icon_path(str(instances_Continue_box, 0), path) || !file_exists(path)) return;
-    if (!select_visible_unfilled()) return;
     select_all(&instances_Continue_icon);
     for_selected(instances_Continue_icon, [&](FrameObject* icon, int32_t i) {
         FrameObject* box = nth_selected(&instances_Continue_box, i);
