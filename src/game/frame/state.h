@@ -14,6 +14,16 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The save record of the current world (group: string 1 of Data_general) in Ini_save: a level's
+// or a path's state by its key, 0 when missing.
+inline INI* save_record() { return static_cast<INI*>(frames.instances_Ini_save.newest); }
+inline int32_t world_save_value(const RuntimeString& key) {
+    INI* save = save_record();
+    return save ? save->get_value(str(frames.instances_Data_general, 1), key, 0) : 0;
+}
+inline void set_world_save_value(const RuntimeString& key, int32_t value) {
+    if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
+}
 // An INI object of the frame (settings, save, level data ...): its newest instance, null before
 // the set-up made it.
 inline INI* ini_object(const InstanceList& list) { return static_cast<INI*>(list.newest); }
