@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "objects/random.h"
@@ -18,27 +17,18 @@
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
 
-// The events load and save the game's files in the save folder, which the platform layer finds
-// once per process: for frame tests it is a temporary folder of the test process, set before
-// anything asks for it, never the user's own.
-struct TestSaveFolder {
-    std::string path;
-    TestSaveFolder() {
-        char pattern[] = "/tmp/quillow-frame-test-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path = pattern;
-        setenv("XDG_DATA_HOME", pattern, 1);
-    }
-    ~TestSaveFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-} test_save_folder;
+// The start of the frame loads and saves the settings in the save folder, which the program works
+// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
+struct SaveFolderSandbox {
+    TempFolder root;
+    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
+} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);
@@ -148,7 +138,8 @@ FrameHarness* current_harness() { return active_harness; }
 
 FrameHarness::FrameHarness() {
     // The test is the game thread: it holds the script lock except while a frame update runs,
-    // so the collector thread never works on the script state at the same time as the test.
+    // so the collector thread (running since an earlier harness) never works on the script state
+    // at the same time as the test, from the first change made here on.
     lock_lua();
     active_harness = this;
     lua_State* L = script_state;

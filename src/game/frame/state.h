@@ -1,6 +1,7 @@
 #pragma once
 // The game's shared state as the events name it: the data objects' variables that nearly every
 // menu and editor event tests. Each reads the newest instance of its data object.
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 #include "objects/ini.h"
 
@@ -24,9 +25,9 @@ inline int32_t world_save_value(const RuntimeString& key) {
 inline void set_world_save_value(const RuntimeString& key, int32_t value) {
     if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
 }
-// An INI object of the frame (settings, save, level data ...): its newest instance, null before
-// the set-up made it.
-inline INI* ini_object(const InstanceList& list) { return static_cast<INI*>(list.newest); }
+// The program's title. The game was also built as other editions with titles of their own; the
+// events that test for those never act in this one.
+inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
 // The menu cursor and selector (Intro_selector) shown or hidden.
 inline void show_selector(bool shown) {
     if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);

@@ -102,9 +102,8 @@ void press(const PressRow& row) {
         set_num(frames.instances_Data_editor, 7, 0);
     }
     if (row.actions & flair) {
-        int32_t flair_type = int32_t(&frames.instances_Editor_flair - frames.instance_lists);
         for_selected(*row.list, [&](FrameObject* o, int32_t) {
-            create_instance(flair_type, frame_x(o), frame_y(o), o->layer ? o->layer->index : 0);
+            create_instance(frames.instances_Editor_flair, position_x(o), position_y(o), o->layer ? o->layer->index : 0);
         });
     }
     frames.run_loop<Loop::buttonpress>(1);

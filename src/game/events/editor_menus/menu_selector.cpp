@@ -37,7 +37,7 @@ void plain_marker(bool m_edition) {
     if (!button || !selector()) return;
     double x = button->get_box_edge(0) - 0.6 * num(frames.instances_Data_general, 9) +
                num(frames.instances_Data_editor_2, 5) - (m_edition ? 4 : 0);
-    show_at(to_int(x), to_int(frame_y(button) + num(frames.instances_Data_editor_2, 6)), 0);
+    show_at(to_int(x), to_int(position_y(button) + num(frames.instances_Data_editor_2, 6)), 0);
     selector()->set_visible(true);
 }
 
@@ -45,8 +45,8 @@ void kind_marker(const RuntimeString& kind, int32_t direction) {
     if (!navigation_on() || !string_equals(&selector_kind(), &kind) || held()) return;
     FrameObject* button = target();
     if (!button || !selector()) return;
-    show_at(to_int(frame_x(button) + num(frames.instances_Data_editor_2, 5)),
-            to_int(frame_y(button) + num(frames.instances_Data_editor_2, 6)), direction);
+    show_at(to_int(position_x(button) + num(frames.instances_Data_editor_2, 5)),
+            to_int(position_y(button) + num(frames.instances_Data_editor_2, 6)), direction);
     move_to_front(selector());
     selector()->set_visible(true);
 }

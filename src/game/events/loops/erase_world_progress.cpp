@@ -29,7 +29,7 @@ const RuntimeString& world() { return str(frames.instances_Data_general, 1); }
 
 RuntimeString converts_group() { return world() + str__converts; }
 
-INI* save_file() { return ini_object(frames.instances_Ini_save); }
+INI* save_file() { return newest_ini(frames.instances_Ini_save); }
 
 // The slot file of a slot button (save folder + "\" + its string 0 + ".ki"), in the form the
 // INI object keeps; empty when the button's name is no plain file name.

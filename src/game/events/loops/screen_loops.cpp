@@ -82,7 +82,7 @@ void Frames::loop_settings_particle() {
     double particles_off = num(instances_Data_general, 22);
     if (particles_off == 1) destroy_all(instances_Level_particle);
     if (particles_off != 0) return;
-    INI* level = ini_object(instances_Ini_levels);
+    INI* level = newest_ini(instances_Ini_levels);
     if (!level) return;
     const RuntimeString& particles = level->get_string(str_general, str_particles);
     if (!particles.empty()) call_script(str_levelparticles, RuntimeString(particles));

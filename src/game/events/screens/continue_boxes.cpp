@@ -43,8 +43,8 @@ void place_texts(InstanceList& texts, bool (*is_text)(FrameObject*), int dx, int
     if (!select_where(texts, is_text)) return;
     for_selected(texts, [&](FrameObject* o, int32_t i) {
         FrameObject* box = nth_selected(&frames.instances_Continue_box, i);
-        o->set_x(to_int(frame_x(box) + num(o, dx)));
-        o->set_y(to_int(frame_y(box) + num(o, dy)));
+        o->set_x(to_int(position_x(box) + num(o, dx)));
+        o->set_y(to_int(position_y(box) + num(o, dy)));
     });
 }
 
@@ -52,19 +52,19 @@ void place_texts(InstanceList& texts, bool (*is_text)(FrameObject*), int dx, int
 
 void Frames::continue_boxes_show_on_click() {
     if (menu_is(str_main) && button_is(str_continue) && select_continue_buttons())
-        set_all_visible(instances_Continue_box, true);
+        every_set_visible(instances_Continue_box, true);
 }
 
 void Frames::continue_boxes_show_on_hover() {
     if (!select_where(instances_Editor_editorbutton, [](FrameObject* o) { return o->is_under_mouse(); })) return;
     if (!menu_is(str_main)) return;
     if (filter(instances_Editor_editorbutton, [](FrameObject* o) { return box_visible(o) && is_continue_button(o); }))
-        set_all_visible(instances_Continue_box, true);
+        every_set_visible(instances_Continue_box, true);
 }
 
 void Frames::continue_boxes_fill() {
     if (!select_visible_unfilled()) return;
-    INI* settings = ini_object(instances_Ini_settings);
+    INI* settings = newest_ini(instances_Ini_settings);
     for_selected(instances_Continue_box, [&](FrameObject* o, int32_t) {
         if (!settings) return;
         set_num(o, 1, settings->get_value(str_savegame, str_slot, 0));
@@ -120,7 +120,7 @@ void Frames::continue_boxes_place() {
     if (!select_continue_buttons()) return;
     for_selected(instances_Continue_box, [&](FrameObject* box, int32_t i) {
         FrameObject* button = nth_selected(&instances_Editor_editorbutton, i);
-        box->set_y(frame_y(button));
+        box->set_y(position_y(button));
         box->set_x(button->get_box_edge(2) + 12);
     });
 }
@@ -131,7 +131,7 @@ void Frames::continue_icons_place() {
     for_selected(instances_Continue_icon, [&](FrameObject* icon, int32_t i) {
         icon->set_visible(true);
         FrameObject* box = nth_selected(&instances_Continue_box, i);
-        icon->set_position(frame_x(box), frame_y(box));
+        icon->set_position(position_x(box), position_y(box));
     });
 }
 
@@ -157,8 +157,7 @@ void Frames::continue_boxes_highlight_clear() {
         return;
     if (!menu_is(str_main) || !select_continue_buttons()) return;
     if (!filter(instances_Continue_box, [](FrameObject* o) { return num(o, 12) == 1; })) return;
-    auto* palette = static_cast<Active*>(instances_Data_colours.newest);
-    uint32_t tint = palette ? palette->get_pixel(3, 2) : 0;
+    uint32_t tint = palette_colour(3, 2);
     for_selected(instances_Continue_box, [&](FrameObject* o, int32_t) {
         set_num(o, 12, 0);
         o->set_colour(tint);

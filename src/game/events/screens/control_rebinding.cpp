@@ -84,7 +84,7 @@ void Frames::rebind_pad_clear() {
     RuntimeString action = str(first_selected(instances_Editor_editorbutton), 0);
     set_num(instances_Data_general, 14, 5);
     play_event_sound(str_confirm_short);
-    if (INI* settings = ini_object(instances_Ini_settings)) settings->set_string(str_gamepad, action, str_DASH_1);
+    if (INI* settings = newest_ini(instances_Ini_settings)) settings->set_string(str_gamepad, action, str_DASH_1);
     call_script(str_getcontrolid, str_gamepad, action);
     int32_t x = script_int(1), y = script_int(2);
     if (auto* bindings = static_cast<ArrayObject*>(instances_Array.newest)) bindings->set(str_DASH_1, x, y, 0);

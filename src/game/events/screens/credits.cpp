@@ -175,7 +175,7 @@ void Frames::credits_to_title() {
     if (!transition_covered(16) || num(ending(), 6) != 0) return;
     back_on_title();
     call_script(str_closemenu);
-    set_all_visible(instances_Title_background, true);
+    every_set_visible(instances_Title_background, true);
     set_num(instances_Data_editor_2, 2, 0);
     destroy_all(instances_Level_introtext);
     set_line_number(0);
@@ -186,7 +186,7 @@ void Frames::credits_to_main_menu() {
     if (!transition_covered(16) || num(ending(), 6) < 1) return;
     set_num(ending(), 6, 0);
     back_on_title();
-    set_all_visible(instances_Title_background, true);
+    every_set_visible(instances_Title_background, true);
     call_script(str_changemenu, str_main);
     run_loop<Loop::removecredits>(1);
     set_num(instances_Data_general_2, 23, 0);

@@ -29,7 +29,7 @@ void Frames::exhibition_timed_reset() {
 void Frames::exhibition_wipe_progress() {
     if (num(instances_Data_general, 19) != 17 || !exhibition_on() || num(instances_Data_general, 17) != 1) return;
     const RuntimeString& world = str(instances_Data_general, 1);
-    if (INI* save = ini_object(instances_Ini_save))
+    if (INI* save = newest_ini(instances_Ini_save))
         for (const RuntimeString* suffix : {&empty_string, &str__prize, &str__bonus, &str__clears})
             save->delete_group(world + *suffix);
     set_num(instances_Data_general, 17, 0);

@@ -123,7 +123,7 @@ void Frames::playlevels_single_play() {
     run_loop<Loop::playlevel>(1);
     run_loop<Loop::showlevelintro>(1);
     set_num(instances_Data_general, 18, 0);
-    set_all_visible(instances_Title_background, false);
+    every_set_visible(instances_Title_background, false);
 }
 
 void Frames::playlevels_single_open_search() { open_search(*this, str_playlevels_single, 21); }

@@ -35,7 +35,7 @@ void Frames::upload_sent_ok() {
     if (!group_editor || !level_upload_succeeded() || !upload_menu_in_state(*this, 1)) return;
     upload_result(*this, get_uploaded_level_code(), true);
     call_script(str_addcodetohistory, str(instances_Data_editor_3, 1), str(instances_Data_general, 3), str_get_u);
-    if (INI* level = ini_object(instances_Ini_levels))
+    if (INI* level = newest_ini(instances_Ini_levels))
         level->set_string(str_general, str_levelcode, str(instances_Data_editor_3, 1));
 }
 
@@ -47,7 +47,7 @@ void Frames::upload_sent_fail() {
 void Frames::upload_test_play() {
     if (!test_play_due(*this, 62)) return;
     call_script(str_worldinit);
-    set_all_visible(instances_Title_background, false);
+    every_set_visible(instances_Title_background, false);
     test_play(*this);
 }
 

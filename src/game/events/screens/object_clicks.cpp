@@ -57,13 +57,13 @@ void press_mark() {
 // --- A map level, Ctrl + left click with the debug setting on: its state goes up to 3
 
 void level_state_debug_raise() {
-    INI* settings = ini_object(frames.instances_Ini_settings);
+    INI* settings = newest_ini(frames.instances_Ini_settings);
     if (!frames.group_ingame || !settings || settings->get_value(str_settings, str_debug, 0) != 1 ||
         num(frames.instances_Data_general, 2) != 0 || !is_key_down(left_ctrl))
         return;
     FrameObject* level = clicked();
     set_num(level, 11, std::min(3.0, num(level, 11) + 1));
-    if (INI* save = ini_object(frames.instances_Ini_save))
+    if (INI* save = newest_ini(frames.instances_Ini_save))
         save->set_value(str(frames.instances_Data_general, 1), str(level, 3), to_int(num(level, 11)));
 }
 
@@ -155,10 +155,7 @@ void currobjlist_edit_click() {
 struct PaletteCell {
     double column, row, left, top, size;
     RuntimeString text() const { return string_from_number(column) + str_COMMA + string_from_number(row); }
-    uint32_t colour() const {
-        auto* palette = static_cast<Active*>(frames.instances_Data_colours.newest);
-        return palette ? palette->get_pixel(to_int(column), to_int(row)) : 0;
-    }
+    uint32_t colour() const { return palette_colour(to_int(column), to_int(row)); }
 };
 
 PaletteCell cell_under_mouse(double size) {
@@ -277,8 +274,7 @@ void hotbar_lock_toggle_click() {
     FrameObject* button = clicked();
     if (num(frames.instances_Data_editor_4, 22) != 0 || !menu_is(str_editor)) return;
     set_num(button, 2, 1 - num(button, 2));
-    int32_t flair_type = int32_t(&frames.instances_Editor_flair - frames.instance_lists);
-    if (FrameObject* flair = create_instance(flair_type, frame_x(button), frame_y(button),
+    if (FrameObject* flair = create_instance(frames.instances_Editor_flair, position_x(button), position_y(button),
                                              button->layer ? button->layer->index : 0))
         flair->set_layer(2);
     play_variant_sound("editor_lock", 4, true);

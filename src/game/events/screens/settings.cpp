@@ -103,7 +103,7 @@ void Frames::settings_show_selector() {
 void Frames::contrast_off_restore_level() {
     if (num(instances_Data_colours, 1) != 0 || num(instances_Data_colours, 2) != 1 || num(instances_Data_general, 2) != 0)
         return;
-    INI* level = ini_object(instances_Ini_levels);
+    INI* level = newest_ini(instances_Ini_levels);
     RuntimeString name = level ? RuntimeString(level->get_string(str_general, str_palette)) : RuntimeString();
     call_script(str_getpath, num(instances_Data_colours, 0));
     RuntimeString folder = script_string(1);
@@ -202,10 +202,10 @@ void Frames::foreach_slider_knob() {
         call_script(str_slidermoved, str(bar, 0), fixed_value(bar), num(bar, 5), num(bar, 5) - old);
     }
     double fraction = divide((num(bar, 5) - low) * 100, (high - low) * 100);
-    knob->set_x(to_int(frame_x(bar) + length * fraction));
-    knob->set_y(frame_y(bar));
-    set_num(knob, 17, frame_x(knob));
-    set_num(knob, 18, frame_y(knob));
+    knob->set_x(to_int(position_x(bar) + length * fraction));
+    knob->set_y(position_y(bar));
+    set_num(knob, 17, position_x(knob));
+    set_num(knob, 18, position_y(knob));
 }
 
 // The drag ends; on the settings menu the value goes to the settings file.
@@ -215,6 +215,6 @@ void Frames::foreach_slider_save() {
     if (!slider) return;
     set_flag(knob, 1, false);
     if (!menu_is(str_settings)) return;
-    if (INI* settings = ini_object(instances_Ini_settings))
+    if (INI* settings = newest_ini(instances_Ini_settings))
         settings->set_value(str_settings, str(slider, 0), to_int(num(slider, 5)));
 }

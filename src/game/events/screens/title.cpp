@@ -22,13 +22,13 @@ bool back_pressed() { return num(frames.instances_Data_controls, 5) == 1; }
 
 // The "firsttime" mark of the save file, kept in the group of the default world.
 int32_t first_time_mark() {
-    INI* save = ini_object(frames.instances_Ini_save);
+    INI* save = newest_ini(frames.instances_Ini_save);
     return save ? save->get_value(str(frames.instances_Data_general, 8), firsttime_key, 0) : 0;
 }
 
 // Points the save INI object at a file of the save folder ("\ke.ki", "\0ke.ki", ...).
 void load_save_file(const RuntimeString& name) {
-    if (INI* save = ini_object(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
+    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
 }
 
 void back_out_of(const RuntimeString& menu) {
@@ -154,7 +154,7 @@ void Frames::title_show_after_intro() {
     destroy_all(instances_Title_tovk);
     destroy_all(instances_Intro_gamejam_2);
     destroy_all(instances_Title_mmf2);
-    set_all_visible(instances_Title_background, true);
+    every_set_visible(instances_Title_background, true);
     destroy_all(instances_Title_mmf_3);
     destroy_all(instances_Intro_qev);
 }
@@ -181,7 +181,7 @@ void Frames::title_first_run_start() {
                                 &instances_Title_tovk, &instances_Intro_gamejam_2, &instances_Title_mmf2,
                                 &instances_Title_mmf_3, &instances_Intro_qev})
         destroy_all(*intro);
-    if (INI* save = ini_object(instances_Ini_save)) save->set_value(str(instances_Data_general, 1), firsttime_key, 1);
+    if (INI* save = newest_ini(instances_Ini_save)) save->set_value(str(instances_Data_general, 1), firsttime_key, 1);
     load_save_file(str_BS_0ke_DOT_ki);
     set_num(instances_Data_ending, 9, 1);
 }
@@ -224,7 +224,7 @@ void Frames::title_enter_world() {
     const RuntimeString& world = str(instances_Data_general, 1);
     if (!is_safe_outside_name(world.view())) {
         log_line("Not a world folder name: \"", world, "\"; the world data is not loaded");
-    } else if (INI* map = ini_object(instances_Ini_map)) {
+    } else if (INI* map = newest_ini(instances_Ini_map)) {
         map->load(str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_world_data_DOT_txt, false);
     }
     set_num(instances_Data_general, 2, 0);

@@ -145,11 +145,11 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     int snapped = 0;
     for (int tick = 1; tick <= 16 && !snapped; ++tick) {
         h.tick();
-        xs.push_back(frame_x(play));
+        xs.push_back(position_x(play));
         if (num(f.instances_Data_editor_2, 24) == 0) snapped = tick;
     }
     EXPECT_EQ(xs[0], 100 + 555) << "854 x 0.65 = 555.1";
-    EXPECT_EQ(frame_y(play), 40);
+    EXPECT_EQ(position_y(play), 40);
     EXPECT_EQ(snapped, 15);
     EXPECT_EQ(xs[14], 101) << "placed with 1.33 in the snapping tick";
     EXPECT_EQ(h.placeholder_calls("loop_fixpos"), 1);
@@ -162,19 +162,19 @@ TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
     FrameObject* selector = f.instances_Intro_selector.newest;
     h.tick();
     EXPECT_TRUE(selector->flags & object_visible);
-    EXPECT_EQ(frame_x(selector), int32_t(200 - 0.6 * 24 + 5)) << "left edge - 0.6 cells + the offset";
-    EXPECT_EQ(frame_y(selector), 120 - 2);
+    EXPECT_EQ(position_x(selector), int32_t(200 - 0.6 * 24 + 5)) << "left edge - 0.6 cells + the offset";
+    EXPECT_EQ(position_y(selector), 120 - 2);
     EXPECT_EQ(selector->direction, 0);
 
     at_cursor("play", 3, 4, "bigcursor");
     h.tick();
     EXPECT_EQ(selector->direction, 2);
-    EXPECT_EQ(frame_x(selector), 205);
+    EXPECT_EQ(position_x(selector), 205);
 
     play->set_visible(false);
     h.tick();
     EXPECT_FALSE(selector->flags & object_visible);
-    EXPECT_EQ(frame_x(selector), 205) << "hidden where it was";
+    EXPECT_EQ(position_x(selector), 205) << "hidden where it was";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         h.tick();
         // The slot file, and the general file that holds a group of the same name.
-        INI* save = ini_object(f.instances_Ini_save);
+        INI* save = newest_ini(f.instances_Ini_save);
         save->load(RuntimeString(file("7ke.ki")), false);
         for (const char* group : {"wood", "wood_prize", "wood_clears", "wood_bonus", "wood_complete", "wood_a_convert",
                                   "wood_b_convert", "stone", "stone_prize", "wood_extra"})
@@ -41,7 +41,7 @@ protected:
 
         f.group_title = 1;
         set_str(f.instances_Data_general, 1, RuntimeString("wood"));
-        slot_button = create_instance(int32_t(&f.instances_Editor_editorbutton - f.instance_lists), 0, 0, 1);
+        slot_button = create_instance(f.instances_Editor_editorbutton, 0, 0, 1);
         set_str(slot_button, 0, RuntimeString("7ke"));
         set_num(f.instances_Data_general_4, 12, fixed_value(slot_button));
     }
@@ -56,7 +56,7 @@ TEST_F(EraseWorldProgress, OnlyTheWorldsGroupsOfTheSlotGo) {
     reader.load(RuntimeString(file("7ke.ki")), true);
     frames.run_loop<Loop::erase>(1);
 
-    EXPECT_NE(ini_object(f.instances_Ini_save)->path.view().find("\\ke.ki"), std::string::npos)
+    EXPECT_NE(newest_ini(f.instances_Ini_save)->path.view().find("\\ke.ki"), std::string::npos)
         << "the general save file is open again";
     for (const char* gone : {"wood", "wood_prize", "wood_clears", "wood_bonus", "wood_complete", "wood_a_convert",
                              "wood_b_convert"})
@@ -70,7 +70,7 @@ TEST_F(EraseWorldProgress, OnlyTheWorldsGroupsOfTheSlotGo) {
     std::string slot = read_file_text(os_path_as_written(file("7ke.ki")));
     EXPECT_EQ(slot.find("[wood]"), std::string::npos) << slot;
     EXPECT_NE(slot.find("[stone]"), std::string::npos) << slot;
-    EXPECT_EQ(ini_object(f.instances_Ini_save)->get_value(RuntimeString("wood"), RuntimeString("firsttime"), 0), 1);
+    EXPECT_EQ(newest_ini(f.instances_Ini_save)->get_value(RuntimeString("wood"), RuntimeString("firsttime"), 0), 1);
 }
 
 TEST_F(EraseWorldProgress, NothingIsErasedWithoutTheSlotButtonOrAFitSlotName) {
@@ -86,7 +86,7 @@ TEST_F(EraseWorldProgress, NothingIsErasedWithoutTheSlotButtonOrAFitSlotName) {
         set_str(slot_button, 0, RuntimeString(c.stem));
         set_str(f.instances_Data_general, 1, RuntimeString(c.world));
         frames.run_loop<Loop::erase>(1);
-        INI* save = ini_object(f.instances_Ini_save);
+        INI* save = newest_ini(f.instances_Ini_save);
         EXPECT_NE(save->path.view().find("\\ke.ki"), std::string::npos) << c.why;
         EXPECT_EQ(save->get_value(RuntimeString("wood"), RuntimeString("firsttime"), 0), 1) << c.why;
         save->load(RuntimeString(file("7ke.ki")), true);
@@ -98,7 +98,7 @@ TEST_F(EraseWorldProgress, NothingIsErasedWithoutTheSlotButtonOrAFitSlotName) {
 // Started by a script on its own, the converts loop finds no slot file open and deletes nothing.
 TEST_F(EraseWorldProgress, TheConvertsLoopAloneTouchesNoFile) {
     h.run_script("MF_loop('erase_converts', 3)");
-    INI* save = ini_object(f.instances_Ini_save);
+    INI* save = newest_ini(f.instances_Ini_save);
     save->load(RuntimeString(file("7ke.ki")), true);
     EXPECT_EQ(level_mark(save, "wood_a_convert"), 1);
 }

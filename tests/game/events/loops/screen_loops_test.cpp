@@ -20,7 +20,7 @@ TEST_F(ScreenLoops, ClearRemovesOnlyTheTextsOfLevelThreeAndUp) {
 }
 
 TEST_F(ScreenLoops, TheParticleSettingRemovesOrAsksForTheLevelsParticles) {
-    ini_object(f.instances_Ini_levels)->set_string(str_general, str_particles, RuntimeString("snow"));
+    newest_ini(f.instances_Ini_levels)->set_string(str_general, str_particles, RuntimeString("snow"));
     struct Case {
         double setting;
         bool removed;

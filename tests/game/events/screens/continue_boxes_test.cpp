@@ -15,7 +15,7 @@ protected:
 
     void SetUp() override {
         ScreenTest::SetUp();
-        INI* settings = ini_object(f.instances_Ini_settings);
+        INI* settings = newest_ini(f.instances_Ini_settings);
         settings->set_value(str_savegame, str_slot, 1);
         settings->set_string(str_savegame, str_world, RuntimeString("wood"));
         settings->set_string(str_slotnames, RuntimeString("1"), RuntimeString("Ann's game"));
@@ -38,8 +38,8 @@ TEST_F(ContinueBoxes, AClickOnContinueFillsAndPlacesTheBox) {
     EXPECT_EQ(str(box, 0), "wood");
     EXPECT_EQ(str(box, 1), "Ann's game");
     EXPECT_EQ(times_named("continuetext"), 1);
-    EXPECT_EQ(frame_x(box), 100 + 60 + 12);
-    EXPECT_EQ(frame_y(box), 120);
+    EXPECT_EQ(position_x(box), 100 + 60 + 12);
+    EXPECT_EQ(position_y(box), 120);
     h.tick();
     EXPECT_EQ(times_named("continuetext"), 1) << "filled once";
 }
@@ -52,7 +52,7 @@ TEST_F(ContinueBoxes, LeavingTheMainMenuHidesTheBoxesThenEmptiesThem) {
     set_str(f.instances_Data_editor, 2, RuntimeString("slots"));
     h.tick();
     EXPECT_FALSE(box->flags & object_visible);
-    EXPECT_EQ(frame_x(box), 163);
+    EXPECT_EQ(position_x(box), 163);
     EXPECT_FALSE(text->flags & object_destroyed) << "the texts go one tick later";
     EXPECT_EQ(num(box, 0), 1);
     h.tick();
@@ -65,7 +65,7 @@ TEST_F(ContinueBoxes, TheIconComesFromTheWorldsFolderOnly) {
     const uint32_t pixels[4] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
     ASSERT_NE(stbi_write_png((game_folder.path() + "/Data/Worlds/wood/icon.png").c_str(), 2, 2, 4, pixels, 8), 0);
     for (auto [world, loaded] : {std::pair{"../wood", 0}, std::pair{"wood", 1}}) {
-        ini_object(f.instances_Ini_settings)->set_string(str_savegame, str_world, RuntimeString(world));
+        newest_ini(f.instances_Ini_settings)->set_string(str_savegame, str_world, RuntimeString(world));
         set_num(box, 0, 0);
         set_str(f.instances_Data_editor_2, 2, str_continue);
         h.tick();

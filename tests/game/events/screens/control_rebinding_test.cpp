@@ -21,12 +21,12 @@ TEST_F(Rebinding, AKeyInTheKeyboardPromptIsTakenOnlyForAnActionOnScreen) {
     set_str(f.instances_Data_editor, 2, str_change_keyboard);
     h.press_key('z');
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_setkey"), 0);
+    EXPECT_EQ(h.placeholder_calls("setkey_bind_key"), 0);
     action_button();
     set_num(f.instances_Data_editor_2, 7, 1);  // taken even when the press was handled
     h.press_key('z');
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_setkey"), 1);
+    EXPECT_EQ(h.placeholder_calls("setkey_bind_key"), 1);
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 20 - 1);
 }
 
@@ -38,20 +38,20 @@ TEST_F(Rebinding, AControllerButtonInTheControllerPromptIsTaken) {
     h.tick();
     h.release_pad_button(2);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_changepadinput"), 0);
+    EXPECT_EQ(h.placeholder_calls("changepadinput_button"), 0);
     set_num(f.instances_Data_general, 18, 0);
     h.press_pad_button(2);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_changepadinput"), 1);
+    EXPECT_EQ(h.placeholder_calls("changepadinput_button"), 1);
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 20 - 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_changepadinput"), 1) << "a held button is no new press";
+    EXPECT_EQ(h.placeholder_calls("changepadinput_button"), 1) << "a held button is no new press";
 }
 
 TEST_F(Rebinding, EscapeClearsAControllerBindingWithFocusOnly) {
     action_button();
     set_str(f.instances_Data_editor, 2, str_change_gamepad);
-    ini_object(f.instances_Ini_settings)->set_string(str_gamepad, RuntimeString("undo"), RuntimeString("3"));
+    newest_ini(f.instances_Ini_settings)->set_string(str_gamepad, RuntimeString("undo"), RuntimeString("3"));
     h.answer("getcontrolid", {"1", "4"});
     h.set_focus(false);
     h.press_key(27);
@@ -60,7 +60,7 @@ TEST_F(Rebinding, EscapeClearsAControllerBindingWithFocusOnly) {
     h.set_focus(true);
     h.press_key(27);
     h.tick();
-    EXPECT_EQ(ini_object(f.instances_Ini_settings)->get_string(str_gamepad, RuntimeString("undo")), "-1");
+    EXPECT_EQ(newest_ini(f.instances_Ini_settings)->get_string(str_gamepad, RuntimeString("undo")), "-1");
     EXPECT_EQ(static_cast<ArrayObject*>(f.instances_Array.newest)->get(1, 4, 0), "-1");
     std::vector<std::string> names = h.call_names();
     EXPECT_EQ(names, (std::vector<std::string>{"getcontrolid", "updatecontrolicons", "closemenu"}));

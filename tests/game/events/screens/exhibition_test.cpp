@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(Exhibition, CtrlTWipesTheFourGroupsOfTheCurrentWorld) {
-    INI* save = ini_object(f.instances_Ini_save);
+    INI* save = newest_ini(f.instances_Ini_save);
     for (const char* group : {"wood", "wood_prize", "wood_bonus", "wood_clears", "wood_complete", "stone"})
         save->set_value(RuntimeString(group), RuntimeString("1level"), 1);
     set_num(f.instances_Data_general_3, 23, 60000);

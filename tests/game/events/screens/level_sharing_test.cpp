@@ -162,7 +162,7 @@ TEST_F(LevelUpload, ASentLevelReportsItsCodeAndKeepsIt) {
     EXPECT_EQ(sent, "./Data\\Worlds\\levels\\7level.l|./Data\\Worlds\\levels\\7level.ld|Tower|Ann");
     EXPECT_EQ(times_called("addcodetohistory(string New123abc, string Tower, string get_u)"), 1);
     EXPECT_EQ(times_called("changemenu(string upload_done, table {string New123abc, boolean true})"), 1);
-    EXPECT_EQ(ini_object(f.instances_Ini_levels)->get_string(str_general, str_levelcode), "New123abc");
+    EXPECT_EQ(newest_ini(f.instances_Ini_levels)->get_string(str_general, str_levelcode), "New123abc");
     EXPECT_EQ(num(f.instances_Data_editor_3, 10), 0);
 }
 

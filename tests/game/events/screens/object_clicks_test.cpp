@@ -112,14 +112,14 @@ TEST_F(ObjectClicks, CtrlClickRaisesAMapLevelsStateUpToThree) {
     f.group_ingame = 1;
     set_num(f.instances_Data_general, 2, 0);
     set_str(f.instances_Data_general, 1, RuntimeString("wood"));
-    ini_object(f.instances_Ini_settings)->set_value(str_settings, str_debug, 1);
+    newest_ini(f.instances_Ini_settings)->set_value(str_settings, str_debug, 1);
     h.press_key(0x400000E0);
     for (int i = 0; i < 3; ++i) {
         click(255, 255);
         h.tick();
     }
     EXPECT_EQ(num(level, 11), 3);
-    EXPECT_EQ(ini_object(f.instances_Ini_save)->get_value(RuntimeString("wood"), RuntimeString("2level"), 0), 3);
+    EXPECT_EQ(newest_ini(f.instances_Ini_save)->get_value(RuntimeString("wood"), RuntimeString("2level"), 0), 3);
 }
 
 }  // namespace

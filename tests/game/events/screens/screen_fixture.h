@@ -33,7 +33,7 @@ protected:
 
     // A new instance of the list's type at (x, y) in frame coordinates on layer 1.
     FrameObject* make(InstanceList& list, int32_t x = 0, int32_t y = 0) {
-        FrameObject* o = create_instance(int32_t(&list - f.instance_lists), x, y, 1);
+        FrameObject* o = create_instance(list, x, y, 1);
         EXPECT_NE(o, nullptr);
         return o;
     }

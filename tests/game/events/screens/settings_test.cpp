@@ -14,7 +14,7 @@ protected:
 
     void SetUp() override {
         ScreenTest::SetUp();
-        ini_object(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+        newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
         set_str(f.instances_Data_editor, 2, str_settings);
         set_num(f.instances_Data_sprite, 8, 150);  // the slider's length per unit of x scale
         slider = make(f.instances_Editor_slider, 200, 100);

@@ -14,7 +14,7 @@ protected:
         f.group_title = 1;
         set_num(f.instances_Data_general, 2, 4);
     }
-    std::string save_path() const { return std::string(ini_object(f.instances_Ini_save)->path.view()); }
+    std::string save_path() const { return std::string(newest_ini(f.instances_Ini_save)->path.view()); }
     static bool ends_with(const std::string& text, const std::string& end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
@@ -77,7 +77,7 @@ TEST_F(Title, TheIntroIsSkippedByAClickOnlyWithTheWindowFocused) {
 // A first run (no "firsttime" mark in the default world's group) goes from the intro straight
 // into the default world with the save file of slot 0.
 TEST_F(Title, TheFirstRunEntersTheDefaultWorldWithSlotZero) {
-    ini_object(f.instances_Ini_save)->load(get_save_folder() + RuntimeString("\\ke.ki"), false);
+    newest_ini(f.instances_Ini_save)->load(get_save_folder() + RuntimeString("\\ke.ki"), false);
     set_num(f.instances_Data_general, 19, 7);
     set_num(f.instances_Data_general, 17, 1);
     h.tick();
@@ -85,21 +85,21 @@ TEST_F(Title, TheFirstRunEntersTheDefaultWorldWithSlotZero) {
     EXPECT_EQ(str(f.instances_Data_general, 1), "keki");
     EXPECT_EQ(num(f.instances_Data_general, 2), 0) << "the world was entered in the same tick";
     EXPECT_EQ(h.placeholder_calls("loop_loadgame"), 1);
-    EXPECT_EQ(std::string(ini_object(f.instances_Ini_map)->path.view()), ".\\Data\\Worlds\\keki\\world_data.txt");
+    EXPECT_EQ(std::string(newest_ini(f.instances_Ini_map)->path.view()), ".\\Data\\Worlds\\keki\\world_data.txt");
     EXPECT_TRUE(ends_with(save_path(), "\\0ke.ki"));
-    INI* check = ini_object(f.instances_Ini_save);
+    INI* check = newest_ini(f.instances_Ini_save);
     check->load(get_save_folder() + RuntimeString("\\ke.ki"), false);
     EXPECT_EQ(check->get_value(RuntimeString("keki"), RuntimeString("firsttime"), 0), 1);
 }
 
 TEST_F(Title, AWorldNameThatIsNoFolderNameLoadsNoWorldData) {
-    ini_object(f.instances_Ini_map)->load(RuntimeString("./map_before.txt"), false);
+    newest_ini(f.instances_Ini_map)->load(RuntimeString("./map_before.txt"), false);
     set_str(f.instances_Data_general, 1, RuntimeString("..\\..\\elsewhere"));
     set_num(f.instances_Data_general, 19, 4);
     set_num(f.instances_Data_general, 17, 1);
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general, 2), 0) << "the world is entered all the same";
-    EXPECT_EQ(std::string(ini_object(f.instances_Ini_map)->path.view()), ".\\map_before.txt");
+    EXPECT_EQ(std::string(newest_ini(f.instances_Ini_map)->path.view()), ".\\map_before.txt");
 }
 
 TEST_F(Title, TheMenuLockFallsByTwoPerTickOnTheTitle) {
