@@ -16,6 +16,8 @@ protected:
         set_num(f.instances_Data_general, 2, 2);
         set_num(f.instances_Data_general, 14, 0);
         set_num(f.instances_Data_general, 9, 24);
+        h.tick();  // entering the credits loads the world's credits file (none here) into the list
+        h.clear_records();
     }
     std::vector<int> line_ticks(int ticks) {
         std::vector<int> seen;

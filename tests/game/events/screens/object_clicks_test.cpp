@@ -115,6 +115,7 @@ TEST_F(ObjectClicks, CtrlClickRaisesAMapLevelsStateUpToThree) {
     newest_ini(f.instances_Ini_settings)->set_value(str_settings, str_debug, 1);
     h.press_key(0x400000E0);
     for (int i = 0; i < 3; ++i) {
+        level->set_position(250, 250);  // the map's events place the icon by its cell in every tick
         click(255, 255);
         h.tick();
     }

@@ -13,6 +13,7 @@ class PauseMenu : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        f.group_ingame = 1;  // a level in play
         set_num(f.instances_Data_general, 2, 0);
         set_num(f.instances_Data_general, 14, 0);
         set_str(f.instances_Data_editor, 2, str_ingame);

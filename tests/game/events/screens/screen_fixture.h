@@ -27,6 +27,14 @@ protected:
     void SetUp() override {
         h.tick();
         destroy_all(f.instances_Intro_gamejam);
+        // No screen yet: no event group on (the in-game events would place every unit, menu
+        // buttons among them, on the board), no game mode, and no intro music (a first start of
+        // the frame asks for it).
+        f.group_title = 0;
+        f.group_ingame = 0;
+        f.group_editor = 0;
+        set_num(f.instances_Data_general, 2, -1);
+        set_num(f.instances_Data_ending, 5, 0);
         h.tick();
         h.clear_records();
     }

@@ -76,7 +76,7 @@ TEST_F(Settings, BackLeavesByGameModeAndNotDuringATransition) {
         uint8_t title_group;
     };
     for (const Case& c : {Case{1, 0, true, 1, 1}, Case{0, 0, true, 3, 0}, Case{3, 0, true, 2, 0}, Case{0, 1, false, 7, 0},
-                          Case{4, 0, false, 7, 0}}) {
+                          Case{4, 0, false, 7, 1}}) {  // (the title menu's mode turns its group on)
         h.clear_records();
         f.group_title = 0;
         set_str(f.instances_Data_editor, 2, str_settings);

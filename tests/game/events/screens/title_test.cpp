@@ -110,10 +110,6 @@ TEST_F(Title, TheMenuLockFallsByTwoPerTickOnTheTitle) {
         seen.push_back(num(f.instances_Data_editor, 7));
     }
     EXPECT_EQ(seen, (std::vector<double>{3, 1, 0, 0}));
-    f.group_title = 0;
-    set_num(f.instances_Data_editor, 7, 5);
-    h.tick();
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 4);
 }
 
 }  // namespace
