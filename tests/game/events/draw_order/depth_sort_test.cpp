@@ -1,9 +1,12 @@
 // The depth sort stacks a level's units, decorations and level icons by block and depth value,
 // the flower petals by ring, and, in the level view, the view's objects by band; an instance that
 // no step moves stays in front of the moved ones in its previous order.
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/events/draw_order/display_order.h"
 
@@ -18,7 +21,7 @@ class SortTest : public LayerOrderTest {
 protected:
     static inline SortTest* running = nullptr;
     static inline int32_t capture_row = -1;
-    Names captured;
+    Names captured, captured_1;
 
     void SetUp() override {
         LayerOrderTest::SetUp();
@@ -27,7 +30,9 @@ protected:
         ASSERT_GE(capture_row, 0);
         running = this;
         frame_row_hook = [](int32_t row) {
-            if (row == capture_row) running->captured = running->order(0);
+            if (row != capture_row) return;
+            running->captured = running->order(0);
+            running->captured_1 = running->order(1);
         };
     }
     void TearDown() override { running = nullptr; }
@@ -37,18 +42,19 @@ protected:
         h.tick();
         return captured;
     }
-    FrameObject* unit(const std::string& name, const char* type, double state, double block, double depth) {
-        FrameObject* o = make(name, type);
+    FrameObject* unit(const std::string& name, const char* type, double state, double block, double depth,
+                      int32_t layer = 0) {
+        FrameObject* o = make(name, type, layer);
         set_num(o, 0, state);
         set_num(o, 10, block);
         set_num(o, 14, depth);
         return o;
     }
-    FrameObject* icon(const std::string& name, double state, double block, double depth) {
-        return unit(name, "level", state, block, depth);
+    FrameObject* icon(const std::string& name, double state, double block, double depth, int32_t layer = 0) {
+        return unit(name, "level", state, block, depth, layer);
     }
-    FrameObject* decor(const std::string& name, double block, double depth) {
-        FrameObject* o = make(name, "Level_decor");
+    FrameObject* decor(const std::string& name, double block, double depth, int32_t layer = 0) {
+        FrameObject* o = make(name, "Level_decor", layer);
         set_num(o, 12, block);
         set_num(o, 13, depth);
         return o;
@@ -97,6 +103,73 @@ TEST_F(SortTest, TheLevelLiesByBlockThenDepthWithUnmovedInstancesInFront) {
         EXPECT_EQ(sorted(), (Names{"k", "m", "q", "p", "f", "j", "h", "b", "a", "c", "e",
                                    "d", "g", "i", "l", "n", "o", "r", "s", "t", "u", "v"}));
     }
+}
+
+// A level of every block and depth value (and some outside them), each kind twice, in a random
+// order over two layers, against the order the blocks' rules give: block 3, 0, 1 from the back, by
+// ascending depth, at one depth the kinds in the block's order, units by descending type id, the
+// older of one object behind; the unmoved in front in their previous order.
+TEST_F(SortTest, AFixtureLevelLiesAsTheBlocksSay) {
+    enum Kind { unit_kind, level_kind, decor_kind };
+    struct Placed {
+        std::string name;
+        Kind kind;
+        const char* type;
+        double state, block, depth;
+        int32_t layer;
+        FrameObject* o = nullptr;
+    };
+    std::vector<Placed> level;
+    std::mt19937 random(35);
+    const double states[] = {1, 0.5, 3, 2.5, 1, 1, 0, 2, -1, nan};
+    std::vector<double> depths = {5.5, nan};
+    for (int n = -11; n <= 31; ++n) depths.push_back(n);
+    const std::pair<Kind, const char*> kinds[] = {{unit_kind, "object000"}, {unit_kind, "object077"},
+                                                  {unit_kind, "edge"}, {level_kind, "level"},
+                                                  {decor_kind, "Level_decor"}};
+    for (double block : {0.0, 1.0, 2.0, 3.0})
+        for (double depth : depths)
+            for (auto [kind, type] : kinds)
+                for (int copy = 0; copy < 2; ++copy)
+                    level.push_back({std::to_string(level.size()), kind, type, states[random() % 10], block, depth,
+                                     int32_t(random() % 2)});
+    std::shuffle(level.begin(), level.end(), random);
+    for (Placed& p : level) {
+        p.o = p.kind == decor_kind ? decor(p.name, p.block, p.depth, p.layer)
+                                   : unit(p.name, p.type, p.state, p.block, p.depth, p.layer);
+        if (p.kind == decor_kind) set_num(p.o, 0, p.state);  // a decoration's state plays no part
+    }
+    set_num(f.instances_Data_sprite, 16, 0);
+    restack();
+
+    auto moved = [](const Placed& p) {
+        bool whole = p.depth == double(int(p.depth)) && p.depth >= -10 && p.depth <= 30;  // NaN fails
+        if (!whole || (p.kind != decor_kind && !(p.state > 0 && p.state != 2))) return false;
+        if (p.block == 1) return p.kind != level_kind || p.depth <= 19;
+        if (p.block == 0) return p.depth != 0 && (p.kind != level_kind || p.depth <= 19);
+        if (p.block == 3) return p.depth != 0 && p.kind != level_kind && !(p.kind == decor_kind && p.depth == 3);
+        return false;
+    };
+    auto block_rank = [](double block) { return block == 3 ? 0 : block == 0 ? 1 : 2; };
+    auto kind_rank = [](const Placed& p) {
+        if (p.kind == unit_kind) return 0;
+        return (p.kind == decor_kind) == (p.block == 1) ? 1 : 2;  // block 1: decor before icons
+    };
+    std::vector<const Placed*> front, back;
+    for (const Placed& p : level) (moved(p) ? back : front).push_back(&p);
+    std::stable_sort(back.begin(), back.end(), [&](const Placed* a, const Placed* b) {
+        if (block_rank(a->block) != block_rank(b->block)) return block_rank(a->block) < block_rank(b->block);
+        if (a->depth != b->depth) return a->depth < b->depth;
+        if (kind_rank(*a) != kind_rank(*b)) return kind_rank(*a) < kind_rank(*b);
+        return a->o->type_id > b->o->type_id;  // then the order made: the older behind
+    });
+    Names expected[2];
+    for (const auto* part : {&back, &front})
+        for (const Placed* p : *part) expected[p->layer].push_back(p->name);
+    ASSERT_GT(back.size(), 400u);
+
+    EXPECT_EQ(sorted(), expected[0]);
+    EXPECT_EQ(captured_1, expected[1]);
 }
 
 TEST_F(SortTest, PetalsStackByRingWithTheInnermostInFront) {
