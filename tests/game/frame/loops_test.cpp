@@ -20,6 +20,7 @@ protected:
     FrameHarness h;
     void SetUp() override {
         h.tick();
+        h.clear_records();  // the first tick's own script calls
         seen_indexes.clear();
         on_transition_pass = nullptr;
         for (int32_t id = 0; id < frame_placeholder_count; ++id)
