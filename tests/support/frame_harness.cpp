@@ -158,8 +158,8 @@ FrameHarness::FrameHarness() {
 
     current_frame = &frames;
     if (!global_values) reset_globals();
-    age_input();
-    age_input();
+    // Keys and buttons a test left held are not carried into the next one.
+    key_table.count = mouse_table.count = 0;
     pad_buttons = pad_pressed = 0;
     set_frame(0);
     // The test is the game thread: it holds the script lock except while a frame update runs,
@@ -192,8 +192,8 @@ FrameHarness::~FrameHarness() {
         lua_pushnil(L);
         lua_setglobal(L, global.c_str());
     }
-    age_input();
-    age_input();
+    // Keys and buttons a test left held are not carried into the next one.
+    key_table.count = mouse_table.count = 0;
     pad_buttons = pad_pressed = 0;
     if (pad_) {
         SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
