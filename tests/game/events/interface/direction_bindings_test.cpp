@@ -127,6 +127,28 @@ TEST_F(DirectionBindings, TheDefaultStickAndDpadOfTheGamepad) {
     EXPECT_EQ(directions(), (D{1, 0, 1, 0, 1, 0}));
 }
 
+TEST_F(DirectionBindings, TheDpadDirectionsOfBothSets) {
+    cell(1, 0, "dpad");
+    cell(1, 1, "dpad");
+    struct Case {
+        int id;
+        D expected;
+    };
+    const Case cases[] = {
+        {145, {1, 0, 1, 0, 1, 0}},
+        {147, {-1, 0, -1, 0, -1, 0}},
+        {144, {0, -1, 0, -1, 0, -1}},
+        {146, {0, 1, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        h.press_pad_button(pad_button_of(c.id));
+        tick();
+        EXPECT_EQ(directions(), c.expected) << c.id;
+        h.release_pad_button(pad_button_of(c.id));
+        tick(2);
+    }
+}
+
 TEST_F(DirectionBindings, AnotherAxisPairAndTheGamepadGuard) {
     cell(1, 0, "a2");
     set_num(f.instances_Data_controls, 16, 2);

@@ -182,6 +182,7 @@ TEST_F(EditorBindings, TheMouseAndTheWheel) {
 TEST_F(EditorBindings, TransitionsDisabledGamepadAndFocus) {
     menu(str_currobjlist);
     cell(2, 10, "b0");  // A11, A30
+    cell(2, 5, "b0");   // A9, A32, A33, A40
     cell(3, 4, "b0");   // L6
     cell(3, 5, "b0");   // L19
     cell(2, 0, "a0");   // the editor stick
@@ -200,10 +201,10 @@ TEST_F(EditorBindings, TransitionsDisabledGamepadAndFocus) {
         tick();
         return seen;
     };
-    EXPECT_EQ(run(true), (Values{"E1.20", "E3.18", "E3.11", "E2.11", "E2.4", "E1.6", "E2.0", "E2.1", "E1.22",
-                                 "E2.6", "G5.21"}));
+    EXPECT_EQ(run(true), (Values{"E1.20", "E3.18", "E3.11", "E1.18", "E3.9", "E3.12", "E1.19", "E2.11", "E2.4",
+                                 "E1.6", "E2.0", "E2.1", "E1.22", "E2.6", "G5.21"}));
     set_num(f.instances_Data_general_3, 18, 1);  // a screen transition
-    EXPECT_EQ(run(true), (Values{"E3.11", "E2.11", "E2.4", "E1.6"}));
+    EXPECT_EQ(run(true), (Values{"E3.11", "E3.9", "E2.11", "E2.4", "E1.6"}));
     set_num(f.instances_Data_general_3, 18, 0);
     set_num(f.instances_Data_general_4, 23, 1);  // "disablegamepad"
     EXPECT_EQ(run(true), (Values{"E2.0", "E2.1", "E1.22", "E2.6", "G5.21"}));
