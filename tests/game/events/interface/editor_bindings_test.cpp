@@ -6,6 +6,8 @@
 
 #include "game/constants/string_constants.h"
 #include "game/events/interface/binding_fixture.h"
+#include "platform/log.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -287,6 +289,29 @@ TEST_F(EditorBindings, SticksFromTheAxisNamedInTheCell) {
         cell(c.column, c.row, "");
         tick();
     }
+}
+
+// The name is looked up before any guard, so an unknown one is reported every tick by each event
+// that reads its cell; an empty cell is no control and says nothing.
+TEST_F(EditorBindings, AnUnknownControlNameIsReportedEveryTickByEachReader) {
+    auto reports = [&](const char* text) {
+        cell(2, 5, text);  // read by A9, A32, A33 and A40
+        LogEnabledScope logging;
+        StdoutCapture capture;
+        tick(2);
+        log_flush();
+        std::string log = capture.text();
+        int n = 0;
+        for (size_t at = log.find("JoyToKey::name_to_id not found: "); at != std::string::npos;
+             at = log.find("JoyToKey::name_to_id not found: ", at + 1))
+            ++n;
+        return n;
+    };
+    set_num(f.instances_Data_general_3, 18, 1);
+    set_num(f.instances_Data_general_4, 23, 1);
+    EXPECT_EQ(reports("button5"), 8);
+    EXPECT_EQ(reports(""), 0);
+    EXPECT_EQ(reports("b5"), 0);
 }
 
 TEST_F(EditorBindings, TheEditionNAlwaysFollowsTheCursor) {
