@@ -160,6 +160,22 @@ int32_t runtime_random(int32_t n) { return int32_t((int64_t(shared_random()) * n
 double fixed_value(FrameObject* instance) { return object_to_fixed(instance); }
 FrameObject* object_from_fixed(double value) { return fixed_to_object(value); }
 
+FrameObject* frame_instance(double value) {
+    FrameObject* o = fixed_to_object(value);
+    if (!o || o == placeholder_instance || o->type_id < 0 || o->type_id >= instance_list_count) return nullptr;
+    const InstanceList& list = frames.instance_lists[o->type_id];
+    if (o->slot <= 0 || size_t(o->slot) >= list.slots.size() || list.slots[size_t(o->slot)].instance != o) return nullptr;
+    return o;
+}
+
+FrameObject* held_instance(const Qualifier& qualifier, double value) {
+    FrameObject* o = frame_instance(value);
+    if (!o) return nullptr;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l)
+        if (*l == &frames.instance_lists[o->type_id]) return o;
+    return nullptr;
+}
+
 // --- Sounds
 
 void play_event_sound(const RuntimeString& name) {

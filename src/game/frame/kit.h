@@ -238,6 +238,13 @@ inline RuntimeString script_string(int i) { return get_lua_result_string(i); }
 // An instance as the number a script receives, and back (none for anything that is not one).
 double fixed_value(FrameObject* instance);
 FrameObject* object_from_fixed(double value);
+// The instance of the frame that a fixed value names: live and still in its type's list; null
+// for anything else, the placeholder instance included.
+FrameObject* frame_instance(double value);
+// The same, when its type is one of the qualifier's lists (a number variable "holding" a unit).
+FrameObject* held_instance(const Qualifier& qualifier, double value);
+// Argument i of the running script function as an instance of the frame (see frame_instance).
+inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_arg_number(i)); }
 
 // --- Sounds
 

@@ -28,3 +28,13 @@ inline const RuntimeString& control_cell(int32_t column, int32_t row) {
     FrameObject* array = frames.instances_Array.newest;
     return array ? static_cast<ArrayObject*>(array)->get(column, row, -1) : empty_string;
 }
+// The save record of the current world (group: string 1 of Data_general) in Ini_save: a level's
+// or a path's state by its key, 0 when missing.
+inline INI* save_record() { return static_cast<INI*>(frames.instances_Ini_save.newest); }
+inline int32_t world_save_value(const RuntimeString& key) {
+    INI* save = save_record();
+    return save ? save->get_value(str(frames.instances_Data_general, 1), key, 0) : 0;
+}
+inline void set_world_save_value(const RuntimeString& key, int32_t value) {
+    if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
+}
