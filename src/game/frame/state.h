@@ -38,3 +38,6 @@ inline int32_t world_save_value(const RuntimeString& key) {
 inline void set_world_save_value(const RuntimeString& key, int32_t value) {
     if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
 }
+// The program's title. The game was also built as other editions with titles of their own; the
+// events that test for those never act in this one.
+inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
