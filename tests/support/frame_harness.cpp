@@ -68,7 +68,7 @@ std::string describe(lua_State* L, int index) {
 int record_call(lua_State* L) {
     FrameHarness* h = active_harness;
     const char* name = lua_tostring(L, lua_upvalueindex(1));
-    if (!h) return 0;
+    if (!h || h->unrecorded.count(name)) return 0;
     RecordedCall call{name, {}};
     for (int i = 1, n = lua_gettop(L); i <= n; ++i) call.args.push_back(describe(L, i));
     h->calls.push_back(call);
@@ -299,6 +299,12 @@ std::vector<std::string> FrameHarness::call_names() const {
     std::vector<std::string> names;
     for (const RecordedCall& c : calls) names.push_back(c.name);
     return names;
+}
+
+int FrameHarness::call_count(const std::string& name) const {
+    int n = 0;
+    for (const RecordedCall& c : calls) n += c.name == name;
+    return n;
 }
 
 void FrameHarness::answer(const std::string& function, CannedResults results) {

@@ -8,6 +8,7 @@
 // the script lock, as the game thread does while it runs events.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
     std::vector<RecordedCall> calls;
     // Names of the recorded calls, in order.
     std::vector<std::string> call_names() const;
+    // How many recorded calls went to that function.
+    int call_count(const std::string& name) const;
+    // Functions whose calls are answered but not recorded: by default the mod hook that the frame
+    // calls every tick; a test of the hooks takes it out.
+    std::set<std::string> unrecorded{"do_mod_hook"};
     // Canned results per function name (every call returns them).
     void answer(const std::string& function, CannedResults results);
     // Defines a script global for real, from a chunk ("function(a) return a end").

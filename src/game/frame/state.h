@@ -17,10 +17,7 @@ inline bool edition_is(const RuntimeString& word) { return string_equals(&str(fr
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
 // The developer setting "debug" of the group "settings" in the settings file (0 when missing).
-inline int32_t debug_setting() {
-    INI* settings = static_cast<INI*>(frames.instances_Ini_settings.newest);
-    return settings ? settings->get_value(str_settings, str_debug, 0) : 0;
-}
+inline int32_t debug_setting() { return ini_value(frames.instances_Ini_settings, str_settings, str_debug); }
 // Cell (column, row) of the controls array (the object "Array"): column 0 keyboard key codes and
 // column 1 gamepad control ids as numbers, columns 2 and 3 gamepad control names of the editor and
 // of the object lists. Empty without the array.

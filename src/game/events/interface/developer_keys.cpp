@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include "game/frame/state.h"
-#include "objects/active.h"
 #include "objects/tile_map.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -38,7 +37,7 @@ void Frames::dev_restore_defaults_start() {
     cover->set_layer(2);
     cover->colour |= 0xFF000000u;  // opaque
     cover->set_position(0, 0);
-    if (FrameObject* palette = instances_Data_colours.newest) cover->set_colour(static_cast<Active*>(palette)->get_pixel(0, 4));
+    cover->set_colour(palette_colour(0, 4));
 }
 void Frames::dev_restore_defaults_count() {
     if (num(instances_Data_general_3, restore_counter) > 0) add_num(instances_Data_general_3, restore_counter, 1);

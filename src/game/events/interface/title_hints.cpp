@@ -10,10 +10,6 @@ bool select_shown_gamepad_hints(double mark) {
                         [mark](FrameObject* o) { return num(o, 0) == mark && is_shown(o); });
 }
 
-void hide_selected(InstanceList& list) {
-    for_selected(list, [](FrameObject* o, int32_t) { o->set_visible(false); });
-}
-
 }  // namespace
 
 void Frames::title_hint_hide_keyboard() {
@@ -21,12 +17,11 @@ void Frames::title_hint_hide_keyboard() {
     for (InstanceList* hints : {&instances_Title_space, &instances_Title_arrows, &instances_Title_restart,
                                 &instances_Title_undo, &instances_Title_escape, &instances_Title_fullscreen,
                                 &instances_Title_space_2, &instances_Title_space_3, &instances_Title_space_4,
-                                &instances_Title_space_5, &instances_Title_space_6, &instances_Title_space_7}) {
-        select_all(hints);
-        hide_selected(*hints);
-    }
+                                &instances_Title_space_5, &instances_Title_space_6, &instances_Title_space_7})
+        every_set_visible(*hints, false);
 }
 
 void Frames::title_hint_hide_gamepad() {
-    if (select_shown_gamepad_hints(0)) hide_selected(instances_Title_gamepadinfo);
+    if (select_shown_gamepad_hints(0))
+        for_selected(instances_Title_gamepadinfo, [](FrameObject* o, int32_t) { o->set_visible(false); });
 }

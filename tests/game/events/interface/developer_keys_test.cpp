@@ -38,14 +38,14 @@ protected:
 TEST_F(DeveloperKeys, TheDebugEntryNeedsTheDeveloperSwitch) {
     keys({SDLK_LCTRL, SDLK_b});
     tick();
-    EXPECT_EQ(h.call_names(), std::vector<std::string>{"do_mod_hook"});  // "always" only
+    EXPECT_EQ(h.call_count("debugfunction"), 0);
     keys({SDLK_b}, false);
     set_num(f.instances_Data_general_2, 10, 1);
     keys({SDLK_b});
     tick();
-    EXPECT_EQ(h.calls.back().text(), "debugfunction()");
+    EXPECT_EQ(h.call_count("debugfunction"), 1);
     tick();
-    EXPECT_EQ(h.calls.back().name, "do_mod_hook") << "B held calls once";
+    EXPECT_EQ(h.call_count("debugfunction"), 0) << "B held calls once";
 }
 
 TEST_F(DeveloperKeys, ControlF2CoversTheScreenRestoresTheSettingsAndRestartsTheFrame) {
@@ -68,7 +68,7 @@ TEST_F(DeveloperKeys, ControlF2CoversTheScreenRestoresTheSettingsAndRestartsTheF
     EXPECT_EQ(cover->get_x(), 0);
     EXPECT_EQ(cover->get_y(), 0);
     EXPECT_EQ(cover->colour, 0xFF000000u) << "opaque, in the palette's colour (none here: black)";
-    EXPECT_EQ(h.call_names(), (std::vector<std::string>{"do_mod_hook", "restoredefaults"}));
+    EXPECT_EQ(h.call_count("restoredefaults"), 1);
     EXPECT_EQ(f.pending_frame, f.frame_index);
     tick();  // the frame starts again
     EXPECT_EQ(restore_counter(), 0);
@@ -79,7 +79,7 @@ TEST_F(DeveloperKeys, ARequestMadeElsewhereCompletesOnTheNextTick) {
     set_num(f.instances_Data_general_3, 21, 1);  // the save-slot screen's progress reset
     keys({SDLK_LCTRL, SDLK_F2});
     tick();
-    EXPECT_EQ(h.call_names(), (std::vector<std::string>{"do_mod_hook", "restoredefaults"}));
+    EXPECT_EQ(h.call_count("restoredefaults"), 1);
     EXPECT_FALSE(is_shown(f.instances_Pausemenu_background.newest)) << "the keys add nothing to a running request";
 }
 
@@ -131,9 +131,7 @@ TEST_F(DeveloperKeys, VClearsTheDebugListForTheMenuReportOutsidePlay) {
         keys({SDLK_v});
         tick();
         keys({SDLK_v}, false);
-        std::vector<std::string> expected{"do_mod_hook"};
-        if (c.reports) expected.push_back("menudebug");
-        EXPECT_EQ(h.call_names(), expected)
+        EXPECT_EQ(h.call_count("menudebug"), c.reports ? 1 : 0)
             << c.debug << " " << c.mode;
         EXPECT_EQ(debug_list()->get_count(), c.reports ? 0 : 1);
         tick();

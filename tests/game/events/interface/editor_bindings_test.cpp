@@ -300,11 +300,9 @@ TEST_F(EditorBindings, AnUnknownControlNameIsReportedEveryTickByEachReader) {
         StdoutCapture capture;
         tick(2);
         log_flush();
-        std::string log = capture.text();
+        std::string log = capture.text(), line = std::string("JoyToKey::name_to_id not found: ") + text + "\n";
         int n = 0;
-        for (size_t at = log.find("JoyToKey::name_to_id not found: "); at != std::string::npos;
-             at = log.find("JoyToKey::name_to_id not found: ", at + 1))
-            ++n;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
         return n;
     };
     set_num(f.instances_Data_general_3, 18, 1);

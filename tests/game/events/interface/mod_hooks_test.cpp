@@ -12,6 +12,7 @@ protected:
     FrameHarness h;
     Frames& f = h.frame();
     void SetUp() override {
+        h.unrecorded.clear();
         h.tick();
         set_num(f.instances_Data_general, 14, 0);  // no prompt or menu holds the game
         h.clear_records();
@@ -36,8 +37,8 @@ TEST_F(ModHooks, AlwaysSendsTheFramesAgeInMillisecondsEveryTick) {
         h.press_key(SDLK_a);
         h.press_mouse(1);
         tick();
-        ASSERT_EQ(h.calls.size(), 1u);
-        seen.push_back(h.calls[0].text());
+        for (const RecordedCall& c : h.calls)
+            if (c.name == "do_mod_hook") seen.push_back(c.text());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"do_mod_hook(string always, table {integer 33})",
                                               "do_mod_hook(string always, table {integer 50})",
@@ -95,7 +96,7 @@ TEST_F(ModHooks, APromptOrMenuQuietensTheInputHooks) {
         h.press_mouse(1);
         tick();
         EXPECT_EQ(input_hooks(), std::vector<std::string>{}) << quiet;
-        EXPECT_EQ(h.call_names(), std::vector<std::string>{"do_mod_hook"}) << "\"always\" still";
+        EXPECT_EQ(h.call_count("do_mod_hook"), 1) << "\"always\" still";
         h.release_key(SDLK_a);
         h.release_mouse(1);
         set_num(f.instances_Data_general, quiet, 0);

@@ -61,11 +61,13 @@ TEST_F(TimedMessages, ControlJShowsTheVersion) {
         h.press_key(SDLK_j);
         h.clear_records();
         h.tick();
-        EXPECT_EQ(h.calls.back().text(), "timedmessage(string version: 481d)");
+        ASSERT_EQ(h.call_count("timedmessage"), 1);
+        for (const RecordedCall& c : h.calls)
+            if (c.name == "timedmessage") EXPECT_EQ(c.text(), "timedmessage(string version: 481d)");
         h.release_key(SDLK_j);
         h.clear_records();
         h.tick();
-        EXPECT_EQ(h.calls.back().name, "do_mod_hook");
+        EXPECT_EQ(h.call_count("timedmessage"), 0);
     }
 }
 
