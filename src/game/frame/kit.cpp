@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "audio/channels.h"
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 #include "game/objects/object_types.h"
 #include "objects/active.h"
 #include "objects/create_by_name.h"
+#include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"
 #include "objects/keki_object.h"
@@ -218,6 +220,14 @@ FrameObject* held_instance(const Qualifier& qualifier, double value) {
     return nullptr;
 }
 
+Active* sprite_of(FrameObject* instance) {
+    if (!instance || instance->type_id < first_object_type_id ||
+        instance->type_id >= first_object_type_id + object_type_count ||
+        object_type(instance->type_id).base != ObjectBase::Active)
+        return nullptr;
+    return static_cast<Active*>(instance);
+}
+
 // --- Sounds
 
 void play_event_sound(const RuntimeString& name) {
@@ -229,6 +239,20 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random) {
     int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
     std::string name = stem + std::to_string(variant);
     play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+// --- Palette colours
+
+PaletteCell read_palette_cell(const RuntimeString& text) {
+    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+    if (!parser) return {0, 0};
+    parser->set_source(text);
+    return {to_int(string_to_number(parser->get_element(1))), to_int(string_to_number(parser->get_element(2)))};
+}
+
+uint32_t ui_colour(const RuntimeString& name) {
+    call_script(str_getuicolour, name);
+    return palette_colour(script_int(1), script_int(2));
 }
 
 // --- Set-up and the object update

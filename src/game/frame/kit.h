@@ -17,6 +17,7 @@
 #include "runtime/runtime_string.h"
 #include "script/lua_host.h"
 
+class Active;
 class Frames;
 
 // --- Named loops
@@ -188,6 +189,12 @@ template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
 // Shows or hides every instance of the list (all of them selected afresh).
 void every_set_visible(InstanceList& list, bool visible);
+// Selects the instances of a list or qualifier for which keep(instance) holds and calls
+// act(instance) for each, newest first; true when any was selected. each_instance: all of them.
+template <class Group, class Keep, class Act>
+bool each_where(Group& group, Keep keep, Act act);
+template <class Group, class Act>
+bool each_instance(Group& group, Act act);
 
 // --- Creating instances
 
@@ -269,6 +276,10 @@ FrameObject* frame_instance(double value);
 FrameObject* held_instance(const Qualifier& qualifier, double value);
 // Argument i of the running script function as an instance of the frame (see frame_instance).
 inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_arg_number(i)); }
+// The instance when its type is a sprite (an Active), else null: what animation, scale and
+// palette operations may act on.
+Active* sprite_of(FrameObject* instance);
+inline Active* script_arg_sprite(int i) { return sprite_of(script_arg_instance(i)); }
 
 // --- Sounds
 
@@ -278,6 +289,19 @@ void play_event_sound(const RuntimeString& name);
 // The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+
+// --- Palette colours
+
+// A palette cell written "x,y": the newest comma parser takes the text as its source (and keeps
+// it); elements 1 and 2 read as numbers (missing or empty: 0), truncated.
+struct PaletteCell {
+    int32_t x, y;
+};
+PaletteCell read_palette_cell(const RuntimeString& text);
+inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x, cell.y); }
+// A named interface colour: the script function "getuicolour" names its palette cell (results
+// 1 and 2; anything but numbers reads 0).
+uint32_t ui_colour(const RuntimeString& name);
 
 // --- Tests: what the dispatchers call (only in test builds)
 

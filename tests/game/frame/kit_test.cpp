@@ -2,11 +2,13 @@
 // timers, script calls as the scripts see them, numbers, and for-each passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "game/constants/string_constants.h"
 #include "objects/active.h"
+#include "objects/data_objects.h"
 #include "support/frame_harness.h"
 
 namespace {
@@ -179,6 +181,47 @@ TEST_F(KitTest, ForEachVisitsTheSnapshotNewestFirstAndReleasesIt) {
     bool ran = false;
     for_each_selected(f.instances_Prize, slot, [&] { ran = true; });
     EXPECT_FALSE(ran);
+}
+
+TEST_F(KitTest, EachWhereActsOnWhatItSelects) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    std::vector<FrameObject*> seen;
+    EXPECT_TRUE(each_where(f.instances_Victoryblob, [](FrameObject* o) { return o->get_x() != 10; },
+                           [&](FrameObject* o) { seen.push_back(o); }));
+    EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
+    EXPECT_FALSE(each_where(f.instances_Victoryblob, [](FrameObject*) { return false; }, [&](FrameObject* o) { seen.push_back(o); }));
+    EXPECT_EQ(seen.size(), 2u);
+    seen.clear();
+    EXPECT_TRUE(each_instance(f.qualifier_3, [&](FrameObject* o) { seen.push_back(o); }));  // Victoryblob is a member
+    const std::vector<FrameObject*> newest_first{abc[2], abc[1], abc[0]};
+    EXPECT_NE(std::search(seen.begin(), seen.end(), newest_first.begin(), newest_first.end()), seen.end());
+}
+
+TEST_F(KitTest, SpritesAreTheActiveInstances) {
+    FrameObject* sprite = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 0, 0, 1);
+    EXPECT_EQ(sprite_of(sprite), static_cast<void*>(sprite));
+    EXPECT_EQ(sprite_of(f.instances_levellist.newest), nullptr) << "a list object is no sprite";
+    EXPECT_EQ(sprite_of(nullptr), nullptr);
+}
+
+TEST_F(KitTest, PaletteCellsAreReadThroughTheCommaParser) {
+    auto* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
+    if (parser->delimiters.empty()) parser->add_delimiter(str_COMMA);
+    struct Case {
+        const char* text;
+        int32_t x, y;
+    };
+    const Case cases[] = {{"3,1", 3, 1}, {"2.9,-1.5", 2, -1}, {"4", 4, 0}, {"", 0, 0}, {",5", 5, 0},
+                          {"a,b", 0, 0}, {"1,2,3", 1, 2}, {"1e300,0", INT_MIN, 0}};
+    for (const Case& c : cases) {
+        PaletteCell cell = read_palette_cell(RuntimeString(c.text));
+        EXPECT_EQ((std::pair{cell.x, cell.y}), (std::pair{c.x, c.y})) << c.text;
+        EXPECT_EQ(parser->source.view(), c.text) << "the parser keeps the text";
+    }
+    h.answer("getuicolour", {"1000", "1000"});
+    EXPECT_EQ(ui_colour(str_edge), 0u) << "outside the palette";
+    EXPECT_EQ(h.calls.back().text(), "getuicolour(string edge)");
 }
 
 TEST(EventKit, FixedValuesNameOnlyInstancesOfTheFrame) {

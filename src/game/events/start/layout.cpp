@@ -39,12 +39,6 @@ void tint_every(InstanceList& list, uint32_t colour) {
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_colour(colour); });
 }
 
-// The palette cell that the script names for an interface colour (results 1 and 2).
-uint32_t ui_colour(const RuntimeString& name) {
-    call_script(str_getuicolour, name);
-    return palette_colour(script_int(1), script_int(2));
-}
-
 }  // namespace
 
 void Frames::start_title_layout() {
