@@ -8,7 +8,6 @@
 // the script lock, as the game thread does while it runs events.
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -64,9 +63,9 @@ public:
     std::vector<std::string> call_names() const;
     // How many recorded calls went to that function.
     int call_count(const std::string& name) const;
-    // Functions whose calls are answered but not recorded: by default the mod hook that the frame
-    // calls every tick; a test of the hooks takes it out.
-    std::set<std::string> unrecorded{"do_mod_hook"};
+    // Calls answered but not recorded: those whose text begins with one of these. By default the
+    // mod hook that the frame sends every tick, whatever the state; a test of it takes it out.
+    std::vector<std::string> unrecorded{"do_mod_hook(string always,"};
     // Canned results per function name (every call returns them).
     void answer(const std::string& function, CannedResults results);
     // Defines a script global for real, from a chunk ("function(a) return a end").
