@@ -69,9 +69,12 @@ std::string describe(lua_State* L, int index) {
 int record_call(lua_State* L) {
     FrameHarness* h = active_harness;
     const char* name = lua_tostring(L, lua_upvalueindex(1));
-    if (!h || h->unrecorded.count(name)) return 0;
+    if (!h) return 0;
     RecordedCall call{name, {}};
     for (int i = 1, n = lua_gettop(L); i <= n; ++i) call.args.push_back(describe(L, i));
+    std::string text = call.text();
+    for (const std::string& start : h->unrecorded)
+        if (text.compare(0, start.size(), start) == 0) return 0;
     h->calls.push_back(call);
     return 0;
 }
