@@ -16,6 +16,10 @@
 
 namespace {
 
+// Script functions that events call every tick, defined as the game's scripts would (the
+// harness's recorder would otherwise keep a record of every call).
+void define_tick_scripts(FrameHarness& h) { h.define("do_mod_hook", "function(name, data) end"); }
+
 constexpr int32_t level_width = 20, level_height = 10, tile = 24;
 
 FrameObject* make_unit(const char* type, int32_t column, int32_t row) {
@@ -62,6 +66,7 @@ void edit(Frames& f) {
 
 void tick_in(benchmark::State& state, void (*prepare)(Frames&)) {
     FrameHarness h;
+    define_tick_scripts(h);
     h.tick();
     if (prepare) prepare(h.frame());
     h.tick();  // the state settles: what its first tick makes stays
@@ -89,6 +94,7 @@ BENCHMARK(editor_tick)->Unit(benchmark::kNanosecond);
 // Every group switched on: the most the dispatchers do.
 void one_update(benchmark::State& state) {
     FrameHarness h;
+    define_tick_scripts(h);
     h.tick();
     Frames& f = h.frame();
     f.group_ingame = f.group_title = f.group_editor = 1;
@@ -100,6 +106,7 @@ BENCHMARK(one_update)->Unit(benchmark::kNanosecond);
 // The dispatchers alone, with the script lock already held.
 void dispatchers_only(benchmark::State& state) {
     FrameHarness h;
+    define_tick_scripts(h);
     h.tick();
     Frames& f = h.frame();
     f.group_ingame = f.group_title = f.group_editor = 1;
