@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "objects/random.h"
@@ -269,6 +270,27 @@ void FrameHarness::run_script(const std::string& code) {
         ADD_FAILURE() << lua_tostring(L, -1);
         lua_pop(L, 1);
     }
+}
+
+std::vector<std::string> FrameHarness::results(const std::string& expression) {
+    lua_State* L = script_state;
+    int top = lua_gettop(L);
+    std::string chunk = "return " + expression;
+    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+        std::vector<std::string> error{std::string("error ") + lua_tostring(L, -1)};
+        lua_settop(L, top);
+        return error;
+    }
+    std::vector<std::string> values;
+    for (int i = top + 1; i <= lua_gettop(L); ++i) values.push_back(describe(L, i));
+    lua_settop(L, top);
+    return values;
+}
+
+std::string lua_number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
 }
 
 void FrameHarness::clear_records() {

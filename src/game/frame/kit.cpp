@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "audio/channels.h"
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 #include "game/objects/object_types.h"
 #include "objects/active.h"
 #include "objects/create_by_name.h"
+#include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
+#include "platform/outside_name.h"
 #include "runtime/fixed_value.h"
 
 int32_t named_loop_depth;
@@ -79,6 +82,13 @@ int32_t find_named_loop(const char* name, size_t length) {
     return loop_name_table().find(folded, length);
 }
 
+// --- Single objects
+
+uint32_t palette_colour(int32_t x, int32_t y) {
+    const auto* palette = static_cast<const Active*>(frames.instances_Data_colours.newest);
+    return palette ? palette->get_pixel(x, y) : 0;
+}
+
 // --- Selections
 
 FrameObject* first_selected(const InstanceList& list) {
@@ -143,6 +153,10 @@ FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32
     return instance;
 }
 
+Active* create_sprite(InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return sprite_of(create_instance(int32_t(&list - frames.instance_lists), x, y, layer));
+}
+
 // --- Numbers
 
 double cosd(double degrees) {
@@ -160,6 +174,46 @@ int32_t runtime_random(int32_t n) { return int32_t((int64_t(shared_random()) * n
 double fixed_value(FrameObject* instance) { return object_to_fixed(instance); }
 FrameObject* object_from_fixed(double value) { return fixed_to_object(value); }
 
+FrameObject* frame_instance(double value) {
+    FrameObject* o = fixed_to_object(value);
+    if (!o || o == placeholder_instance || o->type_id < 0 || o->type_id >= instance_list_count) return nullptr;
+    const InstanceList& list = frames.instance_lists[o->type_id];
+    if (o->slot <= 0 || size_t(o->slot) >= list.slots.size() || list.slots[size_t(o->slot)].instance != o) return nullptr;
+    return o;
+}
+
+FrameObject* held_instance(const Qualifier& qualifier, double value) {
+    FrameObject* o = frame_instance(value);
+    if (!o) return nullptr;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l)
+        if (*l == &frames.instance_lists[o->type_id]) return o;
+    return nullptr;
+}
+
+FrameObject* held_instance(const InstanceList& list, double value) {
+    FrameObject* o = frame_instance(value);
+    return o && &frames.instance_lists[o->type_id] == &list ? o : nullptr;
+}
+
+Active* sprite_of(FrameObject* instance) {
+    if (!instance || instance->type_id < first_object_type_id ||
+        instance->type_id >= first_object_type_id + object_type_count ||
+        object_type(instance->type_id).base != ObjectBase::Active)
+        return nullptr;
+    return static_cast<Active*>(instance);
+}
+
+bool script_path_allowed(const char* function, const RuntimeString& path) {
+    if (is_safe_relative_path(path.view())) return true;
+    log_line(function, ": refused the path \"", path, "\"");
+    return false;
+}
+
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number) {
+    constexpr int32_t centre = 100000;
+    sprite->replace_frame(path, 0, direction, frame_number, centre, centre, centre, centre, int32_t(0xFF000000u));
+}
+
 // --- Sounds
 
 void play_event_sound(const RuntimeString& name) {
@@ -171,6 +225,20 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random) {
     int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
     std::string name = stem + std::to_string(variant);
     play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+// --- Palette colours
+
+PaletteCell read_palette_cell(const RuntimeString& text) {
+    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+    if (!parser) return {0, 0};
+    parser->set_source(text);
+    return {to_int(string_to_number(parser->get_element(1))), to_int(string_to_number(parser->get_element(2)))};
+}
+
+uint32_t ui_colour(const RuntimeString& name) {
+    call_script(str_getuicolour, name);
+    return palette_colour(script_int(1), script_int(2));
 }
 
 // --- Set-up and the object update

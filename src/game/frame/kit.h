@@ -17,6 +17,7 @@
 #include "runtime/runtime_string.h"
 #include "script/lua_host.h"
 
+class Active;
 class Frames;
 
 // --- Named loops
@@ -130,6 +131,14 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
+// An instance's position in frame coordinates: its layer's offset plus its own (for an Active,
+// not its action point).
+inline int32_t position_x(FrameObject* o) { return o->FrameObject::get_x(); }
+inline int32_t position_y(FrameObject* o) { return o->FrameObject::get_y(); }
+
+// A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
+// instance's image; 0 outside the image or without the object.
+uint32_t palette_colour(int32_t x, int32_t y);
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -166,6 +175,12 @@ void select_only(InstanceList& list, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Selects the instances of a list or qualifier for which keep(instance) holds and calls
+// act(instance) for each, newest first; true when any was selected. each_instance: all of them.
+template <class Group, class Keep, class Act>
+bool each_where(Group& group, Keep keep, Act act);
+template <class Group, class Act>
+bool each_instance(Group& group, Act act);
 
 // --- Creating instances
 
@@ -174,6 +189,8 @@ bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer);
 // The same by object name; an unknown name logs and creates nothing.
 FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
+// The same for the list's type; the new instance as a sprite (null when it is none).
+Active* create_sprite(InstanceList& list, int32_t x, int32_t y, int32_t layer);
 
 // --- For-each passes
 
@@ -197,6 +214,10 @@ double sind(double degrees);
 constexpr double degrees_per_radian = 57.29577951308232;
 // The event random generator: an int from 0 to n - 1 (n > 0).
 int32_t runtime_random(int32_t n);
+// Text sizes that may be drawn or measured: glyphs are drawn at twice the size, so a size far
+// beyond any screen would ask for images of gigabytes.
+constexpr int32_t max_text_size = 512;
+inline bool is_text_size(int32_t size) { return size >= 1 && size <= max_text_size; }
 
 // --- Script calls
 
@@ -238,6 +259,29 @@ inline RuntimeString script_string(int i) { return get_lua_result_string(i); }
 // An instance as the number a script receives, and back (none for anything that is not one).
 double fixed_value(FrameObject* instance);
 FrameObject* object_from_fixed(double value);
+// The instance of the frame that a fixed value names: live and still in its type's list; null
+// for anything else, the placeholder instance included.
+FrameObject* frame_instance(double value);
+// The same, when its type is one of the qualifier's lists (a number variable "holding" a unit).
+FrameObject* held_instance(const Qualifier& qualifier, double value);
+// Argument i of the running script function as an instance of the frame (see frame_instance).
+inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_arg_number(i)); }
+// The instance when its type is a sprite (an Active), else null: what animation, scale and
+// palette operations may act on.
+Active* sprite_of(FrameObject* instance);
+inline Active* script_arg_sprite(int i) { return sprite_of(script_arg_instance(i)); }
+// The instance a fixed value names when it is one of the list's; null for anything else.
+FrameObject* held_instance(const InstanceList& list, double value);
+// Whether number variable k of o holds the instance (decodes to it).
+inline bool holds(FrameObject* o, int k, FrameObject* instance) {
+    return instance && object_from_fixed(num(o, k)) == instance;
+}
+// A path made of names that a script gave: true when it stays below the game's folder (see
+// is_safe_relative_path); otherwise logs "<function>: refused the path "<path>"".
+bool script_path_allowed(const char* function, const RuntimeString& path);
+// Frame f of direction d of animation 0 of the sprite's type from an image file, its hot spot and
+// action point at the image's centre, black as the colour key: how the scripts' pictures load.
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number);
 
 // --- Sounds
 
@@ -247,6 +291,19 @@ void play_event_sound(const RuntimeString& name);
 // The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+
+// --- Palette colours
+
+// A palette cell written "x,y": the newest comma parser takes the text as its source (and keeps
+// it); elements 1 and 2 read as numbers (missing or empty: 0), truncated.
+struct PaletteCell {
+    int32_t x, y;
+};
+PaletteCell read_palette_cell(const RuntimeString& text);
+inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x, cell.y); }
+// A named interface colour: the script function "getuicolour" names its palette cell (results
+// 1 and 2; anything but numbers reads 0).
+uint32_t ui_colour(const RuntimeString& name);
 
 // --- Tests: what the dispatchers call (only in test builds)
 
