@@ -51,22 +51,24 @@ bool select_slot_pictures(double slot) {
 // MF_thumbnail(folder, name, frame, x, y, owner, palette x, palette y, value 1, value 2, group,
 // key): a new thumbnail showing frame `frame` of "./Data\" + folder + name + ".png".
 void Frames::MF_thumbnail() {
+    // The texts first: a script error in them leaves no half-made thumbnail.
+    RuntimeString folder = get_lua_arg_string(1), name = get_lua_arg_string(2), group = get_lua_arg_string(11),
+                  key = get_lua_arg_string(12);
     Active* thumbnail = create_sprite(instances_Editor_thumbnail_active, -3, -147, 1);
     if (!thumbnail) return;
     thumbnail->set_position(to_int(get_lua_arg_number(4)), to_int(get_lua_arg_number(5)));
     set_num(thumbnail, 0, get_lua_arg_number(6));
-    set_str(thumbnail, 0, get_lua_arg_string(2));
-    RuntimeString path = str_DOT_SLASH_Data_BS + get_lua_arg_string(1) + get_lua_arg_string(2) + str_DOT_png;
-    if (script_path_allowed("MF_thumbnail", path))
-        replace_frame_centred(thumbnail, path, 0, to_int(get_lua_arg_number(3)));
+    set_str(thumbnail, 0, name);
+    RuntimeString path = str_DOT_SLASH_Data_BS + folder + name + str_DOT_png;
+    if (script_path_allowed("MF_thumbnail", path)) replace_frame_centred(thumbnail, path, 0, to_int(get_lua_arg_number(3)));
     thumbnail->set_colour(palette_colour(to_int(std::max(get_lua_arg_number(7), 0.0)),
                                          to_int(std::max(get_lua_arg_number(8), 0.0))));
     set_num(thumbnail, 1, get_lua_arg_number(9));
     set_num(thumbnail, 2, get_lua_arg_number(10));
     set_num(thumbnail, 4, std::min(1.0, std::fabs(num(thumbnail, 0) - 1)));  // 0 only for owner 1
     set_num(thumbnail, 3, get_lua_arg_number(3));
-    set_str(thumbnail, 1, get_lua_arg_string(11));
-    set_str(thumbnail, 2, get_lua_arg_string(12));
+    set_str(thumbnail, 1, group);
+    set_str(thumbnail, 2, key);
     thumbnail->force_frame(to_int(num(thumbnail, 3)));
     push_lua_result_number(fixed_value(thumbnail));
 }
