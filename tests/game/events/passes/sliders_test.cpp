@@ -67,6 +67,15 @@ TEST_F(SliderPasses, ADraggedKnobSetsTheValueFromTheBarsLeftEdge) {
     EXPECT_EQ(num(bar, 5), 10);
 }
 
+TEST_F(SliderPasses, AFailingScriptDoesNotStopTheDrag) {
+    h.define("slidermoved", "function() error('broken') end");
+    drag_to(bar->get_box_edge(0) + 75);
+    EXPECT_EQ(num(bar, 5), 50);
+    EXPECT_EQ(position_x(knob), 300 + 75);
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_NE(h.errors[0].find("broken"), std::string::npos) << h.errors[0];
+}
+
 TEST_F(SliderPasses, AKnobStandsOnItsBarAtTheValue) {
     set_num(bar, 5, 25);
     h.clear_records();

@@ -112,6 +112,16 @@ TEST_F(TextPasses, SignsAreNeitherAskedNorDrawnOutOfTheGame) {
     EXPECT_EQ(num(f.instances_Data_vars, 5), 7);
 }
 
+TEST_F(TextPasses, ASignScriptThatIsNoFunctionIsReportedAndDrawsNothing) {
+    FrameObject* sign = make("object012", 200, 100);
+    set_str(sign, 6, RuntimeString("one"));
+    set_num(f.instances_Data_sprite, 16, 0);
+    h.define("displaysigntext", "5");
+    run_sign(sign);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(h.errors.size(), 1u);
+}
+
 TEST_F(TextPasses, CustomTextsTakeTheirPaletteColourSizeAndPlace) {
     load_palette("custom_text_palette.png");
     set_num(f.instances_Data_general_5, 9, 2);
