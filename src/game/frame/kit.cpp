@@ -89,6 +89,8 @@ uint32_t palette_colour(int32_t x, int32_t y) {
     return palette ? palette->get_pixel(x, y) : 0;
 }
 
+StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
+
 // --- Selections
 
 FrameObject* first_selected(const InstanceList& list) {

@@ -19,6 +19,7 @@
 
 class Active;
 class Frames;
+class StringParser;
 
 // --- Named loops
 
@@ -108,6 +109,8 @@ inline bool flag(const InstanceList& list, int k) { return (variables_of(newest(
 inline double num(FrameObject* o, int k) { return variables_of(o).values[k]; }
 inline const RuntimeString& str(FrameObject* o, int k) { return variables_of(o).strings[k]; }
 inline bool flag(FrameObject* o, int k) { return (variables_of(o).flags >> k) & 1; }
+// String variable k of o is the text.
+inline bool str_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
 
 // Writes go to the newest instance; with none they go nowhere, so the placeholder keeps reading
 // as zero and empty.
@@ -139,6 +142,8 @@ inline int32_t position_y(FrameObject* o) { return o->FrameObject::get_y(); }
 // A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
 // instance's image; 0 outside the image or without the object.
 uint32_t palette_colour(int32_t x, int32_t y);
+// The newest comma parser (null without one), which splits texts at ",".
+StringParser* comma_parser();
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 

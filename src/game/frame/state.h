@@ -13,3 +13,5 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The current world's folder name (string 1 of Data_general).
+inline const RuntimeString& world_name() { return str(frames.instances_Data_general, 1); }

@@ -11,8 +11,6 @@
 
 namespace {
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
 // An entry text with its second field replaced: fields 1 and 3 kept, later ones dropped.
 RuntimeString renamed_entry(StringParser& parser, const RuntimeString& entry, const RuntimeString& name) {
     parser.set_source(entry);
@@ -24,7 +22,7 @@ RuntimeString renamed_entry(StringParser& parser, const RuntimeString& entry, co
 // MF_getobjbuttonid(text): the newest list button with that entry text, then 0.
 void Frames::MF_getobjbuttonid() {
     RuntimeString text = get_lua_arg_string(1);
-    if (select_where(instances_Editor_objlistbutton, [&](FrameObject* o) { return string_equals(&str(o, 0), &text); }))
+    if (select_where(instances_Editor_objlistbutton, [&](FrameObject* o) { return str_is(o, 0, text); }))
         push_lua_result_number(fixed_value(first_selected(instances_Editor_objlistbutton)));
     push_lua_result_int(0);
 }

@@ -19,10 +19,8 @@ std::array<InstanceList*, 4> thumbnail_lists() {
             &frames.instances_Editor_thumbnail_sprite, &frames.instances_Editor_thumbnail_hotbar};
 }
 
-bool string_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
-
 void destroy_where_string(InstanceList& list, int k, const RuntimeString& text) {
-    each_where(list, [&](FrameObject* o) { return string_is(o, k, text); }, [](FrameObject* o) { o->destroy(); });
+    each_where(list, [&](FrameObject* o) { return str_is(o, k, text); }, [](FrameObject* o) { o->destroy(); });
 }
 
 // A hotbar picture emptied: no name, hidden.
@@ -91,7 +89,7 @@ void Frames::MF_thumbnail_updatecolour() {
     RuntimeString key = get_lua_arg_string(1);
     uint32_t colour = palette_colour(to_int(get_lua_arg_number(2)), to_int(get_lua_arg_number(3)));
     for (InstanceList* list : thumbnail_lists())
-        each_where(*list, [&](FrameObject* o) { return string_is(o, 2, key); },
+        each_where(*list, [&](FrameObject* o) { return str_is(o, 2, key); },
                    [&](FrameObject* o) { o->set_colour(colour); });
 }
 
@@ -100,7 +98,7 @@ void Frames::MF_thumbnail_updatesprite() {
     RuntimeString key = get_lua_arg_string(1);
     RuntimeString path = RuntimeString("./") + get_lua_arg_string(2);
     if (!script_path_allowed("MF_thumbnail_updatesprite", path)) return;
-    each_where(instances_Editor_thumbnail_active, [&](FrameObject* o) { return string_is(o, 2, key); },
+    each_where(instances_Editor_thumbnail_active, [&](FrameObject* o) { return str_is(o, 2, key); },
                [&](FrameObject* o) {
                    if (Active* thumbnail = sprite_of(o))
                        replace_frame_centred(thumbnail, path, 0, to_int(num(o, 3)));
@@ -139,7 +137,7 @@ void Frames::MF_visible_thumbnail() {
     double visible = get_lua_arg_number(2);
     if (visible != 0 && visible != 1) return;
     for (InstanceList* list : thumbnail_lists())
-        each_where(*list, [&](FrameObject* o) { return group.empty() || string_is(o, 1, group); },
+        each_where(*list, [&](FrameObject* o) { return group.empty() || str_is(o, 1, group); },
                    [&](FrameObject* o) { o->set_visible(visible == 1); });
 }
 

@@ -2,7 +2,7 @@
 // binding table (the Array object: column 0 keyboard, 1 controller; one row per game action),
 // controller control ids and their texts, the menu cursor, the editor's event group, the
 // name-entry box and the width of a text.
-#include <cmath>
+#include <algorithm>
 
 #include "game/frame/frames.h"
 #include "objects/data_objects.h"
@@ -24,8 +24,6 @@ int32_t binding_index(int argument, double last) {
 }
 
 ArrayObject* binding_table() { return static_cast<ArrayObject*>(frames.instances_Array.newest); }
-
-int32_t number_argument(int i) { return to_int(get_lua_arg_number(i)); }
 
 }  // namespace
 
@@ -61,16 +59,16 @@ void Frames::MF_setkey() {
     if (ArrayObject* table = binding_table()) table->set(binding, binding_index(2, 3), binding_index(3, 25), -1);
 }
 
-void Frames::MF_keyid() { push_lua_result_string(key_name(number_argument(1))); }
+void Frames::MF_keyid() { push_lua_result_string(key_name(get_lua_arg_number_as_int(1))); }
 
 // MF_gpad_string_to_raw(text), also MF_gamepadbuttonid: the control id of a raw text, else -1.
 void Frames::MF_gpad_string_to_raw() { push_lua_result_int(JoyToKey::name_to_id(get_lua_arg_string(1))); }
 
-void Frames::MF_gpad_raw_to_string() { push_lua_result_string(JoyToKey::id_to_text(number_argument(1))); }
+void Frames::MF_gpad_raw_to_string() { push_lua_result_string(JoyToKey::id_to_text(get_lua_arg_number_as_int(1))); }
 
 // MF_gpad_profile_raw_to_string(id), also MF_gamepadprofilename: the controller profile's name of
 // a control id, the empty string for an id without one.
-void Frames::MF_gpad_profile_raw_to_string() { push_lua_result_string(JoyToKey::get_mapping(number_argument(1))); }
+void Frames::MF_gpad_profile_raw_to_string() { push_lua_result_string(JoyToKey::get_mapping(get_lua_arg_number_as_int(1))); }
 
 void Frames::MF_gamepadprofilename_string() {
     push_lua_result_string(JoyToKey::get_mapping(JoyToKey::name_to_id(get_lua_arg_string(1))));
@@ -101,7 +99,7 @@ void Frames::MF_setnamegiving() {
 // MF_gettextwidth(text, size): in pixels; a size that no text can have measures 0.
 void Frames::MF_gettextwidth() {
     RuntimeString text = get_lua_arg_string(1);
-    int32_t size = number_argument(2);
+    int32_t size = get_lua_arg_number_as_int(2);
     if (!is_text_size(size)) {
         log_line("MF_gettextwidth: no text size ", get_lua_arg_number(2));
         push_lua_result_int(0);

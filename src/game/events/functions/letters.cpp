@@ -10,10 +10,8 @@
 
 namespace {
 
-bool string_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
-
 void destroy_where(InstanceList& list, int k, const RuntimeString& text) {
-    each_where(list, [&](FrameObject* o) { return string_is(o, k, text); }, [](FrameObject* o) { o->destroy(); });
+    each_where(list, [&](FrameObject* o) { return str_is(o, k, text); }, [](FrameObject* o) { o->destroy(); });
 }
 
 // A credit letter's drift: a random number from -range to range hundredths.
@@ -62,9 +60,9 @@ void Frames::MF_letterhide() {
     double visible = get_lua_arg_number(2);
     if (visible != 0 && visible != 1) return;
     auto show = [&](FrameObject* o) { o->set_visible(visible == 1); };
-    each_where(instances_Letter, [&](FrameObject* o) { return string_is(o, 0, tag); }, show);
-    each_where(instances_Editor_ebutton_icon, [&](FrameObject* o) { return string_is(o, 0, tag); }, show);
-    each_where(instances_Hud_customtext, [&](FrameObject* o) { return string_is(o, 1, tag); },
+    each_where(instances_Letter, [&](FrameObject* o) { return str_is(o, 0, tag); }, show);
+    each_where(instances_Editor_ebutton_icon, [&](FrameObject* o) { return str_is(o, 0, tag); }, show);
+    each_where(instances_Hud_customtext, [&](FrameObject* o) { return str_is(o, 1, tag); },
                [&](FrameObject* o) { set_num(o, 2, visible == 1 ? 0 : 1); });
 }
 
@@ -133,7 +131,7 @@ void Frames::MF_creditsletterclear() { destroy_where(instances_Level_introtext, 
 // of -1 or less leaves the line's direction alone.
 void Frames::MF_hack_movecredit() {
     RuntimeString name = get_lua_arg_string(1);
-    auto named = [&](FrameObject* o) { return string_is(o, 1, name); };
+    auto named = [&](FrameObject* o) { return str_is(o, 1, name); };
     double dx = string_to_number(get_lua_arg_string(2)), dy = string_to_number(get_lua_arg_string(3));
     each_where(instances_Ending_credits, named, [&](FrameObject* o) {
         set_num(o, 14, num(o, 14) + dx * 96);
@@ -149,6 +147,6 @@ void Frames::MF_hack_movecredit() {
 // MF_hack_removecredit(name): the line leaves (state 4).
 void Frames::MF_hack_removecredit() {
     RuntimeString name = get_lua_arg_string(1);
-    each_where(instances_Ending_credits, [&](FrameObject* o) { return string_is(o, 1, name); },
+    each_where(instances_Ending_credits, [&](FrameObject* o) { return str_is(o, 1, name); },
                [](FrameObject* o) { set_num(o, 0, 4); });
 }

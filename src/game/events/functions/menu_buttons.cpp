@@ -8,11 +8,9 @@
 
 namespace {
 
-bool string_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
-
 // Selects the shown clickable buttons of that name (every shown one when the name is null).
 bool select_shown_buttons(const RuntimeString* name) {
-    return select_where(frames.qualifier_8, [&](FrameObject* o) { return (!name || string_is(o, 0, *name)) && is_shown(o); });
+    return select_where(frames.qualifier_8, [&](FrameObject* o) { return (!name || str_is(o, 0, *name)) && is_shown(o); });
 }
 
 // Sets the disabled state of the buttons of that name (every button when null); enabled again,
@@ -29,7 +27,7 @@ void disable_buttons(Frames& f, const RuntimeString* name, double state) {
 void Frames::MF_getbutton() {
     RuntimeString name = get_lua_arg_string(1);
     begin_lua_result_table();
-    if (select_where(qualifier_7, [&](FrameObject* o) { return string_is(o, 0, name); }) && !name.empty())
+    if (select_where(qualifier_7, [&](FrameObject* o) { return str_is(o, 0, name); }) && !name.empty())
         for_each_selected(qualifier_7, push_fixed_unless_edge_slot, [this] { push_fixed_unless_edge(); });
     end_lua_result_table();
 }
@@ -38,7 +36,7 @@ void Frames::MF_getbutton() {
 void Frames::MF_getbuttongroup() {
     RuntimeString group = get_lua_arg_string(1);
     begin_lua_result_table();
-    select_where(qualifier_7, [&](FrameObject* o) { return string_is(o, 1, group); });
+    select_where(qualifier_7, [&](FrameObject* o) { return str_is(o, 1, group); });
     for_each_selected(qualifier_7, push_button_fixed_slot, [this] { push_button_fixed(); });
     end_lua_result_table();
 }
@@ -46,7 +44,7 @@ void Frames::MF_getbuttongroup() {
 // MF_buttonclicked(name): true then false when an editor button of that name was clicked.
 void Frames::MF_buttonclicked() {
     RuntimeString name = get_lua_arg_string(1);
-    if (select_where(instances_Editor_editorbutton, [&](FrameObject* o) { return string_is(o, 0, name) && num(o, 13) > 0; }))
+    if (select_where(instances_Editor_editorbutton, [&](FrameObject* o) { return str_is(o, 0, name) && num(o, 13) > 0; }))
         push_lua_result_bool(1);
     push_lua_result_bool(0);
 }

@@ -10,7 +10,7 @@
 
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
-#include "game/frame/frames.h"
+#include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "platform/log.h"
 
@@ -33,12 +33,9 @@ void play(const RuntimeString& name, int32_t channel, int32_t volume, int32_t pa
     play_sample(game_channels, name, channel, volume, pan, start_ms, frequency, loops);
 }
 
-int32_t number_argument(int i) { return to_int(get_lua_arg_number(i)); }
 // A frequency or a start position: below 0 (or not a number) means the sound's own rate, or its
 // start; the voices have no meaning for a negative one.
-int32_t not_negative_argument(int i) { return std::max(number_argument(i), 0); }
-
-const RuntimeString& world_name() { return str(frames.instances_Data_general, 1); }
+int32_t not_negative_argument(int i) { return std::max(get_lua_arg_number_as_int(i), 0); }
 
 // Registers the sound file "./" + file under the name and lists the file in Debug_list, whether
 // or not the file could be registered.
@@ -58,7 +55,7 @@ void Frames::MF_playsound_freq() {
 
 // MF_playsound_full(name, pan, start in ms, frequency)
 void Frames::MF_playsound_full() {
-    play(get_lua_arg_string(1), -1, sound_setting(), number_argument(2), not_negative_argument(3),
+    play(get_lua_arg_string(1), -1, sound_setting(), get_lua_arg_number_as_int(2), not_negative_argument(3),
          not_negative_argument(4), 1);
 }
 
@@ -67,7 +64,7 @@ void Frames::MF_playsound_repeat() {
     RuntimeString name = get_lua_arg_string(1);
     int32_t channel;
     if (channel_index("MF_playsound_repeat", 2, channel))
-        play(name, channel, sound_setting(), 0, 0, not_negative_argument(3), number_argument(4));
+        play(name, channel, sound_setting(), 0, 0, not_negative_argument(3), get_lua_arg_number_as_int(4));
 }
 
 void Frames::MF_playsound_channel() {
@@ -95,7 +92,7 @@ void Frames::MF_playmusic() {
                                      : str_DOT_SLASH_Data_BS_Worlds_BS + world_name() + str_BS_Music_BS + name + str_DOT_ogg;
     int32_t channel;
     if (script_path_allowed("MF_playmusic", path) && channel_index("MF_playmusic", 3, channel))
-        play_music_file(game_channels, path, channel, number_argument(4));
+        play_music_file(game_channels, path, channel, get_lua_arg_number_as_int(4));
 }
 
 // MF_channelvolume(channel, volume): never above the music setting.

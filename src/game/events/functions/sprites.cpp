@@ -5,14 +5,12 @@
 // Sprite names come from the scripts, and level packs bring scripts of their own: a path that
 // would leave the game's folder loads nothing.
 #include "game/constants/string_constants.h"
-#include "game/frame/frames.h"
+#include "game/frame/state.h"
 #include "objects/active.h"
 #include "objects/tile_map.h"
 #include "platform/files.h"
 
 namespace {
-
-const RuntimeString& world_name() { return str(frames.instances_Data_general, 1); }
 
 // "./Data\Worlds\" + the world + "\Sprites\": the current world's sprite folder.
 RuntimeString world_sprite_folder() {

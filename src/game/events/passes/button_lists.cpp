@@ -7,10 +7,6 @@
 
 namespace {
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
-bool string_is(const RuntimeString& a, const RuntimeString& b) { return string_equals(&a, &b); }
-
 void destroy_held(InstanceList& list, FrameObject* owner) {
     each_where(list, [owner](FrameObject* o) { return holds(o, 0, owner); }, [](FrameObject* o) { o->destroy(); });
 }
@@ -46,9 +42,9 @@ void Frames::currobjlist_match() {
         set_str(editor, 2, empty_string);
     };
     auto prefixed = [&] { return str(editor, 2).view().starts_with(str_text_.view()); };
-    if (string_is(name, str(editor, 2))) record();
+    if (name == str(editor, 2)) record();
     if (prefixed() && name.view() == str(editor, 2).view().substr(str_text_.size())) record();
-    if (!prefixed() && string_is(name, str_text_ + str(editor, 2))) record();
+    if (!prefixed() && name == str_text_ + str(editor, 2)) record();
 }
 
 void Frames::currobjlist_reload() { load_entry(currobjlist_reload_slot, str(instances_Data_editor_4, 2)); }
@@ -72,7 +68,7 @@ void Frames::remove_counter_digits() {
 // the slot is emptied.
 void Frames::remove_quickbar_entry() {
     FrameObject* button = remove_quickbar_entry_slot;
-    if (!string_is(str(button, 0), get_lua_arg_string(1))) return;
+    if (!str_is(button, 0, get_lua_arg_string(1))) return;
     if (!select_where(instances_Editor_thumbnail_hotbar, [button](FrameObject* o) { return num(o, 1) == num(button, 1); }))
         return;
     set_str(button, 0, empty_string);
@@ -92,6 +88,6 @@ void Frames::rename_objlist_button() {
     StringParser* parser = comma_parser();
     if (!parser) return;
     parser->set_source(str(button, 0));
-    if (!string_is(parser->get_element(2), get_lua_arg_string(1))) return;
+    if (parser->get_element(2) != get_lua_arg_string(1)) return;
     set_str(button, 0, parser->get_element(1) + str_COMMA + get_lua_arg_string(2) + str_COMMA + parser->get_element(3));
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
 // Every instance of the list whose number 0 holds the owner.
 template <class Act>
 void each_held_by(InstanceList& list, FrameObject* owner, Act act) {
