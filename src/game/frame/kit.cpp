@@ -14,8 +14,8 @@
 #include "objects/display_objects.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
-#include "platform/outside_name.h"
 #include "runtime/fixed_value.h"
+#include "platform/outside_name.h"
 
 int32_t named_loop_depth;
 void (*frame_row_hook)(int32_t row);
@@ -88,8 +88,6 @@ uint32_t palette_colour(int32_t x, int32_t y) {
     const auto* palette = static_cast<const Active*>(frames.instances_Data_colours.newest);
     return palette ? palette->get_pixel(x, y) : 0;
 }
-
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
 
 // --- Selections
 
@@ -192,28 +190,12 @@ FrameObject* held_instance(const Qualifier& qualifier, double value) {
     return nullptr;
 }
 
-FrameObject* held_instance(const InstanceList& list, double value) {
-    FrameObject* o = frame_instance(value);
-    return o && &frames.instance_lists[o->type_id] == &list ? o : nullptr;
-}
-
 Active* sprite_of(FrameObject* instance) {
     if (!instance || instance->type_id < first_object_type_id ||
         instance->type_id >= first_object_type_id + object_type_count ||
         object_type(instance->type_id).base != ObjectBase::Active)
         return nullptr;
     return static_cast<Active*>(instance);
-}
-
-bool script_path_allowed(const char* function, const RuntimeString& path) {
-    if (is_safe_relative_path(path.view())) return true;
-    log_line(function, ": refused the path \"", path, "\"");
-    return false;
-}
-
-void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number) {
-    constexpr int32_t centre = 100000;
-    sprite->replace_frame(path, 0, direction, frame_number, centre, centre, centre, centre, int32_t(0xFF000000u));
 }
 
 // --- Sounds
@@ -276,3 +258,23 @@ void update_sprite(FrameObject* o) { static_cast<Active*>(o)->update(); }
 void update_extension(FrameObject* o) { static_cast<KekiObject*>(o)->update(); }
 // The thumbnail surface keeps no state from one tick to the next.
 void update_surface(FrameObject*) {}
+
+// --- What script functions take
+
+FrameObject* held_instance(const InstanceList& list, double value) {
+    FrameObject* o = frame_instance(value);
+    return o && &frames.instance_lists[o->type_id] == &list ? o : nullptr;
+}
+
+bool script_path_allowed(const char* function, const RuntimeString& path) {
+    if (is_safe_relative_path(path.view())) return true;
+    log_line(function, ": refused the path \"", path, "\"");
+    return false;
+}
+
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number) {
+    constexpr int32_t centre = 100000;
+    sprite->replace_frame(path, 0, direction, frame_number, centre, centre, centre, centre, int32_t(0xFF000000u));
+}
+
+StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }

@@ -19,7 +19,6 @@
 
 class Active;
 class Frames;
-class StringParser;
 
 // --- Named loops
 
@@ -142,8 +141,6 @@ inline int32_t position_y(FrameObject* o) { return o->FrameObject::get_y(); }
 // A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
 // instance's image; 0 outside the image or without the object.
 uint32_t palette_colour(int32_t x, int32_t y);
-// The newest comma parser (null without one), which splits texts at ",".
-StringParser* comma_parser();
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -275,18 +272,6 @@ inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_a
 // palette operations may act on.
 Active* sprite_of(FrameObject* instance);
 inline Active* script_arg_sprite(int i) { return sprite_of(script_arg_instance(i)); }
-// The instance a fixed value names when it is one of the list's; null for anything else.
-FrameObject* held_instance(const InstanceList& list, double value);
-// Whether number variable k of o holds the instance (decodes to it).
-inline bool holds(FrameObject* o, int k, FrameObject* instance) {
-    return instance && object_from_fixed(num(o, k)) == instance;
-}
-// A path made of names that a script gave: true when it stays below the game's folder (see
-// is_safe_relative_path); otherwise logs "<function>: refused the path "<path>"".
-bool script_path_allowed(const char* function, const RuntimeString& path);
-// Frame f of direction d of animation 0 of the sprite's type from an image file, its hot spot and
-// action point at the image's centre, black as the colour key: how the scripts' pictures load.
-void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number);
 
 // --- Sounds
 
@@ -381,6 +366,24 @@ void update_store(FrameObject* o);
 void update_sprite(FrameObject* o);
 void update_extension(FrameObject* o);
 void update_surface(FrameObject* o);
+
+// --- What script functions take: instances held in numbers, paths, pictures, texts
+
+class StringParser;
+// The instance a fixed value names when it is one of the list's; null for anything else.
+FrameObject* held_instance(const InstanceList& list, double value);
+// Whether number variable k of o holds the instance (decodes to it).
+inline bool holds(FrameObject* o, int k, FrameObject* instance) {
+    return instance && object_from_fixed(num(o, k)) == instance;
+}
+// A path made of names that a script gave: true when it stays below the game's folder (see
+// is_safe_relative_path); otherwise logs "<function>: refused the path "<path>"".
+bool script_path_allowed(const char* function, const RuntimeString& path);
+// Frame f of direction d of animation 0 of the sprite's type from an image file, its hot spot and
+// action point at the image's centre, black as the colour key: how the scripts' pictures load.
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number);
+// The newest comma parser (null without one), which splits texts at ",".
+StringParser* comma_parser();
 
 // The wrapper's call of a script function's body on the frame.
 template <void (Frames::*Body)()>
