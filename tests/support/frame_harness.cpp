@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "objects/random.h"
@@ -16,10 +17,18 @@
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
+
+// The start of the frame loads and saves the settings in the save folder, which the program works
+// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
+struct SaveFolderSandbox {
+    TempFolder root;
+    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
+} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);
@@ -128,6 +137,10 @@ std::string RecordedCall::text() const {
 FrameHarness* current_harness() { return active_harness; }
 
 FrameHarness::FrameHarness() {
+    // The test is the game thread: it holds the script lock except while a frame update runs,
+    // so the collector thread (running since an earlier harness) never works on the script state
+    // at the same time as the test, from the first change made here on.
+    lock_lua();
     active_harness = this;
     lua_State* L = script_state;
     lua_pushglobaltable(L);
@@ -161,9 +174,6 @@ FrameHarness::FrameHarness() {
     age_input();
     pad_buttons = pad_pressed = 0;
     set_frame(0);
-    // The test is the game thread: it holds the script lock except while a frame update runs,
-    // so the collector thread never works on the script state at the same time as the test.
-    lock_lua();
 }
 
 FrameHarness::~FrameHarness() {

@@ -12,10 +12,11 @@
 #include "objects/create_by_name.h"
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
+#include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
-#include "runtime/fixed_value.h"
 #include "platform/outside_name.h"
+#include "runtime/fixed_value.h"
 
 int32_t named_loop_depth;
 void (*frame_row_hook)(int32_t row);
@@ -84,6 +85,31 @@ int32_t find_named_loop(const char* name, size_t length) {
 
 // --- Single objects
 
+INI* newest_ini(const InstanceList& list) { return static_cast<INI*>(list.newest); }
+
+void ini_load(const InstanceList& list, const RuntimeString& path) {
+    if (INI* ini = newest_ini(list)) ini->load(path, false);
+}
+
+int32_t ini_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t fallback) {
+    INI* ini = newest_ini(list);
+    return ini ? ini->get_value(group, item, fallback) : fallback;
+}
+
+const RuntimeString& ini_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item) {
+    INI* ini = newest_ini(list);
+    return ini ? ini->get_string(group, item) : empty_string;
+}
+
+void ini_set_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t value) {
+    if (INI* ini = newest_ini(list)) ini->set_value(group, item, value);
+}
+
+void ini_set_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                    const RuntimeString& value) {
+    if (INI* ini = newest_ini(list)) ini->set_string(group, item, value);
+}
+
 uint32_t palette_colour(int32_t x, int32_t y) {
     const auto* palette = static_cast<const Active*>(frames.instances_Data_colours.newest);
     return palette ? palette->get_pixel(x, y) : 0;
@@ -128,6 +154,11 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+void every_set_visible(InstanceList& list, bool visible) {
+    select_all(&list);
+    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {
@@ -153,8 +184,12 @@ FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32
     return instance;
 }
 
-Active* create_sprite(InstanceList& list, int32_t x, int32_t y, int32_t layer) {
-    return sprite_of(create_instance(int32_t(&list - frames.instance_lists), x, y, layer));
+FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return create_instance(int32_t(&list - frames.instance_lists), x, y, layer);
+}
+
+Active* create_sprite(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return sprite_of(create_instance(list, x, y, layer));
 }
 
 // --- Numbers

@@ -138,6 +138,18 @@ inline bool is_shown(const FrameObject* o) {
 inline int32_t position_x(FrameObject* o) { return o->FrameObject::get_x(); }
 inline int32_t position_y(FrameObject* o) { return o->FrameObject::get_y(); }
 
+// INI objects (settings, save files, level data) through their newest instance: a list without an
+// instance reads every item as missing and ignores loads and writes.
+class INI;
+INI* newest_ini(const InstanceList& list);
+void ini_load(const InstanceList& list, const RuntimeString& path);
+int32_t ini_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                  int32_t fallback = 0);
+const RuntimeString& ini_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item);
+void ini_set_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t value);
+void ini_set_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                    const RuntimeString& value);
+
 // A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
 // instance's image; 0 outside the image or without the object.
 uint32_t palette_colour(int32_t x, int32_t y);
@@ -177,6 +189,8 @@ void select_only(InstanceList& list, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Shows or hides every instance of the list (all of them selected afresh).
+void every_set_visible(InstanceList& list, bool visible);
 // Selects the instances of a list or qualifier for which keep(instance) holds and calls
 // act(instance) for each, newest first; true when any was selected. each_instance: all of them.
 template <class Group, class Keep, class Act>
@@ -191,8 +205,10 @@ bool each_instance(Group& group, Act act);
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer);
 // The same by object name; an unknown name logs and creates nothing.
 FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
+// The same for the type whose instance list is given.
+FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
 // The same for the list's type; the new instance as a sprite (null when it is none).
-Active* create_sprite(InstanceList& list, int32_t x, int32_t y, int32_t layer);
+Active* create_sprite(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
 
 // --- For-each passes
 

@@ -138,7 +138,7 @@ TEST_F(EditorListFunctions, BackPanelsAnchorPlacerAndMarkers) {
 
 TEST_F(EditorListFunctions, PackIconsAndPictureBanks) {
     FrameObject* icon = make("object013");
-    write_picture("Data/Worlds/pack/Sprites/icon.png", 9, 1, 0xFF00FF00u);
+    write_png("Data/Worlds/pack/Sprites/icon.png", 9, 1, 0xFF00FF00u);
     h.run_script("MF_loadpackicon(" + arg(icon) + ", 'pack', 'icon', 1)");
     EXPECT_EQ(frame_width(icon, 0, 31, 1), 9);
     Image* kept = frame_image(icon, 0, 31, 0);

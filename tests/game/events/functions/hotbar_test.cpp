@@ -41,8 +41,8 @@ protected:
 };
 
 TEST_F(HotbarFunctions, AThumbnailShowsItsPictureInItsPaletteColour) {
-    load_palette("thumbnail_palette.png");
-    write_picture("Data/Sprites/thumb.png", 3, 1, 0xFF0000FFu);
+    TestPalette palette(f);
+    write_png("Data/Sprites/thumb.png", 3, 1, 0xFF0000FFu);
     Strings r = h.results("MF_thumbnail('Sprites/', 'thumb', 0, 100, 50, 1, -3, 2.7, 7, 8, 'grp', 'key')");
     ASSERT_EQ(r.size(), 1u);
     FrameObject* t = f.instances_Editor_thumbnail_active.newest;
@@ -51,7 +51,7 @@ TEST_F(HotbarFunctions, AThumbnailShowsItsPictureInItsPaletteColour) {
     EXPECT_EQ(position_x(t), 100);
     EXPECT_EQ(position_y(t), 50);
     EXPECT_EQ(t->layer, &f.layers[1]);
-    EXPECT_EQ(rgb(t), palette_cell(0, 2));
+    EXPECT_EQ(rgb(t), TestPalette::colour(0, 2));
     EXPECT_EQ(frame_width(t, 0, 0, 0), 3);
     const double numbers[] = {1, 7, 8, 0, 0};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(num(t, k), numbers[k]) << k;
@@ -74,15 +74,15 @@ TEST_F(HotbarFunctions, AThumbnailShowsItsPictureInItsPaletteColour) {
 }
 
 TEST_F(HotbarFunctions, ThumbnailPicturesAndColoursChangeByKey) {
-    load_palette("key_palette.png");
+    TestPalette palette(f);
     std::vector<FrameObject*> keyed = thumbnails("g", "k"), other = thumbnails("g", "other");
     for (FrameObject* t : other) t->set_colour(0x123456);
     h.run_script("MF_thumbnail_updatecolour('k', 4.5, 1)");
-    for (FrameObject* t : keyed) EXPECT_EQ(rgb(t), palette_cell(4, 1)) << t->get_name()->view();
+    for (FrameObject* t : keyed) EXPECT_EQ(rgb(t), TestPalette::colour(4, 1)) << t->get_name()->view();
     for (FrameObject* t : other) EXPECT_EQ(rgb(t), 0x123456u);
 
-    write_picture("Data/Thumbs/new.png", 6, 1, 0xFF00FF00u);
-    write_picture("Data/Thumbs/turned.png", 2, 1, 0xFF00FF00u);
+    write_png("Data/Thumbs/new.png", 6, 1, 0xFF00FF00u);
+    write_png("Data/Thumbs/turned.png", 2, 1, 0xFF00FF00u);
     h.run_script("MF_thumbnail_updatesprite('k', 'Data/Thumbs/new.png')");
     EXPECT_EQ(frame_width(keyed[0], 0, 0, 0), 6);
     h.run_script("MF_thumbnail_loadimage(" + arg(other[0]) + ", 0, 0, 'Data/Thumbs/turned.png')");

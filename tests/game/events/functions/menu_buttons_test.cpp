@@ -114,7 +114,7 @@ TEST_F(MenuButtonFunctions, RemovingAButtonTakesItsPartsWithIt) {
 }
 
 TEST_F(MenuButtonFunctions, DisablingTouchesShownButtonsAndEnablingRestoresTheirColour) {
-    load_palette("button_palette.png");
+    TestPalette palette(f);
     FrameObject* a = named("Editor_editorbutton", "a");
     FrameObject* a2 = named("Editor_hotbarbutton", "a");
     FrameObject* hidden = named("Editor_spritebutton", "a");
@@ -133,18 +133,14 @@ TEST_F(MenuButtonFunctions, DisablingTouchesShownButtonsAndEnablingRestoresTheir
     h.clear_records();
     h.run_script("MF_disablebutton('a', 0)");
     EXPECT_EQ(num(a, 12), 0);
-    // The colour restore is a pass of another package's; while it is a placeholder, its calls.
-    int restored = h.placeholder_calls("button_colour_restore");
-    if (restored >= 0) EXPECT_EQ(restored, 2);
-    else for (FrameObject* o : {a, a2}) EXPECT_EQ(o->colour & 0xFFFFFF, palette_cell(2, 3));
+    for (FrameObject* o : {a, a2}) EXPECT_EQ(o->colour & 0xFFFFFF, TestPalette::colour(2, 3));
+    EXPECT_EQ(b->colour & 0xFFFFFF, 0x010101u);
     h.run_script("MF_disablebuttons(2)");
     for (FrameObject* o : {a, a2, b}) EXPECT_EQ(num(o, 12), 2);
     EXPECT_EQ(num(hidden, 12), 0);
     h.clear_records();
     h.run_script("MF_disablebuttons(0)");
-    restored = h.placeholder_calls("button_colour_restore");
-    if (restored >= 0) EXPECT_GE(restored, 3);
-    else EXPECT_EQ(b->colour & 0xFFFFFF, palette_cell(2, 3));
+    EXPECT_EQ(b->colour & 0xFFFFFF, TestPalette::colour(2, 3));
     EXPECT_EQ(hidden->colour & 0xFFFFFF, 0x010101u);
 }
 

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
-    write_picture("Data/Worlds/home/Sprites/tiled_32_1.png", 2, 2, 0xFF0000FFu);
+    write_png("Data/Worlds/home/Sprites/tiled_32_1.png", 2, 2, 0xFF0000FFu);
     struct Case {
         std::string call;
         std::string folder;  // string 8 of Data_editor afterwards
@@ -63,8 +63,8 @@ TEST_F(SpriteFunctions, RestoreDefaultsRunsADirectionPassEachForAUnitOnly) {
 }
 
 TEST_F(SpriteFunctions, LoadSpriteTakesThreeFramesFromTheChosenFolder) {
-    for (int k = 1; k <= 3; ++k) write_picture("Data/Sprites/walker_" + std::to_string(k) + ".png", k, 1, 0xFF0000FFu);
-    write_picture("Data/Worlds/home/Sprites/walker_1.png", 7, 1, 0xFF00FF00u);  // the world has frame 0 only
+    for (int k = 1; k <= 3; ++k) write_png("Data/Sprites/walker_" + std::to_string(k) + ".png", k, 1, 0xFF0000FFu);
+    write_png("Data/Worlds/home/Sprites/walker_1.png", 7, 1, 0xFF00FF00u);  // the world has frame 0 only
     h.run_script("MF_loadsprite(" + arg(unit) + ", 'walker', 5.9, 0)");
     EXPECT_EQ(frame_width(unit, 0, 5, 0), 1);
     EXPECT_EQ(frame_width(unit, 0, 5, 1), 2);
@@ -88,8 +88,8 @@ TEST_F(SpriteFunctions, LoadSpriteTakesThreeFramesFromTheChosenFolder) {
 }
 
 TEST_F(SpriteFunctions, SingleFramesComeFromTheSpritesFolderOrAGivenPath) {
-    write_picture("Data/Sprites/single.png", 4, 1, 0xFF0000FFu);
-    write_picture("Data/Worlds/home/special.png", 5, 1, 0xFF0000FFu);
+    write_png("Data/Sprites/single.png", 4, 1, 0xFF0000FFu);
+    write_png("Data/Worlds/home/special.png", 5, 1, 0xFF0000FFu);
     h.run_script("MF_defaultsprite(" + arg(unit) + ", 3, 1, 'single')");
     EXPECT_EQ(frame_width(unit, 0, 3, 1), 4);
     h.run_script("MF_loadsprite_special(" + arg(unit) + ", 9, 2, 'Data/Worlds/home/special.png')");
@@ -114,8 +114,8 @@ TEST_F(SpriteFunctions, SingleFramesComeFromTheSpritesFolderOrAGivenPath) {
 }
 
 TEST_F(SpriteFunctions, FindSpriteLooksInTheWorldOrTheGameFolder) {
-    write_picture("Data/Worlds/home/Sprites/own.png", 1, 1, 0xFF0000FFu);
-    write_picture("Data/Sprites/shared.png", 1, 1, 0xFF0000FFu);
+    write_png("Data/Worlds/home/Sprites/own.png", 1, 1, 0xFF0000FFu);
+    write_png("Data/Sprites/shared.png", 1, 1, 0xFF0000FFu);
     const std::pair<std::string, Strings> cases[] = {
         {"MF_findsprite('own.png', 0)", {"boolean true", "boolean false"}},
         {"MF_findsprite('own.png', 1)", {"boolean false"}},

@@ -123,7 +123,7 @@ TEST_F(TextPasses, ASignScriptThatIsNoFunctionIsReportedAndDrawsNothing) {
 }
 
 TEST_F(TextPasses, CustomTextsTakeTheirPaletteColourSizeAndPlace) {
-    load_palette("custom_text_palette.png");
+    TestPalette palette(f);
     set_num(f.instances_Data_general_5, 9, 2);
     FrameObject* text = make("Hud_customtext", 100, 50);
     set_str(text, 0, RuntimeString("Hello"));
@@ -132,7 +132,7 @@ TEST_F(TextPasses, CustomTextsTakeTheirPaletteColourSizeAndPlace) {
     set_num(text, 3, 4);
     set_num(text, 4, 5);
     set_num(text, 5, 6);
-    uint32_t c = palette_cell(3, 4);
+    uint32_t c = TestPalette::colour(3, 4);
     std::string colour = std::to_string(c & 0xFF) + "," + std::to_string((c >> 8) & 0xFF) + "," + std::to_string(c >> 16);
     run_text(text);
     EXPECT_EQ(queued(), Strings{"Hello 28 105 57 l " + colour});  // one pixel below: half the increment, less 1
