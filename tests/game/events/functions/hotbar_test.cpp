@@ -230,13 +230,18 @@ TEST_F(HotbarFunctions, LockingASlotFlashesItsButtonsAndClicks) {
 }
 
 TEST_F(HotbarFunctions, PickingAnObjectUpdatesTheHotbarAndTheCursor) {
+    f.group_editor = 1;
+    FrameObject* preview = make("Editor_preview_icon");
     h.clear_records();
     h.run_script("MF_pickobject('baba')");
     EXPECT_EQ(num(f.instances_Data_editor, 7), 10);
     EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), "baba");
-    std::vector<std::string> loops;
-    for (int32_t id : h.placeholders) loops.push_back(frame_placeholder_names[id]);
-    EXPECT_EQ(loops, (std::vector<std::string>{"loop_hotbar_updateslot", "loop_updatecursor", "loop_hotbar_pickselected"}));
+    EXPECT_EQ(h.placeholder_calls("loop_hotbar_updateslot"), 1);
+    EXPECT_EQ(h.placeholder_calls("loop_hotbar_pickselected"), 1);
+    // The cursor's loop shows the picked object in its preview.
+    ASSERT_EQ(h.call_names(), std::vector<std::string>{"updatecursorthumbnail"});
+    EXPECT_EQ(h.calls[0].args[0], "string baba");
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[1].substr(7))), preview);
 }
 
 }  // namespace

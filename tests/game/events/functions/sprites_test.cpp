@@ -55,11 +55,12 @@ TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
 }
 
 TEST_F(SpriteFunctions, RestoreDefaultsRunsADirectionPassEachForAUnitOnly) {
+    // Each pass of the loop runs its first event once.
     h.run_script("MF_restoredefaults(" + arg(unit) + ", 'x', 1)");
-    EXPECT_EQ(h.placeholder_calls("loop_restoredefaults"), 32);
+    EXPECT_EQ(h.placeholder_calls("restoredefaults_game_sprite"), 32);
     h.clear_records();
     for (const std::string& value : no_sprites()) h.run_script("MF_restoredefaults(" + value + ")");
-    EXPECT_EQ(h.placeholder_calls("loop_restoredefaults"), 32);  // the data object is an instance too
+    EXPECT_EQ(h.placeholder_calls("restoredefaults_game_sprite"), 32);  // the data object is an instance too
 }
 
 TEST_F(SpriteFunctions, LoadSpriteTakesThreeFramesFromTheChosenFolder) {

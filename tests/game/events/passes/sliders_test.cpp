@@ -103,17 +103,18 @@ TEST_F(SliderPasses, AKnobStandsOnItsBarAtTheValue) {
 TEST_F(SliderPasses, TheDragsEndSavesTheValueOnTheSettingsMenuOnly) {
     auto* settings = static_cast<INI*>(f.instances_Ini_settings.newest);
     ASSERT_NE(settings, nullptr);
-    set_num(bar, 5, 70);
+    int32_t before = settings->get_value(str_settings, RuntimeString("music"), -1);
+    set_num(bar, 5, 37);
     set_flag(knob, 1, true);
     set_str(f.instances_Data_editor, 2, RuntimeString("pause"));
     run(&Frames::foreach_slider_save, f.foreach_slider_save_slot, knob);
     EXPECT_FALSE(flag(knob, 1));
-    EXPECT_EQ(settings->get_value(str_settings, RuntimeString("music"), -1), -1);
+    EXPECT_EQ(settings->get_value(str_settings, RuntimeString("music"), -1), before);
     set_flag(knob, 1, true);
     set_str(f.instances_Data_editor, 2, RuntimeString("settings"));
     run(&Frames::foreach_slider_save, f.foreach_slider_save_slot, knob);
     EXPECT_FALSE(flag(knob, 1));
-    EXPECT_EQ(settings->get_value(str_settings, RuntimeString("music"), -1), 70);
+    EXPECT_EQ(settings->get_value(str_settings, RuntimeString("music"), -1), 37);
 }
 
 TEST_F(SliderPasses, KnobsScrollWithTheirBars) {
