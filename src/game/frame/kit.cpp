@@ -158,6 +158,10 @@ void every_set_visible(InstanceList& list, bool visible) {
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
 }
 
+void newest_set_visible(InstanceList& list, bool visible) {
+    if (list.newest) list.newest->set_visible(visible);
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {
