@@ -41,7 +41,9 @@ protected:
         std::ofstream(save_folder_path() + "/" + name, std::ios::binary) << text;
         ini_load(f.instances_Ini_save, get_save_folder() + RuntimeString("\\" + name));
     }
+    // An item of a save file on disk once the INI files waiting for their deferred save are saved.
     std::string saved(const std::string& name, const std::string& group, const std::string& item) {
+        flush_pending_ini_files();
         return ini_on_disk(save_folder_path() + "/" + name, group, item);
     }
 
