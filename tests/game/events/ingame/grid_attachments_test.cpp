@@ -45,6 +45,8 @@ TEST_F(GridAttachments, GridIconsSitInTheMiddleOfTheirCellAtTheZoom) {
 
 TEST_F(GridAttachments, DecorationsFollowTheirAnchorAndGoWithIt) {
     FrameObject* unit = make("object000", 200, 120);
+    set_num(unit, 0, 1), set_num(unit, 10, 3);  // already placed, and a kind of motion nothing moves
+    set_num(unit, 5, 0);                        // facing right: the offset of side 0
     FrameObject* decor = make("Level_decor");
     FrameObject* loose = make("Level_decor");
     set_num(decor, 0, fixed_value(unit));
