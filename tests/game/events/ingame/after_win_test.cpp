@@ -8,7 +8,7 @@
 
 namespace {
 
-using AfterWinTest = InGameTest;
+using AfterWinTest = RunningLevelTest;
 
 TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
     struct Case {
