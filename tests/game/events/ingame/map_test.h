@@ -16,13 +16,13 @@
 
 using Strings = std::vector<std::string>;
 
-class MapTest : public InGameTest {
+class MapTest : public RunningLevelTest {
 protected:
     Frames& f = h.frame();
 
     // The start leaves an input cooldown that nothing here counts down: an idle map has none.
     void SetUp() override {
-        InGameTest::SetUp();
+        RunningLevelTest::SetUp();
         set_num(f.instances_Data_general, 14, 0);
     }
 
