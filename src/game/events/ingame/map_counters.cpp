@@ -25,19 +25,18 @@ void every_num(InstanceList& list, int k, double value) {
 // Each counter `gap` pixels left of its icon (the k-th counter beside the k-th icon, cycling).
 void place_left_of(InstanceList& counters, InstanceList& icons, double gap) {
     select_all(&counters);
-    for_selected(counters, [&](FrameObject* o, int32_t k) { o->set_x(to_int(position_x(paired_newest(icons, k)) - gap)); });
+    for_selected(counters,
+                 [&](FrameObject* o, int32_t k) { o->set_x(to_int(position_x(paired_newest(icons, k)) - gap)); });
 }
 
-void show_slash(bool shown) {
-    if (FrameObject* s = slash()) s->set_visible(shown);
-}
+void show_slash(bool shown) { newest_set_visible(frames.instances_Hud_prizecount_slash, shown); }
 
 void shift_slash(double digits_width) {
     if (FrameObject* s = slash())
         s->set_x(to_int(position_x(s) - num(s, 0) * digits_width + num(s, 2)));
 }
 
-// The prize counter shows the world's total: left of its icon, without the needed number.
+// The prize counter shows the world's total, left of its icon.
 void show_world_total() {
     place_left_of(frames.instances_Hud_prizecount, frames.instances_Hud_prize, tile() * 1.2 * layout_scale());
     each_instance(frames.instances_Hud_prizecount, [](FrameObject* o) { set_num(o, 0, num(o, 1)); });
@@ -82,14 +81,16 @@ void Frames::map_counters_layout() {
 }
 
 void Frames::map_counters_two_digit_need() {
-    if (group_ingame && playing() &&
-        select_where(instances_Hud_prizecount_needed, [](FrameObject* o) { return num(o, 0) >= 10 && num(o, 0) < 100; }))
+    if (group_ingame && playing() && select_where(instances_Hud_prizecount_needed, [](FrameObject* o) {
+            return num(o, 0) >= 10 && num(o, 0) < 100;
+        }))
         shift_slash(7);
 }
 
 void Frames::map_counters_three_digit_need() {
-    if (group_ingame && playing() &&
-        select_where(instances_Hud_prizecount_needed, [](FrameObject* o) { return num(o, 0) >= 100 && num(o, 0) < 1000; }))
+    if (group_ingame && playing() && select_where(instances_Hud_prizecount_needed, [](FrameObject* o) {
+            return num(o, 0) >= 100 && num(o, 0) < 1000;
+        }))
         shift_slash(15);
 }
 
