@@ -162,6 +162,11 @@ void newest_set_visible(InstanceList& list, bool visible) {
     if (list.newest) list.newest->set_visible(visible);
 }
 
+void destroy_all(InstanceList& list) {
+    select_all(&list);
+    for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {
