@@ -10,7 +10,7 @@
 
 namespace {
 
-class DeveloperKeys : public MapTest {
+class MapDeveloperKeys : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(DeveloperKeys, TheKeysActOnlyWithTheDebugSettingAndTheWindowFocused) {
+TEST_F(MapDeveloperKeys, TheKeysActOnlyWithTheDebugSettingAndTheWindowFocused) {
     auto* list = static_cast<ListObject*>(f.instances_Debug_list.newest);
     ASSERT_NE(list, nullptr);
     FrameObject* unit = make("object000");
@@ -69,7 +69,7 @@ TEST_F(DeveloperKeys, TheKeysActOnlyWithTheDebugSettingAndTheWindowFocused) {
     EXPECT_FALSE(has(keys({SDLK_LCTRL}, SDLK_m), "victory()"));
 }
 
-TEST_F(DeveloperKeys, OpenAllOpensEveryLevelAndPathOfTheMap) {
+TEST_F(MapDeveloperKeys, OpenAllOpensEveryLevelAndPathOfTheMap) {
     FrameObject* closed = make("level");
     FrameObject* done = make("level");
     FrameObject* path = make("path");
@@ -87,7 +87,7 @@ TEST_F(DeveloperKeys, OpenAllOpensEveryLevelAndPathOfTheMap) {
     EXPECT_EQ(num(path, 11), 2);
 }
 
-TEST_F(DeveloperKeys, CompletingStoresTheOpenedLevelsInTheSaveFile) {
+TEST_F(MapDeveloperKeys, CompletingStoresTheOpenedLevelsInTheSaveFile) {
     open_save("0ke.ki", "[lake]\r\n1level=2\r\n");
     set_world("lake", "map");
     setting("debug", 1);
@@ -104,7 +104,7 @@ TEST_F(DeveloperKeys, CompletingStoresTheOpenedLevelsInTheSaveFile) {
     EXPECT_EQ(saved("0ke.ki", "lake", "2level"), "<missing>");
 }
 
-TEST_F(DeveloperKeys, ControlGClosesTheObjectsThePathsHold) {
+TEST_F(MapDeveloperKeys, ControlGClosesTheObjectsThePathsHold) {
     setting("debug", 1);
     FrameObject* unit = make("object000");
     FrameObject* path = make("path");
@@ -118,7 +118,7 @@ TEST_F(DeveloperKeys, ControlGClosesTheObjectsThePathsHold) {
 }
 
 // Cells of 24 pixels from the grid's corner, truncated toward zero.
-TEST_F(DeveloperKeys, AClickReportsTheCellUnderTheMouse) {
+TEST_F(MapDeveloperKeys, AClickReportsTheCellUnderTheMouse) {
     setting("debug", 1);
     FrameObject* corner = single(f.instances_Game_topleft, "Game_topleft");
     corner->set_position(100, 50);
