@@ -56,10 +56,14 @@ TEST_F(MapCounters, ThePrizeCounterShowsTheLevelsPrizesOnlyOnAMapThatNeedsSome) 
         EXPECT_EQ(shown(prize_icon), c.icons);
         EXPECT_EQ(shown(bonus_icon), c.icons);
         EXPECT_EQ(num(count, 4), c.shows >= 0 ? 1 : 0);
-        if (c.shows >= 0) EXPECT_EQ(num(count, 0), c.shows);
+        if (c.shows >= 0) {
+            EXPECT_EQ(num(count, 0), c.shows);
+        }
         EXPECT_EQ(num(needed, 4), c.with_need ? 1 : 0);
         EXPECT_EQ(shown(slash), c.with_need);
-        if (c.with_need) EXPECT_EQ(num(needed, 0), c.need);
+        if (c.with_need) {
+            EXPECT_EQ(num(needed, 0), c.need);
+        }
     }
 }
 

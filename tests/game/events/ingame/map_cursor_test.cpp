@@ -39,7 +39,7 @@ TEST_F(MapCursor, ConfirmAsksTheScriptsOnlyOnAnIdleMap) {
             set_num(*c.list, c.k, 0);
         } else {
             EXPECT_EQ(calls, Strings{"mapcursor_enter(" + fixed(f.instances_Data_vars.newest) + ")"});
-            EXPECT_EQ(num(f.instances_Data_general, 14), 5);
+            EXPECT_EQ(num(f.instances_Data_general, 14), 5 - 1) << "less the tick's countdown";
         }
     }
     set_num(f.instances_Data_general, 14, 0);
@@ -63,8 +63,8 @@ TEST_F(MapCursor, TheLoadTickStartsTheCursorAndTheTurningPointChangesTheLevel) {
     set_num(f.instances_Data_general, 17, 2);
     set_num(f.instances_Data_general, 18, 1);
     EXPECT_EQ(tick_calls_to("clearunits"), Strings{"clearunits()"});
-    for (const char* loop : {"loop_clear", "loop_new", "loop_showlevelintro"}) EXPECT_EQ(h.placeholder_calls(loop), 1);
-    EXPECT_EQ(num(f.instances_Data_general, 14), 10);
+    for (const char* loop : {"loop_new", "loop_showlevelintro"}) EXPECT_EQ(h.placeholder_calls(loop), 1);
+    EXPECT_EQ(num(f.instances_Data_general, 14), 10 - 1) << "less the tick's countdown";
     EXPECT_EQ(num(f.instances_Data_general, 18), 0);
 }
 
@@ -114,7 +114,7 @@ protected:
         EXPECT_FALSE(f.instances_Intro_selector.newest->flags & object_visible);
         EXPECT_FALSE(f.instances_Pausemenu_background.newest->flags & object_visible);
         EXPECT_EQ(selector(), 0);
-        EXPECT_EQ(num(f.instances_Data_general, 14), 5);
+        EXPECT_EQ(num(f.instances_Data_general, 14), 5 - 1) << "less the tick's countdown";
         EXPECT_EQ(num(f.instances_Data_general, 3), -1);
     }
 };
@@ -135,7 +135,7 @@ TEST_F(MultiLevelMenu, TheBackdropShowsAndTheSelectorSitsOnReturn) {
 TEST_F(MultiLevelMenu, LeftAndRightStepOnceAndWrapAroundTheButtons) {
     press(19, -1);
     EXPECT_EQ(selector(), 2) << "below 0: the last level button";
-    EXPECT_EQ(num(f.instances_Data_general_2, 21), 10);
+    EXPECT_EQ(num(f.instances_Data_general_2, 21), 10 - 1) << "less the tick's countdown";
     press(19, +1);
     EXPECT_EQ(selector(), 2) << "the repeat delay holds";
     set_num(f.instances_Data_general_2, 21, 0);

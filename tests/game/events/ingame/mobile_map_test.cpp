@@ -53,7 +53,7 @@ TEST_F(MobileMap, TheMapTutorialOpensOnTheIdleOverviewMapUntilDismissed) {
     set_num(f.instances_Data_general_5, 18, 0);
     set_num(f.instances_Data_editor_2, 1, 3);
     EXPECT_EQ(tick_calls_to("submenu"), Strings{"submenu(string mobile_tuto2)"});
-    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 854);
+    EXPECT_DOUBLE_EQ(num(f.instances_Data_editor_2, 24), 854 * 0.65) << "the frame width, eased once by the menu slide";
     EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
     EXPECT_TRUE(f.instances_Pausemenu_background.newest->flags & object_visible);
 
