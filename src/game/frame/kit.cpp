@@ -159,6 +159,10 @@ void every_set_visible(InstanceList& list, bool visible) {
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
 }
 
+void newest_set_visible(InstanceList& list, bool visible) {
+    if (list.newest) list.newest->set_visible(visible);
+}
+
 void destroy_all(InstanceList& list) {
     select_all(&list);
     for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });

@@ -197,6 +197,8 @@ template <class Group, class Keep, class Act>
 bool each_where(Group& group, Keep keep, Act act);
 template <class Group, class Act>
 bool each_instance(Group& group, Act act);
+// Shows or hides the newest instance of the list; nothing when it has none.
+void newest_set_visible(InstanceList& list, bool visible);
 // Every instance of the list destroyed (deferred); the instances for which keep(instance) holds
 // destroyed, true when any was.
 void destroy_all(InstanceList& list);

@@ -300,6 +300,17 @@ TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
     EXPECT_EQ(palette_colour(100000, 100000), 0u);
 }
 
+TEST_F(KitTest, OnlyTheNewestInstanceIsShownOrHiddenAndAMissingOneIsNoError) {
+    FrameObject* older = create_instance(f.instances_level, 0, 0, 1);
+    FrameObject* newer = create_instance(f.instances_level, 0, 0, 1);
+    newest_set_visible(f.instances_level, false);
+    EXPECT_TRUE(older->flags & object_visible);
+    EXPECT_FALSE(newer->flags & object_visible);
+    ASSERT_FALSE(exists(f.instances_Victoryblob));
+    newest_set_visible(f.instances_Victoryblob, false);
+    EXPECT_TRUE(placeholder_instance->flags & object_visible) << "the placeholder stays as it is";
+}
+
 }  // namespace
 
 namespace {

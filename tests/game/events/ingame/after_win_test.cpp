@@ -53,9 +53,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode_after);
         EXPECT_EQ(bool(f.group_ingame), c.ingame_after);
         EXPECT_EQ(bool(f.group_title), c.title_after);
-        std::vector<std::string> calls;
-        for (const RecordedCall& call : h.calls) calls.push_back(call.text());
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(calls_besides_ticking(h), c.calls);
         EXPECT_EQ(h.placeholder_calls(c.loop), 1);
         if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
         if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 5);

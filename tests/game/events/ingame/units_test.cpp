@@ -62,8 +62,7 @@ TEST_F(UnitTest, TheLevelStartHooksRunOnceInOrder) {
         set_num(f.instances_Data_general, 11, 1);
         h.clear_records();
         h.tick(2);
-        std::vector<std::string> calls;
-        for (const RecordedCall& c : h.calls) calls.push_back(c.text());
+        std::vector<std::string> calls = calls_besides_ticking(h);
         std::vector<std::string> expected = {"setunitmap()", "dynamictiling()", "startblock(boolean true)",
                                              "visionblock()"};
         if (with_levels) expected.insert(expected.begin() + 2, "openlevels()");

@@ -133,7 +133,10 @@ TEST_F(DeveloperKeys, VClearsTheDebugListForTheMenuReportOutsidePlay) {
         keys({SDLK_v}, false);
         EXPECT_EQ(h.call_count("menudebug"), c.reports ? 1 : 0)
             << c.debug << " " << c.mode;
-        EXPECT_EQ(debug_list()->get_count(), c.reports ? 0 : 1);
+        // In play the in-game V lists the rules, emptying the list first.
+        bool lists_rules = c.mode == 0 && std::string(c.debug) == "1";
+        EXPECT_EQ(h.call_count("listrules"), lists_rules ? 1 : 0);
+        EXPECT_EQ(debug_list()->get_count(), c.reports || lists_rules ? 0 : 1);
         tick();
     }
 }

@@ -91,7 +91,9 @@ TEST_F(InGamePasses, ADecorationWithoutTextGoesWithItsUnitsTextAndAnOrphanStays)
     FrameObject* decor = make("Level_decor", 5, 5);
     set_num(decor, 0, fixed_value(unit));
     FrameObject* orphan = make("Level_decor", 5, 5);
+    f.group_ingame = 0;  // the update that makes the stale value leaves the decorations alone
     set_num(orphan, 0, stale_value());
+    f.group_ingame = 1;
     FrameObject* wrong = make("Level_decor", 5, 5);
     set_num(wrong, 0, fixed_value(make("Letter")));  // not a level object
     run_pass_over_all(f.instances_Level_decor, f.foreach_level_decor_anchor_slot, &Frames::foreach_level_decor_anchor);
