@@ -15,6 +15,11 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The screen cell size in pixels: the tile size (number 9 of Data_general) times the zoom (number
+// 2 of Data_sprite).
+inline double cell_size() { return num(frames.instances_Data_general, 9) * num(frames.instances_Data_sprite, 2); }
+// The resample flag passed to every angle and scale change (number 20 of Data_general_3).
+inline bool resample_flag() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
 // The save record of the current world (group: string 1 of Data_general) in Ini_save: a level's
 // or a path's state by its key, 0 when missing.
 inline INI* save_record() { return static_cast<INI*>(frames.instances_Ini_save.newest); }

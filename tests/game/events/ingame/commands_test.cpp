@@ -45,7 +45,7 @@ TEST_F(CommandTest, EachHeldDirectionSendsItsCommandOncePerDelay) {
         set_control(c.axis, c.value);
         h.tick();
         EXPECT_EQ(calls(), std::vector<std::string>{c.call});
-        EXPECT_EQ(num(f.instances_Data_general_3, c.timer), 10);
+        EXPECT_EQ(num(f.instances_Data_general_3, c.timer), 10 - 1) << "the delay, counted down once in the tick";
         EXPECT_EQ(num(f.instances_Data_3d, 1), 1);
         h.tick();  // held: the repeat timer holds it back (the countdown events lower it)
         EXPECT_TRUE(calls().empty());

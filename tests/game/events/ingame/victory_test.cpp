@@ -32,8 +32,11 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks_to_transition);
-        ASSERT_EQ(int(h.calls.size()), c.hooks);
-        if (c.hooks) EXPECT_EQ(h.calls[0].text(), "do_mod_hook(string level_win_after)");
+        std::vector<std::string> hooks;  // the in-game tick calls other scripts too
+        for (const RecordedCall& call : h.calls)
+            if (call.name == "do_mod_hook") hooks.push_back(call.text());
+        ASSERT_EQ(int(hooks.size()), c.hooks);
+        if (c.hooks) EXPECT_EQ(hooks[0], "do_mod_hook(string level_win_after)");
         EXPECT_EQ(num(f.instances_Data_general, 20), 0);
         EXPECT_EQ(num(f.instances_Data_general, 19), 1);
         EXPECT_EQ(num(f.instances_Data_general, 18), 1);
