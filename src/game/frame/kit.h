@@ -201,6 +201,11 @@ bool each_instance(Group& group, Act act);
 inline void set_newest_visible(const InstanceList& list, bool visible) {
     if (list.newest) list.newest->set_visible(visible);
 }
+// Every instance of the list destroyed (deferred); the instances for which keep(instance) holds
+// destroyed, true when any was.
+void destroy_all(InstanceList& list);
+template <class Keep>
+bool destroy_where(InstanceList& list, Keep keep);
 
 // --- Creating instances
 

@@ -18,7 +18,10 @@ class KitTest : public ::testing::Test {
 protected:
     FrameHarness h;
     Frames& f = h.frame();
-    void SetUp() override { h.tick(); }
+    void SetUp() override {
+        h.tick();
+        h.clear_records();
+    }
     // Three new instances of one type (A, B, C in creation order) on layer 1.
     std::vector<FrameObject*> three(InstanceList& list, int32_t type_id) {
         std::vector<FrameObject*> made;
@@ -83,6 +86,17 @@ TEST_F(KitTest, OrJoinedBlocksActOnTheUnionOfWhatHeld) {
     EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
     EXPECT_FALSE(any_block({&list}, [&] { return select_where(list, [](FrameObject*) { return false; }); }));
     EXPECT_FALSE(any_selected(list));
+}
+
+TEST_F(KitTest, ListsAreDestroyedByATestOrWhole) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    EXPECT_TRUE(destroy_where(f.instances_Victoryblob, [&](FrameObject* o) { return o == abc[1]; }));
+    EXPECT_TRUE(abc[1]->flags & object_destroyed);
+    EXPECT_FALSE(abc[0]->flags & object_destroyed);
+    EXPECT_FALSE(destroy_where(f.instances_Prize, [](FrameObject*) { return true; }));
+    destroy_all(f.instances_Victoryblob);
+    for (FrameObject* o : abc) EXPECT_TRUE(o->flags & object_destroyed);
 }
 
 TEST(Kit, OnceActsOnTheFirstUpdateOfEachRunOfHoldingUpdates) {

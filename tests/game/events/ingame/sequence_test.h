@@ -13,14 +13,14 @@
 
 using Strings = std::vector<std::string>;
 
-class SequenceTest : public InGameTest {
+class SequenceTest : public RunningLevelTest {
 protected:
     Frames& f = h.frame();
     // The controller of the intro, the completion and the ending sequences.
     InstanceList& ending() { return f.instances_Data_ending; }
 
     void SetUp() override {
-        InGameTest::SetUp();
+        RunningLevelTest::SetUp();
         for (GameChannel& c : game_channels) c.sound_id = -1;
     }
     // The recorded calls of the named functions, in order, as text; the recorded calls are cleared
