@@ -18,9 +18,11 @@ protected:
         h.clear_records();
     }
     void set_control(int k, double value) { set_num(h.frame().instances_Data_controls, k, value); }
+    // The command calls ("command", "command_auto"; the in-game tick calls other scripts too).
     std::vector<std::string> calls() {
         std::vector<std::string> out;
-        for (const RecordedCall& c : h.calls) out.push_back(c.text());
+        for (const RecordedCall& c : h.calls)
+            if (c.name.rfind("command", 0) == 0) out.push_back(c.text());
         h.clear_records();
         return out;
     }

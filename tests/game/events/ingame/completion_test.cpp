@@ -157,7 +157,14 @@ TEST_F(Completion, TheMusicFadesIntoWindAndNoise) {
         set_channel_volume(game_channels, 0, c.music_before);
         set_channel_volume(game_channels, 1, c.wind_before);
         forget_sounds();
-        h.tick();
+        // The sequence's music events in their order, by themselves: in a whole tick the music's
+        // own fades and starts work on the same channels.
+        f.completion_music_fade_out();
+        f.completion_wind_start();
+        f.completion_wind_rise();
+        f.completion_wind_fall();
+        f.completion_noise_start();
+        f.completion_noise_rise();
         EXPECT_EQ(get_channel_volume(game_channels, 0), c.music_after);
         EXPECT_EQ(get_channel_volume(game_channels, 1), c.wind_after);
         EXPECT_EQ(sound_on(1), c.wind_sound);

@@ -117,7 +117,9 @@ TEST_F(IntroSkip, TheTouchEditionOpensItsFirstTutorialAtOneTwenty) {
         h.tick();
         const bool touch = edition == &str_m;
         EXPECT_EQ(calls_of({"submenu"}), touch ? Strings{"submenu(string mobile_tuto1)"} : Strings{});
-        EXPECT_EQ(num(f.instances_Data_editor_2, 24), touch ? 854 : 0);
+        // The menu slides in from the frame's width: later in the same tick it has eased 35 % of
+        // the way already.
+        EXPECT_DOUBLE_EQ(num(f.instances_Data_editor_2, 24), touch ? 854 * 0.65 : 0);
     }
 }
 

@@ -85,11 +85,13 @@ TEST_F(TitleCard, ClosingSendsTheLettersOffAndHoldsTheControlsBack) {
     set_num(letter, 12, 60);
     h.tick();
     EXPECT_DOUBLE_EQ(num(letter, 1), 1) << "pulled a fiftieth of the way";
+    set_num(f.instances_Data_general, 14, 1);  // the cooldown counts down in every tick
     set_num(f.instances_Data_controls, 8, 1);
     h.clear_records();
     h.tick();
     EXPECT_TRUE(calls_of({"closemenu"}).empty()) << "not during the cooldown";
     set_num(f.instances_Data_general, 14, 0);
+    set_num(f.instances_Data_controls, 8, 1);  // a press lasts its tick
     h.tick();
     EXPECT_EQ(calls_of({"closemenu"}).size(), 1u);
     EXPECT_EQ(num(letter, 6), 2);

@@ -11,14 +11,21 @@ namespace {
 
 class Undo : public SequenceTest {
 protected:
-    void SetUp() override {
-        SequenceTest::SetUp();
-        // Both direction sets held diagonally and the second idle control held: the command events
-        // then neither send a move nor clear the delay and the repeat timers.
+    // Both direction sets held diagonally and the second idle control held: the command events
+    // then neither send a move nor clear the delay and the repeat timers. The binding events clear
+    // the controls once a tick, so they are held again before every tick.
+    void hold_still() {
         for (int k : {1, 2, 9, 10, 11}) set_num(f.instances_Data_controls, k, 1);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            hold_still();
+            h.tick();
+        }
     }
     InstanceList& general() { return f.instances_Data_general; }
     void control(double pressed, double held) {
+        hold_still();
         set_num(f.instances_Data_controls, 6, pressed);
         set_num(f.instances_Data_controls, 7, held);
     }
@@ -43,7 +50,7 @@ TEST_F(Undo, AHoldRepeatsFasterTheLongerItLasts) {
     EXPECT_EQ(num(f.instances_Data_3d, 1), 0);
     EXPECT_FALSE(tick_undoes(0, 0));
     EXPECT_EQ(num(general(), 16), 0) << "let go: the next hold starts slow";
-    h.tick(10);
+    ticks(10);
     EXPECT_TRUE(tick_undoes(1, 1));
     EXPECT_EQ(num(general(), 3), 9 - 1) << "set to 9 and lowered in the same tick";
 }
@@ -83,14 +90,14 @@ TEST_F(Undo, APressNeedsANonNegativeDelayAndAHoldAZeroOne) {
 TEST_F(Undo, TheDelayAndTheCountdownsRunDownWithTheTicks) {
     set_num(general(), 3, 3);
     for (int k : {9, 10, 11, 12}) set_num(f.instances_Data_general_3, k, k - 7);  // 2, 3, 4, 5
-    h.tick(2);
+    ticks(2);
     EXPECT_EQ(num(general(), 3), 1);
     for (int k : {9, 10, 11, 12}) EXPECT_EQ(num(f.instances_Data_general_3, k), k - 9) << k;
-    h.tick(5);
+    ticks(5);
     EXPECT_EQ(num(general(), 3), 0);
     for (int k : {9, 10, 11, 12}) EXPECT_EQ(num(f.instances_Data_general_3, k), 0) << k;
     set_num(general(), 3, -5);
-    h.tick(3);
+    ticks(3);
     EXPECT_EQ(num(general(), 3), -5) << "a negative delay waits for another event";
 }
 

@@ -127,8 +127,10 @@ TEST_F(UnitAnimation, TheEffectTickAndColourCycleRunWhileNothingHoldsUp) {
     EXPECT_EQ(calls_of({"effects"}), (Strings{"effects(integer 99)", "effects(integer 100)", "effects(integer 1)"}));
     h.tick(7);
     EXPECT_EQ(calls_of({"unitcoloureffect"}).size(), 1u) << "every 10th tick";
-    set_num(f.instances_Data_general, 14, 3);
-    h.tick(20);
+    for (int i = 0; i < 20; ++i) {
+        set_num(f.instances_Data_general, 14, 3);  // a cooldown (counted down once a tick) held up
+        h.tick();
+    }
     EXPECT_TRUE(calls_of({"effects", "unitcoloureffect"}).empty());
     set_num(f.instances_Data_general, 14, 0);
     set_num(f.instances_Data_general, 22, 1);
