@@ -1,5 +1,6 @@
 #include "game/frame/kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -253,6 +254,15 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random) {
     int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
     std::string name = stem + std::to_string(variant);
     play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+void fade_channel_down(uint32_t channel, double step) {
+    set_channel_volume(game_channels, channel, get_channel_volume(game_channels, channel) - step);
+}
+
+void fade_channel_up(uint32_t channel, double step) {
+    double music = num(frames.instances_Data_general_3, 4);
+    set_channel_volume(game_channels, channel, std::min(music, get_channel_volume(game_channels, channel) + step));
 }
 
 // --- Palette colours

@@ -153,6 +153,8 @@ void ini_set_string(const InstanceList& list, const RuntimeString& group, const 
 // A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
 // instance's image; 0 outside the image or without the object.
 uint32_t palette_colour(int32_t x, int32_t y);
+// The opacity byte of an instance's tint (255 = opaque); the three colour bytes are kept.
+inline void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | alpha << 24; }
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -304,6 +306,10 @@ void play_event_sound(const RuntimeString& name);
 // The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+// Fades of a numbered channel (0 to 31): its volume lowered by step (not below 0), or raised by
+// step but not above the music volume (number 4 of Data_general_3).
+void fade_channel_down(uint32_t channel, double step);
+void fade_channel_up(uint32_t channel, double step);
 
 // --- Palette colours
 

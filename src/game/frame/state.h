@@ -16,6 +16,11 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The screen cell size in pixels: the tile size (number 9 of Data_general) times the zoom (number
+// 2 of Data_sprite).
+inline double cell_size() { return num(frames.instances_Data_general, 9) * num(frames.instances_Data_sprite, 2); }
+// The resample flag passed to every angle and scale change (number 20 of Data_general_3).
+inline bool resample_flag() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
 // The developer setting "debug" of the group "settings" in the settings file (0 when missing).
 inline int32_t debug_setting() { return ini_value(frames.instances_Ini_settings, str_settings, str_debug); }
 // Cell (column, row) of the controls array (the object "Array"): column 0 keyboard key codes and

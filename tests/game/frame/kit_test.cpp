@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
@@ -344,6 +345,28 @@ TEST(Kit, ScriptPathsStayBelowTheGameFolder) {
 TEST(Kit, TextSizesAreThoseOfAScreen) {
     for (int32_t size : {1, 14, max_text_size}) EXPECT_TRUE(is_text_size(size)) << size;
     for (int32_t size : {0, -14, max_text_size + 1, INT_MIN}) EXPECT_FALSE(is_text_size(size)) << size;
+TEST_F(KitTest, OpacitySetsTheColoursTopByte) {
+    FrameObject* older = create_instance(f.instances_Victoryblob, 0, 0, 1);
+    FrameObject* newer = create_instance(f.instances_Victoryblob, 0, 0, 1);
+    newer->set_colour(0x123456);
+    set_alpha(newer, 7);
+    EXPECT_EQ(newer->colour, 0x07123456u);
+}
+
+TEST_F(KitTest, ChannelFadesStayWithinZeroAndTheMusicVolume) {
+    set_num(f.instances_Data_general_3, 4, 50);
+    struct Case {
+        double before, step;
+        bool up;
+        double after;
+    };
+    for (const Case& c : {Case{10, 3, true, 13}, Case{49, 3, true, 50}, Case{70, 1, true, 50}, Case{2, 3, false, 0},
+                          Case{40, 6, false, 34}}) {
+        set_channel_volume(game_channels, 5, c.before);
+        if (c.up) fade_channel_up(5, c.step);
+        else fade_channel_down(5, c.step);
+        EXPECT_EQ(get_channel_volume(game_channels, 5), c.after) << c.before << " " << c.step << " " << c.up;
+    }
 }
 
 }  // namespace
