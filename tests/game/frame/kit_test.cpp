@@ -345,8 +345,9 @@ TEST(Kit, ScriptPathsStayBelowTheGameFolder) {
 TEST(Kit, TextSizesAreThoseOfAScreen) {
     for (int32_t size : {1, 14, max_text_size}) EXPECT_TRUE(is_text_size(size)) << size;
     for (int32_t size : {0, -14, max_text_size + 1, INT_MIN}) EXPECT_FALSE(is_text_size(size)) << size;
+}
+
 TEST_F(KitTest, OpacitySetsTheColoursTopByte) {
-    FrameObject* older = create_instance(f.instances_Victoryblob, 0, 0, 1);
     FrameObject* newer = create_instance(f.instances_Victoryblob, 0, 0, 1);
     newer->set_colour(0x123456);
     set_alpha(newer, 7);

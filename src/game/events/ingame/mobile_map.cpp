@@ -14,8 +14,6 @@ bool on_mobile_map(bool on_283) {
            string_equals(&str(general, 2), &str_283level) == on_283 && num(frames.instances_Data_editor, 17) == 1;
 }
 
-void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | alpha << 24; }
-
 void every_alpha(InstanceList& list, uint32_t alpha) {
     each_instance(list, [&](FrameObject* o) { set_alpha(o, alpha); });
 }
