@@ -10,8 +10,10 @@
 #include "objects/active.h"
 #include "objects/create_by_name.h"
 #include "objects/display_objects.h"
+#include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
+#include "platform/outside_name.h"
 #include "runtime/fixed_value.h"
 
 int32_t named_loop_depth;
@@ -143,6 +145,10 @@ FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32
     return instance;
 }
 
+FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return create_instance(int32_t(&list - frames.instance_lists), x, y, layer);
+}
+
 // --- Numbers
 
 double cosd(double degrees) {
@@ -159,6 +165,54 @@ int32_t runtime_random(int32_t n) { return int32_t((int64_t(shared_random()) * n
 
 double fixed_value(FrameObject* instance) { return object_to_fixed(instance); }
 FrameObject* object_from_fixed(double value) { return fixed_to_object(value); }
+
+Active* active_from_fixed(double value) {
+    FrameObject* o = fixed_to_object(value);
+    if (!o || o->type_id < first_object_type_id || o->type_id >= first_object_type_id + object_type_count ||
+        object_type(o->type_id).base != ObjectBase::Active)
+        return nullptr;
+    return static_cast<Active*>(o);
+}
+
+// --- Files and INI objects
+
+bool inside_name(std::string_view name, const char* what) {
+    for (size_t start = 0; start < name.size();) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (end > start && !is_safe_outside_name(name.substr(start, end - start))) {
+            log_line("Refused ", what, " \"", name, "\": a file name may not leave its folder");
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+INI* ini_of(const InstanceList& list) { return static_cast<INI*>(list.newest); }
+
+int32_t ini_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t fallback) {
+    INI* ini = ini_of(list);
+    return ini ? ini->get_value(group, key, fallback) : fallback;
+}
+
+RuntimeString ini_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key) {
+    INI* ini = ini_of(list);
+    return ini ? ini->get_string(group, key) : RuntimeString();
+}
+
+void ini_set_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t value) {
+    if (INI* ini = ini_of(list)) ini->set_value(group, key, value);
+}
+
+void ini_set_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key,
+                  const RuntimeString& value) {
+    if (INI* ini = ini_of(list)) ini->set_string(group, key, value);
+}
+
+void ini_load(const InstanceList& list, const RuntimeString& path) {
+    if (INI* ini = ini_of(list)) ini->load(path, false);
+}
 
 // --- Sounds
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <tuple>
 
 #include "objects/random.h"
@@ -130,6 +131,9 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
+// The frame position of an instance: its layer's origin plus its own position.
+inline int32_t frame_x(const FrameObject* o) { return (o->layer ? o->layer->origin_x : 0) + o->x; }
+inline int32_t frame_y(const FrameObject* o) { return (o->layer ? o->layer->origin_y : 0) + o->y; }
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -174,6 +178,8 @@ bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer);
 // The same by object name; an unknown name logs and creates nothing.
 FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
+// The same for the type whose instance list is given.
+FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
 
 // --- For-each passes
 
@@ -238,6 +244,9 @@ inline RuntimeString script_string(int i) { return get_lua_result_string(i); }
 // An instance as the number a script receives, and back (none for anything that is not one).
 double fixed_value(FrameObject* instance);
 FrameObject* object_from_fixed(double value);
+// The sprite (an Active) that a number names, or null: also for an instance of another class.
+class Active;
+Active* active_from_fixed(double value);
 
 // --- Sounds
 
@@ -247,6 +256,24 @@ void play_event_sound(const RuntimeString& name);
 // The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+
+// --- Files and INI objects
+
+// A name from outside (level data, a script argument) that a path joins below one of the game's
+// folders: true when it is empty or each of its backslash- or '/'-separated parts is a safe outside
+// name, so that the path stays inside that folder; otherwise a log line naming `what` and false.
+bool inside_name(std::string_view name, const char* what);
+
+// The newest instance of an INI list (null when it has none) and its values: a missing object,
+// group or key reads as the fallback or the empty string, and writes to a missing object go nowhere.
+class INI;
+INI* ini_of(const InstanceList& list);
+int32_t ini_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t fallback = 0);
+RuntimeString ini_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key);
+void ini_set_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t value);
+void ini_set_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key,
+                  const RuntimeString& value);
+void ini_load(const InstanceList& list, const RuntimeString& path);
 
 // --- Tests: what the dispatchers call (only in test builds)
 
