@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include "game/constants/string_constants.h"
+#include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "render/image_bank.h"
 #include "render/image_files.h"
+#include "support/stdout_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +23,8 @@ void LevelTest::SetUp() {
              "function(x, y) if x == 1 and y == 0 then return 'object001' elseif x == 0 and y == 5 then "
              "return 'object002' end return 'no_such_object' end");
     h.tick();
+    // What the start-of-frame events give the parsers.
+    static_cast<StringParser*>(f.instances_String_Parser_comma.newest)->add_delimiter(str_COMMA);
     set_str(f.instances_Data_general, 1, RuntimeString("fixture"));
     set_num(f.instances_Data_general, 9, 24);
 }
@@ -85,4 +90,14 @@ std::vector<FrameObject*> LevelTest::all(const InstanceList& list) {
     for (size_t i = 1; i < list.slots.size(); ++i)
         if (FrameObject* o = list.slots[i].instance; o && !(o->flags & object_destroyed)) out.push_back(o);
     return out;
+}
+
+std::string LevelTest::logged(const std::function<void()>& run) {
+    StdoutCapture out;
+    {
+        LogEnabledScope logging;
+        run();
+    }
+    log_flush();
+    return out.text();
 }

@@ -4,6 +4,7 @@
 // TileMap::save, pictures by the PNG writer. The harness then runs the real loops on them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ protected:
 
     // The recorded calls of one script function, as text.
     std::vector<std::string> calls_of(const std::string& name) const;
+    // What the program logged while `run` ran.
+    static std::string logged(const std::function<void()>& run);
     // Every instance of a list, oldest first.
     static std::vector<FrameObject*> all(const InstanceList& list);
 };

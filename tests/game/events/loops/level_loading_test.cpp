@@ -3,10 +3,12 @@
 #include "../level_fixture.h"
 
 #include "game/constants/string_constants.h"
+#include "game/events/ingame/level_files.h"
 #include "objects/active.h"
 #include "objects/tile_map.h"
 #include "render/image.h"
-#include "support/stdout_capture.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -156,6 +158,44 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
                                                "loadlevelcompletion", "updatecolours", "createobjectpalette", "code",
                                                "mapcursor_load", "undostate", "startblock", "animate", "clear",
                                                "undostate", "code", "cursorcheck", "do_mod_hook"}));
+}
+
+TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
+    // Names that try to leave the world's folder, counts no level needs, names of no object type,
+    // files that are missing (no map at all: the room is taken as 0 x 0).
+    const std::string escape = "..\\..\\..\\quillow-escape";
+    write_data(world_path("bad", ".ld"),
+               {{"general", "levels", "2000000000"}, {"general", "paths", "99999"}, {"general", "specials", "-5"},
+                {"general", "palette", escape + ".png"}, {"general", "contrastpalette", escape},
+                {"general", "customobjects", "x"}, {"images", "total", "70000"}, {"images", "0", escape},
+                {"levels", "0file", escape}, {"levels", "1file", "C:\\Windows\\x"},
+                {"tiles", "changed", "object001,object001,no_such_object,"}, {"tiles", "changed_count", "2000000000"},
+                {"tiles", "object001_image", escape}});
+    h.answer("getpath", {"'../../'"});
+    std::string log = logged([&] { start_level("bad"); });
+
+    EXPECT_NE(log.find("Room size: the tile map has no layer 0"), std::string::npos);
+    EXPECT_NE(log.find("Level data states 2000000000 level rows; reading the first 4096"), std::string::npos);
+    EXPECT_NE(log.find("Refused level file name"), std::string::npos);
+    EXPECT_NE(log.find("Refused palette folder"), std::string::npos);
+    EXPECT_NE(log.find("Refused picture name"), std::string::npos);
+    EXPECT_NE(log.find("No object type named \"no_such_object\""), std::string::npos);
+    EXPECT_NE(log.find("changed objects at once"), std::string::npos);
+    EXPECT_EQ(all(f.instances_level).size(), size_t(max_level_rows));
+    EXPECT_EQ(calls_of("addpath").size(), size_t(max_level_rows));
+    EXPECT_TRUE(calls_of("addspecial").empty());
+    EXPECT_EQ(all(f.instances_Background_image).size(), size_t(max_level_rows));
+    // Nothing was read or made outside the game's folder, and the map's data file stays current.
+    for (const char* outside : {"../quillow-escape", "../../quillow-escape", "../../../quillow-escape", "C:"})
+        EXPECT_FALSE(std::filesystem::exists(outside)) << outside;
+    EXPECT_EQ(ini_int(f.instances_Ini_levels, str_general, str_levels), 2000000000);
+    EXPECT_EQ(num(f.instances_Data_general, 10), 0);
+
+    // A world name that leaves the worlds' folder opens no file of it.
+    set_str(f.instances_Data_general, 1, RuntimeString(escape));
+    log = logged([&] { start_level("bad"); });
+    EXPECT_NE(log.find("Refused world name"), std::string::npos);
+    EXPECT_EQ(ini_int(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 
 }  // namespace
