@@ -78,6 +78,11 @@ void LevelTest::start_level(const std::string& stem) {
 
 TileMap* LevelTest::map() { return static_cast<TileMap*>(f.instances_Tile_Map.newest); }
 
+void LevelTest::room(int w, int h) {
+    map()->delete_all_layers();
+    for (int layer = 0; layer < 3; ++layer) map()->add_layer(w, h);
+}
+
 std::vector<std::string> LevelTest::calls_of(const std::string& name) const {
     std::vector<std::string> out;
     for (const RecordedCall& c : h.calls)

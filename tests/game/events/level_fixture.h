@@ -46,6 +46,8 @@ protected:
     // Starts level `stem` of the world as a player does: the loop "new", which runs "load".
     void start_level(const std::string& stem);
     TileMap* map();
+    // Gives the frame's tile map three empty layers of w x h cells instead of its own.
+    void room(int w, int h);
 
     // The recorded calls of one script function, as text.
     std::vector<std::string> calls_of(const std::string& name) const;
