@@ -120,6 +120,20 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+bool select_just(InstanceList& list, FrameObject* instance) {
+    select_none(list);
+    if (instance && instance->type_id >= 0 && instance->type_id < instance_list_count &&
+        &frames.instance_lists[instance->type_id] == &list)
+        select_only(list, instance);
+    return any_selected(list);
+}
+
+bool select_just(const Qualifier& qualifier, FrameObject* instance) {
+    bool any = false;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l) any |= select_just(**l, instance);
+    return any;
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {

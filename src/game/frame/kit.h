@@ -93,6 +93,17 @@ inline bool timer_condition(float& timer, double period) {
     return true;
 }
 
+// A count of things made in one update, held to a limit: true while `made` is below the limit
+// (the caller counts what it makes); the count starts again in every update.
+struct UpdateBudget {
+    int32_t made;
+    int32_t update;  // the update counted in, + 1
+};
+inline bool within_budget(UpdateBudget& budget, int32_t limit, int32_t update_count) {
+    if (budget.update != update_count + 1) budget = {0, update_count + 1};
+    return budget.made < limit;
+}
+
 // --- Single objects: the newest instance of a list, else the placeholder instance
 
 inline FrameObject* newest(const InstanceList& list) { return list.newest ? list.newest : placeholder_instance; }
@@ -165,6 +176,11 @@ FrameObject* paired_selected(const InstanceList& list, int32_t k);
 FrameObject* paired_newest(const InstanceList& list, int32_t k);
 // Makes the instance the only selected one of its list (what creating an instance does).
 void select_only(InstanceList& list, FrameObject* instance);
+// What selecting every instance of the list (or qualifier) and keeping the one a fixed value
+// names leaves, without walking the instances: that instance alone when it is one of them, else
+// nothing selected (false).
+bool select_just(InstanceList& list, FrameObject* instance);
+bool select_just(const Qualifier& qualifier, FrameObject* instance);
 // An event with condition blocks joined by "or": each block starts with nothing selected in the
 // lists and selects what it needs; the lists are left with the union of what the blocks that held
 // selected. True when any block held.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/constants/string_constants.h"
+#include "objects/active.h"
 #include "support/frame_harness.h"
 
 namespace {
@@ -175,6 +176,59 @@ TEST_F(KitTest, ForEachVisitsTheSnapshotNewestFirstAndReleasesIt) {
     bool ran = false;
     for_each_selected(f.instances_Prize, slot, [&] { ran = true; });
     EXPECT_FALSE(ran);
+}
+
+TEST_F(KitTest, AnInstanceNamedByANumberIsSelectedAloneOrNotAtAll) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    select_all(&f.instances_Prize);
+    EXPECT_TRUE(select_just(f.qualifier_3, abc[1]));  // the effect objects hold Victoryblob
+    std::vector<FrameObject*> seen;
+    for_selected(f.qualifier_3, [&](FrameObject* o, int32_t) { seen.push_back(o); });
+    EXPECT_EQ(seen, std::vector<FrameObject*>{abc[1]});
+    EXPECT_FALSE(select_just(f.instances_Prize, abc[1]));  // another type's instance
+    EXPECT_FALSE(select_just(f.instances_Victoryblob, nullptr));
+    EXPECT_FALSE(any_selected(f.instances_Victoryblob));
+    // Only sprites come back as sprites.
+    EXPECT_EQ(active_from_fixed(fixed_value(abc[0])), static_cast<Active*>(abc[0]));
+    EXPECT_EQ(active_from_fixed(fixed_value(f.instances_Ini_save.newest)), nullptr);
+    EXPECT_EQ(active_from_fixed(12.5), nullptr);
+    EXPECT_EQ(create_instance(f.instances_Prize, 3, 4, 1)->type_id, int32_t(&f.instances_Prize - f.instance_lists));
+    EXPECT_EQ(frame_x(f.instances_Prize.newest), 3);
+}
+
+TEST_F(KitTest, OutsideNamesStayInsideTheirFolder) {
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {{"", true},           {"level.ld", true},       {"Worlds\\keki\\", true},
+                          {"a/b\\c", true},      {"..", false},            {"Worlds\\..\\..\\x", false},
+                          {"../x", false},      {"C:\\x", false},          {"a\\.\\b", false}};
+    for (const Case& c : cases) EXPECT_EQ(inside_name(c.name, "test name"), c.inside) << c.name;
+}
+
+TEST_F(KitTest, IniValuesOfAMissingObjectReadAsDefaults) {
+    RuntimeString group("g"), key("k");
+    ini_set_int(f.instances_Ini_map, group, key, 12);
+    EXPECT_EQ(ini_int(f.instances_Ini_map, group, key), 12);
+    EXPECT_EQ(ini_text(f.instances_Ini_map, group, key), "12");
+    EXPECT_EQ(ini_int(f.instances_Ini_map, group, RuntimeString("missing"), 7), 7);
+    select_all(&f.instances_Ini_map);
+    f.instances_Ini_map.newest->destroy();
+    f.process_destroy_queue();
+    EXPECT_EQ(ini_int(f.instances_Ini_map, group, key, -1), -1);
+    EXPECT_EQ(ini_text(f.instances_Ini_map, group, key), "");
+    ini_set_text(f.instances_Ini_map, group, key, RuntimeString("x"));  // goes nowhere
+}
+
+TEST_F(KitTest, ABudgetCountsPerUpdate) {
+    UpdateBudget budget{};
+    EXPECT_TRUE(within_budget(budget, 2, 10));
+    budget.made = 2;
+    EXPECT_FALSE(within_budget(budget, 2, 10));
+    EXPECT_TRUE(within_budget(budget, 2, 11));
+    EXPECT_EQ(budget.made, 0);
 }
 
 }  // namespace

@@ -10,6 +10,15 @@ int32_t level_row_count(int32_t count, const char* what) {
     return max_level_rows;
 }
 
+bool level_object_budget(UpdateBudget& budget, int32_t limit, const char* what) {
+    if (within_budget(budget, limit, frames.loop_count)) return true;
+    if (budget.made == limit) {
+        ++budget.made;  // logged once per update
+        log_line("Level data asks for more than ", limit, " ", what, " at once; no more are made");
+    }
+    return false;
+}
+
 RuntimeString row_key(int32_t i, const RuntimeString& field) { return string_from_int(i) + field; }
 
 RuntimeString world_file(const RuntimeString& stem, const RuntimeString& extension) {
@@ -32,8 +41,7 @@ void cell_centre(double x, double y, int32_t& px, int32_t& py) { cell_point(x, y
 void cell_corner(double x, double y, int32_t& px, int32_t& py) { cell_point(x, y, 0, px, py); }
 
 bool select_current_level_icon() {
-    FrameObject* icon = object_from_fixed(num(frames.instances_Data_vars, 0));
-    return icon && select_where(frames.instances_level, [icon](FrameObject* o) { return o == icon; });
+    return select_just(frames.instances_level, object_from_fixed(num(frames.instances_Data_vars, 0)));
 }
 
 TileMap* tile_map(const char* what) {

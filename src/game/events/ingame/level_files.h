@@ -10,6 +10,15 @@ constexpr int32_t max_level_rows = 4096;
 // The count held to 0 .. max_level_rows; a larger one is logged with `what`.
 int32_t level_row_count(int32_t count, const char* what);
 
+// Instances that level data makes in one update are held to a budget: a map or a list from
+// outside could ask for millions. Units from cells and grid lines share one; the temporary
+// objects of the change lists, all made on one spot, have a smaller one of their own.
+constexpr int32_t max_level_objects = 65536;
+constexpr int32_t max_change_objects = max_level_rows;
+// True while the budget allows one more (the caller counts what it makes in budget.made); when
+// it is spent, logs once for the update and gives false.
+bool level_object_budget(UpdateBudget& budget, int32_t limit, const char* what);
+
 // The key of row i's field: the decimal i followed by the field's name ("0name", "12X").
 RuntimeString row_key(int32_t i, const RuntimeString& field);
 

@@ -52,9 +52,7 @@ void load_picture(Frames& f, int32_t i, const RuntimeString& name, bool three) {
 
 // Scales the picture number 0 of Data_vars names by number k of Data_sprite.
 void scale_picture(Frames& f, int k) {
-    FrameObject* picture = object_from_fixed(num(f.instances_Data_vars, 0));
-    if (!picture || !select_where(f.instances_Background_image, [picture](FrameObject* o) { return o == picture; }))
-        return;
+    if (!select_just(f.instances_Background_image, object_from_fixed(num(f.instances_Data_vars, 0)))) return;
     bool resample = to_int(num(f.instances_Data_general_3, 20)) != 0;
     float scale = float(num(f.instances_Data_sprite, k));
     for_selected(f.instances_Background_image,

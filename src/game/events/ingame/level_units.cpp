@@ -23,11 +23,17 @@ void create_cell_unit(Frames& f, int32_t layer) {
     int32_t x = column(), y = row();
     int32_t tile_x = map->get_tile_x(layer, x, y), tile_y = map->get_tile_y(layer, x, y);
     if (tile_x <= 0 && tile_y <= 0) return;
+    if (!level_object_budget(f.level_objects, max_level_objects, "units")) {
+        f.loop(Loop::y).running = 0;
+        f.loop(Loop::x).running = 0;
+        return;
+    }
     call_script(str_loadtile, tile_x, tile_y);
     int32_t px, py;
     cell_centre(x, y, px, py);
     FrameObject* unit = create_instance_by_name(script_string(1), px, py, 0);
     if (!unit) return;
+    ++f.level_objects.made;
     set_num(unit, 3, x);
     set_num(unit, 4, y);
     set_num(unit, 5, map->get_data(layer, x, y));

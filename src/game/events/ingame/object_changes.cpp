@@ -23,8 +23,7 @@ void replace_icon_slot(Frames& f, const RuntimeString& path, int32_t i) {
 // Selects, among the in-game units, the one number 0 of Data_vars names (the change's temporary
 // object); false when it names none of them.
 bool select_change_object(Frames& f) {
-    FrameObject* object = object_from_fixed(num(f.instances_Data_vars, 0));
-    return object && select_where(f.qualifier_1, [object](FrameObject* o) { return o == object; });
+    return select_just(f.qualifier_1, object_from_fixed(num(f.instances_Data_vars, 0)));
 }
 
 // The save file's group of this level's conversion rows: world + "_" + level + "_convert".

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/constants/string_constants.h"
+#include "game/events/ingame/level_files.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
 
@@ -16,8 +17,13 @@ void inner_grid_line(InstanceList& list, int32_t x, int32_t y, int32_t index, bo
     if (num(f.instances_Data_general_2, 8) != 0) return;
     double t = num(f.instances_Data_general, 9), z = num(f.instances_Data_sprite, 2);
     FrameObject* corner = newest(f.instances_Game_topleft);
+    if (!level_object_budget(f.level_objects, max_level_objects, "grid lines")) {
+        f.loop(vertical ? Loop::gridx : Loop::gridy).running = 0;
+        return;
+    }
     auto* line = static_cast<Active*>(create_instance(list, x, y, 0));
     if (!line) return;
+    ++f.level_objects.made;
     double along = (index + 2) * t * z, across = z * t;
     if (vertical) {
         line->set_x(to_int(frame_x(corner) + along));

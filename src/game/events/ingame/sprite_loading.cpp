@@ -77,7 +77,7 @@ void Frames::restore_world_from_0() { restore_direction(*this, 0, Restore::from_
 
 void Frames::ctile_image_load() {
     Active* sprite = active_from_fixed(num(instances_Data_vars, 0));
-    if (!sprite || !select_where(qualifier_1, [sprite](FrameObject* o) { return o == sprite; })) return;
+    if (!sprite || !select_just(qualifier_1, sprite)) return;
     const RuntimeString& folder = str(instances_Data_editor, 8);
     const RuntimeString& name = str(instances_Data_editor, 7);
     if (!inside_name(folder, "sprite folder") || !inside_name(name, "sprite name")) return;

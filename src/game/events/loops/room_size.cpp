@@ -56,9 +56,14 @@ FrameObject* topleft() { return newest(frames.instances_Game_topleft); }
 
 // A grid line across the whole room (grid styles other than 0): made on layer 0, placed, sized,
 // tinted with the palette's line colour, at the back and unturned.
-Active* full_grid_line(InstanceList& list, int32_t x, int32_t y) {
+Active* full_grid_line(InstanceList& list, Loop loop, int32_t x, int32_t y) {
+    if (!level_object_budget(frames.level_objects, max_level_objects, "grid lines")) {
+        frames.loop(loop).running = 0;
+        return nullptr;
+    }
     auto* line = static_cast<Active*>(create_instance(list, x, y, 0));
     if (!line) return nullptr;
+    ++frames.level_objects.made;
     line->set_colour(palette_colour(1, 2));
     move_to_back(line);
     line->set_angle(0, false);
@@ -158,7 +163,7 @@ void Frames::loop_grid() {
 void Frames::loop_gridx() {
     gridx_line_inner();
     if (grid_style() == 0) return;
-    if (Active* line = full_grid_line(instances_Grid_vertical, -5, -58)) {
+    if (Active* line = full_grid_line(instances_Grid_vertical, Loop::gridx, -5, -58)) {
         double step = tile() * scale();
         line->set_x(to_int(frame_x(topleft()) + loop(Loop::gridx).index * step));
         line->set_y(frame_y(topleft()));
@@ -169,7 +174,7 @@ void Frames::loop_gridx() {
 void Frames::loop_gridy() {
     gridy_line_inner();
     if (grid_style() == 0) return;
-    if (Active* line = full_grid_line(instances_Grid_horizontal, 5, -88)) {
+    if (Active* line = full_grid_line(instances_Grid_horizontal, Loop::gridy, 5, -88)) {
         double step = tile() * scale();
         line->set_x(frame_x(topleft()));
         line->set_y(to_int(frame_y(topleft()) + loop(Loop::gridy).index * step));

@@ -16,10 +16,6 @@ void set_comma_source(const RuntimeString& text) {
     if (StringParser* parser = comma_parser()) parser->set_source(text);
 }
 
-// The temporary objects of the change lists wait for the destroy queue of the next update: no
-// more than this many are made in one update, whatever the level's lists ask for.
-constexpr int32_t max_change_objects = max_level_rows;
-
 }  // namespace
 
 // The outermost ring of layer 0 always holds the border tile (0, 0). A room larger than the map
@@ -45,8 +41,7 @@ void Frames::y_border_tile() {
 
 void Frames::loop_changes() {
     changes_prepare_icons();
-    if (FrameObject* icon = object_from_fixed(num(instances_Data_vars, 0));
-        icon && select_where(instances_Editor_levelnum, [icon](FrameObject* o) { return o == icon; }))
+    if (select_just(instances_Editor_levelnum, object_from_fixed(num(instances_Data_vars, 0))))
         for_selected(instances_Editor_levelnum, [](FrameObject* o, int32_t) { o->destroy(); });
     if (!level_text(str_tiles, str_changed).empty()) {
         set_str(instances_Data_editor, 6, level_text(str_tiles, str_changed_short));
@@ -78,16 +73,12 @@ void Frames::loop_ctile() {
     StringParser* parser = comma_parser();
     RuntimeString name = parser ? parser->get_element(loop(Loop::ctile).index + 1) : RuntimeString();
     set_str(instances_Data_vars, 0, name);
-    if (change_objects_update != loop_count + 1) {
-        change_objects_update = loop_count + 1;
-        change_objects_made = 0;
-    }
+    // The temporary objects wait for the next update's destroy queue: they count against its budget.
     FrameObject* object = nullptr;
-    if (change_objects_made < max_change_objects) {
+    if (level_object_budget(change_objects, max_change_objects, "changed objects")) {
         object = create_instance_by_name(name, 53, -53, 0);
-        if (object) ++change_objects_made;
+        if (object) ++change_objects.made;
     } else {
-        log_line("Level data asks for more than ", max_change_objects, " changed objects at once; the rest are skipped");
         loop(Loop::ctile).running = 0;
         loop(Loop::changetiles_lists).running = 0;
     }

@@ -164,12 +164,14 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     // Names that try to leave the world's folder, counts no level needs, names of no object type,
     // files that are missing (no map at all: the room is taken as 0 x 0).
     const std::string escape = "..\\..\\..\\quillow-escape";
+    std::string many_names = "no_such_object";
+    for (int i = 0; i < 2; ++i) many_names += ",object001";
     write_data(world_path("bad", ".ld"),
                {{"general", "levels", "2000000000"}, {"general", "paths", "99999"}, {"general", "specials", "-5"},
                 {"general", "palette", escape + ".png"}, {"general", "contrastpalette", escape},
                 {"general", "customobjects", "x"}, {"images", "total", "70000"}, {"images", "0", escape},
                 {"levels", "0file", escape}, {"levels", "1file", "C:\\Windows\\x"},
-                {"tiles", "changed", "object001,object001,no_such_object,"}, {"tiles", "changed_count", "2000000000"},
+                {"tiles", "changed", many_names}, {"tiles", "changed_count", "2000000000"},
                 {"tiles", "object001_image", escape}});
     h.answer("getpath", {"'../../'"});
     std::string log = logged([&] { start_level("bad"); });
@@ -180,7 +182,7 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     EXPECT_NE(log.find("Refused palette folder"), std::string::npos);
     EXPECT_NE(log.find("Refused picture name"), std::string::npos);
     EXPECT_NE(log.find("No object type named \"no_such_object\""), std::string::npos);
-    EXPECT_NE(log.find("changed objects at once"), std::string::npos);
+    EXPECT_NE(log.find("more than 4096 changed objects at once"), std::string::npos);
     EXPECT_EQ(all(f.instances_level).size(), size_t(max_level_rows));
     EXPECT_EQ(calls_of("addpath").size(), size_t(max_level_rows));
     EXPECT_TRUE(calls_of("addspecial").empty());
