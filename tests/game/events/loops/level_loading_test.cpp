@@ -200,4 +200,41 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     EXPECT_EQ(ini_int(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 
+TEST_F(LevelLoadingTest, TheEditorsOpeningLoopsTakeNamesWhileOtherFilesAreOpen) {
+    write_data(world_path("child", ".ld"), {{"general", "name", "Child"}});
+    write_data("./Data\\Temp\\temp.ld", {{"general", "name", "Play-test"}});
+    f.group_ingame = 0;
+    f.group_editor = 1;
+    FrameObject* icon = create_instance(f.instances_level, 0, 0, 0);
+    set_num(f.instances_Data_vars, 0, fixed_value(icon));
+    // The editor's events (another package) open the child's file; the loop copies its name.
+    ini_load(f.instances_Ini_levels, RuntimeString(world_path("child", ".ld")));
+    h.run_script("MF_loop('loadl', 1)");
+    EXPECT_EQ(str(icon, 4), "Child");
+    EXPECT_EQ(h.placeholder_calls("loadl_open_level_2"), 1);
+    set_num(f.instances_Data_editor_4, 8, 1);
+    h.run_script("MF_loop('loadl', 1)");
+    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_name), "Play-test");
+
+    // The custom parent's name is taken while its file is open.
+    ini_load(f.instances_Ini_levels, RuntimeString(world_path("child", ".ld")));
+    set_str(f.instances_Data_editor_2, 0, RuntimeString("child"));
+    h.run_script("MF_loop('customparent', 1)");
+    EXPECT_EQ(str(f.instances_Data_editor_2, 1), "Child");
+    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_name), "Play-test");
+
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("object001"));
+    h.run_script("MF_loop('loadtileset', 1)");
+    EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), "");
+    EXPECT_EQ(num(f.instances_Editor_levelplacer, 3), -1);
+    EXPECT_FALSE(f.instances_Editor_levelplacer.newest->flags & object_visible);
+
+    // In play none of them acts.
+    f.group_editor = 0;
+    f.group_ingame = 1;
+    set_str(icon, 4, RuntimeString("kept"));
+    h.run_script("MF_loop('loadl', 1)");
+    EXPECT_EQ(str(icon, 4), "kept");
+}
+
 }  // namespace
