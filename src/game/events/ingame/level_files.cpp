@@ -1,6 +1,7 @@
 #include "game/events/ingame/level_files.h"
 
 #include "game/constants/string_constants.h"
+#include "objects/data_objects.h"
 #include "objects/tile_map.h"
 #include "platform/log.h"
 
@@ -43,6 +44,8 @@ void cell_corner(double x, double y, int32_t& px, int32_t& py) { cell_point(x, y
 bool select_current_level_icon() {
     return select_just(frames.instances_level, object_from_fixed(num(frames.instances_Data_vars, 0)));
 }
+
+StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
 
 TileMap* tile_map(const char* what) {
     TileMap* map = static_cast<TileMap*>(frames.instances_Tile_Map.newest);

@@ -14,7 +14,7 @@ namespace {
 RuntimeString data_picture_name(int32_t i) { return level_text(str_images, string_from_int(i)); }
 
 RuntimeString listed_picture_name(int32_t i) {
-    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+    StringParser* parser = comma_parser();
     return parser ? RuntimeString(parser->get_element(i + 1)) : RuntimeString();
 }
 

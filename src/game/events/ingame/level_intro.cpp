@@ -47,7 +47,7 @@ enum class IntroLine { number, name, subtitle };
 
 void intro_letter(Frames& f, IntroLine line, int32_t k) {
     if (!f.group_ingame) return;
-    auto* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
+    StringParser* parser = comma_parser();
     if (!parser) return;
     int32_t n = parser->get_element_count();
     RuntimeString element = parser->get_element(k + 1);

@@ -95,7 +95,7 @@ void Frames::loadlevel_create_icon() {
     for (const Field& field : {Field{str_file, 3}, Field{str_name, 4}, Field{str_colour, 9}, Field{str_clearcolour, 8}})
         set_str(icon, field.k, level_text(str_levels, row_key(i, field.key)));
     set_num(icon, 14, num(instances_Data_general_5, 20));
-    if (StringParser* parser = static_cast<StringParser*>(instances_String_Parser_comma.newest)) {
+    if (StringParser* parser = comma_parser()) {
         parser->set_source(str(icon, 9));
         icon->set_colour(palette_colour(comma_element_int(parser, 1), comma_element_int(parser, 2)));
     }

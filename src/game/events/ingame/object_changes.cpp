@@ -9,8 +9,6 @@
 
 namespace {
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
 // Puts a picture into icon slot i (frame i of direction 31 of animation 0 of Editor_levelnum),
 // centred, for every icon.
 void replace_icon_slot(Frames& f, const RuntimeString& path, int32_t i) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
 void set_comma_source(const RuntimeString& text) {
     if (StringParser* parser = comma_parser()) parser->set_source(text);
 }
