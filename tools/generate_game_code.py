@@ -4,6 +4,7 @@
     generate_game_code.py constants --data src/game/constants/data --out <build>/generated
     generate_game_code.py objects --data src/game/objects/data --out <build>/generated
     generate_game_code.py frame --data src/game/frame/data --out <build>/generated
+    generate_game_code.py word_filter --data src/online/data --out <build>/generated
 
 Each target reads its tables, checks them (stated counts, uniqueness) and writes its files under
 the output root; a file whose content did not change is left alone. Prints the totals it built.
@@ -16,12 +17,13 @@ from pathlib import Path
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from gamegen import constants, frame, objects, tables  # noqa: E402
+from gamegen import constants, frame, objects, tables, word_filter  # noqa: E402
 
 TARGETS = {
     "constants": constants.generate,
     "objects": objects.generate,
     "frame": frame.generate,
+    "word_filter": word_filter.generate,
 }
 
 

@@ -101,16 +101,17 @@ void ListObject::load_file(const RuntimeString& path) {
     }
 }
 
-void ListObject::save_file(const RuntimeString& path) {
+bool ListObject::save_file(const RuntimeString& path) {
     File file(path.view(), "w");
-    if (!file.is_open()) return;
+    if (!file.is_open()) return false;
     RuntimeString buffer;
     for (const RuntimeString& line : lines) {
         string_append(buffer, line.view());
         string_append(buffer, "\r\n");
     }
-    if (!buffer.empty()) file.write(buffer.data(), buffer.size());
+    bool written = buffer.empty() || file.write(buffer.data(), buffer.size()) == buffer.size();
     file.close();
+    return written;
 }
 
 void ListObject::load_dir_list(const RuntimeString& pattern) {

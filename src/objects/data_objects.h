@@ -34,7 +34,8 @@ public:
     int32_t get_count() const { return int32_t(lines.size()); }
     const RuntimeString& get_line(int32_t index) const;
     void load_file(const RuntimeString& path);
-    void save_file(const RuntimeString& path);
+    // Every line followed by CR LF; false when the file could not be written.
+    bool save_file(const RuntimeString& path);
     void load_dir_list(const RuntimeString& pattern);
     void load_file_list(const RuntimeString& pattern);
     void highlight();

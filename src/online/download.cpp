@@ -22,14 +22,39 @@ namespace {
 constexpr uint32_t download_receive_buffer = 65536;
 constexpr uint32_t batch_max_threads = 16;
 
+// Takes n bytes from the budget when it still holds them.
+bool take_from_budget(std::atomic<uint64_t>& budget, uint64_t n) {
+    uint64_t left = budget.load();
+    while (left >= n) {
+        if (budget.compare_exchange_weak(left, left - n)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+DownloadResults::~DownloadResults() {
+    for (DownloadResult& result : items) std::free(result.data);
+}
 
 bool DownloadConnection::reserve(uint64_t needed) {
     if (needed <= capacity) return true;
-    uint64_t grown = std::min<uint64_t>(2 * needed, download_max_body_size + 1);
+    uint64_t grown = std::min<uint64_t>(2 * needed, max_body_size + 1);
     grown = std::max(grown, needed);
+    // The budget pays for what the buffer grows by; when it cannot pay for the doubling, the
+    // buffer grows by only what is needed.
+    if (budget && !take_from_budget(*budget, grown - capacity)) {
+        grown = needed;
+        if (!take_from_budget(*budget, grown - capacity)) {
+            log_line("kekihttp_download: the request's download budget is spent");
+            return false;
+        }
+    }
     auto* bigger = static_cast<char*>(std::realloc(data, grown));
-    if (bigger == nullptr) return false;
+    if (bigger == nullptr) {
+        if (budget) budget->fetch_add(grown - capacity);
+        return false;
+    }
     data = bigger;
     capacity = grown;
     return true;
@@ -37,8 +62,8 @@ bool DownloadConnection::reserve(uint64_t needed) {
 
 void DownloadConnection::on_data(const char* bytes, uint32_t n) {
     if (n == 0 || failed) return;
-    if (size + n > download_max_body_size) {
-        log_line("kekihttp_download: body larger than ", download_max_body_size, " bytes");
+    if (size + n > max_body_size) {
+        log_line("kekihttp_download: body larger than ", max_body_size, " bytes");
         failed = true;
         close();
         return;
@@ -74,9 +99,14 @@ void DownloadConnection::on_request_done() {
     data[size] = 0;
 }
 
-void kekihttp_download(const char* url, DownloadResult* result, const DownloadParams* params) {
+void kekihttp_download(const char* url, DownloadResult* result, const DownloadParams* params,
+                       const DownloadLimits* limits) {
     *result = DownloadResult{};
     DownloadConnection connection;
+    if (limits) {
+        if (limits->max_body_size != 0) connection.max_body_size = limits->max_body_size;
+        connection.budget = limits->budget;
+    }
     connection.set_receive_buffer(download_receive_buffer);
     connection.non_blocking = false;
     connection.follow_redirects = false;
@@ -145,17 +175,18 @@ DownloadResult kekihttp_download(const char* url, const DownloadParams* params) 
 }
 
 void download_batch_worker(uint32_t count, std::atomic<uint8_t>* claims, const char* const* urls,
-                           DownloadResult* results, const DownloadParams* params) {
+                           DownloadResult* results, const DownloadParams* params, const DownloadLimits* limits) {
     for (uint32_t i = 0; i < count; ++i) {
-        if (claims[i].exchange(1) == 0) kekihttp_download(urls[i], &results[i], params ? &params[i] : nullptr);
+        if (claims[i].exchange(1) == 0)
+            kekihttp_download(urls[i], &results[i], params ? &params[i] : nullptr, limits ? &limits[i] : nullptr);
     }
 }
 
 void kekihttp_download_batch(uint32_t count, const char* const* urls, DownloadResult* results,
-                             const DownloadParams* params) {
+                             const DownloadParams* params, const DownloadLimits* limits) {
     if (count == 0) return;
     if (count == 1) {
-        kekihttp_download(urls[0], &results[0], params);
+        kekihttp_download(urls[0], &results[0], params, limits);
         return;
     }
     auto claims = std::make_unique<std::atomic<uint8_t>[]>(count);
@@ -168,12 +199,12 @@ void kekihttp_download_batch(uint32_t count, const char* const* urls, DownloadRe
     threads.reserve(wanted);
     for (uint32_t i = 0; i < wanted; ++i) {
         try {
-            threads.emplace_back(download_batch_worker, count, claims.get(), urls, results, params);
+            threads.emplace_back(download_batch_worker, count, claims.get(), urls, results, params, limits);
         } catch (const std::system_error& error) {
             log_line("kekihttp_download_batch: could not start a thread: ", error.what());
             break;
         }
     }
-    if (threads.empty()) download_batch_worker(count, claims.get(), urls, results, params);
+    if (threads.empty()) download_batch_worker(count, claims.get(), urls, results, params, limits);
     for (std::thread& thread : threads) thread.join();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include <zlib.h>
 
@@ -20,11 +19,17 @@
 #endif
 
 uint64_t level_inflate_limit = 16ull * 1024 * 1024;
+uint64_t level_request_max_bytes = 40ull * 1024 * 1024;
+uint64_t level_answer_max_bytes = 1024 * 1024;
+uint64_t level_thumbnail_max_bytes = 512 * 1024;
 
 namespace {
 
 constexpr const char* word_invalid = "invalid";
 constexpr const char* word_network_error = "networkerror";
+
+// What zlib could compress a level file of the largest inflated size into.
+uint64_t level_file_max_bytes() { return compressBound(uLong(level_inflate_limit)); }
 
 // Frees a download's body however the caller leaves.
 struct Download {
@@ -41,7 +46,7 @@ struct Download {
 
 // GET or POST of https://<host><path>. On a failure (no host configured, or the download's own
 // failure) the request fails with its status word and the result is false.
-bool ask_service(LevelRequest& request, const std::string& path, Download& download,
+bool ask_service(LevelRequest& request, const std::string& path, Download& download, std::atomic<uint64_t>& budget,
                  const DownloadParams* params = nullptr) {
     std::string host = level_service_host();
     if (host.empty()) {
@@ -49,7 +54,8 @@ bool ask_service(LevelRequest& request, const std::string& path, Download& downl
         return false;
     }
     std::string url = "https://" + host + path;
-    kekihttp_download(url.c_str(), &download.result, params);
+    DownloadLimits limits{level_answer_max_bytes, &budget};
+    kekihttp_download(url.c_str(), &download.result, params, &limits);
     if (download.result.failed) {
         const char* word = level_status_word(download.result.status);
         log_line("Level service: ", std::string_view(path), " failed with ", download.result.status, " (",
@@ -76,11 +82,11 @@ std::string_view take_line(std::string_view text, size_t& at) {
     return line;
 }
 
-void run_get_level(GetLevelRequest& request) {
+void run_get_level(GetLevelRequest& request, std::atomic<uint64_t>& budget) {
     if (!check_level_code(request, request.code)) return;
     std::string code = url_encode(request.code.view());
     Download answer;
-    if (!ask_service(request, "/prod/get_level?ver=2&level=" + code, answer)) return;
+    if (!ask_service(request, "/prod/get_level?ver=2&level=" + code, answer, budget)) return;
     std::string_view text = answer.text();
     size_t at = 0;
     std::string base_url(take_line(text, at));
@@ -96,22 +102,25 @@ void run_get_level(GetLevelRequest& request) {
         return;
     }
 
+    // The thumbnail shows the level: it is not written when the level's files were not.
     std::vector<LevelFile> files = {
-        {base_url + code + ".l", request.map_path, true, nullptr},
-        {base_url + code + ".ld", request.level_data_path, true, filter_level_data_text},
-        {base_url + code + ".png", request.thumbnail_path, false, nullptr},
+        {base_url + code + ".l", request.map_path, true, nullptr, level_file_max_bytes(), nullptr, false},
+        {base_url + code + ".ld", request.level_data_path, true, filter_level_data_text, level_file_max_bytes(),
+         nullptr, false},
+        {base_url + code + ".png", request.thumbnail_path, false, nullptr, level_thumbnail_max_bytes,
+         is_acceptable_thumbnail, true},
     };
-    if (const char* word = download_and_save_files(files))
+    if (const char* word = download_and_save_files(files, budget))
         request.fail(word);
     else
         request.succeed();
 }
 
-void run_level_list(LevelListRequest& request) {
+void run_level_list(LevelListRequest& request, std::atomic<uint64_t>& budget) {
     Download answer;
     std::string path = "/prod/list_levels2?ver=2&category=" + url_encode(request.category.view()) +
                        "&page=" + std::to_string(request.page);
-    if (!ask_service(request, path, answer)) return;
+    if (!ask_service(request, path, answer, budget)) return;
     std::string_view text = answer.text();
     size_t at = 0;
     std::string base_url(take_line(text, at));
@@ -134,30 +143,31 @@ void run_level_list(LevelListRequest& request) {
             continue;
         }
         entry.thumbnail = std::string(request.folder.view()) + "/" + file_name;
-        thumbnails.push_back({base_url + url_encode(entry.id.view()) + ".png", entry.thumbnail, false, nullptr});
+        thumbnails.push_back({base_url + url_encode(entry.id.view()) + ".png", entry.thumbnail, false, nullptr,
+                              level_thumbnail_max_bytes, is_acceptable_thumbnail, false});
         request.entries.push_back(std::move(entry));
     }
-    // A thumbnail that fails leaves the list successful.
-    download_and_save_files(thumbnails);
+    // A thumbnail that fails (or is refused) is not written and leaves the list successful.
+    download_and_save_files(thumbnails, budget);
     request.succeed();
 }
 
-void run_upload_level(UploadLevelRequest& request) {
+void run_upload_level(UploadLevelRequest& request, std::atomic<uint64_t>& budget) {
     DownloadParams params;
     if (!build_upload_body(request, params)) {
         request.fail(word_invalid);
         return;
     }
     Download answer;
-    if (!ask_service(request, "/prod/upload_level?ver=2", answer, &params)) return;
+    if (!ask_service(request, "/prod/upload_level?ver=2", answer, budget, &params)) return;
     request.result = answer.text();
     request.succeed();
 }
 
-void run_report_level(ReportLevelRequest& request) {
+void run_report_level(ReportLevelRequest& request, std::atomic<uint64_t>& budget) {
     if (!check_level_code(request, request.code)) return;
     Download answer;
-    if (ask_service(request, "/prod/report_level?ver=2&level=" + url_encode(request.code.view()), answer))
+    if (ask_service(request, "/prod/report_level?ver=2&level=" + url_encode(request.code.view()), answer, budget))
         request.succeed();
 }
 
@@ -258,13 +268,32 @@ bool inflate_level_file(const char* data, uint64_t size, uint64_t limit, std::st
     return true;
 }
 
-const char* download_and_save_files(const std::vector<LevelFile>& files) {
+bool is_acceptable_thumbnail(const char* data, uint64_t size) {
+    // The signature, then the first chunk, IHDR: its length, its type, then width and height
+    // as big-endian 32-bit numbers.
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || size < 24 || std::memcmp(data, signature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    auto number_at = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(data + at);
+        return uint64_t(b[0]) << 24 | uint64_t(b[1]) << 16 | uint64_t(b[2]) << 8 | uint64_t(b[3]);
+    };
+    uint64_t width = number_at(16);
+    uint64_t height = number_at(20);
+    return width > 0 && height > 0 && width * height <= level_thumbnail_max_pixels;
+}
+
+const char* download_and_save_files(const std::vector<LevelFile>& files, std::atomic<uint64_t>& budget) {
     uint32_t count = uint32_t(std::min<size_t>(files.size(), level_list_max_entries));
     if (count == 0) return nullptr;
     std::vector<const char*> urls(count);
-    for (uint32_t i = 0; i < count; ++i) urls[i] = files[i].url.c_str();
-    std::unique_ptr<DownloadResult[]> results(new DownloadResult[count]);
-    kekihttp_download_batch(count, urls.data(), results.get(), nullptr);
+    std::vector<DownloadLimits> limits(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        urls[i] = files[i].url.c_str();
+        limits[i] = {files[i].max_bytes, &budget};
+    }
+    DownloadResults results(count);
+    kekihttp_download_batch(count, urls.data(), results.items.data(), nullptr, limits.data());
 
     const char* first_failure = nullptr;
     auto failed = [&](const char* word) {
@@ -272,14 +301,17 @@ const char* download_and_save_files(const std::vector<LevelFile>& files) {
     };
     for (uint32_t i = 0; i < count; ++i) {
         const LevelFile& file = files[i];
-        DownloadResult& result = results[i];
-        std::unique_ptr<char, decltype(&std::free)> body(result.data, &std::free);
+        const DownloadResult& result = results.items[i];
+        if (file.needs_earlier_files && first_failure) {
+            log_line("Level file not written after an earlier failure: ", file.path);
+            continue;
+        }
         if (result.failed) {
             failed(level_status_word(result.status));
             continue;
         }
         std::string inflated;
-        char* data = body.get();
+        char* data = result.data;
         uint64_t size = result.size;
         if (file.inflate) {
             if (!inflate_level_file(data, size, level_inflate_limit, inflated)) {
@@ -291,6 +323,11 @@ const char* download_and_save_files(const std::vector<LevelFile>& files) {
             size = inflated.size();
         }
         if (data == nullptr || size == 0) {
+            failed(word_invalid);
+            continue;
+        }
+        if (file.accept && !file.accept(data, size)) {
+            log_line("Level file refused: ", std::string_view(file.url));
             failed(word_invalid);
             continue;
         }
@@ -306,11 +343,13 @@ const char* download_and_save_files(const std::vector<LevelFile>& files) {
 }
 
 void run_level_request(LevelRequest* request) {
+    // What all the downloads of this request may hold together.
+    std::atomic<uint64_t> budget{level_request_max_bytes};
     switch (request->kind) {
-    case get_level_kind: run_get_level(static_cast<GetLevelRequest&>(*request)); break;
-    case upload_level_kind: run_upload_level(static_cast<UploadLevelRequest&>(*request)); break;
-    case level_list_kind: run_level_list(static_cast<LevelListRequest&>(*request)); break;
-    case report_level_kind: run_report_level(static_cast<ReportLevelRequest&>(*request)); break;
+    case get_level_kind: run_get_level(static_cast<GetLevelRequest&>(*request), budget); break;
+    case upload_level_kind: run_upload_level(static_cast<UploadLevelRequest&>(*request), budget); break;
+    case level_list_kind: run_level_list(static_cast<LevelListRequest&>(*request), budget); break;
+    case report_level_kind: run_report_level(static_cast<ReportLevelRequest&>(*request), budget); break;
     default: request->fail(word_invalid); break;
     }
 }

@@ -8,3 +8,5 @@ void set_clipboard_text(const RuntimeString& text);
 const RuntimeString& get_clipboard_text();
 // Called by the event pump at the start of every pump: the system clipboard speaks again.
 void forget_own_clipboard_copy();
+// Tests: when set, the clipboard is this string instead of the system's.
+extern RuntimeString* clipboard_stand_in;

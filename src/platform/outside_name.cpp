@@ -8,3 +8,14 @@ bool is_safe_outside_name(std::string_view name) {
         if (c == '/' || c == '\\' || c == ':' || uint8_t(c) < 0x20 || c == 0x7F) return false;
     return true;
 }
+
+bool is_safe_relative_path(std::string_view path) {
+    while (!path.empty()) {
+        size_t end = path.find_first_of("/\\");
+        std::string_view element = path.substr(0, end);
+        if (!element.empty() && element != "." && !is_safe_outside_name(element)) return false;
+        if (end == std::string_view::npos) break;
+        path.remove_prefix(end + 1);
+    }
+    return true;
+}

@@ -7,3 +7,8 @@
 // drive or stream form (':'), no control character (NUL to 0x1F, and 0x7F), and not "." or "..".
 // The caller joins it to a folder of its own choosing.
 bool is_safe_outside_name(std::string_view name);
+
+// True for a path that stays below the folder it is joined to: every element between separators
+// ('/' or '\') passes is_safe_outside_name, except empty and "." elements, which name no step.
+// So no "..", no drive or stream form and no control character anywhere.
+bool is_safe_relative_path(std::string_view path);

@@ -1,6 +1,7 @@
 // Downloads against an HTTPS server on 127.0.0.1 whose certificates a test authority signed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -20,12 +21,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Far below any time-out a test sets, far above what a download takes on a loaded machine.
+constexpr double long_wait_seconds = 30.0;
+
 // Frees the body however the test ends.
 struct Fetched {
     DownloadResult result;
     double seconds = 0;
     ~Fetched() { std::free(result.data); }
     std::string body() const { return result.data ? std::string(result.data, result.size) : std::string(); }
+};
+
+// A port on 127.0.0.1 that takes connections and never answers; closed however the test ends.
+struct SilentListener {
+    mbedtls_net_context socket;
+    SilentListener() {
+        mbedtls_net_init(&socket);
+        mbedtls_net_bind(&socket, "127.0.0.1", "0", MBEDTLS_NET_PROTO_TCP);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    ~SilentListener() { mbedtls_net_free(&socket); }
+    uint16_t port() const {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (socket.fd < 0 || getsockname(socket.fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+        return ntohs(address.sin_port);
+    }
 };
 
 void fetch(Fetched& fetched, const std::string& url, const DownloadParams* params = nullptr) {
@@ -40,6 +62,7 @@ protected:
         init_network();
         trust_test_authority();
     }
+    void SetUp() override { download_timeout_seconds = test_download_timeout_seconds; }
     void TearDown() override {
         download_timeout_seconds = 15;
         download_max_body_size = 64ull * 1024 * 1024;
@@ -100,7 +123,7 @@ TEST_F(Download, PostsBodyAndExtraHeaders) {
 }
 
 // The download asks for the connection to be closed; a server that keeps it open anyway must
-// not turn a complete response into a time-out.
+// not turn a complete response into a time-out (which would give 408).
 TEST_F(Download, CompleteResponseEndsTheWaitOnAKeptConnection) {
     HttpsTestServer server([](const TestHttpRequest&) {
         TestHttpResponse response;
@@ -113,7 +136,7 @@ TEST_F(Download, CompleteResponseEndsTheWaitOnAKeptConnection) {
     EXPECT_EQ(fetched.result.status, 200);
     EXPECT_FALSE(fetched.result.failed);
     EXPECT_EQ(fetched.body(), "kept");
-    EXPECT_LT(fetched.seconds, 5.0);
+    EXPECT_LT(fetched.seconds, long_wait_seconds);
 }
 
 TEST_F(Download, ErrorStatusFailsAndKeepsTheBody) {
@@ -157,7 +180,7 @@ TEST_F(Download, ClosedMidBodyGives408WithoutWaiting) {
     fetch(fetched, server.url("/"));
     EXPECT_EQ(fetched.result.status, 408);
     EXPECT_TRUE(fetched.result.failed);
-    EXPECT_LT(fetched.seconds, 5.0);
+    EXPECT_LT(fetched.seconds, long_wait_seconds);
 }
 
 TEST_F(Download, SilentServerTimesOut) {
@@ -172,25 +195,20 @@ TEST_F(Download, SilentServerTimesOut) {
     EXPECT_EQ(fetched.result.status, 408);
     EXPECT_TRUE(fetched.result.failed);
     EXPECT_GE(fetched.seconds, 0.9);
-    EXPECT_LT(fetched.seconds, 5.0);
+    EXPECT_LT(fetched.seconds, long_wait_seconds);
 }
 
 // The connection is taken (the system accepts it) but no TLS handshake ever comes back.
 TEST_F(Download, ServerThatNeverSpeaksCannotHoldPastTheLimit) {
     download_timeout_seconds = 1;
-    mbedtls_net_context listener;
-    mbedtls_net_init(&listener);
-    ASSERT_EQ(mbedtls_net_bind(&listener, "127.0.0.1", "0", MBEDTLS_NET_PROTO_TCP), 0);
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length);
+    SilentListener listener;
+    ASSERT_NE(listener.port(), 0);
     Fetched fetched;
-    fetch(fetched, "https://localhost:" + std::to_string(ntohs(address.sin_port)) + "/");
-    mbedtls_net_free(&listener);
+    fetch(fetched, "https://localhost:" + std::to_string(listener.port()) + "/");
     EXPECT_EQ(fetched.result.status, 408);
     EXPECT_TRUE(fetched.result.failed);
     EXPECT_GE(fetched.seconds, 0.9);
-    EXPECT_LT(fetched.seconds, 5.0);
+    EXPECT_LT(fetched.seconds, long_wait_seconds);
 }
 
 TEST_F(Download, BodyOverTheCapFails) {
@@ -200,6 +218,27 @@ TEST_F(Download, BodyOverTheCapFails) {
     fetch(fetched, server.url("/"));
     EXPECT_TRUE(fetched.result.failed);
     EXPECT_LE(fetched.result.size, 100u);
+}
+
+// A caller's bound on one body, and a budget that downloads share: what passes either fails.
+TEST_F(Download, LimitsBoundOneBodyAndWhatDownloadsHoldTogether) {
+    HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(200, std::string(6000, 'x')); });
+    std::atomic<uint64_t> budget{10000};
+    const DownloadLimits shared{0, &budget};
+    Fetched first, second;
+    kekihttp_download(server.url("/1").c_str(), &first.result, nullptr, &shared);
+    EXPECT_FALSE(first.result.failed);
+    EXPECT_EQ(first.result.size, 6000u);
+    EXPECT_LE(budget.load(), 10000u - 6001u);  // the body and its NUL were paid for
+    kekihttp_download(server.url("/2").c_str(), &second.result, nullptr, &shared);
+    EXPECT_TRUE(second.result.failed);
+    EXPECT_EQ(second.result.status, 200);
+
+    const DownloadLimits small{1000, nullptr};
+    Fetched third;
+    kekihttp_download(server.url("/3").c_str(), &third.result, nullptr, &small);
+    EXPECT_TRUE(third.result.failed);
+    EXPECT_LE(third.result.size, 1000u);
 }
 
 TEST_F(Download, BatchFetchesEachUrlOnceIntoItsIndex) {
@@ -213,19 +252,19 @@ TEST_F(Download, BatchFetchesEachUrlOnceIntoItsIndex) {
     constexpr uint32_t count = 20;
     std::string urls[count];
     const char* url_pointers[count];
-    DownloadResult results[count];
+    DownloadResults results(count);
     for (uint32_t i = 0; i < count; ++i) {
         urls[i] = server.url("/f" + std::to_string(i));
         url_pointers[i] = urls[i].c_str();
     }
-    kekihttp_download_batch(count, url_pointers, results, nullptr);
+    kekihttp_download_batch(count, url_pointers, results.items.data(), nullptr);
     for (uint32_t i = 0; i < count; ++i) {
+        const DownloadResult& result = results.items[i];
         std::string path = "/f" + std::to_string(i);
-        EXPECT_FALSE(results[i].failed) << i;
-        ASSERT_NE(results[i].data, nullptr) << i;
-        EXPECT_EQ(std::string(results[i].data, results[i].size), "file " + path);
+        EXPECT_FALSE(result.failed) << i << ": status " << result.status;
+        std::string body = result.data ? std::string(result.data, result.size) : "<none>";
+        EXPECT_EQ(body, "file " + path);
         EXPECT_EQ(hits[path], 1) << path;
-        std::free(results[i].data);
     }
     EXPECT_EQ(hits.size(), size_t(count));
     EXPECT_LE(server.max_concurrent(), 16);

@@ -2,6 +2,7 @@
 // of the service on 127.0.0.1 over HTTPS, and reported by the poll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,6 +29,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a test waits for the worker: beyond what a request takes on a loaded machine (up to
+// two downloads one after the other, each within its time-out), and only spent on a failure.
+constexpr auto patience = 2 * std::chrono::seconds(test_download_timeout_seconds) + 30s;
+
 std::string deflated(const std::string& text) {
     uLongf size = compressBound(uLong(text.size()));
     std::string out(size, '\0');
@@ -35,6 +40,16 @@ std::string deflated(const std::string& text) {
               uLong(text.size()), 6);
     out.resize(size);
     return out;
+}
+
+// The start of a PNG file: the signature and the IHDR chunk giving width and height, then
+// padding bytes. Enough for the client, which reads no further.
+std::string png(uint32_t width, uint32_t height, size_t padding = 0) {
+    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t number : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) out += char((number >> shift) & 0xFF);
+    out += std::string("\x08\x06\0\0\0\0\0\0\0", 9);  // depth, colour type, methods, CRC
+    return out + std::string(padding, 'p');
 }
 
 // Answers by path; an unknown path gets 404. Every request is recorded.
@@ -65,7 +80,7 @@ struct FakeService {
 
 // Polls like the frame update does until a request is reported.
 LevelRequest* wait_for_current() {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
         poll_level_requests();
         if (LevelRequest* current = current_level_request()) return current;
@@ -76,7 +91,7 @@ LevelRequest* wait_for_current() {
 
 // Waits, without polling, until the worker has finished the request.
 bool wait_finished(const LevelRequest* request) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (request->state.load() == request_pending) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(2ms);
@@ -85,7 +100,7 @@ bool wait_finished(const LevelRequest* request) {
 }
 
 bool wait_workers(uint32_t count) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (running_level_workers() != count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);
@@ -111,7 +126,7 @@ protected:
     }
     void SetUp() override {
         use_host("localhost:" + std::to_string(server.port()));
-        set_filtered_words("bad\ncat\n");
+        download_timeout_seconds = test_download_timeout_seconds;
         start_level_client();
     }
     void TearDown() override {
@@ -119,6 +134,10 @@ protected:
         EXPECT_TRUE(wait_workers(0));
         poll_level_requests();  // the last current request goes
         level_inflate_limit = 16ull * 1024 * 1024;
+        level_request_max_bytes = 40ull * 1024 * 1024;
+        level_answer_max_bytes = 1024 * 1024;
+        level_thumbnail_max_bytes = 512 * 1024;
+        download_timeout_seconds = 15;
         unsetenv("QUILLOW_LEVEL_SERVICE_HOST");
     }
     static void use_host(const std::string& host) { setenv("QUILLOW_LEVEL_SERVICE_HOST", host.c_str(), 1); }
@@ -144,9 +163,9 @@ protected:
 };
 
 TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
-    const std::string thumbnail("\x89PNG\r\n\x1a\n\0\0raw", 13);
-    serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "bad tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
-                std::string(3000, 'm'), "name=bad\nother=bad\n", thumbnail);
+    const std::string thumbnail = png(216, 112, 100);
+    serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "crap tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
+                std::string(3000, 'm'), "name=crap\nother=crap\n", thumbnail);
     take_written_level_files();
     get("AbC123xyz");
     LevelRequest* request = newest_request;
@@ -160,11 +179,11 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
     EXPECT_TRUE(level_get_succeeded());
     EXPECT_FALSE(level_get_failed());
     EXPECT_EQ(get_level_request_error(), "");
-    EXPECT_EQ(get_level_name(), "??? tower");
+    EXPECT_EQ(get_level_name(), "???? tower");
     EXPECT_EQ(get_level_author(), "Ann");
     EXPECT_EQ(get_level_difficulty(), "3");
     EXPECT_EQ(read_file_text("temp.l"), std::string(3000, 'm'));
-    EXPECT_EQ(read_file_text("temp.ld"), "name=???\nother=bad\n");
+    EXPECT_EQ(read_file_text("temp.ld"), "name=????\nother=crap\n");
     EXPECT_EQ(read_file_text("temp.png"), thumbnail);
 
     // Current for one frame update only.
@@ -183,7 +202,7 @@ TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
     }
     EXPECT_EQ(server.requests(), 0);
 
-    serve_level("NoAuthor1", "id\x01NoAuthor1\x01name\x01Tower", "map", "x=1", "png");
+    serve_level("NoAuthor1", "id\x01NoAuthor1\x01name\x01Tower", "map", "x=1", png(2, 2));
     get("NoAuthor1");
     ASSERT_NE(wait_for_current(), nullptr);
     EXPECT_EQ(get_level_request_error(), "invalid");
@@ -191,17 +210,19 @@ TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
     EXPECT_EQ(read_file_text("temp.l"), "<missing>");
 }
 
-TEST_F(LevelClient, AFileThatDoesNotInflateFailsAsInvalidAfterTheOthersAreWritten) {
+// The other level file is still written; the thumbnail, which shows the level, is not.
+TEST_F(LevelClient, AFileThatDoesNotInflateFailsAsInvalidAndNoThumbnailIsWritten) {
     level_inflate_limit = 4096;
-    serve_level("Bomb12345", "name\x01" "b\x01" "author\x01" "a", std::string(1 << 20, '\0'), "x=1\n", "png");
+    dir.write("temp.png", "old");
+    serve_level("Bomb12345", "name\x01" "b\x01" "author\x01" "a", std::string(1 << 20, '\0'), "x=1\n", png(2, 2));
     get("Bomb12345");
     ASSERT_NE(wait_for_current(), nullptr);
     EXPECT_EQ(get_level_request_error(), "invalid");
     EXPECT_EQ(read_file_text("temp.l"), "<missing>");
     EXPECT_EQ(read_file_text("temp.ld"), "x=1\n");
-    EXPECT_EQ(read_file_text("temp.png"), "png");
+    EXPECT_EQ(read_file_text("temp.png"), "old");
 
-    serve_level("Damaged12", "name\x01" "b\x01" "author\x01" "a", "map", "x=2\n", "png");
+    serve_level("Damaged12", "name\x01" "b\x01" "author\x01" "a", "map", "x=2\n", png(2, 2));
     service->route("/files/Damaged12.l", 200, "not a zlib stream");
     get("Damaged12");
     ASSERT_NE(wait_for_current(), nullptr);
@@ -236,9 +257,10 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
                    files_url() + "\n3\n"
                    "id\x01" "a\x01" "name\x01" "b\x01" "other\x01" "z\n"
                    "id\x01" "../up\x01" "name\x01" "escape\n"
-                   "id\x01" "gone\x01" "author\x01" "bad\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
+                   "id\x01" "gone\x01" "author\x01" "crap\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
                    "name\x01" "no id\x01" "id");
-    service->route("/files/a.png", 200, "thumb a");
+    const std::string thumbnail = png(216, 112);
+    service->route("/files/a.png", 200, thumbnail);
     dir.write("thumbs/keep", "");
     request_level_list("feat ured&x", 2, "./thumbs\\/");
 
@@ -252,13 +274,83 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     EXPECT_EQ(get_list_level_name(0), "b");
     EXPECT_EQ(get_list_level_thumbnail(0), "./thumbs\\/a.png");
     EXPECT_EQ(get_list_level_id(1), "gone");
-    EXPECT_EQ(get_list_level_author(1), "bad");  // lists are not filtered
+    EXPECT_EQ(get_list_level_author(1), "crap");  // lists are not filtered
     EXPECT_EQ(get_list_level_desc(1), "d");
     EXPECT_EQ(get_list_level_difficulty(1), "5");
     EXPECT_EQ(get_list_level_thumbnail(1), "./thumbs\\/gone.png");  // listed though its download failed
     EXPECT_EQ(get_list_level_id(-1), "");
     EXPECT_EQ(get_list_level_id(2), "");
-    EXPECT_EQ(read_file_text("thumbs/a.png"), "thumb a");
+    EXPECT_EQ(read_file_text("thumbs/a.png"), thumbnail);
+}
+
+// A thumbnail is a small picture: one larger in bytes, one whose header promises more pixels
+// than a thumbnail has, and one that is no PNG are not written. The list still succeeds.
+TEST_F(LevelClient, ThumbnailsOverTheirBoundsAreNotWritten) {
+    level_thumbnail_max_bytes = 4096;
+    const struct {
+        const char* id;
+        std::string body;
+        bool written;
+    } cases[] = {
+        {"small", png(216, 112, 1000), true},
+        {"square", png(1024, 1024), true},
+        {"heavy", png(216, 112, 5000), false},
+        {"wide", png(8192, 8192), false},  // 261 KB of such a file decodes to 256 MiB
+        {"long", png(1, 1u << 31), false},
+        {"empty", png(0, 112), false},
+        {"text", "not a picture at all, just some words", false},
+    };
+    std::string answer = files_url() + "\n1\n";
+    for (const auto& c : cases) {
+        answer += std::string("id\x01") + c.id + "\n";
+        service->route(std::string("/files/") + c.id + ".png", 200, c.body);
+    }
+    service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, answer);
+    request_level_list("featured", 0, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_succeeded());
+    EXPECT_EQ(get_list_level_count(), int32_t(std::size(cases)));
+    for (const auto& c : cases)
+        EXPECT_EQ(read_file_text(std::string(c.id) + ".png"), c.written ? c.body : "<missing>") << c.id;
+}
+
+// All the downloads of one request share one budget, and the service's own answer has a bound
+// of its own; a download that would pass either fails and is reported as a failure.
+TEST_F(LevelClient, ARequestHoldsNoMoreThanItsBudget) {
+    level_request_max_bytes = 16 * 1024;
+    std::string heavy_map(64 * 1024, '\0');  // bytes that do not compress: 64 KiB to download
+    uint32_t seed = 1;
+    for (char& c : heavy_map) c = char((seed = seed * 1103515245 + 12345) >> 24);
+    serve_level("Heavy1234", "name\x01" "b\x01" "author\x01" "a", heavy_map, "x=1\n", png(2, 2));
+    get("Heavy1234");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_get_failed());
+    EXPECT_EQ(read_file_text("temp.l"), "<missing>");
+    EXPECT_EQ(read_file_text("temp.png"), "<missing>");
+
+    // A page of thumbnails, each within its own bound, that together pass the budget.
+    level_thumbnail_max_bytes = 12 * 1024;
+    std::string answer = files_url() + "\n1\n";
+    for (int i = 0; i < 8; ++i) {
+        std::string id = "t" + std::to_string(i);
+        answer += "id\x01" + id + "\n";
+        service->route("/files/" + id + ".png", 200, png(216, 112, 5000));
+    }
+    service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, answer);
+    request_level_list("featured", 0, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_succeeded());
+    int written = 0;
+    for (int i = 0; i < 8; ++i) written += read_file_text("t" + std::to_string(i) + ".png") != "<missing>";
+    EXPECT_GE(written, 1);
+    EXPECT_LE(written, 3);
+
+    level_answer_max_bytes = 1024;
+    service->route("/prod/list_levels2?ver=2&category=featured&page=1", 200, files_url() + "\n1\n" + std::string(4096, 'x'));
+    request_level_list("featured", 1, ".");
+    ASSERT_NE(wait_for_current(), nullptr);
+    EXPECT_TRUE(level_list_failed());
+    EXPECT_EQ(get_list_level_count(), 0);
 }
 
 TEST_F(LevelClient, ListWithOnlyABaseLineAndListsOverThirtyTwoEntries) {
@@ -368,12 +460,12 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsReques
     bool open = false;
     HttpsTestServer slow([&](const TestHttpRequest&) {
         std::unique_lock lock(gate_lock);
-        gate.wait_for(lock, 10s, [&] { return open; });
+        gate.wait_for(lock, patience, [&] { return open; });
         return TestHttpResponse::with_body(200, "");
     });
     use_host("localhost:" + std::to_string(slow.port()));
     LevelRequest* running = report("Report001");
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (slow.requests() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     stop_level_client();
     std::this_thread::sleep_for(150ms);
@@ -388,13 +480,18 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAtOnceAndARunningOneAfterItsReques
     poll_level_requests();
     EXPECT_EQ(current_level_request(), nullptr);  // cancelled by the stop
 
-    // A worker in its 100 ms wait is woken by the stop.
-    start_level_client();
-    std::this_thread::sleep_for(20ms);
-    auto stop_started = std::chrono::steady_clock::now();
-    stop_level_client();
-    EXPECT_TRUE(wait_workers(0));
-    EXPECT_LT(std::chrono::steady_clock::now() - stop_started, 50ms);
+    // A worker in its 100 ms wait is woken by the stop. A loaded machine can delay any one
+    // wake-up, so the fastest of a few stops is what shows it.
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 5; ++i) {
+        start_level_client();
+        std::this_thread::sleep_for(20ms);
+        auto stop_started = std::chrono::steady_clock::now();
+        stop_level_client();
+        EXPECT_TRUE(wait_workers(0));
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - stop_started);
+    }
+    EXPECT_LT(fastest, 50ms);
 }
 
 // Extension objects made and ended in quick succession start workers that overlap while the

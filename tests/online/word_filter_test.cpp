@@ -1,4 +1,5 @@
-// The word filter over a small list of its own, and the pass over level data texts.
+// The word filter over the compiled-in list, and the pass over level data texts. The cases use
+// the list's milder entries: crap, crappy, damn, piss, "piss off" and their look-alike spellings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,21 +8,11 @@
 
 namespace {
 
-constexpr const char* test_list =
-    "# test list\n"
-    "b[a4@]d\n"
-    "cat\n"
-    "dog\r\n"
-    "s[o0]me word\n"
-    "\n";
+std::string filter(const std::string& text) { return std::string(word_filter(RuntimeString(text)).view()); }
 
-class WordFilter : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(set_filtered_words(test_list), 4u); }
-    static std::string filter(const std::string& text) { return std::string(word_filter(RuntimeString(text)).view()); }
-};
+TEST(WordFilter, TheListIsCompiledIn) { EXPECT_EQ(filtered_word_count, 469u); }
 
-TEST_F(WordFilter, MasksListedWholeWordsAndTheSixSigns) {
+TEST(WordFilter, MasksListedWholeWordsAndTheSixSigns) {
     struct Case {
         const char* text;
         const char* filtered;
@@ -29,72 +20,69 @@ TEST_F(WordFilter, MasksListedWholeWordsAndTheSixSigns) {
     const Case cases[] = {
         {"hello world", "hello world"},
         {"a #b% @{}\\ z", "a ?b? ???? z"},
-        {"bad", "???"},
-        {"BaD and B4D", "??? and ???"},
-        {"bad,bad. bad", "???,???. ???"},
-        {"badly bad1 xbad", "badly bad1 xbad"},  // inside a longer word it stays
-        {"catdog", "??????"},                     // listed entries written together
-        {"catdogs caterpillar", "catdogs caterpillar"},
-        {"s0me word here", "????????? here"},     // an entry spanning two words
-        {"some words", "some words"},
+        {"crap", "????"},
+        {"CRAP and CrAp", "???? and ????"},
+        {"cr4p, d4mn. p1ss p!ss", "????, ????. ???? ????"},  // look-alike spellings
+        {"crap! (damn)", "????" "! (????" ")"},  // split where "??" and a sign would read as a trigraph
+        {"crapola scrap crap1 damnation", "crapola scrap crap1 damnation"},  // inside a longer word it stays
+        {"crapdamn", "????????"},                                             // listed entries written together
+        {"crapdamnation", "crapdamnation"},                                  // ... with an unlisted rest
+        {"piss off now", "???????? now"},                                     // an entry spanning two words
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(filter(c.text), c.filtered) << c.text;
 }
 
-TEST_F(WordFilter, MatchesTheLongestEntryWithoutReadingPastTheText) {
-    std::string text = "cats";
-    EXPECT_EQ(match_filtered_word(text, 0), 3u);
-    EXPECT_EQ(match_filtered_word(std::string_view(text).substr(0, 2), 0), 0u);
-    EXPECT_EQ(match_filtered_word("b\xe4" "d", 0), 0u);
-    EXPECT_EQ(match_filtered_word("x bad", 2), 3u);
+TEST(WordFilter, MatchesTheLongestEntryWithoutReadingPastTheText) {
+    std::string text = "crappy";
+    EXPECT_EQ(match_filtered_word(text, 0), 6u);
+    EXPECT_EQ(match_filtered_word(std::string_view(text).substr(0, 3), 0), 0u);
+    EXPECT_EQ(match_filtered_word(std::string_view(text).substr(0, 5), 0), 4u);
+    EXPECT_EQ(match_filtered_word("cr\xe4p", 0), 0u);
+    EXPECT_EQ(match_filtered_word("x crap", 2), 4u);
+    EXPECT_EQ(match_filtered_word("crap", 4), 0u);
 }
 
-TEST_F(WordFilter, RefusesEntriesOutsideThreeToTwentyThreePositions) {
-    EXPECT_EQ(set_filtered_words("ab\n[ab]cd\nxyz\nabcdefghijklmnopqrstuvwx\n[x\n"), 2u);
-    EXPECT_EQ(filter("bcd xyz ab"), "??? ??? ab");
+// The memo answers a repeated text; a different text in between is filtered anew.
+TEST(WordFilter, RepeatedAndAlternatingTextsGiveTheirOwnResults) {
+    RuntimeString a("crap #1"), b("fine #2");
+    EXPECT_EQ(word_filter(a), "???? ?1");
+    EXPECT_EQ(word_filter(a), "???? ?1");
+    EXPECT_EQ(word_filter(b), "fine ?2");
+    EXPECT_EQ(word_filter(a), "???? ?1");
 }
 
-TEST_F(WordFilter, TheSameTextTwiceIsFilteredOnce) {
-    RuntimeString text("cat dog");
-    EXPECT_EQ(word_filter(text), "??? ???");
-    set_filtered_words("cow\n");
-    // The memo answers without looking at the new list.
-    EXPECT_EQ(word_filter(text), "??? ???");
-    EXPECT_EQ(filter("cat cow"), "cat ???");
-}
-
-TEST_F(WordFilter, LevelDataFiltersTheValuesOfTextKeysInPlace) {
+TEST(WordFilter, LevelDataFiltersTheValuesOfTextKeysInPlace) {
     std::string data =
-        "name=bad\n"
-        "leveldata=bad cat\n"
-        "names=bad\n"
-        "data=bad\n"
-        "  nam \t=  bad  \r\n"
-        "noequals bad\n"
+        "name=crap\n"
+        "leveldata=crap damn\n"
+        "names=crap\n"
+        "data=crap\n"
+        "  nam \t=  crap  \r\n"
+        "noequals crap\n"
         "author=   \n"
-        "=bad\n"
+        "=crap\n"
         "difficulty=#1\n"
-        "subtitle=bad";
+        "subtitle=crap";
     const std::string expected =
-        "name=???\n"
-        "leveldata=??? ???\n"
-        "names=bad\n"
-        "data=bad\n"
-        "  nam \t=  ???  \r\n"
-        "noequals bad\n"
+        "name=????\n"
+        "leveldata=???? ????\n"
+        "names=crap\n"
+        "data=crap\n"
+        "  nam \t=  ????  \r\n"
+        "noequals crap\n"
         "author=   \n"
-        "=???\n"
+        "=????\n"
         "difficulty=?1\n"
-        "subtitle=???";
+        "subtitle=????";
     filter_level_data_text(data.data(), data.size());
     EXPECT_EQ(data, expected);
 }
 
-TEST_F(WordFilter, LevelDataEndsAtANulByte) {
-    std::string data("name=cat\0name=cat\n", 18);
+TEST(WordFilter, LevelDataEndsAtANulByte) {
+    std::string data("name=crap\0name=crap\n", 20);
     filter_level_data_text(data.data(), data.size());
-    EXPECT_EQ(data, std::string("name=???\0name=cat\n", 18));
+    EXPECT_EQ(data, std::string("name=????\0name=crap\n", 20));
 }
 
 }  // namespace

@@ -40,3 +40,29 @@ TEST(OutsideName, AcceptsBareNamesOnly) {
     };
     for (const Case& c : cases) EXPECT_EQ(is_safe_outside_name(c.name), c.safe) << c.name;
 }
+
+TEST(OutsideName, RelativePathsStayBelowTheirFolder) {
+    struct Case {
+        std::string path;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"Data/Worlds/levels/1level.ld", true},
+        {"Data\\Worlds\\*.ld", true},
+        {"./Data//x.l", true},
+        {"/x.l", true},  // joined after "./": still below the folder
+        {"", true},
+        {"a..b/c...d", true},
+        {"..", false},
+        {"../x.ld", false},
+        {"Worlds/../../x.ld", false},
+        {"Worlds\\..\\x.ld", false},
+        {"Worlds/..", false},
+        {"C:/x.l", false},
+        {"x.l:stream", false},
+        {std::string("a/\0/b", 5), false},
+        {"a/line\nbreak", false},
+        {"a/" + std::string(256, 'x'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_safe_relative_path(c.path), c.safe) << c.path;
+}

@@ -2,22 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "objects/random.h"
 #include "online/level_requests.h"
 #include "online/level_service.h"
 #include "online/platform_services.h"
+#include "platform/clipboard.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
+
+// The start of the frame loads and saves the settings in the save folder, which the program works
+// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
+struct SaveFolderSandbox {
+    TempFolder root;
+    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
+} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);
@@ -126,6 +137,10 @@ std::string RecordedCall::text() const {
 FrameHarness* current_harness() { return active_harness; }
 
 FrameHarness::FrameHarness() {
+    // The test is the game thread: it holds the script lock except while a frame update runs,
+    // so the collector thread (running since an earlier harness) never works on the script state
+    // at the same time as the test, from the first change made here on.
+    lock_lua();
     active_harness = this;
     lua_State* L = script_state;
     lua_pushglobaltable(L);
@@ -150,6 +165,7 @@ FrameHarness::FrameHarness() {
         if (active_harness) active_harness->placeholders.push_back(id);
     };
     input_focus_override = 1;
+    clipboard_stand_in = &clipboard;
     seed_random(1);
 
     current_frame = &frames;
@@ -158,9 +174,6 @@ FrameHarness::FrameHarness() {
     age_input();
     pad_buttons = pad_pressed = 0;
     set_frame(0);
-    // The test is the game thread: it holds the script lock except while a frame update runs,
-    // so the collector thread never works on the script state at the same time as the test.
-    lock_lua();
 }
 
 FrameHarness::~FrameHarness() {
@@ -173,6 +186,8 @@ FrameHarness::~FrameHarness() {
     frame_row_hook = nullptr;
     frame_placeholder_hook = nullptr;
     input_focus_override = -1;
+    clipboard_stand_in = nullptr;
+    forget_own_clipboard_copy();
     replace_platform_services(saved_services);
     lua_error_box = saved_error_box;
     lua_State* L = script_state;
@@ -200,6 +215,7 @@ void FrameHarness::seed_random(uint32_t seed) {
 
 void FrameHarness::tick(int n) {
     for (int i = 0; i < n; ++i) {
+        forget_own_clipboard_copy();  // as the event pump does
         age_input();
         wheel_x = 0;
         wheel_y = wheel_;
@@ -264,6 +280,27 @@ void FrameHarness::run_script(const std::string& code) {
         ADD_FAILURE() << lua_tostring(L, -1);
         lua_pop(L, 1);
     }
+}
+
+std::vector<std::string> FrameHarness::results(const std::string& expression) {
+    lua_State* L = script_state;
+    int top = lua_gettop(L);
+    std::string chunk = "return " + expression;
+    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+        std::vector<std::string> error{std::string("error ") + lua_tostring(L, -1)};
+        lua_settop(L, top);
+        return error;
+    }
+    std::vector<std::string> values;
+    for (int i = top + 1; i <= lua_gettop(L); ++i) values.push_back(describe(L, i));
+    lua_settop(L, top);
+    return values;
+}
+
+std::string lua_number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
 }
 
 void FrameHarness::clear_records() {

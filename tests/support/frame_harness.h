@@ -61,6 +61,9 @@ public:
     void define(const std::string& global, const std::string& chunk);
     // Runs script code as the game's scripts would (MF_ functions are globals).
     void run_script(const std::string& code);
+    // Evaluates a script expression (an MF_ call, say) and describes each value it gives, as the
+    // recording script describes arguments; a script error gives the one entry "error <text>".
+    std::vector<std::string> results(const std::string& expression);
     // Error boxes the player would have seen.
     std::vector<std::string> errors;
 
@@ -78,6 +81,7 @@ public:
     // request fails with "networkerror").
     std::function<void(LevelRequest*)> level_requests;
     std::vector<std::string> achievements;  // set through the platform services
+    RuntimeString clipboard;                // the system clipboard as the game sees it
     // Seeds both random generators.
     static void seed_random(uint32_t seed);
 
@@ -90,3 +94,6 @@ private:
 
 // The harness of the running test (null when none); the recording script reaches it.
 FrameHarness* current_harness();
+
+// A number as script text that reads back bit for bit (a fixed value, say).
+std::string lua_number(double value);

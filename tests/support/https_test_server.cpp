@@ -27,7 +27,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t max_request_size = 1 << 20;
-constexpr uint32_t server_read_timeout_ms = 2000;
+// How long one wait for a socket lasts before the server looks at its end of life again.
+constexpr int poll_interval_ms = 20;
+// Room for every connection of a batch to wait before it is accepted.
+constexpr int listen_backlog = 64;
 
 void check(int result, const char* what) {
     if (result != 0) throw std::runtime_error(std::string("test server: ") + what + " failed: " + std::to_string(result));
@@ -112,6 +115,14 @@ std::string lower(std::string text) {
     return text;
 }
 
+// Waits up to one poll interval until the TLS library can go on after a want-read or want-write.
+void wait_for(const mbedtls_net_context& client, int want) {
+    pollfd entry{client.fd, short(want == MBEDTLS_ERR_SSL_WANT_WRITE ? POLLOUT : POLLIN), 0};
+    ::poll(&entry, 1, poll_interval_ms);
+}
+
+bool must_wait(int result) { return result == MBEDTLS_ERR_SSL_WANT_READ || result == MBEDTLS_ERR_SSL_WANT_WRITE; }
+
 // Splits the head into method, path and header fields; false when it is not a request.
 bool parse_request_head(TestHttpRequest& request) {
     const std::string& head = request.head;
@@ -181,8 +192,8 @@ struct HttpsTestServer::State {
     bool over() const { return stopping || Clock::now() >= end_of_life; }
     void accept_loop();
     void serve(mbedtls_net_context client);
-    bool read_request(mbedtls_ssl_context& ssl, TestHttpRequest& request);
-    void write_all(mbedtls_ssl_context& ssl, const std::string& bytes, size_t count);
+    bool read_request(mbedtls_ssl_context& ssl, const mbedtls_net_context& client, TestHttpRequest& request);
+    void write_all(mbedtls_ssl_context& ssl, const mbedtls_net_context& client, const std::string& bytes, size_t count);
     void hold(mbedtls_net_context& client);
 };
 
@@ -207,9 +218,9 @@ HttpsTestServer::HttpsTestServer(Handler handler, TestCertificate certificate, i
                                       MBEDTLS_SSL_PRESET_DEFAULT),
           "configuration");
     mbedtls_ssl_conf_rng(&s.config, mbedtls_ctr_drbg_random, &s.random.drbg);
-    mbedtls_ssl_conf_read_timeout(&s.config, server_read_timeout_ms);
     check(mbedtls_ssl_conf_own_cert(&s.config, &s.certificate, &s.key), "own certificate");
     check(mbedtls_net_bind(&s.listener, "127.0.0.1", "0", MBEDTLS_NET_PROTO_TCP), "binding 127.0.0.1");
+    ::listen(s.listener.fd, listen_backlog);  // a batch opens more connections at once than the default backlog holds
     sockaddr_in address{};
     socklen_t length = sizeof address;
     getsockname(s.listener.fd, reinterpret_cast<sockaddr*>(&address), &length);
@@ -251,18 +262,25 @@ void HttpsTestServer::State::accept_loop() {
     }
 }
 
+// The socket does not block: a client that is slow to answer (a loaded machine) is waited for
+// until it closes or the server ends, since timing the client out is the client's own job.
 void HttpsTestServer::State::serve(mbedtls_net_context client) {
     mbedtls_ssl_context ssl;
     mbedtls_ssl_init(&ssl);
-    bool ok = mbedtls_ssl_setup(&ssl, &config) == 0;
-    if (ok) mbedtls_ssl_set_bio(&ssl, &client, mbedtls_net_send, mbedtls_net_recv, mbedtls_net_recv_timeout);
-    while (ok && !over()) {
+    bool ok = mbedtls_ssl_setup(&ssl, &config) == 0 && mbedtls_net_set_nonblock(&client) == 0;
+    if (ok) mbedtls_ssl_set_bio(&ssl, &client, mbedtls_net_send, mbedtls_net_recv, nullptr);
+    for (;;) {
+        if (!ok || over()) {
+            ok = false;
+            break;
+        }
         int result = mbedtls_ssl_handshake(&ssl);
         if (result == 0) break;
-        ok = result == MBEDTLS_ERR_SSL_WANT_READ || result == MBEDTLS_ERR_SSL_WANT_WRITE;
+        ok = must_wait(result);
+        if (ok) wait_for(client, result);
     }
     TestHttpRequest request;
-    if (ok && !over() && read_request(ssl, request)) {
+    if (ok && read_request(ssl, client, request)) {
         ++requests;
         // A request counts as in flight from its arrival until its answer is written: the
         // client may open its next connection before this one has been torn down.
@@ -271,7 +289,7 @@ void HttpsTestServer::State::serve(mbedtls_net_context client) {
         while (now_active > seen && !most_active.compare_exchange_weak(seen, now_active)) {
         }
         TestHttpResponse response = handler(request);
-        write_all(ssl, response.bytes, std::min(response.close_after, response.bytes.size()));
+        write_all(ssl, client, response.bytes, std::min(response.close_after, response.bytes.size()));
         --active;
         if (response.hold_open)
             hold(client);
@@ -282,7 +300,8 @@ void HttpsTestServer::State::serve(mbedtls_net_context client) {
     mbedtls_net_free(&client);
 }
 
-bool HttpsTestServer::State::read_request(mbedtls_ssl_context& ssl, TestHttpRequest& request) {
+bool HttpsTestServer::State::read_request(mbedtls_ssl_context& ssl, const mbedtls_net_context& client,
+                                          TestHttpRequest& request) {
     std::string bytes;
     size_t body_start = std::string::npos;
     size_t body_length = 0;
@@ -290,7 +309,10 @@ bool HttpsTestServer::State::read_request(mbedtls_ssl_context& ssl, TestHttpRequ
     while (bytes.size() < max_request_size && !over()) {
         if (body_start != std::string::npos && bytes.size() >= body_start + body_length) break;
         int result = mbedtls_ssl_read(&ssl, chunk, sizeof chunk);
-        if (result == MBEDTLS_ERR_SSL_WANT_READ || result == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        if (must_wait(result)) {
+            wait_for(client, result);
+            continue;
+        }
         if (result <= 0) return false;
         bytes.append(reinterpret_cast<char*>(chunk), size_t(result));
         if (body_start == std::string::npos) {
@@ -307,11 +329,15 @@ bool HttpsTestServer::State::read_request(mbedtls_ssl_context& ssl, TestHttpRequ
     return true;
 }
 
-void HttpsTestServer::State::write_all(mbedtls_ssl_context& ssl, const std::string& bytes, size_t count) {
+void HttpsTestServer::State::write_all(mbedtls_ssl_context& ssl, const mbedtls_net_context& client,
+                                       const std::string& bytes, size_t count) {
     size_t sent = 0;
     while (sent < count && !over()) {
         int result = mbedtls_ssl_write(&ssl, reinterpret_cast<const unsigned char*>(bytes.data()) + sent, count - sent);
-        if (result == MBEDTLS_ERR_SSL_WANT_READ || result == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
+        if (must_wait(result)) {
+            wait_for(client, result);
+            continue;
+        }
         if (result <= 0) return;
         sent += size_t(result);
     }

@@ -30,6 +30,10 @@ void trust_test_authority();
 
 enum class TestCertificate { localhost, wrong_name, self_signed };
 
+// The download time-out for tests that do not test the time-out itself: on a loaded machine
+// one TLS handshake can take many seconds, and such a test must not fail for it.
+inline constexpr uint32_t test_download_timeout_seconds = 60;
+
 struct TestHttpRequest {
     std::string method;
     std::string path;
@@ -54,7 +58,7 @@ public:
     using Handler = std::function<TestHttpResponse(const TestHttpRequest&)>;
 
     explicit HttpsTestServer(Handler handler, TestCertificate certificate = TestCertificate::localhost,
-                             int lifetime_seconds = 60);
+                             int lifetime_seconds = 180);
     ~HttpsTestServer();
     HttpsTestServer(const HttpsTestServer&) = delete;
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;

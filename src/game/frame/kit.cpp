@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "audio/channels.h"
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 #include "game/objects/object_types.h"
 #include "objects/active.h"
 #include "objects/create_by_name.h"
+#include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"
 #include "objects/keki_object.h"
@@ -81,6 +83,38 @@ int32_t find_named_loop(const char* name, size_t length) {
     return loop_name_table().find(folded, length);
 }
 
+// --- Single objects
+
+INI* newest_ini(const InstanceList& list) { return static_cast<INI*>(list.newest); }
+
+void ini_load(const InstanceList& list, const RuntimeString& path) {
+    if (INI* ini = newest_ini(list)) ini->load(path, false);
+}
+
+int32_t ini_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t fallback) {
+    INI* ini = newest_ini(list);
+    return ini ? ini->get_value(group, item, fallback) : fallback;
+}
+
+const RuntimeString& ini_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item) {
+    INI* ini = newest_ini(list);
+    return ini ? ini->get_string(group, item) : empty_string;
+}
+
+void ini_set_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t value) {
+    if (INI* ini = newest_ini(list)) ini->set_value(group, item, value);
+}
+
+void ini_set_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                    const RuntimeString& value) {
+    if (INI* ini = newest_ini(list)) ini->set_string(group, item, value);
+}
+
+uint32_t palette_colour(int32_t x, int32_t y) {
+    const auto* palette = static_cast<const Active*>(frames.instances_Data_colours.newest);
+    return palette ? palette->get_pixel(x, y) : 0;
+}
+
 // --- Selections
 
 FrameObject* first_selected(const InstanceList& list) {
@@ -134,6 +168,11 @@ bool select_just(const Qualifier& qualifier, FrameObject* instance) {
     return any;
 }
 
+void every_set_visible(InstanceList& list, bool visible) {
+    select_all(&list);
+    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {
@@ -180,15 +219,31 @@ int32_t runtime_random(int32_t n) { return int32_t((int64_t(shared_random()) * n
 double fixed_value(FrameObject* instance) { return object_to_fixed(instance); }
 FrameObject* object_from_fixed(double value) { return fixed_to_object(value); }
 
-Active* active_from_fixed(double value) {
+FrameObject* frame_instance(double value) {
     FrameObject* o = fixed_to_object(value);
-    if (!o || o->type_id < first_object_type_id || o->type_id >= first_object_type_id + object_type_count ||
-        object_type(o->type_id).base != ObjectBase::Active)
-        return nullptr;
-    return static_cast<Active*>(o);
+    if (!o || o == placeholder_instance || o->type_id < 0 || o->type_id >= instance_list_count) return nullptr;
+    const InstanceList& list = frames.instance_lists[o->type_id];
+    if (o->slot <= 0 || size_t(o->slot) >= list.slots.size() || list.slots[size_t(o->slot)].instance != o) return nullptr;
+    return o;
 }
 
-// --- Files and INI objects
+FrameObject* held_instance(const Qualifier& qualifier, double value) {
+    FrameObject* o = frame_instance(value);
+    if (!o) return nullptr;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l)
+        if (*l == &frames.instance_lists[o->type_id]) return o;
+    return nullptr;
+}
+
+Active* sprite_of(FrameObject* instance) {
+    if (!instance || instance->type_id < first_object_type_id ||
+        instance->type_id >= first_object_type_id + object_type_count ||
+        object_type(instance->type_id).base != ObjectBase::Active)
+        return nullptr;
+    return static_cast<Active*>(instance);
+}
+
+// --- Files
 
 bool inside_name(std::string_view name, const char* what) {
     for (size_t start = 0; start < name.size();) {
@@ -203,31 +258,6 @@ bool inside_name(std::string_view name, const char* what) {
     return true;
 }
 
-INI* ini_of(const InstanceList& list) { return static_cast<INI*>(list.newest); }
-
-int32_t ini_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t fallback) {
-    INI* ini = ini_of(list);
-    return ini ? ini->get_value(group, key, fallback) : fallback;
-}
-
-RuntimeString ini_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key) {
-    INI* ini = ini_of(list);
-    return ini ? ini->get_string(group, key) : RuntimeString();
-}
-
-void ini_set_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t value) {
-    if (INI* ini = ini_of(list)) ini->set_value(group, key, value);
-}
-
-void ini_set_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key,
-                  const RuntimeString& value) {
-    if (INI* ini = ini_of(list)) ini->set_string(group, key, value);
-}
-
-void ini_load(const InstanceList& list, const RuntimeString& path) {
-    if (INI* ini = ini_of(list)) ini->load(path, false);
-}
-
 // --- Sounds
 
 void play_event_sound(const RuntimeString& name) {
@@ -239,6 +269,20 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random) {
     int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
     std::string name = stem + std::to_string(variant);
     play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+// --- Palette colours
+
+PaletteCell read_palette_cell(const RuntimeString& text) {
+    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+    if (!parser) return {0, 0};
+    parser->set_source(text);
+    return {to_int(string_to_number(parser->get_element(1))), to_int(string_to_number(parser->get_element(2)))};
+}
+
+uint32_t ui_colour(const RuntimeString& name) {
+    call_script(str_getuicolour, name);
+    return palette_colour(script_int(1), script_int(2));
 }
 
 // --- Set-up and the object update

@@ -18,6 +18,7 @@
 #include "runtime/runtime_string.h"
 #include "script/lua_host.h"
 
+class Active;
 class Frames;
 
 // --- Named loops
@@ -142,9 +143,26 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
-// The frame position of an instance: its layer's origin plus its own position.
-inline int32_t frame_x(const FrameObject* o) { return (o->layer ? o->layer->origin_x : 0) + o->x; }
-inline int32_t frame_y(const FrameObject* o) { return (o->layer ? o->layer->origin_y : 0) + o->y; }
+// An instance's position in frame coordinates: its layer's offset plus its own (for an Active,
+// not its action point).
+inline int32_t position_x(FrameObject* o) { return o->FrameObject::get_x(); }
+inline int32_t position_y(FrameObject* o) { return o->FrameObject::get_y(); }
+
+// INI objects (settings, save files, level data) through their newest instance: a list without an
+// instance reads every item as missing and ignores loads and writes.
+class INI;
+INI* newest_ini(const InstanceList& list);
+void ini_load(const InstanceList& list, const RuntimeString& path);
+int32_t ini_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                  int32_t fallback = 0);
+const RuntimeString& ini_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item);
+void ini_set_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t value);
+void ini_set_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                    const RuntimeString& value);
+
+// A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
+// instance's image; 0 outside the image or without the object.
+uint32_t palette_colour(int32_t x, int32_t y);
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -186,6 +204,14 @@ bool select_just(const Qualifier& qualifier, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Shows or hides every instance of the list (all of them selected afresh).
+void every_set_visible(InstanceList& list, bool visible);
+// Selects the instances of a list or qualifier for which keep(instance) holds and calls
+// act(instance) for each, newest first; true when any was selected. each_instance: all of them.
+template <class Group, class Keep, class Act>
+bool each_where(Group& group, Keep keep, Act act);
+template <class Group, class Act>
+bool each_instance(Group& group, Act act);
 
 // --- Creating instances
 
@@ -260,9 +286,17 @@ inline RuntimeString script_string(int i) { return get_lua_result_string(i); }
 // An instance as the number a script receives, and back (none for anything that is not one).
 double fixed_value(FrameObject* instance);
 FrameObject* object_from_fixed(double value);
-// The sprite (an Active) that a number names, or null: also for an instance of another class.
-class Active;
-Active* active_from_fixed(double value);
+// The instance of the frame that a fixed value names: live and still in its type's list; null
+// for anything else, the placeholder instance included.
+FrameObject* frame_instance(double value);
+// The same, when its type is one of the qualifier's lists (a number variable "holding" a unit).
+FrameObject* held_instance(const Qualifier& qualifier, double value);
+// Argument i of the running script function as an instance of the frame (see frame_instance).
+inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_arg_number(i)); }
+// The instance when its type is a sprite (an Active), else null: what animation, scale and
+// palette operations may act on.
+Active* sprite_of(FrameObject* instance);
+inline Active* script_arg_sprite(int i) { return sprite_of(script_arg_instance(i)); }
 
 // --- Sounds
 
@@ -273,23 +307,25 @@ void play_event_sound(const RuntimeString& name);
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
 
-// --- Files and INI objects
+// --- Palette colours
+
+// A palette cell written "x,y": the newest comma parser takes the text as its source (and keeps
+// it); elements 1 and 2 read as numbers (missing or empty: 0), truncated.
+struct PaletteCell {
+    int32_t x, y;
+};
+PaletteCell read_palette_cell(const RuntimeString& text);
+inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x, cell.y); }
+// A named interface colour: the script function "getuicolour" names its palette cell (results
+// 1 and 2; anything but numbers reads 0).
+uint32_t ui_colour(const RuntimeString& name);
+
+// --- Files
 
 // A name from outside (level data, a script argument) that a path joins below one of the game's
 // folders: true when it is empty or each of its backslash- or '/'-separated parts is a safe outside
 // name, so that the path stays inside that folder; otherwise a log line naming `what` and false.
 bool inside_name(std::string_view name, const char* what);
-
-// The newest instance of an INI list (null when it has none) and its values: a missing object,
-// group or key reads as the fallback or the empty string, and writes to a missing object go nowhere.
-class INI;
-INI* ini_of(const InstanceList& list);
-int32_t ini_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t fallback = 0);
-RuntimeString ini_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key);
-void ini_set_int(const InstanceList& list, const RuntimeString& group, const RuntimeString& key, int32_t value);
-void ini_set_text(const InstanceList& list, const RuntimeString& group, const RuntimeString& key,
-                  const RuntimeString& value);
-void ini_load(const InstanceList& list, const RuntimeString& path);
 
 // --- Tests: what the dispatchers call (only in test builds)
 

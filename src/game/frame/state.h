@@ -1,8 +1,9 @@
 #pragma once
 // The game's shared state as the events name it: the data objects' variables that nearly every
 // menu and editor event tests. Each reads the newest instance of its data object.
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
-#include "objects/active.h"
+#include "objects/ini.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
 inline const RuntimeString& current_menu() { return str(frames.instances_Data_editor, 2); }
@@ -14,8 +15,16 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
-// A palette colour: the pixel (x, y) of the level's palette picture, the newest Data_colours'
-// current image, as R | G << 8 | B << 16 (0 outside the picture).
-inline uint32_t palette_colour(int32_t x, int32_t y) {
-    return static_cast<Active*>(newest(frames.instances_Data_colours))->get_pixel(x, y);
+// The save record of the current world (group: string 1 of Data_general) in Ini_save: a level's
+// or a path's state by its key, 0 when missing.
+inline INI* save_record() { return static_cast<INI*>(frames.instances_Ini_save.newest); }
+inline int32_t world_save_value(const RuntimeString& key) {
+    INI* save = save_record();
+    return save ? save->get_value(str(frames.instances_Data_general, 1), key, 0) : 0;
 }
+inline void set_world_save_value(const RuntimeString& key, int32_t value) {
+    if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
+}
+// The program's title. The game was also built as other editions with titles of their own; the
+// events that test for those never act in this one.
+inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }

@@ -23,8 +23,12 @@ void LevelTest::SetUp() {
              "function(x, y) if x == 1 and y == 0 then return 'object001' elseif x == 0 and y == 5 then "
              "return 'object002' end return 'no_such_object' end");
     h.tick();
-    // What the start-of-frame events give the parsers.
-    static_cast<StringParser*>(f.instances_String_Parser_comma.newest)->add_delimiter(str_COMMA);
+    // What the start did (the boot script finds no game scripts here) is not the tests'.
+    h.clear_records();
+    // In play, not on the title screen the start leads to.
+    f.group_ingame = 1;
+    f.group_title = 0;
+    f.group_editor = 0;
     set_str(f.instances_Data_general, 1, RuntimeString("fixture"));
     set_num(f.instances_Data_general, 9, 24);
 }

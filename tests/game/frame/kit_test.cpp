@@ -2,11 +2,13 @@
 // timers, script calls as the scripts see them, numbers, and for-each passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "game/constants/string_constants.h"
 #include "objects/active.h"
+#include "objects/data_objects.h"
 #include "support/frame_harness.h"
 
 namespace {
@@ -110,6 +112,7 @@ TEST(Kit, ATimerActsEveryPeriodAndKeepsTheRest) {
 }
 
 TEST_F(KitTest, ScriptCallsHandTheirArgumentsOverTyped) {
+    h.calls.clear();  // those of the first update
     const RuntimeString probe("kit_probe");
     call_script(probe, 3, 2.5, -7.0, true, nullptr, str_settings,
                 script_table(1, script_table(str_m, false), 0.5));
@@ -189,12 +192,6 @@ TEST_F(KitTest, AnInstanceNamedByANumberIsSelectedAloneOrNotAtAll) {
     EXPECT_FALSE(select_just(f.instances_Prize, abc[1]));  // another type's instance
     EXPECT_FALSE(select_just(f.instances_Victoryblob, nullptr));
     EXPECT_FALSE(any_selected(f.instances_Victoryblob));
-    // Only sprites come back as sprites.
-    EXPECT_EQ(active_from_fixed(fixed_value(abc[0])), static_cast<Active*>(abc[0]));
-    EXPECT_EQ(active_from_fixed(fixed_value(f.instances_Ini_save.newest)), nullptr);
-    EXPECT_EQ(active_from_fixed(12.5), nullptr);
-    EXPECT_EQ(create_instance(f.instances_Prize, 3, 4, 1)->type_id, int32_t(&f.instances_Prize - f.instance_lists));
-    EXPECT_EQ(frame_x(f.instances_Prize.newest), 3);
 }
 
 TEST_F(KitTest, OutsideNamesStayInsideTheirFolder) {
@@ -208,20 +205,6 @@ TEST_F(KitTest, OutsideNamesStayInsideTheirFolder) {
     for (const Case& c : cases) EXPECT_EQ(inside_name(c.name, "test name"), c.inside) << c.name;
 }
 
-TEST_F(KitTest, IniValuesOfAMissingObjectReadAsDefaults) {
-    RuntimeString group("g"), key("k");
-    ini_set_int(f.instances_Ini_map, group, key, 12);
-    EXPECT_EQ(ini_int(f.instances_Ini_map, group, key), 12);
-    EXPECT_EQ(ini_text(f.instances_Ini_map, group, key), "12");
-    EXPECT_EQ(ini_int(f.instances_Ini_map, group, RuntimeString("missing"), 7), 7);
-    select_all(&f.instances_Ini_map);
-    f.instances_Ini_map.newest->destroy();
-    f.process_destroy_queue();
-    EXPECT_EQ(ini_int(f.instances_Ini_map, group, key, -1), -1);
-    EXPECT_EQ(ini_text(f.instances_Ini_map, group, key), "");
-    ini_set_text(f.instances_Ini_map, group, key, RuntimeString("x"));  // goes nowhere
-}
-
 TEST_F(KitTest, ABudgetCountsPerUpdate) {
     UpdateBudget budget{};
     EXPECT_TRUE(within_budget(budget, 2, 10));
@@ -229,6 +212,112 @@ TEST_F(KitTest, ABudgetCountsPerUpdate) {
     EXPECT_FALSE(within_budget(budget, 2, 10));
     EXPECT_TRUE(within_budget(budget, 2, 11));
     EXPECT_EQ(budget.made, 0);
+}
+
+TEST_F(KitTest, EachWhereActsOnWhatItSelects) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    std::vector<FrameObject*> seen;
+    EXPECT_TRUE(each_where(f.instances_Victoryblob, [](FrameObject* o) { return o->get_x() != 10; },
+                           [&](FrameObject* o) { seen.push_back(o); }));
+    EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
+    EXPECT_FALSE(each_where(f.instances_Victoryblob, [](FrameObject*) { return false; }, [&](FrameObject* o) { seen.push_back(o); }));
+    EXPECT_EQ(seen.size(), 2u);
+    seen.clear();
+    EXPECT_TRUE(each_instance(f.qualifier_3, [&](FrameObject* o) { seen.push_back(o); }));  // Victoryblob is a member
+    const std::vector<FrameObject*> newest_first{abc[2], abc[1], abc[0]};
+    EXPECT_NE(std::search(seen.begin(), seen.end(), newest_first.begin(), newest_first.end()), seen.end());
+}
+
+TEST_F(KitTest, SpritesAreTheActiveInstances) {
+    FrameObject* sprite = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 0, 0, 1);
+    EXPECT_EQ(sprite_of(sprite), static_cast<void*>(sprite));
+    EXPECT_EQ(sprite_of(f.instances_levellist.newest), nullptr) << "a list object is no sprite";
+    EXPECT_EQ(sprite_of(nullptr), nullptr);
+}
+
+TEST_F(KitTest, PaletteCellsAreReadThroughTheCommaParser) {
+    auto* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
+    if (parser->delimiters.empty()) parser->add_delimiter(str_COMMA);
+    struct Case {
+        const char* text;
+        int32_t x, y;
+    };
+    const Case cases[] = {{"3,1", 3, 1}, {"2.9,-1.5", 2, -1}, {"4", 4, 0}, {"", 0, 0}, {",5", 5, 0},
+                          {"a,b", 0, 0}, {"1,2,3", 1, 2}, {"1e300,0", INT_MIN, 0}};
+    for (const Case& c : cases) {
+        PaletteCell cell = read_palette_cell(RuntimeString(c.text));
+        EXPECT_EQ((std::pair{cell.x, cell.y}), (std::pair{c.x, c.y})) << c.text;
+        EXPECT_EQ(parser->source.view(), c.text) << "the parser keeps the text";
+    }
+    h.answer("getuicolour", {"1000", "1000"});
+    EXPECT_EQ(ui_colour(str_edge), 0u) << "outside the palette";
+    EXPECT_EQ(h.calls.back().text(), "getuicolour(string edge)");
+}
+
+TEST(EventKit, FixedValuesNameOnlyInstancesOfTheFrame) {
+    FrameHarness h;
+    h.tick();
+    Frames& f = h.frame();
+    FrameObject* unit = create_instance_by_name(RuntimeString("object000"), 0, 0, 0);
+    FrameObject* letter = create_instance_by_name(RuntimeString("Letter"), 0, 0, 0);
+    FrameObject* going = create_instance_by_name(RuntimeString("object002"), 0, 0, 0);
+    FrameObject* gone = create_instance_by_name(RuntimeString("object001"), 0, 0, 0);
+    double stale = fixed_value(gone);
+    gone->destroy();
+    h.tick();
+    // (A storage slot given back may be taken by the next instance made, which the old value
+    // then names: nothing is made from here on.)
+    going->destroy();  // still in its list until the next update
+
+    EXPECT_EQ(frame_instance(fixed_value(unit)), unit);
+    EXPECT_EQ(frame_instance(fixed_value(going)), going);
+    for (double value : {stale, fixed_value(placeholder_instance), 0.0, 1.0, -fixed_value(unit), 0x1p600, double(NAN),
+                         double(INFINITY)})
+        EXPECT_EQ(frame_instance(value), nullptr) << value;
+
+    // qualifier_1 holds the in-game units, not letters.
+    EXPECT_EQ(held_instance(f.qualifier_1, fixed_value(unit)), unit);
+    EXPECT_EQ(held_instance(f.qualifier_1, fixed_value(letter)), nullptr);
+    EXPECT_EQ(held_instance(f.qualifier_1, stale), nullptr);
+}
+
+TEST_F(KitTest, AnIniTypeWithoutAnInstanceReadsAsMissingAndIgnoresWrites) {
+    InstanceList none;
+    ini_load(none, RuntimeString("./nowhere.txt"));
+    ini_set_value(none, str_settings, str_music, 5);
+    ini_set_string(none, str_settings, str_lang, str_en);
+    EXPECT_EQ(ini_value(none, str_settings, str_music, -3), -3);
+    EXPECT_TRUE(ini_string(none, str_settings, str_lang).empty());
+
+    InstanceList& settings = h.frame().instances_Ini_settings;
+    ini_set_value(settings, str_settings, str_music, 5);
+    ini_set_string(settings, str_settings, str_lang, str_en);
+    EXPECT_EQ(ini_value(settings, str_settings, str_music), 5);
+    EXPECT_EQ(ini_string(settings, str_settings, str_lang).str(), "en");
+}
+
+TEST_F(KitTest, CreatingByListSelectsOnlyTheNewInstanceAndEveryInstanceCanBeHidden) {
+    Frames& f = h.frame();
+    FrameObject* first = create_instance(f.instances_level, 10, 20, 1);
+    FrameObject* second = create_instance(f.instances_level, 30, 40, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->type_id, int32_t(&f.instances_level - f.instance_lists));
+    EXPECT_EQ(first_selected(f.instances_level), second);
+    int selected = 0;
+    for_selected(f.instances_level, [&](FrameObject*, int32_t) { ++selected; });
+    EXPECT_EQ(selected, 1);
+    // Its position is the layer's offset plus its own, not its action point.
+    EXPECT_EQ(position_x(second), 30);
+    EXPECT_EQ(position_y(second), 40);
+    every_set_visible(f.instances_level, false);
+    EXPECT_FALSE(first->flags & object_visible);
+    EXPECT_FALSE(second->flags & object_visible);
+}
+
+TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
+    EXPECT_EQ(palette_colour(-1, 0), 0u);
+    EXPECT_EQ(palette_colour(100000, 100000), 0u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ protected:
     FrameHarness h;
     void SetUp() override {
         h.tick();
+        h.clear_records();  // what the start of the frame called
         seen_indexes.clear();
         on_transition_pass = nullptr;
         for (int32_t id = 0; id < frame_placeholder_count; ++id)
@@ -188,7 +189,7 @@ TEST_F(LoopTest, InitAgainHandsTheMenuObjectsToTheScripts) {
     ASSERT_EQ(h.calls[0].args.size(), 7u);
     EXPECT_EQ(h.calls[0].args[6], "boolean true");
     EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), h.frame().instances_Data_editor.newest);
-    EXPECT_EQ(h.placeholder_calls("loop_luasetup"), 1);
+    EXPECT_EQ(h.placeholder_calls("luasetup_call_init"), 1);  // the body of loop "luasetup"
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ namespace {
 void cell_point(double x, double y, double inside, int32_t& px, int32_t& py) {
     double t = num(frames.instances_Data_general, 9), z = num(frames.instances_Data_sprite, 2);
     FrameObject* corner = newest(frames.instances_Game_topleft);
-    px = to_int(frame_x(corner) + x * t * z + t * inside * z);
-    py = to_int(frame_y(corner) + y * t * z + t * inside * z);
+    px = to_int(position_x(corner) + x * t * z + t * inside * z);
+    py = to_int(position_y(corner) + y * t * z + t * inside * z);
 }
 }  // namespace
 
@@ -42,7 +42,7 @@ void cell_centre(double x, double y, int32_t& px, int32_t& py) { cell_point(x, y
 void cell_corner(double x, double y, int32_t& px, int32_t& py) { cell_point(x, y, 0, px, py); }
 
 bool select_current_level_icon() {
-    return select_just(frames.instances_level, object_from_fixed(num(frames.instances_Data_vars, 0)));
+    return select_just(frames.instances_level, frame_instance(num(frames.instances_Data_vars, 0)));
 }
 
 StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }

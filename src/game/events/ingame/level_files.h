@@ -28,10 +28,10 @@ inline const RuntimeString& current_world() { return str(frames.instances_Data_g
 inline const RuntimeString& current_stem() { return str(frames.instances_Data_general, 2); }
 
 inline int32_t level_int(const RuntimeString& group, const RuntimeString& key) {
-    return ini_int(frames.instances_Ini_levels, group, key);
+    return ini_value(frames.instances_Ini_levels, group, key);
 }
 inline RuntimeString level_text(const RuntimeString& group, const RuntimeString& key) {
-    return ini_text(frames.instances_Ini_levels, group, key);
+    return ini_string(frames.instances_Ini_levels, group, key);
 }
 
 // "./Data\Worlds\" + world + "\" + stem + extension, the world being string 1 of Data_general;

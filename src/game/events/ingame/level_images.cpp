@@ -25,8 +25,8 @@ void create_picture(Frames& f, int32_t i) {
     FrameObject* corner = newest(f.instances_Game_topleft);
     double t = num(f.instances_Data_general, 9);
     for_selected(f.instances_Background_image, [&](FrameObject* o, int32_t) {
-        o->set_x(to_int(frame_x(corner) + t));
-        o->set_y(to_int(frame_y(corner) + t));
+        o->set_x(to_int(position_x(corner) + t));
+        o->set_y(to_int(position_y(corner) + t));
         o->set_direction(i, true);
     });
     set_num(f.instances_Data_vars, 0, fixed_value(first_selected(f.instances_Background_image)));
@@ -52,7 +52,7 @@ void load_picture(Frames& f, int32_t i, const RuntimeString& name, bool three) {
 
 // Scales the picture number 0 of Data_vars names by number k of Data_sprite.
 void scale_picture(Frames& f, int k) {
-    if (!select_just(f.instances_Background_image, object_from_fixed(num(f.instances_Data_vars, 0)))) return;
+    if (!select_just(f.instances_Background_image, frame_instance(num(f.instances_Data_vars, 0)))) return;
     bool resample = to_int(num(f.instances_Data_general_3, 20)) != 0;
     float scale = float(num(f.instances_Data_sprite, k));
     for_selected(f.instances_Background_image,

@@ -11,7 +11,7 @@ namespace {
 
 bool main_world() { return string_equals(&current_world(), &str(frames.instances_Data_general, 8)); }
 bool on_hint_map() { return string_equals(&current_stem(), &str_106level); }
-bool intro_seen() { return ini_int(frames.instances_Ini_save, current_world(), current_stem() + str__intro) > 0; }
+bool intro_seen() { return ini_value(frames.instances_Ini_save, current_world(), current_stem() + str__intro) > 0; }
 bool pause_menu_hidden() { return !is_shown(newest(frames.instances_Pausemenu_background)); }
 
 void destroy_selected(InstanceList& list) {
@@ -66,8 +66,8 @@ void intro_letter(Frames& f, IntroLine line, int32_t k) {
     set_num(letter, 1, random_int(-70, 70) * 0.01);
     set_num(letter, 2, random_int(-70, 70) * 0.01);
     if (line != IntroLine::name) set_num(letter, 5, 0.5);
-    set_num(letter, 12, frame_x(letter));
-    set_num(letter, 13, frame_y(letter));
+    set_num(letter, 12, position_x(letter));
+    set_num(letter, 13, position_y(letter));
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ void Frames::levelintro_subtitle() { intro_letter(*this, IntroLine::subtitle, lo
 
 void Frames::levelintro_translate_subtitle() {
     if (!group_ingame || level_text(str_general, str_subtitle).empty()) return;
-    RuntimeString text = ini_text(instances_Ini_lang, str_texts, current_stem() + str__subtitle);
+    RuntimeString text = ini_string(instances_Ini_lang, str_texts, current_stem() + str__subtitle);
     if (!text.empty() && main_world() && !string_equals(&str(instances_Data_general, 7), &str_en))
         set_str(instances_Data_vars, 0, text);
 }

@@ -16,13 +16,12 @@ namespace {
 ListObject* debug_list() { return static_cast<ListObject*>(frames.instances_Debug_list.newest); }
 
 int32_t saved_int(const RuntimeString& group, const RuntimeString& key) {
-    return ini_int(frames.instances_Ini_save, group, key);
+    return ini_value(frames.instances_Ini_save, group, key);
 }
 
 // Sets number k of every instance of the list.
 void set_every(InstanceList& list, int k, double value) {
-    select_all(&list);
-    for_selected(list, [&](FrameObject* o, int32_t) { set_num(o, k, value); });
+    each_instance(list, [&](FrameObject* o) { set_num(o, k, value); });
 }
 
 // Opens the level's map and data file and sets the counters from the save file; shared by normal
@@ -57,7 +56,7 @@ double room_h() { return num(frames.instances_Data_general, 12); }
 // A text of the language file's group "texts"; the level name takes it when it is not empty and
 // the language is not English.
 void translate_name(Frames& f, const RuntimeString& key) {
-    RuntimeString text = ini_text(f.instances_Ini_lang, str_texts, key);
+    RuntimeString text = ini_string(f.instances_Ini_lang, str_texts, key);
     if (!text.empty() && !string_equals(&str(f.instances_Data_general, 7), &str_en))
         set_str(f.instances_Data_general, 3, text);
 }

@@ -44,12 +44,6 @@ void create_cell_unit(Frames& f, int32_t layer) {
     call_script(str_addunit, fixed_value(unit), nullptr, true);
 }
 
-// A number element of the comma parser, truncated (an empty or missing element counts 0).
-int32_t comma_element_int(StringParser* parser, int32_t i) {
-    const RuntimeString& element = parser->get_element(i);
-    return element.empty() ? 0 : to_int(string_to_number(element));
-}
-
 }  // namespace
 
 void Frames::x_fill_column() {
@@ -95,10 +89,7 @@ void Frames::loadlevel_create_icon() {
     for (const Field& field : {Field{str_file, 3}, Field{str_name, 4}, Field{str_colour, 9}, Field{str_clearcolour, 8}})
         set_str(icon, field.k, level_text(str_levels, row_key(i, field.key)));
     set_num(icon, 14, num(instances_Data_general_5, 20));
-    if (StringParser* parser = comma_parser()) {
-        parser->set_source(str(icon, 9));
-        icon->set_colour(palette_colour(comma_element_int(parser, 1), comma_element_int(parser, 2)));
-    }
+    icon->set_colour(palette_colour(read_palette_cell(str(icon, 9))));
     int32_t px, py;
     cell_centre(num(icon, 3), num(icon, 4), px, py);
     icon->set_position(px, py);
@@ -114,7 +105,7 @@ void Frames::loadlevel_open_child() {
 void Frames::loadlevel_mark_completed() {
     if (!group_ingame || !select_current_level_icon()) return;
     FrameObject* icon = first_selected(instances_level);
-    if (ini_int(instances_Ini_save, current_world() + str__complete, str(icon, 3)) != 1) return;
+    if (ini_value(instances_Ini_save, current_world() + str__complete, str(icon, 3)) != 1) return;
     FrameObject* flower =
         create_instance(instances_Flower_center, icon->x, icon->y, icon->layer ? icon->layer->index : 0);
     if (!flower) return;

@@ -12,8 +12,7 @@ namespace {
 // Puts a picture into icon slot i (frame i of direction 31 of animation 0 of Editor_levelnum),
 // centred, for every icon.
 void replace_icon_slot(Frames& f, const RuntimeString& path, int32_t i) {
-    select_all(&f.instances_Editor_levelnum);
-    for_selected(f.instances_Editor_levelnum, [&](FrameObject* o, int32_t) {
+    each_instance(f.instances_Editor_levelnum, [&](FrameObject* o) {
         static_cast<Active*>(o)->replace_frame(path, 0, 31, i, 100000, 100000, 100000, 100000, int32_t(0xFF000000));
     });
 }
@@ -21,7 +20,7 @@ void replace_icon_slot(Frames& f, const RuntimeString& path, int32_t i) {
 // Selects, among the in-game units, the one number 0 of Data_vars names (the change's temporary
 // object); false when it names none of them.
 bool select_change_object(Frames& f) {
-    return select_just(f.qualifier_1, object_from_fixed(num(f.instances_Data_vars, 0)));
+    return select_just(f.qualifier_1, frame_instance(num(f.instances_Data_vars, 0)));
 }
 
 // The save file's group of this level's conversion rows: world + "_" + level + "_convert".
@@ -80,7 +79,7 @@ void Frames::ctile_apply() {
 
 void Frames::convert_levels_run() {
     if (!group_ingame) return;
-    int32_t rows = level_row_count(ini_int(instances_Ini_save, conversion_group(), str_converts), "conversion rows");
+    int32_t rows = level_row_count(ini_value(instances_Ini_save, conversion_group(), str_converts), "conversion rows");
     if (rows > 0) run_loop<Loop::handconvlevels>(rows);
 }
 
@@ -89,7 +88,7 @@ void Frames::handconvlevels_read_converts() {
     StringParser* parser = comma_parser();
     if (!parser) return;
     int32_t j = loop(Loop::handconvlevels).index;
-    parser->set_source(ini_text(instances_Ini_save, conversion_group(), string_from_int(j)));
+    parser->set_source(ini_string(instances_Ini_save, conversion_group(), string_from_int(j)));
     push_script_arg(parser->get_element(1));
 }
 

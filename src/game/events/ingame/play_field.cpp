@@ -26,12 +26,12 @@ void inner_grid_line(InstanceList& list, int32_t x, int32_t y, int32_t index, bo
     ++f.level_objects.made;
     double along = (index + 2) * t * z, across = z * t;
     if (vertical) {
-        line->set_x(to_int(frame_x(corner) + along));
-        line->set_y(to_int(frame_y(corner) + across));
+        line->set_x(to_int(position_x(corner) + along));
+        line->set_y(to_int(position_y(corner) + across));
         line->set_y_scale(float((num(f.instances_Data_general, 12) - 2) * t * z / 24), false);
     } else {
-        line->set_x(to_int(frame_x(corner) + across));
-        line->set_y(to_int(frame_y(corner) + along));
+        line->set_x(to_int(position_x(corner) + across));
+        line->set_y(to_int(position_y(corner) + along));
         line->set_x_scale(float((num(f.instances_Data_general, 10) - 2) * t * z / 24), false);
     }
     line->set_colour(palette_colour(1, 2));
@@ -41,8 +41,8 @@ void inner_grid_line(InstanceList& list, int32_t x, int32_t y, int32_t index, bo
 
 // Destroys the instances of the list whose string k is "InGame".
 void destroy_ingame(InstanceList& list, int k) {
-    if (select_where(list, [k](FrameObject* o) { return string_equals(&str(o, k), &str_InGame); }))
-        for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+    each_where(list, [k](FrameObject* o) { return string_equals(&str(o, k), &str_InGame); },
+               [](FrameObject* o) { o->destroy(); });
 }
 
 }  // namespace
@@ -60,15 +60,9 @@ void Frames::gridy_line_inner() {
 void Frames::bordercover_scale() {
     float left = float(std::max(1.0 / 30, num(instances_Data_general_2, 15) / 120));
     float top = float(std::max(1.0 / 6, num(instances_Data_general_2, 16) / 24));
-    select_all(&instances_Game_bordercover);
-    for_selected(instances_Game_bordercover, [&](FrameObject* o, int32_t) { static_cast<Active*>(o)->set_x_scale(left, false); });
-    select_all(&instances_Game_bordercover_2);
-    for_selected(instances_Game_bordercover_2, [&](FrameObject* o, int32_t) { static_cast<Active*>(o)->set_y_scale(top, false); });
+    each_instance(instances_Game_bordercover, [&](FrameObject* o) { static_cast<Active*>(o)->set_x_scale(left, false); });
+    each_instance(instances_Game_bordercover_2, [&](FrameObject* o) { static_cast<Active*>(o)->set_y_scale(top, false); });
 }
 
 void Frames::remove_ingame_letters() { destroy_ingame(instances_Letter, 0); }
 void Frames::remove_ingame_customtexts() { destroy_ingame(instances_Hud_customtext, 0); }
-
-void Frames::start_sprite_mode_reset() {
-    if (num(instances_Data_general_4, 10) == 2) set_num(instances_Data_sprite, 3, 0);
-}

@@ -17,7 +17,7 @@ void replace_centred(Active* object, const RuntimeString& path, int32_t animatio
 // given source (1: the game's sprites, 0: the current world's); the sprite's path prefix goes to
 // `prefix`.
 Active* restore_target(int32_t source, RuntimeString& prefix) {
-    Active* object = active_from_fixed(get_lua_arg_number(1));
+    Active* object = script_arg_sprite(1);
     if (!object || get_lua_arg_int(3) != source) return nullptr;
     RuntimeString name = get_lua_arg_string(2);
     if (!inside_name(name, "sprite name")) return nullptr;
@@ -76,7 +76,7 @@ void Frames::restore_world_still() { restore_direction(*this, 0, Restore::still)
 void Frames::restore_world_from_0() { restore_direction(*this, 0, Restore::from_direction_0); }
 
 void Frames::ctile_image_load() {
-    Active* sprite = active_from_fixed(num(instances_Data_vars, 0));
+    Active* sprite = sprite_of(frame_instance(num(instances_Data_vars, 0)));
     if (!sprite || !select_just(qualifier_1, sprite)) return;
     const RuntimeString& folder = str(instances_Data_editor, 8);
     const RuntimeString& name = str(instances_Data_editor, 7);

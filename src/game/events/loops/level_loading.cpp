@@ -111,16 +111,15 @@ void Frames::loop_load() {
     };
     if (group_ingame && map() && num(instances_Data_general_4, 7) > 0 && num(instances_Data_general_2, 17) == 0) {
         double prizes = num(instances_Data_general_4, 7);
-        ini_set_int(instances_Ini_save, current_world() + str__prize, current_stem(), to_int(prizes));
-        select_all(&instances_Hud_prizecount);
-        for_selected(instances_Hud_prizecount, [&](FrameObject* o, int32_t) { set_num(o, 2, prizes); });
+        ini_set_value(instances_Ini_save, current_world() + str__prize, current_stem(), to_int(prizes));
+        each_instance(instances_Hud_prizecount, [&](FrameObject* o) { set_num(o, 2, prizes); });
     }
     if (group_ingame && keeps_tree()) {
         call_script(str_getleveltree);
-        ini_set_text(instances_Ini_save, current_world(), str_leveltree, script_string(1));
+        ini_set_string(instances_Ini_save, current_world(), str_leveltree, script_string(1));
         call_script(str_getleveltree_id);
-        ini_set_text(instances_Ini_save, current_world(), str_leveltree_id, script_string(1));
-        ini_set_text(instances_Ini_save, current_world(), str_levelsurrounds, str(instances_Data_general_2, 3));
+        ini_set_string(instances_Ini_save, current_world(), str_leveltree_id, script_string(1));
+        ini_set_string(instances_Ini_save, current_world(), str_levelsurrounds, str(instances_Data_general_2, 3));
     }
     if (group_ingame && keeps_tree()) run_loop<Loop::mapcompletecheck>(1);
     load_start_converts();
@@ -147,7 +146,7 @@ void Frames::loop_loadlevel() {
     }
     if (group_ingame && select_current_level_icon() && level_int(str_general, str_leveltype) == 0 &&
         num(instances_Data_editor, 17) == 1) {
-        if (ini_int(instances_Ini_save, current_world(), str(first_selected(instances_level), 3)) == 3)
+        if (ini_value(instances_Ini_save, current_world(), str(first_selected(instances_level), 3)) == 3)
             add_num(instances_Data_general_4, 7, 1);
     }
     loadlevel_mark_completed();

@@ -9,7 +9,7 @@
 namespace {
 
 int32_t saved_int(const RuntimeString& group, const RuntimeString& key) {
-    return ini_int(frames.instances_Ini_save, group, key);
+    return ini_value(frames.instances_Ini_save, group, key);
 }
 
 // A world whose level "109level" counts as cleared only once it is done: a clear left from
@@ -17,15 +17,15 @@ int32_t saved_int(const RuntimeString& group, const RuntimeString& key) {
 void take_back_clear(const RuntimeString& world, const RuntimeString& clears) {
     if (!string_equals(&current_world(), &world) || saved_int(clears, str_109level) != 1) return;
     InstanceList& save = frames.instances_Ini_save;
-    ini_set_int(save, clears, str_109level, 0);
-    ini_set_int(save, clears, str_total, saved_int(clears, str_total) - 1);
-    ini_set_int(save, world, str_109level, 2);
+    ini_set_value(save, clears, str_109level, 0);
+    ini_set_value(save, clears, str_total, saved_int(clears, str_total) - 1);
+    ini_set_value(save, world, str_109level, 2);
 }
 
 // Adds 1 to "levels"/key of the world's data file and gives the new value.
 int32_t next_world_counter(const RuntimeString& key) {
-    int32_t value = ini_int(frames.instances_Ini_map, str_levels, key) + 1;
-    ini_set_int(frames.instances_Ini_map, str_levels, key, value);
+    int32_t value = ini_value(frames.instances_Ini_map, str_levels, key) + 1;
+    ini_set_value(frames.instances_Ini_map, str_levels, key, value);
     return value;
 }
 
@@ -41,21 +41,19 @@ void Frames::loop_new() {
     new_log_start();
     new_clear_map();
     if (group_ingame) {
-        for (InstanceList* list : {&instances_Letter, &instances_Hud_customtext}) {
-            select_all(list);
-            for_selected(*list, [](FrameObject* o, int32_t) { o->destroy(); });
-        }
+        for (InstanceList* list : {&instances_Letter, &instances_Hud_customtext})
+            each_instance(*list, [](FrameObject* o) { o->destroy(); });
     }
     RuntimeString seeding = level_text(str_general, str_seeding);
     if (group_ingame && !seeding.empty()) call_script(str_setseedingtype, level_int(str_general, str_seeding));
     if (group_ingame && seeding.empty())
-        call_script(str_setseedingtype, ini_int(instances_Ini_settings, str_settings, str_seeding));
+        call_script(str_setseedingtype, ini_value(instances_Ini_settings, str_settings, str_seeding));
     if (group_ingame && num(instances_Data_log, 2) == 1) call_script(str_resetlogrules);
     if (group_ingame) run_loop<Loop::load>(1);
     if (group_ingame) {
-        ini_set_int(instances_Ini_save, current_world(), current_stem() + str__intro, 1);
-        ini_set_int(instances_Ini_save, current_world(), str_time, to_int(num(instances_Data_general_3, 3)));
-        ini_set_int(instances_Ini_save, current_world(), str_time_frames, to_int(num(instances_Data_general_4, 13)));
+        ini_set_value(instances_Ini_save, current_world(), current_stem() + str__intro, 1);
+        ini_set_value(instances_Ini_save, current_world(), str_time, to_int(num(instances_Data_general_3, 3)));
+        ini_set_value(instances_Ini_save, current_world(), str_time_frames, to_int(num(instances_Data_general_4, 13)));
     }
     if (group_ingame) call_script(str_createobjectpalette);
     if (group_ingame) call_script(str_code);
@@ -78,8 +76,7 @@ void Frames::loop_new() {
     if (group_ingame && num(instances_Data_general_2, 17) == 2 &&
         saved_int(current_world() + str__clears, current_stem()) == 1 && num(instances_Data_general_2, 19) == 1) {
         int32_t shown = saved_int(current_world() + str__clears, str_total) - 1;
-        select_all(&instances_Hud_clearcount);
-        for_selected(instances_Hud_clearcount, [&](FrameObject* o, int32_t) { set_num(o, 0, shown); });
+        each_instance(instances_Hud_clearcount, [&](FrameObject* o) { set_num(o, 0, shown); });
     }
     if (group_ingame) call_script(str_do_mod_hook, str_level_start);
     if (group_ingame) take_back_clear(str_museum, str_museum_clears);
@@ -113,9 +110,9 @@ void Frames::loop_copylevel() {
     copylevel_copy_files();
     copylevel_open_copy();
     if (group_editor) {
-        ini_set_text(instances_Ini_levels, str_general, str_name, str(instances_Data_vars, 0));
+        ini_set_string(instances_Ini_levels, str_general, str_name, str(instances_Data_vars, 0));
         int32_t id = next_world_counter(str_rolling_levelid);
-        ini_set_text(instances_Ini_levels, str_general, str_levelid, string_from_int(id));
+        ini_set_string(instances_Ini_levels, str_general, str_levelid, string_from_int(id));
     }
     copylevel_reopen_level();
 }
@@ -128,10 +125,10 @@ void Frames::loop_getcopyname() {
 
 void Frames::loop_basicworlddata() {
     if (!group_editor) return;
-    RuntimeString author = ini_text(instances_Ini_map, str_general, str_author);
+    RuntimeString author = ini_string(instances_Ini_map, str_general, str_author);
     set_str(instances_Data_editor_2, 8, author);  // the empty string when the world names none
-    set_str(instances_Editor_startselector, 0, ini_text(instances_Ini_map, str_general, str_firstlevel));
-    set_str(instances_Editor_mapselector, 0, ini_text(instances_Ini_map, str_general, str_start));
+    set_str(instances_Editor_startselector, 0, ini_string(instances_Ini_map, str_general, str_firstlevel));
+    set_str(instances_Editor_mapselector, 0, ini_string(instances_Ini_map, str_general, str_start));
     if (FrameObject* start = instances_Editor_startselector.newest) start->set_colour(palette_colour(4, 2));
     if (FrameObject* map = instances_Editor_mapselector.newest) map->set_colour(palette_colour(2, 4));
 }

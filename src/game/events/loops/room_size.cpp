@@ -41,17 +41,6 @@ double stepped_scale(double cap) {
                     std::min(cap, std::max(0.1, std::floor(2 * b) * 0.5)));
 }
 
-template <class Act>
-void every(InstanceList& list, Act act) {
-    select_all(&list);
-    for_selected(list, [&](FrameObject* o, int32_t) { act(o); });
-}
-
-template <class Keep, class Act>
-void every_where(InstanceList& list, Keep keep, Act act) {
-    if (select_where(list, keep)) for_selected(list, [&](FrameObject* o, int32_t) { act(o); });
-}
-
 FrameObject* topleft() { return newest(frames.instances_Game_topleft); }
 
 // A grid line across the whole room (grid styles other than 0): made on layer 0, placed, sized,
@@ -108,7 +97,7 @@ void Frames::loop_roomsize() {
     set_num(instances_Data_sprite, 5, room_h() * tile() * 0.5 * scale());
     set_num(instances_Data_sprite, 7, room_h() * 0.5);
     call_script(str_updateroomsize, tile(), room_w(), room_h());
-    every(instances_edge, [](FrameObject* o) {
+    each_instance(instances_edge, [](FrameObject* o) {
         set_flag(o, 15, true);
         o->destroy();
     });
@@ -132,28 +121,28 @@ void Frames::loop_roomsize() {
 
 void Frames::loop_bordercover() {
     bordercover_scale();
-    every_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 1; }, [](FrameObject* o) {
+    each_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 1; }, [](FrameObject* o) {
         static_cast<Active*>(o)->set_y_scale(float(std::max(1.0 / 6, offset_y() + 1.0 / 6)), false);
     });
     double room_right = room_w() * tile() * scale() + offset_x(), room_bottom = room_h() * tile() * scale() + offset_y();
-    every_where(instances_Game_bordercover, [](FrameObject* o) { return num(o, 0) == 0; },
-                [](FrameObject* o) { o->set_position(0, 0); });
-    every_where(instances_Game_bordercover, [](FrameObject* o) { return num(o, 0) == 1; },
-                [&](FrameObject* o) { o->set_position(to_int(room_right), 0); });
-    every_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 0; },
-                [](FrameObject* o) { o->set_position(0, 0); });
-    every_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 1; },
-                [&](FrameObject* o) { o->set_position(0, to_int(room_bottom)); });
-    every(instances_Game_bordercover, [](FrameObject* o) { o->set_visible(true); });
-    every(instances_Game_bordercover_2, [](FrameObject* o) { o->set_visible(true); });
+    each_where(instances_Game_bordercover, [](FrameObject* o) { return num(o, 0) == 0; },
+               [](FrameObject* o) { o->set_position(0, 0); });
+    each_where(instances_Game_bordercover, [](FrameObject* o) { return num(o, 0) == 1; },
+               [&](FrameObject* o) { o->set_position(to_int(room_right), 0); });
+    each_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 0; },
+               [](FrameObject* o) { o->set_position(0, 0); });
+    each_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 1; },
+               [&](FrameObject* o) { o->set_position(0, to_int(room_bottom)); });
+    every_set_visible(instances_Game_bordercover, true);
+    every_set_visible(instances_Game_bordercover_2, true);
     // A room as wide (or as high) as the frame shows no covers on those sides.
-    if (frame_x(topleft()) <= 0) every(instances_Game_bordercover, [](FrameObject* o) { o->set_visible(false); });
-    if (frame_y(topleft()) <= 0) every(instances_Game_bordercover_2, [](FrameObject* o) { o->set_visible(false); });
+    if (position_x(topleft()) <= 0) every_set_visible(instances_Game_bordercover, false);
+    if (position_y(topleft()) <= 0) every_set_visible(instances_Game_bordercover_2, false);
 }
 
 void Frames::loop_grid() {
-    every(instances_Grid_horizontal, [](FrameObject* o) { set_num(o, 0, 1); });
-    every(instances_Grid_vertical, [](FrameObject* o) { set_num(o, 0, 1); });
+    each_instance(instances_Grid_horizontal, [](FrameObject* o) { set_num(o, 0, 1); });
+    each_instance(instances_Grid_vertical, [](FrameObject* o) { set_num(o, 0, 1); });
     // Style 0 draws only the lines inside the border ring.
     int32_t inner = grid_style() == 0 ? 3 : 0;
     run_loop<Loop::gridx>(to_int(room_w() - inner));
@@ -165,8 +154,8 @@ void Frames::loop_gridx() {
     if (grid_style() == 0) return;
     if (Active* line = full_grid_line(instances_Grid_vertical, Loop::gridx, -5, -58)) {
         double step = tile() * scale();
-        line->set_x(to_int(frame_x(topleft()) + loop(Loop::gridx).index * step));
-        line->set_y(frame_y(topleft()));
+        line->set_x(to_int(position_x(topleft()) + loop(Loop::gridx).index * step));
+        line->set_y(position_y(topleft()));
         line->set_y_scale(float(room_h() * step / 24), false);
     }
 }
@@ -176,8 +165,8 @@ void Frames::loop_gridy() {
     if (grid_style() == 0) return;
     if (Active* line = full_grid_line(instances_Grid_horizontal, Loop::gridy, 5, -88)) {
         double step = tile() * scale();
-        line->set_x(frame_x(topleft()));
-        line->set_y(to_int(frame_y(topleft()) + loop(Loop::gridy).index * step));
+        line->set_x(position_x(topleft()));
+        line->set_y(to_int(position_y(topleft()) + loop(Loop::gridy).index * step));
         line->set_x_scale(float(room_w() * step / 24), false);
     }
 }
@@ -243,6 +232,5 @@ void Frames::loop_changelevelsize() {
 }
 
 void Frames::loop_resetobjectpos() {
-    select_all_qualifier(&qualifier_0);
-    for_selected(qualifier_0, [](FrameObject* o, int32_t) { set_num(o, 21, 7); });
+    each_instance(qualifier_0, [](FrameObject* o) { set_num(o, 21, 7); });
 }

@@ -39,7 +39,7 @@ void Frames::y_border_tile() {
 
 void Frames::loop_changes() {
     changes_prepare_icons();
-    if (select_just(instances_Editor_levelnum, object_from_fixed(num(instances_Data_vars, 0))))
+    if (select_just(instances_Editor_levelnum, frame_instance(num(instances_Data_vars, 0))))
         for_selected(instances_Editor_levelnum, [](FrameObject* o, int32_t) { o->destroy(); });
     if (!level_text(str_tiles, str_changed).empty()) {
         set_str(instances_Data_editor, 6, level_text(str_tiles, str_changed_short));
@@ -119,8 +119,7 @@ void Frames::loop_emptytile() {
 
 void Frames::loop_spritereturn() {
     if (!group_editor) return;
-    select_all(&instances_Editor_thumbnail_sprite);
-    for_selected(instances_Editor_thumbnail_sprite, [](FrameObject* o, int32_t) { o->destroy(); });
+    each_instance(instances_Editor_thumbnail_sprite, [](FrameObject* o) { o->destroy(); });
     spritereturn_world_icon();
     spritereturn_shared_icon();
     spritereturn_reload_icon();

@@ -34,8 +34,8 @@ void write_row(Frames& f, const RuntimeString& group, const RowField (&fields)[N
     if (!f.group_editor || !instance) return;
     for (const RowField& field : fields) {
         RuntimeString key = row_key(i, field.name);
-        if (field.text) ini_set_text(f.instances_Ini_levels, group, key, str(instance, field.k));
-        else ini_set_int(f.instances_Ini_levels, group, key, to_int(num(instance, field.k)));
+        if (field.text) ini_set_string(f.instances_Ini_levels, group, key, str(instance, field.k));
+        else ini_set_value(f.instances_Ini_levels, group, key, to_int(num(instance, field.k)));
     }
 }
 

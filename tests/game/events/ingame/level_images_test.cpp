@@ -35,8 +35,8 @@ TEST_F(LevelImagesTest, EachNamedPictureGetsAnInstanceAndADirection) {
     ASSERT_EQ(pictures.size(), 2u);
     FrameObject* corner = newest(f.instances_Game_topleft);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(frame_x(pictures[i]), frame_x(corner) + 24);
-        EXPECT_EQ(frame_y(pictures[i]), frame_y(corner) + 24);
+        EXPECT_EQ(position_x(pictures[i]), position_x(corner) + 24);
+        EXPECT_EQ(position_y(pictures[i]), position_y(corner) + 24);
         EXPECT_EQ(pictures[i]->direction, i);
         EXPECT_EQ(num(pictures[i], 14), i - 8);
         EXPECT_FLOAT_EQ(static_cast<Active*>(pictures[i])->x_scale, 1.5f);  // another world than the main one
@@ -73,7 +73,7 @@ TEST_F(LevelImagesTest, PicturesPastTheTypesDirectionsLoadNothing) {
     ASSERT_EQ(pictures.size(), 34u);
     EXPECT_EQ(pictures[33]->direction, 1);
     EXPECT_EQ(width(4, 0), 7);
-    EXPECT_TRUE(h.errors.empty());
+    EXPECT_TRUE(h.errors.empty()) << (h.errors.empty() ? "" : h.errors[0]);
 }
 
 }  // namespace

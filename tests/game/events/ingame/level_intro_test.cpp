@@ -14,7 +14,7 @@ protected:
         set_str(f.instances_Data_general, 1, str_keki);
         set_str(f.instances_Data_general, 8, str_keki);
         set_str(f.instances_Data_general, 2, str_106level);
-        ini_set_int(f.instances_Ini_save, str_keki, RuntimeString("106level_intro"), intro_seen ? 1 : 0);
+        ini_set_value(f.instances_Ini_save, str_keki, RuntimeString("106level_intro"), intro_seen ? 1 : 0);
     }
     FrameObject* make(InstanceList& list, int k, const RuntimeString& text) {
         FrameObject* o = create_instance(list, 10, 10, 1);
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(LevelIntroTest, TheHintMapDropsItsHintsOnceItsIntroWasSeen) {
     FrameObject* hint = make(f.instances_object001, 2, str_control_move);
-    make(f.instances_object002, 2, str_control_enter);
+    FrameObject* enter_hint = make(f.instances_object002, 2, str_control_enter);
     FrameObject* other = make(f.instances_object001, 2, RuntimeString("baba"));
     FrameObject* text = make(f.instances_Hud_customtext, 1, str_InGame);
     FrameObject* letter = make(f.instances_Letter, 0, str_InGame);
@@ -48,22 +48,17 @@ TEST_F(LevelIntroTest, TheHintMapDropsItsHintsOnceItsIntroWasSeen) {
 
     on_hint_map(false);
     f.run_loop<Loop::keki_map_hardcoded>(1);
-    EXPECT_EQ(h.placeholder_calls("destroy_current_instance"), 0);
-    for (FrameObject* o : {text, letter, icon, special}) EXPECT_FALSE(destroyed(o));
+    for (FrameObject* o : {hint, enter_hint, text, letter, icon, special}) EXPECT_FALSE(destroyed(o));
 
     on_hint_map(true);
     f.run_loop<Loop::keki_map_hardcoded>(1);
-    // The two hint units go through the removal pass, one pass each.
-    EXPECT_EQ(h.placeholder_calls("destroy_current_instance"), 2);
-    for (FrameObject* o : {text, letter, icon, special}) EXPECT_TRUE(destroyed(o));
+    for (FrameObject* o : {hint, enter_hint, text, letter, icon, special}) EXPECT_TRUE(destroyed(o));
     EXPECT_FALSE(destroyed(kept_letter));
     EXPECT_FALSE(destroyed(other));
-    (void)hint;
 
     // Its conditions held in this update already: a second run in it does nothing.
     make(f.instances_Letter, 0, str_InGame);
     f.run_loop<Loop::keki_map_hardcoded>(1);
-    EXPECT_EQ(h.placeholder_calls("destroy_current_instance"), 2);
     EXPECT_FALSE(destroyed(all(f.instances_Letter).back()));
 }
 
@@ -84,9 +79,9 @@ TEST_F(LevelIntroTest, IntroLettersAreCentredTwentyFourPixelsApart) {
     ASSERT_EQ(name.size(), 4u);  // no letter for 57; the others keep their places
     std::vector<int32_t> xs;
     for (FrameObject* o : name) {
-        xs.push_back(frame_x(o));
-        EXPECT_EQ(frame_y(o), 240);
-        EXPECT_EQ(num(o, 12), frame_x(o));
+        xs.push_back(position_x(o));
+        EXPECT_EQ(position_y(o), 240);
+        EXPECT_EQ(num(o, 12), position_x(o));
         EXPECT_EQ(num(o, 5), 1);  // the type's own value: only the other lines set it
         EXPECT_EQ(o->layer, &f.layers[2]);
         EXPECT_GE(num(o, 1), -0.71);
@@ -98,10 +93,10 @@ TEST_F(LevelIntroTest, IntroLettersAreCentredTwentyFourPixelsApart) {
 
     std::vector<FrameObject*> number = write_line("7", Loop::levelnumber, &Frames::levelintro_number);
     ASSERT_EQ(number.size(), 1u);
-    EXPECT_EQ(frame_x(number[0]), 427);
-    EXPECT_EQ(frame_y(number[0]), 192);
+    EXPECT_EQ(position_x(number[0]), 427);
+    EXPECT_EQ(position_y(number[0]), 192);
     EXPECT_EQ(num(number[0], 5), 0.5);
-    EXPECT_EQ(frame_y(write_line("7", Loop::levelsubtitle, &Frames::levelintro_subtitle)[0]), 288);
+    EXPECT_EQ(position_y(write_line("7", Loop::levelsubtitle, &Frames::levelintro_subtitle)[0]), 288);
 
     // A line the scripts switch off, or all lines, get no letters.
     set_num(f.instances_Data_general_5, 1, 1);
@@ -129,7 +124,7 @@ TEST_F(LevelIntroTest, SubtitlesAreTranslatedOnlyInTheMainWorldOutsideEnglish) {
         set_str(f.instances_Data_general, 8, str_keki);
         set_str(f.instances_Data_general, 2, RuntimeString("intro"));
         set_str(f.instances_Data_general, 7, RuntimeString(c.language));
-        ini_set_text(f.instances_Ini_lang, str_texts, RuntimeString("intro_subtitle"), RuntimeString("translated"));
+        ini_set_string(f.instances_Ini_lang, str_texts, RuntimeString("intro_subtitle"), RuntimeString("translated"));
         set_str(f.instances_Data_vars, 0, RuntimeString("as written"));
         f.levelintro_translate_subtitle();
         EXPECT_EQ(str(f.instances_Data_vars, 0), c.result) << c.world << " " << c.language << " " << c.subtitle;

@@ -94,8 +94,8 @@ TEST_F(LoadEventsTest, LevelNamesAreTranslatedOutsideEnglish) {
         write_data("./Data\\Worlds\\" + std::string(c.world) + "\\5level.ld", {{"general", "name", "file name"}});
         set_str(f.instances_Data_general, 1, RuntimeString(c.world));
         set_str(f.instances_Data_general, 7, RuntimeString(c.language));
-        ini_set_text(f.instances_Ini_lang, str_texts, RuntimeString("5level"), RuntimeString("level text"));
-        ini_set_text(f.instances_Ini_lang, str_texts, RuntimeString("fixture_5level"), RuntimeString("world text"));
+        ini_set_string(f.instances_Ini_lang, str_texts, RuntimeString("5level"), RuntimeString("level text"));
+        ini_set_string(f.instances_Ini_lang, str_texts, RuntimeString("fixture_5level"), RuntimeString("world text"));
         load("5level");
         EXPECT_EQ(str(f.instances_Data_general, 3), c.name) << c.world << " " << c.language;
     }
@@ -123,10 +123,12 @@ TEST_F(LoadEventsTest, PalettesComeFromTheirFolders) {
 TEST_F(LoadEventsTest, ConvertedLevelsRunOnlyWhenTheSaveFileHasRows) {
     write_data(world_path("6level", ".ld"), {});
     load("6level");
-    EXPECT_EQ(h.placeholder_calls("loop_handleconvertedlevels"), 0);
-    ini_set_int(f.instances_Ini_save, RuntimeString("fixture_6level_convert"), str_converts, 2);
+    EXPECT_TRUE(calls_of("handleconvertedlevels").empty());
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_6level_convert"), str_converts, 1);
+    ini_set_string(f.instances_Ini_save, RuntimeString("fixture_6level_convert"), RuntimeString("0"),
+                   RuntimeString("A,B"));
     load("6level");
-    EXPECT_EQ(h.placeholder_calls("loop_handleconvertedlevels"), 1);
+    EXPECT_EQ(calls_of("handleconvertedlevels"), std::vector<std::string>{"handleconvertedlevels(string A, table {})"});
 }
 
 }  // namespace

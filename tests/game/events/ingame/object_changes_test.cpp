@@ -83,28 +83,23 @@ TEST_F(ObjectChangesTest, IconPicturesComeFromTheGameOrTheWorld) {
 }
 
 TEST_F(ObjectChangesTest, AConversionRowListsItsLevelsWhenTheLevelHasTheConvertedUnit) {
-    ini_set_text(f.instances_Ini_save, RuntimeString("fixture_7level_convert"), RuntimeString("0"),
-                 RuntimeString("A,B,C"));
+    RuntimeString group("fixture_7level_convert");
+    ini_set_value(f.instances_Ini_save, group, str_converts, 2);
+    ini_set_string(f.instances_Ini_save, group, RuntimeString("0"), RuntimeString("A,B,C"));
+    ini_set_string(f.instances_Ini_save, group, RuntimeString("1"), RuntimeString("D"));
     set_str(f.instances_Data_general, 2, RuntimeString("7level"));
-    // What the conversion loops do with a row: its first element, then a table of the others.
-    auto run_row = [&] {
-        f.loop(Loop::handconvlevels).index = 0;
-        f.handconvlevels_read_converts();
-        begin_lua_arg_table();
-        for (int32_t k = 0; k + 1 < parser()->get_element_count(); ++k) {
-            f.loop(Loop::handleconvlevels).index = k;
-            f.handleconvlevels_collect();
-        }
-        end_lua_arg_table();
-        call_script(str_handleconvertedlevels);
-    };
-    run_row();
+    f.run_loop<Loop::handleconvertedlevels>(1);
     FrameObject* unit = create_instance(f.instances_level, 0, 0, 0);
     set_str(unit, 3, RuntimeString("A"));
-    run_row();
+    f.run_loop<Loop::handleconvertedlevels>(1);
     EXPECT_EQ(calls_of("handleconvertedlevels"),
-              (std::vector<std::string>{"handleconvertedlevels(string A, table {})",
-                                        "handleconvertedlevels(string A, table {string B, string C})"}));
+              (std::vector<std::string>{"handleconvertedlevels(string A, table {})", "handleconvertedlevels(string D, table {})",
+                                        "handleconvertedlevels(string A, table {string B, string C})",
+                                        "handleconvertedlevels(string D, table {})"}));
+    // Outside the game nothing is handed on.
+    f.group_ingame = 0;
+    f.run_loop<Loop::handleconvertedlevels>(1);
+    EXPECT_EQ(calls_of("handleconvertedlevels").size(), 4u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The play field's in-game texts go when the room is measured again; the sprite mode at start.
+// The play field's in-game texts go when the room is measured again.
 #include "../level_fixture.h"
 
 #include "game/constants/string_constants.h"
@@ -18,15 +18,6 @@ TEST_F(PlayFieldTest, OnlyTheInGameTextsGoWithANewRoomSize) {
     EXPECT_TRUE(letter->flags & object_destroyed);
     EXPECT_TRUE(text->flags & object_destroyed);
     EXPECT_FALSE(kept_letter->flags & object_destroyed);
-}
-
-TEST_F(PlayFieldTest, TheSpriteModeStartsAtZeroForTheLargestZoom) {
-    for (double zoom : {1.0, 2.0}) {
-        set_num(f.instances_Data_sprite, 3, 5);
-        set_num(f.instances_Data_general_4, 10, zoom);
-        f.start_sprite_mode_reset();
-        EXPECT_EQ(num(f.instances_Data_sprite, 3), zoom == 2 ? 0 : 5) << zoom;
-    }
 }
 
 }  // namespace

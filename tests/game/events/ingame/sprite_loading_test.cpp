@@ -66,7 +66,7 @@ TEST_F(SpriteLoadingTest, EveryDirectionGetsItsOwnFramesAStillOrDirectionZeros) 
         EXPECT_EQ(width(type, 0, 2, frame), 4) << frame;
         EXPECT_EQ(width(type, 0, 31, frame), 2) << frame;
     }
-    EXPECT_TRUE(h.errors.empty());
+    EXPECT_TRUE(h.errors.empty()) << (h.errors.empty() ? "" : h.errors[0]);
 
     // A name that leaves the sprite folder reads nothing.
     std::string log = logged([&] { h.run_script(call(unit, "..\\\\restoreA", 1)); });

@@ -45,8 +45,8 @@ protected:
         write_data(world_path("2level", ".ld"), {{"general", "name", "Second"}, {"general", "leveltype", "0"}});
         write_png("./Data\\Palettes\\default.png", 8, 8, palette_pixel);
         write_png(world_path("Images\\back_1", ".png"), 4, 4, picture_pixel);
-        ini_set_int(f.instances_Ini_save, RuntimeString("fixture_complete"), RuntimeString("2level"), 1);
-        ini_set_int(f.instances_Ini_save, RuntimeString("fixture"), RuntimeString("2level"), 3);
+        ini_set_value(f.instances_Ini_save, RuntimeString("fixture_complete"), RuntimeString("2level"), 1);
+        ini_set_value(f.instances_Ini_save, RuntimeString("fixture"), RuntimeString("2level"), 3);
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(num(f.instances_Data_sprite, 2), 2);
     EXPECT_EQ(num(f.instances_Data_general_2, 15), 307);
     EXPECT_EQ(num(f.instances_Data_general_2, 16), 144);
-    EXPECT_EQ(frame_x(newest(f.instances_Game_topleft)), 307);
+    EXPECT_EQ(position_x(newest(f.instances_Game_topleft)), 307);
     ASSERT_NE(map(), nullptr);
     EXPECT_EQ(map()->get_layer_count(), 3u);
 
@@ -69,8 +69,8 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     std::vector<FrameObject*> first = all(f.instances_object001), second = all(f.instances_object002);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(frame_x(first[0]), 307 + 48 + 24);
-    EXPECT_EQ(frame_y(first[0]), 144 + 48 + 24);
+    EXPECT_EQ(position_x(first[0]), 307 + 48 + 24);
+    EXPECT_EQ(position_y(first[0]), 144 + 48 + 24);
     EXPECT_EQ(num(first[0], 3), 1);
     EXPECT_EQ(num(first[0], 4), 1);
     EXPECT_EQ(num(first[0], 5), 2);
@@ -89,8 +89,8 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(map()->get_tile(0, 4, 3), 0);
     std::vector<FrameObject*> marks = all(f.instances_Debug_symbol);
     ASSERT_FALSE(marks.empty());
-    EXPECT_EQ(frame_x(marks.back()), 307 + 96);
-    EXPECT_EQ(frame_y(marks.back()), 144 + 96);
+    EXPECT_EQ(position_x(marks.back()), 307 + 96);
+    EXPECT_EQ(position_y(marks.back()), 144 + 96);
     EXPECT_EQ(calls_of("addunit").size(), 4u);  // two units, two icons
     EXPECT_EQ(calls_of("addunit")[0].find("addunit(number "), 0u);
     EXPECT_NE(calls_of("addunit")[0].find(", nil, boolean true)"), std::string::npos);
@@ -109,8 +109,8 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(num(icons[0], 13), 1);
     EXPECT_EQ(num(icons[0], 5), 2);
     EXPECT_EQ(num(icons[0], 14), 5);  // "levelz"
-    EXPECT_EQ(frame_x(icons[0]), 307 + 48 + 24);
-    EXPECT_EQ(frame_y(icons[0]), 144 + 96 + 24);
+    EXPECT_EQ(position_x(icons[0]), 307 + 48 + 24);
+    EXPECT_EQ(position_y(icons[0]), 144 + 96 + 24);
     EXPECT_EQ(str(icons[1], 4), "");  // its child has no data file
     std::vector<FrameObject*> flowers = all(f.instances_Flower_center);
     ASSERT_EQ(flowers.size(), 1u);
@@ -118,9 +118,9 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_FALSE(flowers[0]->flags & object_visible);
     // One ordinary child saved as won counts towards the map's prizes.
     EXPECT_EQ(num(f.instances_Data_general_4, 7), 1);
-    EXPECT_EQ(ini_int(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level")), 1);
+    EXPECT_EQ(ini_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level")), 1);
     // Ini_levels ends on the map's own file.
-    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_name), "The map");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "The map");
 
     // Rows handed to the scripts; the level's own settings.
     EXPECT_EQ(calls_of("addpath"), std::vector<std::string>{"addpath(integer 0)"});
@@ -141,7 +141,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     // The level's picture: one tile in from the corner, direction 0, its picture loaded.
     std::vector<FrameObject*> pictures = all(f.instances_Background_image);
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(frame_x(pictures[0]), 307 + 24);
+    EXPECT_EQ(position_x(pictures[0]), 307 + 24);
     EXPECT_EQ(num(pictures[0], 14), -8);
     EXPECT_EQ(str(f.instances_Data_general_5, 0), "back,");
     Image* shown = static_cast<Active*>(pictures[0])->frame_image;
@@ -174,6 +174,7 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
                 {"tiles", "changed", many_names}, {"tiles", "changed_count", "2000000000"},
                 {"tiles", "object001_image", escape}});
     h.answer("getpath", {"'../../'"});
+    map()->delete_all_layers();
     std::string log = logged([&] { start_level("bad"); });
 
     EXPECT_NE(log.find("Room size: the tile map has no layer 0"), std::string::npos);
@@ -190,14 +191,14 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     // Nothing was read or made outside the game's folder, and the map's data file stays current.
     for (const char* outside : {"../quillow-escape", "../../quillow-escape", "../../../quillow-escape", "C:"})
         EXPECT_FALSE(std::filesystem::exists(outside)) << outside;
-    EXPECT_EQ(ini_int(f.instances_Ini_levels, str_general, str_levels), 2000000000);
+    EXPECT_EQ(ini_value(f.instances_Ini_levels, str_general, str_levels), 2000000000);
     EXPECT_EQ(num(f.instances_Data_general, 10), 0);
 
     // A world name that leaves the worlds' folder opens no file of it.
     set_str(f.instances_Data_general, 1, RuntimeString(escape));
     log = logged([&] { start_level("bad"); });
     EXPECT_NE(log.find("Refused world name"), std::string::npos);
-    EXPECT_EQ(ini_int(f.instances_Ini_levels, str_general, str_levels), 0);
+    EXPECT_EQ(ini_value(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 
 TEST_F(LevelLoadingTest, TheEditorsOpeningLoopsTakeNamesWhileOtherFilesAreOpen) {
@@ -214,14 +215,14 @@ TEST_F(LevelLoadingTest, TheEditorsOpeningLoopsTakeNamesWhileOtherFilesAreOpen) 
     EXPECT_EQ(h.placeholder_calls("loadl_open_level_2"), 1);
     set_num(f.instances_Data_editor_4, 8, 1);
     h.run_script("MF_loop('loadl', 1)");
-    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_name), "Play-test");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Play-test");
 
     // The custom parent's name is taken while its file is open.
     ini_load(f.instances_Ini_levels, RuntimeString(world_path("child", ".ld")));
     set_str(f.instances_Data_editor_2, 0, RuntimeString("child"));
     h.run_script("MF_loop('customparent', 1)");
     EXPECT_EQ(str(f.instances_Data_editor_2, 1), "Child");
-    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_name), "Play-test");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Play-test");
 
     set_str(f.instances_Editor_levelplacer, 0, RuntimeString("object001"));
     h.run_script("MF_loop('loadtileset', 1)");

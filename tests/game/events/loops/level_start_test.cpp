@@ -8,7 +8,7 @@ namespace {
 class LevelStartTest : public LevelTest {
 protected:
     RuntimeString save_text(const char* group, const char* key) {
-        return ini_text(f.instances_Ini_save, RuntimeString(group), RuntimeString(key));
+        return ini_string(f.instances_Ini_save, RuntimeString(group), RuntimeString(key));
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(LevelStartTest, TheLevelsSeedingWinsOverTheSettingWhenItHasOne) {
         {{{"general", "seeding", ""}}, "setseedingtype(integer 2)"},
         {{}, "setseedingtype(integer 2)"},
     };
-    ini_set_int(f.instances_Ini_settings, str_settings, str_seeding, 2);
+    ini_set_value(f.instances_Ini_settings, str_settings, str_seeding, 2);
     int n = 0;
     for (const Case& c : cases) {
         // The seeding is read from the data file open when the start begins.
@@ -61,8 +61,8 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
 }
 
 TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
-    ini_set_int(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), 1);
-    ini_set_int(f.instances_Ini_save, RuntimeString("fixture_clears"), str_total, 6);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), 1);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), str_total, 6);
     set_num(f.instances_Data_general_2, 17, 2);
     set_num(f.instances_Data_general_2, 19, 1);
     start_level("1level");
@@ -73,8 +73,8 @@ TEST_F(LevelStartTest, TheMuseumTakesBackAnEarlyClearOfItsLastLevelOnce) {
     for (const char* world : {"museum", "museum_m"}) {
         std::string clears = std::string(world) + "_clears";
         set_str(f.instances_Data_general, 1, RuntimeString(world));
-        ini_set_int(f.instances_Ini_save, RuntimeString(clears), str_109level, 1);
-        ini_set_int(f.instances_Ini_save, RuntimeString(clears), str_total, 5);
+        ini_set_value(f.instances_Ini_save, RuntimeString(clears), str_109level, 1);
+        ini_set_value(f.instances_Ini_save, RuntimeString(clears), str_total, 5);
         for (int start = 0; start < 2; ++start) {
             start_level("1level");
             EXPECT_EQ(save_text(clears.c_str(), "109level"), "0") << world;
@@ -92,7 +92,7 @@ TEST_F(LevelStartTest, NewLevelsGetFourDigitIdentifiers) {
     };
     const Case cases[] = {{6, 0, "0007"}, {12344, 0, "2345"}, {99, 1, "2345"}};
     for (const Case& c : cases) {
-        ini_set_int(f.instances_Ini_map, str_levels, str_rolling_levelid, c.counter);
+        ini_set_value(f.instances_Ini_map, str_levels, str_rolling_levelid, c.counter);
         set_num(f.instances_Data_editor_4, 22, c.lock);
         f.run_loop<Loop::newlevel_init>(1);
         EXPECT_EQ(str(f.instances_Data_general_5, 1), c.id) << c.counter;
@@ -103,11 +103,11 @@ TEST_F(LevelStartTest, NewLevelsGetFourDigitIdentifiers) {
 
 TEST_F(LevelStartTest, SlotsAndCopiesAdvanceTheWorldsCounters) {
     f.group_editor = 1;
-    ini_set_int(f.instances_Ini_map, str_levels, str_levelid, 3);
+    ini_set_value(f.instances_Ini_map, str_levels, str_levelid, 3);
     f.run_loop<Loop::getlevelslot>(1);
     set_num(f.instances_Data_editor_4, 22, 1);
     f.run_loop<Loop::getlevelslot>(1);
-    EXPECT_EQ(ini_int(f.instances_Ini_map, str_levels, str_levelid), 4);
+    EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_levelid), 4);
     EXPECT_EQ(calls_of("findfreelevelslot").size(), 2u);
     EXPECT_EQ(h.placeholder_calls("getlevelslot_format"), 2);
 
@@ -115,10 +115,10 @@ TEST_F(LevelStartTest, SlotsAndCopiesAdvanceTheWorldsCounters) {
     set_str(f.instances_Data_general, 3, RuntimeString("The map"));
     f.run_loop<Loop::getcopyname>(1);
     EXPECT_EQ(calls_of("getlevelcopyname"), std::vector<std::string>{"getlevelcopyname(string The map)"});
-    ini_set_int(f.instances_Ini_map, str_levels, str_rolling_levelid, 41);
+    ini_set_value(f.instances_Ini_map, str_levels, str_rolling_levelid, 41);
     f.run_loop<Loop::copylevel>(1);
-    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_name), "The map (copy)");
-    EXPECT_EQ(ini_text(f.instances_Ini_levels, str_general, str_levelid), "42");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "The map (copy)");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_levelid), "42");
     EXPECT_EQ(calls_of("findfreelevelslot").size(), 3u);
     for (const char* event : {"copylevel_copy_files", "copylevel_open_copy", "copylevel_reopen_level"})
         EXPECT_EQ(h.placeholder_calls(event), 1) << event;
@@ -126,19 +126,19 @@ TEST_F(LevelStartTest, SlotsAndCopiesAdvanceTheWorldsCounters) {
     // Outside the editor none of them acts.
     f.group_editor = 0;
     f.run_loop<Loop::copylevel>(1);
-    EXPECT_EQ(ini_int(f.instances_Ini_map, str_levels, str_rolling_levelid), 42);
+    EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_rolling_levelid), 42);
 }
 
 TEST_F(LevelStartTest, AWorldsBasicDataGoesToTheEditor) {
     f.group_editor = 1;
-    ini_set_text(f.instances_Ini_map, str_general, str_author, RuntimeString("someone"));
-    ini_set_text(f.instances_Ini_map, str_general, str_firstlevel, RuntimeString("1level"));
-    ini_set_text(f.instances_Ini_map, str_general, str_start, RuntimeString("map"));
+    ini_set_string(f.instances_Ini_map, str_general, str_author, RuntimeString("someone"));
+    ini_set_string(f.instances_Ini_map, str_general, str_firstlevel, RuntimeString("1level"));
+    ini_set_string(f.instances_Ini_map, str_general, str_start, RuntimeString("map"));
     f.run_loop<Loop::basicworlddata>(1);
     EXPECT_EQ(str(f.instances_Data_editor_2, 8), "someone");
     EXPECT_EQ(str(f.instances_Editor_startselector, 0), "1level");
     EXPECT_EQ(str(f.instances_Editor_mapselector, 0), "map");
-    ini_set_text(f.instances_Ini_map, str_general, str_author, empty_string);
+    ini_set_string(f.instances_Ini_map, str_general, str_author, empty_string);
     f.run_loop<Loop::basicworlddata>(1);
     EXPECT_EQ(str(f.instances_Data_editor_2, 8), "");
 }

@@ -41,7 +41,7 @@ TEST_F(RoomSizeTest, TheScaleFollowsTheZoomSettingTheSizeAndTheEdition) {
         EXPECT_EQ(num(f.instances_Data_sprite, 3), c.zoom == 2 ? 0 : 2) << what;
         double ox = (854 - c.w * 24 * c.scale) * 0.5;
         EXPECT_DOUBLE_EQ(num(f.instances_Data_general_2, 15), ox) << what;
-        EXPECT_EQ(frame_x(newest(f.instances_Game_topleft)), int32_t(ox)) << what;
+        EXPECT_EQ(position_x(newest(f.instances_Game_topleft)), int32_t(ox)) << what;
     }
     EXPECT_EQ(calls_of("specialroomscale").size(), 5u);
     EXPECT_EQ(calls_of("updateroomsize").back(), "updateroomsize(integer 24, integer 8, integer 38)");
@@ -56,17 +56,20 @@ TEST_F(RoomSizeTest, AMapWithoutLayersIsARoomOfNothing) {
 }
 
 TEST_F(RoomSizeTest, GridLinesStandInsideTheBorderOrAcrossTheRoom) {
+    for (InstanceList* lines : {&f.instances_Grid_vertical, &f.instances_Grid_horizontal})
+        each_instance(*lines, [](FrameObject* o) { o->destroy(); });  // those of the start
+    f.process_destroy_queue();
     room(10, 8);
     set_num(f.instances_Data_general_4, 10, 1);  // stepped, at most 1: scale 1
     f.run_loop<Loop::roomsize>(1);
     std::vector<FrameObject*> vertical = all(f.instances_Grid_vertical), horizontal = all(f.instances_Grid_horizontal);
     ASSERT_EQ(vertical.size(), 7u);
     ASSERT_EQ(horizontal.size(), 5u);
-    int32_t ox = frame_x(newest(f.instances_Game_topleft)), oy = frame_y(newest(f.instances_Game_topleft));
-    EXPECT_EQ(frame_x(vertical[0]), ox + 48);
-    EXPECT_EQ(frame_y(vertical[0]), oy + 24);
+    int32_t ox = position_x(newest(f.instances_Game_topleft)), oy = position_y(newest(f.instances_Game_topleft));
+    EXPECT_EQ(position_x(vertical[0]), ox + 48);
+    EXPECT_EQ(position_y(vertical[0]), oy + 24);
     EXPECT_FLOAT_EQ(static_cast<Active*>(vertical[0])->y_scale, 6.0f);
-    EXPECT_EQ(frame_x(vertical[6]), ox + 8 * 24);
+    EXPECT_EQ(position_x(vertical[6]), ox + 8 * 24);
     EXPECT_FLOAT_EQ(static_cast<Active*>(horizontal[0])->x_scale, 8.0f);
 
     // Another style: a line at every column and row, across the whole room; the old ones stay
@@ -76,8 +79,8 @@ TEST_F(RoomSizeTest, GridLinesStandInsideTheBorderOrAcrossTheRoom) {
     EXPECT_EQ(all(f.instances_Grid_vertical).size(), 7u + 10u);
     EXPECT_EQ(all(f.instances_Grid_horizontal).size(), 5u + 8u);
     FrameObject* last = all(f.instances_Grid_vertical).back();
-    EXPECT_EQ(frame_x(last), ox + 9 * 24);
-    EXPECT_EQ(frame_y(last), oy);
+    EXPECT_EQ(position_x(last), ox + 9 * 24);
+    EXPECT_EQ(position_y(last), oy);
     EXPECT_FLOAT_EQ(static_cast<Active*>(last)->y_scale, 8.0f);
     EXPECT_EQ(num(vertical[0], 0), 1);
 
@@ -99,8 +102,8 @@ TEST_F(RoomSizeTest, BorderCoversHideWhatIsBesideTheRoom) {
     // Margins 307 and 144: left and right cover 307 / 120 wide, top and bottom 144 / 24 high.
     EXPECT_FLOAT_EQ(static_cast<Active*>(sides[0])->x_scale, float(307.0 / 120));
     EXPECT_FLOAT_EQ(static_cast<Active*>(ends[0])->y_scale, 6.0f);
-    EXPECT_EQ(frame_x(sides[1]), 240 + 307);
-    EXPECT_EQ(frame_y(ends[1]), 192 + 144);
+    EXPECT_EQ(position_x(sides[1]), 240 + 307);
+    EXPECT_EQ(position_y(ends[1]), 192 + 144);
     for (FrameObject* o : {sides[0], sides[1], ends[0], ends[1]}) EXPECT_TRUE(o->flags & object_visible);
 
     // A room wider and higher than the frame (21 rows are drawn at 0.96): no covers, the
@@ -150,13 +153,13 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     set_num(button, 18, 6);
     set_num(f.instances_Data_editor_4, 2, 1);
     f.run_loop<Loop::fixpos>(1);
-    EXPECT_EQ(frame_x(slider), 0);
-    EXPECT_EQ(frame_x(button), 105);
-    EXPECT_EQ(frame_y(button), 56);
+    EXPECT_EQ(position_x(slider), 0);
+    EXPECT_EQ(position_x(button), 105);
+    EXPECT_EQ(position_y(button), 56);
     set_num(f.instances_Data_editor_4, 2, 0);
     f.run_loop<Loop::fixpos>(1);
-    EXPECT_EQ(frame_x(slider), 103);
-    EXPECT_EQ(frame_y(slider), 54);
+    EXPECT_EQ(position_x(slider), 103);
+    EXPECT_EQ(position_y(slider), 54);
     EXPECT_EQ(h.placeholder_calls("fixpos_level_size_frame"), 2);
 }
 

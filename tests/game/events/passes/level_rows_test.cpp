@@ -58,7 +58,7 @@ protected:
         write_data(path.str(), before);
         ini_load(f.instances_Ini_levels, path);
         f.save_level_object_rows();
-        ini_of(f.instances_Ini_levels)->save(path, true);
+        newest_ini(f.instances_Ini_levels)->save(path, true);
         return read_file_text("Data/Worlds/fixture/" + stem + ".ld");
     }
 };
@@ -88,9 +88,9 @@ TEST_F(LevelRowsTest, ALoadedMapSavesItsRowsBackNewestFirst) {
     EXPECT_EQ(text, expected);
 
     // Loading the saved rows and saving them again gives the first order back.
-    ini_set_text(f.instances_Ini_levels, str_general, str_levels, RuntimeString("3"));
-    ini_set_text(f.instances_Ini_levels, str_general, str_leveltype, RuntimeString("1"));
-    ini_of(f.instances_Ini_levels)->save(RuntimeString(world_path("saved", ".ld")), true);
+    ini_set_string(f.instances_Ini_levels, str_general, str_levels, RuntimeString("3"));
+    ini_set_string(f.instances_Ini_levels, str_general, str_leveltype, RuntimeString("1"));
+    newest_ini(f.instances_Ini_levels)->save(RuntimeString(world_path("saved", ".ld")), true);
     INI::clear_cache(RuntimeString(world_path("saved", ".ld")));
     write_map(world_path("saved", ".l"), 6, 6, {});
     f.group_editor = 0;
