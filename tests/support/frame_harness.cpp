@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "objects/ini.h"
 #include "objects/random.h"
 #include "online/level_requests.h"
 #include "online/level_service.h"
@@ -179,6 +180,8 @@ FrameHarness::FrameHarness() {
 FrameHarness::~FrameHarness() {
     if (frames.frame_data) frames.frame_data->leave();
     frames.clear();
+    // The INI objects are gone (they saved what they held): their cached files go too.
+    reset_ini_state();
     frames.frame_index = -1;
     frames.frame_data = nullptr;
     stop_level_client();

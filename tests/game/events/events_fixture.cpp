@@ -38,7 +38,7 @@ void forget_saved_state() {
     reset_ini_state();
 }
 
-void InGameTest::SetUp() {
+void RunningLevelTest::SetUp() {
     start();
     Frames& f = h.frame();
     f.group_ingame = 1;

@@ -38,7 +38,7 @@ protected:
 };
 
 // A running level: the first update done, the in-game group on, game mode 0, the in-game menu.
-class InGameTest : public EventTest {
+class RunningLevelTest : public EventTest {
 protected:
     void SetUp() override;
 };

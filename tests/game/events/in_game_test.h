@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         h.tick();
-        h.clear_records();  // what the start did (it fits a room, for one) is not the test's
+        h.clear_records();  // what the start of the frame called
         f.group_ingame = 1;
     }
     // A new instance of the named type at (x, y) on layer 0.

@@ -17,7 +17,10 @@ class KitTest : public ::testing::Test {
 protected:
     FrameHarness h;
     Frames& f = h.frame();
-    void SetUp() override { h.tick(); }
+    void SetUp() override {
+        h.tick();
+        h.clear_records();
+    }
     // Three new instances of one type (A, B, C in creation order) on layer 1.
     std::vector<FrameObject*> three(InstanceList& list, int32_t type_id) {
         std::vector<FrameObject*> made;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using AfterWinTest = InGameTest;
+using AfterWinTest = RunningLevelTest;
 
 TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
     // The level start ("new") of an empty level of the world, to its mod hook.

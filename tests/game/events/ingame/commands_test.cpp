@@ -10,10 +10,10 @@
 
 namespace {
 
-class CommandTest : public InGameTest {
+class CommandTest : public RunningLevelTest {
 protected:
     void SetUp() override {
-        InGameTest::SetUp();
+        RunningLevelTest::SetUp();
         set_num(h.frame().instances_Data_general_3, 6, 10);  // the move delay
         h.clear_records();
     }

@@ -9,10 +9,10 @@
 
 namespace {
 
-class TurnedViewTest : public InGameTest {
+class TurnedViewTest : public RunningLevelTest {
 protected:
     void SetUp() override {
-        InGameTest::SetUp();
+        RunningLevelTest::SetUp();
         set_num(h.frame().instances_Data_sprite, 16, 1);
     }
     double turn() { return num(h.frame().instances_Data_sprite, 20); }

@@ -11,7 +11,7 @@
 
 namespace {
 
-class UnitTest : public InGameTest {
+class UnitTest : public RunningLevelTest {
 protected:
     // A unit (a level icon: a member of both unit qualifiers) at (x, y), already seen and placed.
     FrameObject* unit(int x = 100, int y = 100) {

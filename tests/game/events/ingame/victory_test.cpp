@@ -9,7 +9,7 @@
 
 namespace {
 
-using VictoryTest = InGameTest;
+using VictoryTest = RunningLevelTest;
 
 TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
     Frames& f = h.frame();
