@@ -173,6 +173,11 @@ void every_set_visible(InstanceList& list, bool visible) {
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
 }
 
+void destroy_all(InstanceList& list) {
+    select_all(&list);
+    for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {

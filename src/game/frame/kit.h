@@ -212,6 +212,11 @@ template <class Group, class Keep, class Act>
 bool each_where(Group& group, Keep keep, Act act);
 template <class Group, class Act>
 bool each_instance(Group& group, Act act);
+// Every instance of the list destroyed (deferred); the instances for which keep(instance) holds
+// destroyed, true when any was.
+void destroy_all(InstanceList& list);
+template <class Keep>
+bool destroy_where(InstanceList& list, Keep keep);
 
 // --- Creating instances
 

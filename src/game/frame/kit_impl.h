@@ -116,3 +116,10 @@ bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks) {
     }
     return any;
 }
+
+template <class Keep>
+bool destroy_where(InstanceList& list, Keep keep) {
+    if (!select_where(list, keep)) return false;
+    for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+    return true;
+}

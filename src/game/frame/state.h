@@ -28,3 +28,18 @@ inline void set_world_save_value(const RuntimeString& key, int32_t value) {
 // The program's title. The game was also built as other editions with titles of their own; the
 // events that test for those never act in this one.
 inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
+// The menu cursor and selector (Intro_selector) shown or hidden.
+inline void show_selector(bool shown) {
+    if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);
+}
+// Starts the screen transition: the action code (number 19 of Data_general) and the running mark
+// (number 18), then one pass of the loop "transition".
+inline void start_transition(int32_t action) {
+    set_num(frames.instances_Data_general, 19, action);
+    set_num(frames.instances_Data_general, 18, 1);
+    frames.run_loop<Loop::transition>(1);
+}
+// The covered moment of a transition with this action code (numbers 17 and 19 of Data_general).
+inline bool transition_covered(int32_t action) {
+    return num(frames.instances_Data_general, 19) == action && num(frames.instances_Data_general, 17) == 1;
+}

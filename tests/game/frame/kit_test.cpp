@@ -87,6 +87,17 @@ TEST_F(KitTest, OrJoinedBlocksActOnTheUnionOfWhatHeld) {
     EXPECT_FALSE(any_selected(list));
 }
 
+TEST_F(KitTest, ListsAreDestroyedByATestOrWhole) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    EXPECT_TRUE(destroy_where(f.instances_Victoryblob, [&](FrameObject* o) { return o == abc[1]; }));
+    EXPECT_TRUE(abc[1]->flags & object_destroyed);
+    EXPECT_FALSE(abc[0]->flags & object_destroyed);
+    EXPECT_FALSE(destroy_where(f.instances_Prize, [](FrameObject*) { return true; }));
+    destroy_all(f.instances_Victoryblob);
+    for (FrameObject* o : abc) EXPECT_TRUE(o->flags & object_destroyed);
+}
+
 TEST(Kit, OnceActsOnTheFirstUpdateOfEachRunOfHoldingUpdates) {
     // Also across the update count's wrap (it is compared unsigned).
     for (int32_t start : {0, 1000, INT32_MAX - 1, -3}) {

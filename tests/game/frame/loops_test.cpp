@@ -9,11 +9,16 @@
 
 namespace {
 
-// While set, every call of the placeholder body of loop_transition records the loop's index and
-// may act on the loop; the harness's own recording goes on.
+// While set, every pass of the loop "transition" (through its call of the script function
+// "dotransition", stood in for here) records the loop's index and may act on the loop.
 std::vector<int32_t> seen_indexes;
 std::function<void()> on_transition_pass;
-int32_t transition_placeholder = -1;
+
+int transition_pass(lua_State*) {
+    seen_indexes.push_back(frames.loop(Loop::transition).index);
+    if (on_transition_pass) on_transition_pass();
+    return 0;
+}
 
 class LoopTest : public ::testing::Test {
 protected:
@@ -23,14 +28,12 @@ protected:
         h.clear_records();  // what the start of the frame called
         seen_indexes.clear();
         on_transition_pass = nullptr;
-        for (int32_t id = 0; id < frame_placeholder_count; ++id)
-            if (std::string(frame_placeholder_names[id]) == "loop_transition") transition_placeholder = id;
-        frame_placeholder_hook = [](int32_t id) {
-            current_harness()->placeholders.push_back(id);
-            if (id != transition_placeholder) return;
-            seen_indexes.push_back(frames.loop(Loop::transition).index);
-            if (on_transition_pass) on_transition_pass();
-        };
+        lua_pushcfunction(script_state, transition_pass);
+        lua_setglobal(script_state, "dotransition");
+    }
+    void TearDown() override {
+        lua_pushnil(script_state);
+        lua_setglobal(script_state, "dotransition");
     }
 };
 

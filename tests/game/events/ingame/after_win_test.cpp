@@ -26,16 +26,16 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         double mode_after;
         bool ingame_after, title_after;
         std::vector<std::string> calls;
-        const char* loop;  // a loop the event starts
+        const char* loop;  // a loop the event starts (or, for a loop with a body, a placeholder event it runs)
     };
     const Case cases[] = {
         {"next level", 0, 0, 0, nullptr, 0, true, false, level_start, "new_clear_units"},
         {"credits", 0, 0, 1, "credits.txt", 2, false, false,
-         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "loop_clear"},
+         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
         {"credits after completion", 0, 0, 2, "credits_done.txt", 2, false, false,
-         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "loop_clear"},
+         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
         {"no credits: title", 0, 0, 2, "credits.txt", 4, false, true,
-         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "loop_showtitle"},
+         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "show_title_objects"},
         {"test play", 0, 1, 0, nullptr, 0, true, false, {}, "loop_swapeditor"},
         {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
         {"shared level", 0, 3, 0, nullptr, 0, true, false, {}, "loop_backtoplaylevels"},

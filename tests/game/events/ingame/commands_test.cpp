@@ -42,24 +42,26 @@ TEST_F(CommandTest, EachHeldDirectionSendsItsCommandOncePerDelay) {
     Frames& f = h.frame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        set_control(c.axis, c.value);
-        h.tick();
+        // The bindings record the held controls in every tick (the controls are cleared once a tick).
+        auto hold = [&](double axis, double other) {
+            set_control(c.axis, axis);
+            set_control(c.other, other);
+            h.tick();
+        };
+        hold(c.value, 0);
         EXPECT_EQ(calls(), std::vector<std::string>{c.call});
         EXPECT_EQ(num(f.instances_Data_general_3, c.timer), 10);
         EXPECT_EQ(num(f.instances_Data_3d, 1), 1);
-        h.tick();  // held: the repeat timer holds it back (the countdown events lower it)
+        hold(c.value, 0);  // held: the repeat timer holds it back (the countdown events lower it)
         EXPECT_TRUE(calls().empty());
         set_num(f.instances_Data_general_3, c.timer, 0);
-        h.tick();
+        hold(c.value, 0);
         EXPECT_EQ(calls(), std::vector<std::string>{c.call});
-        set_control(c.other, 1);  // diagonal
         set_num(f.instances_Data_general_3, c.timer, 0);
-        h.tick();
+        hold(c.value, 1);  // diagonal
         EXPECT_TRUE(calls().empty());
-        set_control(c.axis, 0);  // released: its timer is cleared at once
-        set_control(c.other, 0);
         set_num(f.instances_Data_general_3, c.timer, 7);
-        h.tick();
+        hold(0, 0);  // released: its timer is cleared at once
         EXPECT_EQ(num(f.instances_Data_general_3, c.timer), 0);
     }
     set_control(1, 1);

@@ -68,7 +68,8 @@ TEST_F(UnitTest, TheLevelStartHooksRunOnceInOrder) {
                                              "visionblock()"};
         if (with_levels) expected.insert(expected.begin() + 2, "openlevels()");
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(num(f.instances_Data_general, 11), 2);
+        // Raised to 2 for the music events of the tick, which clear it after them.
+        EXPECT_EQ(num(f.instances_Data_general, 11), 0);
         EXPECT_FALSE(flag(f.instances_Data_general, 6));
         if (icon) {
             EXPECT_FALSE(flag(icon, 17));

@@ -3,6 +3,8 @@
 // after a while the flowers wither and the blobs shrink away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/constants/string_constants.h"
 #include "game/events/events_fixture.h"
 #include "objects/active.h"
@@ -26,13 +28,20 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
         set_num(f.instances_Data_general, 14, 0);  // no input cooldown
         set_num(f.instances_Data_general, 20, 1);  // as the script's win function starts it
         h.clear_records();
+        // The transition's loop asks the scripts for the wipe ("dotransition").
+        auto transitions = [&] {
+            std::vector<std::string> names = h.call_names();
+            return std::count(names.begin(), names.end(), "dotransition");
+        };
         int ticks = 0;
-        while (h.placeholder_calls("loop_transition") == 0 && ticks < 200) {
+        while (transitions() == 0 && ticks < 200) {
+            // A press lasts its tick (the control flags are cleared in every tick): pressed again.
+            set_num(f.instances_Data_controls, 8, c.continued ? 1 : 0);
             h.tick();
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks_to_transition);
-        ASSERT_EQ(int(h.calls.size()), c.hooks);
+        ASSERT_EQ(int(h.calls.size()) - 1, c.hooks);
         if (c.hooks) EXPECT_EQ(h.calls[0].text(), "do_mod_hook(string level_win_after)");
         EXPECT_EQ(num(f.instances_Data_general, 20), 0);
         EXPECT_EQ(num(f.instances_Data_general, 19), 1);

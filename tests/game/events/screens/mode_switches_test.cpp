@@ -97,7 +97,7 @@ TEST_F(ModeTest, TheCreditsTextOfTheWorldLoadsOncePerStayInTheCredits) {
         ASSERT_EQ(levellist()->get_count(), 2);
         EXPECT_EQ(levellist()->get_line(0).str(), c.file);
         EXPECT_FALSE(f.group_title);
-        EXPECT_EQ(num(f.instances_Data_general, 14), 20);
+        EXPECT_EQ(num(f.instances_Data_general, 14), 20 - 1) << "counted down once later in the tick";
         levellist()->clear();
         h.tick(3);
         EXPECT_EQ(levellist()->get_count(), 0) << "loaded once while the mode stays";

@@ -290,7 +290,9 @@ TEST_F(StartTest, TheEndOfTheGameTellsTheScriptsInGameAndWritesTheLogWhileLoggin
         set_str(f.instances_Data_log, 0, RuntimeString(c.name));
         f.frame_end_events();
         EXPECT_EQ(count_calls(h, "dolog(string end)"), c.told ? 1 : 0);
-        if (!c.file.empty()) EXPECT_NE(read_file_text(game.path() + "/" + c.file), "<missing>");
+        if (!c.file.empty()) {
+            EXPECT_NE(read_file_text(game.path() + "/" + c.file), "<missing>");
+        }
     }
     EXPECT_EQ(read_file_text(game.path() + "/Logs/c_0.txt"), "<missing>");
     EXPECT_EQ(read_file_text(game.path() + "/Logs/d_0.txt"), "<missing>");
