@@ -11,6 +11,7 @@ namespace {
 using AfterWinTest = RunningLevelTest;
 
 TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     // The level start ("new") of an empty level of the world, to its mod hook.
     const std::vector<std::string> level_start = {
         "setseedingtype(integer 0)", "updateroomsize(integer 24, integer 35, integer 20)",

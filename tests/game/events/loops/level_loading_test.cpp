@@ -51,6 +51,7 @@ protected:
 };
 
 TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     write_map_level();
     start_level("1level");
 

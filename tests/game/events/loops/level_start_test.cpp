@@ -45,6 +45,7 @@ TEST_F(LevelStartTest, TheLevelsSeedingWinsOverTheSettingWhenItHasOne) {
 }
 
 TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     set_num(f.instances_Data_general_3, 3, 125.9);
     set_num(f.instances_Data_general_4, 13, 7000);
     h.answer("cursorcheck", {"4"});

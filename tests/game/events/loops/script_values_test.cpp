@@ -55,6 +55,7 @@ TEST_F(ScriptValuesTest, TheLevelTreeLoopsFillTheTableTheirCallerOpened) {
 }
 
 TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     struct Case {
         Loop loop;
         uint8_t Frames::*group;

@@ -23,6 +23,7 @@ protected:
 };
 
 TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     struct Case {
         double mode;
         bool title, ingame, editor;
