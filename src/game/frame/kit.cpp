@@ -155,6 +155,20 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+bool select_just(InstanceList& list, FrameObject* instance) {
+    select_none(list);
+    if (instance && instance->type_id >= 0 && instance->type_id < instance_list_count &&
+        &frames.instance_lists[instance->type_id] == &list)
+        select_only(list, instance);
+    return any_selected(list);
+}
+
+bool select_just(const Qualifier& qualifier, FrameObject* instance) {
+    bool any = false;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l) any |= select_just(**l, instance);
+    return any;
+}
+
 void every_set_visible(InstanceList& list, bool visible) {
     select_all(&list);
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
@@ -241,6 +255,21 @@ Active* sprite_of(FrameObject* instance) {
         object_type(instance->type_id).base != ObjectBase::Active)
         return nullptr;
     return static_cast<Active*>(instance);
+}
+
+// --- Files
+
+bool inside_name(std::string_view name, const char* what) {
+    for (size_t start = 0; start < name.size();) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (end > start && !is_safe_outside_name(name.substr(start, end - start))) {
+            log_line("Refused ", what, " \"", name, "\": a file name may not leave its folder");
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 // --- Sounds

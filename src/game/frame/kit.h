@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <tuple>
 
 #include "objects/random.h"
@@ -91,6 +92,17 @@ inline bool timer_condition(float& timer, double period) {
     }
     timer = float(sum - period);
     return true;
+}
+
+// A count of things made in one update, held to a limit: true while `made` is below the limit
+// (the caller counts what it makes); the count starts again in every update.
+struct UpdateBudget {
+    int32_t made;
+    int32_t update;  // the update counted in, + 1
+};
+inline bool within_budget(UpdateBudget& budget, int32_t limit, int32_t update_count) {
+    if (budget.update != update_count + 1) budget = {0, update_count + 1};
+    return budget.made < limit;
 }
 
 // --- Single objects: the newest instance of a list, else the placeholder instance
@@ -186,6 +198,11 @@ FrameObject* paired_selected(const InstanceList& list, int32_t k);
 FrameObject* paired_newest(const InstanceList& list, int32_t k);
 // Makes the instance the only selected one of its list (what creating an instance does).
 void select_only(InstanceList& list, FrameObject* instance);
+// What selecting every instance of the list (or qualifier) and keeping the one a fixed value
+// names leaves, without walking the instances: that instance alone when it is one of them, else
+// nothing selected (false).
+bool select_just(InstanceList& list, FrameObject* instance);
+bool select_just(const Qualifier& qualifier, FrameObject* instance);
 // An event with condition blocks joined by "or": each block starts with nothing selected in the
 // lists and selects what it needs; the lists are left with the union of what the blocks that held
 // selected. True when any block held.
@@ -323,6 +340,13 @@ inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x,
 // A named interface colour: the script function "getuicolour" names its palette cell (results
 // 1 and 2; anything but numbers reads 0).
 uint32_t ui_colour(const RuntimeString& name);
+
+// --- Files
+
+// A name from outside (level data, a script argument) that a path joins below one of the game's
+// folders: true when it is empty or each of its backslash- or '/'-separated parts is a safe outside
+// name, so that the path stays inside that folder; otherwise a log line naming `what` and false.
+bool inside_name(std::string_view name, const char* what);
 
 // --- Tests: what the dispatchers call (only in test builds)
 

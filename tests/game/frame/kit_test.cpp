@@ -127,6 +127,7 @@ TEST(Kit, ATimerActsEveryPeriodAndKeepsTheRest) {
 }
 
 TEST_F(KitTest, ScriptCallsHandTheirArgumentsOverTyped) {
+    h.calls.clear();  // those of the first update
     const RuntimeString probe("kit_probe");
     call_script(probe, 3, 2.5, -7.0, true, nullptr, str_settings,
                 script_table(1, script_table(str_m, false), 0.5));
@@ -193,6 +194,39 @@ TEST_F(KitTest, ForEachVisitsTheSnapshotNewestFirstAndReleasesIt) {
     bool ran = false;
     for_each_selected(f.instances_Prize, slot, [&] { ran = true; });
     EXPECT_FALSE(ran);
+}
+
+TEST_F(KitTest, AnInstanceNamedByANumberIsSelectedAloneOrNotAtAll) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    select_all(&f.instances_Prize);
+    EXPECT_TRUE(select_just(f.qualifier_3, abc[1]));  // the effect objects hold Victoryblob
+    std::vector<FrameObject*> seen;
+    for_selected(f.qualifier_3, [&](FrameObject* o, int32_t) { seen.push_back(o); });
+    EXPECT_EQ(seen, std::vector<FrameObject*>{abc[1]});
+    EXPECT_FALSE(select_just(f.instances_Prize, abc[1]));  // another type's instance
+    EXPECT_FALSE(select_just(f.instances_Victoryblob, nullptr));
+    EXPECT_FALSE(any_selected(f.instances_Victoryblob));
+}
+
+TEST_F(KitTest, OutsideNamesStayInsideTheirFolder) {
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {{"", true},           {"level.ld", true},       {"Worlds\\keki\\", true},
+                          {"a/b\\c", true},      {"..", false},            {"Worlds\\..\\..\\x", false},
+                          {"../x", false},      {"C:\\x", false},          {"a\\.\\b", false}};
+    for (const Case& c : cases) EXPECT_EQ(inside_name(c.name, "test name"), c.inside) << c.name;
+}
+
+TEST_F(KitTest, ABudgetCountsPerUpdate) {
+    UpdateBudget budget{};
+    EXPECT_TRUE(within_budget(budget, 2, 10));
+    budget.made = 2;
+    EXPECT_FALSE(within_budget(budget, 2, 10));
+    EXPECT_TRUE(within_budget(budget, 2, 11));
+    EXPECT_EQ(budget.made, 0);
 }
 
 TEST_F(KitTest, EachWhereActsOnWhatItSelects) {

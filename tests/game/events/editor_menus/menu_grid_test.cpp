@@ -163,7 +163,7 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     EXPECT_EQ(position_y(play), 40);
     EXPECT_EQ(snapped, 15);
     EXPECT_EQ(xs[14], 101) << "placed with 1.33 in the snapping tick";
-    EXPECT_EQ(h.placeholder_calls("loop_fixpos"), 1);
+    EXPECT_EQ(h.placeholder_calls("fixpos_menu_buttons"), 1);  // the snapping tick runs loop "fixpos" once
 }
 
 TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {

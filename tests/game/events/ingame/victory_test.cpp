@@ -14,6 +14,7 @@ namespace {
 using VictoryTest = RunningLevelTest;
 
 TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     Frames& f = h.frame();
     struct Case {
         double mode;
