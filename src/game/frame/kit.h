@@ -121,6 +121,7 @@ inline void set_flag(FrameObject* o, int k, bool on) {
     if (on) o->variables->flags |= 1u << k;
     else o->variables->flags &= ~(1u << k);
 }
+inline void add_num(FrameObject* o, int k, double value) { set_num(o, k, num(o, k) + value); }
 inline void set_num(const InstanceList& list, int k, double value) { set_num(newest(list), k, value); }
 inline void add_num(const InstanceList& list, int k, double value) { set_num(list, k, num(list, k) + value); }
 inline void set_str(const InstanceList& list, int k, const RuntimeString& value) { set_str(newest(list), k, value); }
@@ -130,6 +131,12 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
+// The instance's position in frame coordinates: its layer's origin plus its own x and y (where an
+// Active's virtual getters give its action point instead).
+inline int32_t frame_x(const FrameObject* o) { return (o->layer ? o->layer->origin_x : 0) + o->x; }
+inline int32_t frame_y(const FrameObject* o) { return (o->layer ? o->layer->origin_y : 0) + o->y; }
+// The alpha byte of the instance's tint (255 opaque); the colour bytes stay.
+inline void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | (alpha << 24); }
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -149,6 +156,17 @@ template <class Act>
 void for_selected(InstanceList& list, Act act);
 template <class Act>
 void for_selected(const Qualifier& qualifier, Act act);
+// Shows (or hides) every selected instance of a list or qualifier.
+template <class Selection>
+void show_selected(Selection& selection, bool visible);
+// Gives every selected instance the direction, passed on to its animation.
+template <class Selection>
+void turn_selected(Selection& selection, int32_t direction);
+// Selects the instances for which keep(instance) holds and shows (hides) or turns them.
+template <class Selection, class Keep>
+void show_where(Selection& selection, bool visible, Keep keep);
+template <class Selection, class Keep>
+void turn_where(Selection& selection, int32_t direction, Keep keep);
 
 inline bool any_selected(const InstanceList& list) { return list.slots[0].next != 0; }
 inline void select_none(InstanceList& list) { list.slots[0].next = 0; }

@@ -1,7 +1,9 @@
 #pragma once
 // The game's shared state as the events name it: the data objects' variables that nearly every
 // menu and editor event tests. Each reads the newest instance of its data object.
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
+#include "objects/active.h"
 #include "objects/ini.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
@@ -23,4 +25,22 @@ inline int32_t world_save_value(const RuntimeString& key) {
 }
 inline void set_world_save_value(const RuntimeString& key, int32_t value) {
     if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
+}
+// The resample switch that events pass to every scale and angle change (number 20 of
+// Data_general_3, truncated).
+inline bool resample_switch() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
+// The colour (R | G << 8 | B << 16) of the pixel (x, y) of the palette, the image of the newest
+// Data_colours; 0 outside it or while there is none.
+inline uint32_t palette_pixel(int32_t x, int32_t y) {
+    FrameObject* palette = frames.instances_Data_colours.newest;
+    return palette ? static_cast<Active*>(palette)->get_pixel(x, y) : 0;
+}
+// Writes the lines of Logging_new to "./Logs\" + the log name (string 0 of Data_log) + ".txt",
+// making the folder when it is missing. A log that cannot be written is reported once per run and
+// the game goes on.
+void save_play_log();
+// The developer setting: item "debug" of the group "settings" of Ini_settings, 0 when missing.
+inline int32_t debug_setting() {
+    INI* settings = static_cast<INI*>(frames.instances_Ini_settings.newest);
+    return settings ? settings->get_value(str_settings, str_debug, 0) : 0;
 }

@@ -10,10 +10,15 @@
 
 namespace {
 
+// The tick events of the first update give the HUD's counters their digits; those are no part
+// of the set-up.
+bool made_by_the_tick(Frames& f, const InstanceList& list) { return &list == &f.instances_Hud_counter; }
+
 int count_on_layer(Frames& f, int layer) {
     int n = 0;
     for (InstanceList& list : f.instance_lists)
-        for (size_t i = 1; i < list.slots.size(); ++i) n += list.slots[i].instance->layer == &f.layers[size_t(layer)];
+        if (!made_by_the_tick(f, list))
+            for (size_t i = 1; i < list.slots.size(); ++i) n += list.slots[i].instance->layer == &f.layers[size_t(layer)];
     return n;
 }
 
@@ -45,6 +50,7 @@ TEST(FrameSetUp, BuildsTheFrameValuesLayersAndInitialInstances) {
 
     int total = 0, types = 0;
     for (InstanceList& list : f.instance_lists) {
+        if (made_by_the_tick(f, list)) continue;
         total += list.instance_count();
         types += list.instance_count() > 0;
     }
