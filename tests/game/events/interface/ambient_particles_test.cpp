@@ -2,7 +2,7 @@
 // the timed kinds (stars, glitter, rain), and the kinds that fade and go.
 #include <cmath>
 
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The animation freeze of the wobble setting: marked sprites hold their first frame, released
 // ones run on from it; units also freeze on their own switch; the title waits for Title_tovk.
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

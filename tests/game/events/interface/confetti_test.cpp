@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/constants/string_constants.h"
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/constants/string_constants.h"
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 #include "objects/random.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Floating objects: placed once from where they were made, moved by a fifth of their velocity from
 // their exact position, in frame coordinates or from the level area's top left.
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

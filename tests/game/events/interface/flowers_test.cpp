@@ -1,5 +1,5 @@
 // Flowers: set-up, growth and rings, withering and removal, petals opening ring by ring.
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Level number labels: made once per icon, kept by their icon, removed when no icon claims them,
 // shown and coloured by the level's state and the screen mode; the icons' looks by state.
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Menu buttons: hover looks and the click sound, the press countdown and the fixed highlight, the
 // touch edition's click by lifting a finger, and the editor buttons' frame pieces and shades.
 #include "game/constants/string_constants.h"
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 #include "platform/input.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game/constants/string_constants.h"
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "support/temp_folder.h"

@@ -1,7 +1,7 @@
 // Button labels and custom texts: which are queued, which are muted by the tutorial, and how a
 // custom text takes its place and moves.
 #include "game/constants/string_constants.h"
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The title's objects and the backdrop placed from their offsets, the drifting title background,
 // the play tick counter, the unplaced editor selectors.
-#include "game/events/interface/interface_test.h"
+#include "game/events/interface_test.h"
 
 namespace {
 

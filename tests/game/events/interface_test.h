@@ -5,11 +5,13 @@
 // text commands queued, and the calls of bodies that other parts of the game build.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/events/in_game_test.h"
 #include "objects/active.h"
+#include "objects/data_objects.h"
 #include "objects/keki_text.h"
 #include "platform/log.h"
 #include "render/image.h"
@@ -21,6 +23,9 @@ protected:
         InGameTest<>::SetUp();
         f.group_ingame = f.group_title = f.group_editor = 0;
         text_service.commands.clear();
+        // The comma parser's separator, which the game's start-up gives it.
+        StringParser* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
+        if (parser->delimiters.empty()) parser->add_delimiter(RuntimeString(","));
     }
     void TearDown() override {
         for (const SavedImage& s : saved_) *s.image = s.fields;
@@ -87,6 +92,16 @@ protected:
         std::vector<std::string> out;
         for (const TextCommand& c : text_service.commands) out.emplace_back(c.text.view());
         text_service.commands.clear();
+        return out;
+    }
+
+    // The names of the recorded script calls among `names`, in order (other parts of the game call
+    // scripts every tick too).
+    std::vector<std::string> calls_of(std::initializer_list<std::string> names) const {
+        std::vector<std::string> out;
+        for (const RecordedCall& c : h.calls)
+            for (const std::string& n : names)
+                if (c.name == n) out.push_back(n);
         return out;
     }
 
