@@ -132,7 +132,7 @@ private:
 
 // A placeholder that must have run `expected` times; not checked once its body is built. A message
 // may follow with <<.
-#define EXPECT_PLACEHOLDER_RUNS(name, expected)                    \
-    if (const int runs_ = placeholder_runs(name); runs_ == -1) {   \
-    } else                                                         \
+#define EXPECT_PLACEHOLDER_RUNS(name, expected)                  \
+    if (const int runs_ = placeholder_runs(name); runs_ == -1) { \
+    } else                                                       \
         EXPECT_EQ(runs_, expected) << (name) << ": "

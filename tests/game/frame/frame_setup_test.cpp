@@ -16,9 +16,10 @@ bool made_by_the_tick(Frames& f, const InstanceList& list) { return &list == &f.
 
 int count_on_layer(Frames& f, int layer) {
     int n = 0;
-    for (InstanceList& list : f.instance_lists)
-        if (!made_by_the_tick(f, list))
-            for (size_t i = 1; i < list.slots.size(); ++i) n += list.slots[i].instance->layer == &f.layers[size_t(layer)];
+    for (InstanceList& list : f.instance_lists) {
+        if (made_by_the_tick(f, list)) continue;
+        for (size_t i = 1; i < list.slots.size(); ++i) n += list.slots[i].instance->layer == &f.layers[size_t(layer)];
+    }
     return n;
 }
 

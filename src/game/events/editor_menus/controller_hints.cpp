@@ -66,9 +66,8 @@ void draw_dpad_labels(int text_index, int32_t left_gap) {
 }
 
 bool dpad_labels_due() {
-    return cursor_mode() == 1 && select_where(frames.instances_Editor_buttons_dpad, [](FrameObject* o) {
-               return !str(o, 0).empty() && is_shown(o);
-           });
+    return cursor_mode() == 1 && select_where(frames.instances_Editor_buttons_dpad,
+                                              [](FrameObject* o) { return !str(o, 0).empty() && is_shown(o); });
 }
 
 // The labels of the labelled ControlIcons, drawn by their pass.

@@ -46,9 +46,9 @@ bool map_view_ready() { return menu_is(str_editor) && num(frames.instances_Data_
 // E over a level marker of the map: the map is saved and that level opens in the editor.
 void Frames::editor_edit_level_under_cursor() {
     if (!group_editor || !menu_is(str_editor)) return;
-    if (num(instances_Data_editor, 0) != 0 || num(instances_Data_editor, 1) == 2 || num(instances_Data_editor, 7) != 0 ||
-        num(instances_Data_general, 14) != 0 || num(instances_Data_editor_4, 22) != 0 ||
-        num(instances_Data_editor_4, 21) != 0)
+    if (num(instances_Data_editor, 0) != 0 || num(instances_Data_editor, 1) == 2 ||
+        num(instances_Data_editor, 7) != 0 || num(instances_Data_general, 14) != 0 ||
+        num(instances_Data_editor_4, 22) != 0 || num(instances_Data_editor_4, 21) != 0)
         return;
     FrameObject* marker = named_instance(instances_level, num(instances_Editor_tileplacer, 5));
     if (!marker || !is_key_pressed(SDLK_e)) return;

@@ -16,46 +16,52 @@
 
 namespace {
 
-enum class Launch : uint8_t {
-    none,     // no velocity (confetti)
-    plain,    // speed draws along the launch angle, into numbers 1 and 2
-    rising,   // a small sideways speed and an upward one, whatever the angle
-    wander,   // as plain, into numbers 12 and 13 (effect_error)
-};
-
+// How a kind launches: a plain launch draws two speeds along the launch angle into numbers 1 and
+// 2 (the wandering error mark into 12 and 13); a rising one gives a small sideways speed and an
+// upward one whatever the angle, then lifts the particle to its centre's height and shows it.
+enum class Launch : uint8_t { still, plain, rising, wander };
+// What a launch does after the speeds and the counter.
 enum class Extra : uint8_t {
-    none,
-    smoke,          // a quarter turn at random, a random first frame
-    tear,           // turned along its velocity
-    rising,         // moved up to the launch centre and shown
-    shown_aimed,    // shown, turned 90 degrees from its launch angle
-    shown_tilted,   // shown, tilted at random by up to `tilt` degrees
+    no_extra,
+    smoke_turn,   // a quarter turn at random, a random first frame
+    face_speed,   // turned along its velocity
+    show_aimed,   // shown, turned 90 degrees from its launch angle
+    show_tilted,  // shown, tilted at random by up to `tilt` degrees
 };
-
-enum class Tail : uint8_t { none, tear, spin };
+// What the drift does after damping and counting.
+enum class Tail : uint8_t { no_tail, tear_drop, spin };
+// How the counter's mark is reached: exactly, or at least (then the closing animation is forced
+// again on every later tick), and for some kinds only while animation 0 plays.
+enum class Mark : uint8_t { exactly, at_least, at_least_on_0 };
+using enum Launch;
+using enum Extra;
+using enum Tail;
+using enum Mark;
 
 struct Range {
-    int16_t low, high;
+    int16_t low, high;  // a range with low > high draws nothing
 };
+constexpr Range none{1, 0};
 
-struct EffectKind {
+// How a kind is launched.
+struct Launching {
     int16_t type_id;
     Launch launch;
-    Range speed;       // plain and wander: both speed draws; rising: the upward one
-    double factor;     // plain and wander: the speed factor
-    bool counted;      // the life counter is drawn at launch
-    Range counter;
+    Range speed;    // plain and wander: both speed draws; rising: the upward one
+    double factor;  // plain and wander: the speed factor
+    Range counter;  // the life counter's draw
     Extra extra;
     int16_t tilt;
-    // Drift: velocity damping (0 = none), the counter's step, and what follows them.
-    double damp_x, damp_y, count_step;
+};
+
+// How a launched particle of the kind lives and ends.
+struct Life {
+    double damp_x, damp_y, step;  // the drift's damping (0 = none) and the counter's step
     Tail tail;
-    // Closing: the counter's mark (reached exactly, or at least), the animation 0 that must play,
-    // and the closing animation (-1: destroyed at once).
-    double close_at;
-    bool at_least, needs_animation_0;
-    int8_t closing;
-    int8_t removal;  // removed when this animation is over; -1 = never by animation
+    double mark;     // the counter's mark of the closing
+    Mark reached;
+    int8_t closing;  // the closing animation; -1: destroyed at once
+    int8_t removal;  // removed when this animation is over; -1: never by animation
 };
 
 enum class Effect : uint8_t {
@@ -63,37 +69,61 @@ enum class Effect : uint8_t {
     electricity, infinity, music, error, confetti, pet, angry, happy,
 };
 
-constexpr Range none{0, 0};
-
 // clang-format off
-const EffectKind effect_kinds[] = {
-    //  type  launch           speed      factor counted counter    extra                 tilt damp_x damp_y step  tail        close  >=     anim0  closing removal
-    {90,  Launch::plain,  {30, 60},  0.1,  true,  {-20, 10}, Extra::none,          0,  0.98, 0.98, 1,   Tail::none, 20,  false, false, 12, 12},  // glow
-    {91,  Launch::plain,  {10, 80},  0.2,  true,  {-20, 60}, Extra::none,          0,  0.98, 0.98, 1,   Tail::none, 80,  false, false, 11, 11},  // win
-    {96,  Launch::plain,  {10, 80},  0.05, false, none,      Extra::smoke,         0,  0,    0,    0,   Tail::none, 0,   false, false, -1, 0},   // smoke
-    {119, Launch::plain,  {10, 50},  0.05, false, none,      Extra::none,          0,  0,    0,    0,   Tail::none, 0,   false, false, -1, 0},   // hot
-    {100, Launch::plain,  {10, 60},  0.05, true,  {-20, 60}, Extra::none,          0,  0,    0,    1,   Tail::none, 110, false, false, 11, 11},  // bonus
-    {101, Launch::plain,  {20, 60},  0.1,  true,  {-5, 10},  Extra::none,          0,  0,    0,    1,   Tail::none, 20,  false, false, 11, 11},  // unlock
-    {123, Launch::plain,  {50, 100}, 0.05, false, none,      Extra::none,          0,  0,    0,    0,   Tail::none, 0,   false, false, -1, 0},   // destroy
-    {149, Launch::plain,  {20, 40},  0.05, false, none,      Extra::none,          0,  0,    0,    0,   Tail::none, 0,   false, false, -1, 0},   // poof
-    {151, Launch::rising, {20, 60},  0,    true,  {-5, 10},  Extra::rising,        0,  0,    0,    1,   Tail::none, 30,  false, false, 11, 11},  // wonder
-    {158, Launch::plain,  {20, 40},  0.05, false, none,      Extra::none,          0,  0,    0,    0,   Tail::none, 0,   false, false, -1, 0},   // eat
-    {159, Launch::plain,  {30, 60},  0.1,  true,  {-5, 10},  Extra::tear,          0,  0.98, 0.98, 1,   Tail::tear, 20,  false, false, 12, 12},  // tear
-    {163, Launch::rising, {10, 20},  0,    true,  {-25, 10}, Extra::rising,        0,  0.98, 0,    0.2, Tail::none, 30,  true,  false, 12, 12},  // sleep
-    {166, Launch::plain,  {10, 60},  0.1,  false, none,      Extra::none,          0,  0.95, 0.95, 0,   Tail::none, 0,   false, false, -1, 0},   // bling
-    {281, Launch::plain,  {26, 60},  0.1,  true,  {-5, 10},  Extra::shown_aimed,   0,  0,    0,    1,   Tail::none, 15,  false, false, 11, 11},  // electricity
-    {283, Launch::plain,  {5, 30},   0.1,  true,  {-80, 10}, Extra::shown_tilted,  30, 0,    0,    1,   Tail::none, 30,  true,  true,  11, 11},  // infinity
-    {284, Launch::rising, {10, 20},  0,    true,  {-25, 10}, Extra::rising,        0,  0.98, 0,    1,   Tail::none, 30,  true,  false, 12, 12},  // music
-    {327, Launch::wander, {10, 60},  0.1,  false, none,      Extra::none,          0,  0,    0,    0,   Tail::none, 1,   true,  false, 12, 12},  // error
-    {359, Launch::none,   none,      0,    true,  {0, 30},   Extra::none,          0,  0,    0,    0,   Tail::none, 90,  false, false, -1, -1},  // confetti
-    {363, Launch::none,   none,      0,    false, none,      Extra::none,          0,  0,    0,    0,   Tail::none, 0,   false, false, -1, 0},   // pet
-    {365, Launch::plain,  {5, 30},   0.1,  true,  {-60, 10}, Extra::shown_tilted,  30, 0,    0,    1,   Tail::spin, 30,  true,  true,  11, 11},  // angry
-    {366, Launch::plain,  {5, 30},   0.1,  true,  {-60, 10}, Extra::shown_tilted,  10, 0,    0,    1,   Tail::none, 30,  true,  true,  11, 11},  // happy
+const Launching effect_launches[] = {
+    // type launch  speed      factor counter    extra        tilt
+    {90,  plain,  {30, 60},  0.1,  {-20, 10}, no_extra,    0},   // glow
+    {91,  plain,  {10, 80},  0.2,  {-20, 60}, no_extra,    0},   // win
+    {96,  plain,  {10, 80},  0.05, none,      smoke_turn,  0},   // smoke
+    {119, plain,  {10, 50},  0.05, none,      no_extra,    0},   // hot
+    {100, plain,  {10, 60},  0.05, {-20, 60}, no_extra,    0},   // bonus
+    {101, plain,  {20, 60},  0.1,  {-5, 10},  no_extra,    0},   // unlock
+    {123, plain,  {50, 100}, 0.05, none,      no_extra,    0},   // destroy
+    {149, plain,  {20, 40},  0.05, none,      no_extra,    0},   // poof
+    {151, rising, {20, 60},  0,    {-5, 10},  no_extra,    0},   // wonder
+    {158, plain,  {20, 40},  0.05, none,      no_extra,    0},   // eat
+    {159, plain,  {30, 60},  0.1,  {-5, 10},  face_speed,  0},   // tear
+    {163, rising, {10, 20},  0,    {-25, 10}, no_extra,    0},   // sleep
+    {166, plain,  {10, 60},  0.1,  none,      no_extra,    0},   // bling
+    {281, plain,  {26, 60},  0.1,  {-5, 10},  show_aimed,  0},   // electricity
+    {283, plain,  {5, 30},   0.1,  {-80, 10}, show_tilted, 30},  // infinity
+    {284, rising, {10, 20},  0,    {-25, 10}, no_extra,    0},   // music
+    {327, wander, {10, 60},  0.1,  none,      no_extra,    0},   // error
+    {359, still,  none,      0,    {0, 30},   no_extra,    0},   // confetti
+    {363, still,  none,      0,    none,      no_extra,    0},   // pet
+    {365, plain,  {5, 30},   0.1,  {-60, 10}, show_tilted, 30},  // angry
+    {366, plain,  {5, 30},   0.1,  {-60, 10}, show_tilted, 10},  // happy
+};
+
+const Life effect_lives[] = {
+    // damping   step  tail       mark reached        closing, removal
+    {0.98, 0.98, 1,   no_tail,   20,  exactly,       12, 12},  // glow
+    {0.98, 0.98, 1,   no_tail,   80,  exactly,       11, 11},  // win
+    {0,    0,    0,   no_tail,   0,   exactly,       -1, 0},   // smoke
+    {0,    0,    0,   no_tail,   0,   exactly,       -1, 0},   // hot
+    {0,    0,    1,   no_tail,   110, exactly,       11, 11},  // bonus
+    {0,    0,    1,   no_tail,   20,  exactly,       11, 11},  // unlock
+    {0,    0,    0,   no_tail,   0,   exactly,       -1, 0},   // destroy
+    {0,    0,    0,   no_tail,   0,   exactly,       -1, 0},   // poof
+    {0,    0,    1,   no_tail,   30,  exactly,       11, 11},  // wonder
+    {0,    0,    0,   no_tail,   0,   exactly,       -1, 0},   // eat
+    {0.98, 0.98, 1,   tear_drop, 20,  exactly,       12, 12},  // tear
+    {0.98, 0,    0.2, no_tail,   30,  at_least,      12, 12},  // sleep
+    {0.95, 0.95, 0,   no_tail,   0,   exactly,       -1, 0},   // bling
+    {0,    0,    1,   no_tail,   15,  exactly,       11, 11},  // electricity
+    {0,    0,    1,   no_tail,   30,  at_least_on_0, 11, 11},  // infinity
+    {0.98, 0,    1,   no_tail,   30,  at_least,      12, 12},  // music
+    {0,    0,    0,   no_tail,   1,   at_least,      12, 12},  // error
+    {0,    0,    0,   no_tail,   90,  exactly,       -1, -1},  // confetti
+    {0,    0,    0,   no_tail,   0,   exactly,       -1, 0},   // pet
+    {0,    0,    1,   spin,      30,  at_least_on_0, 11, 11},  // angry
+    {0,    0,    1,   no_tail,   30,  at_least_on_0, 11, 11},  // happy
 };
 // clang-format on
-static_assert(std::size(effect_kinds) == int(Effect::happy) + 1);
+static_assert(std::size(effect_launches) == int(Effect::happy) + 1);
+static_assert(std::size(effect_lives) == int(Effect::happy) + 1);
 
-InstanceList& particles(const EffectKind& kind) { return frames.instance_lists[kind.type_id]; }
+InstanceList& particles(Effect e) { return frames.instance_lists[effect_launches[int(e)].type_id]; }
 Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
 int32_t draw(Range r) { return random_int(r.low, r.high); }
 bool launched(FrameObject* o) { return num(o, 0) == 2; }
@@ -103,53 +133,54 @@ void face_velocity(FrameObject* o) {
     o->set_angle(float(-std::atan2(num(o, 2), num(o, 1)) * degrees_per_radian), false);
 }
 
-void launch_one(const EffectKind& kind, FrameObject* o) {
+void launch_one(const Launching& kind, FrameObject* o) {
     set_num(o, 0, 2);
     double angle = num(o, 6);
-    if (kind.launch == Launch::plain || kind.launch == Launch::wander) {
-        int vx = kind.launch == Launch::plain ? 1 : 12, vy = vx + 1;
+    if (kind.launch == plain || kind.launch == wander) {
+        int vx = kind.launch == plain ? 1 : 12, vy = vx + 1;
         set_num(o, vx, draw(kind.speed) * cosd(angle) * kind.factor);
         set_num(o, vy, -(draw(kind.speed) * sind(angle) * kind.factor));
-    } else if (kind.launch == Launch::rising) {
+    } else if (kind.launch == rising) {
         set_num(o, 1, random_int(10, 30) * cosd(angle) * 0.1);
         set_num(o, 2, -(draw(kind.speed) * 0.1));
     }
-    if (kind.counted) set_num(o, 5, draw(kind.counter));
+    if (kind.counter.low <= kind.counter.high) set_num(o, 5, draw(kind.counter));
+    if (kind.launch == rising) {
+        // Moved up to the launch centre when it lies below it, and shown.
+        set_num(o, 4, std::min(num(o, 4), num(o, 24)));
+        o->set_y(to_int(num(o, 4)));
+        o->set_visible(true);
+    }
     switch (kind.extra) {
-    case Extra::none:
+    case no_extra:
         break;
-    case Extra::smoke:
+    case smoke_turn:
         o->set_angle(float(90 * random_int(0, 3)), false);
         sprite(o)->force_frame(random_int(0, 1));
         sprite(o)->restore_frame();
         break;
-    case Extra::tear:
+    case face_speed:
         face_velocity(o);
         break;
-    case Extra::rising:
-        set_num(o, 4, std::min(num(o, 4), num(o, 24)));
-        o->set_y(to_int(num(o, 4)));
-        o->set_visible(true);
-        break;
-    case Extra::shown_aimed:
+    case show_aimed:
         o->set_visible(true);
         o->set_angle(float(num(o, 6) - 90), resample_switch());
         break;
-    case Extra::shown_tilted:
+    case show_tilted:
         o->set_visible(true);
         o->set_angle(float(random_int(-kind.tilt, kind.tilt)), resample_switch());
         break;
     }
 }
 
-void drift_one(const EffectKind& kind, FrameObject* o, int32_t now) {
+void drift_one(const Life& kind, FrameObject* o, int32_t now) {
     if (kind.damp_x != 0) set_num(o, 1, num(o, 1) * kind.damp_x);
     if (kind.damp_y != 0) set_num(o, 2, num(o, 2) * kind.damp_y);
-    if (kind.count_step != 0) add_num(o, 5, kind.count_step);
-    if (kind.tail == Tail::tear) {
+    if (kind.step != 0) add_num(o, 5, kind.step);
+    if (kind.tail == tear_drop) {
         add_num(o, 2, 0.2);
         face_velocity(o);
-    } else if (kind.tail == Tail::spin) {
+    } else if (kind.tail == spin) {
         // The fixed value is at least 2^512, so the time term is lost in it: each particle turns
         // by its own constant amount.
         double phase = now * 0.1 + fixed_value(o);
@@ -158,41 +189,40 @@ void drift_one(const EffectKind& kind, FrameObject* o, int32_t now) {
 }
 
 void effect_launch(Effect e) {
-    const EffectKind& kind = effect_kinds[int(e)];
-    InstanceList& list = particles(kind);
+    const Launching& kind = effect_launches[int(e)];
+    InstanceList& list = particles(e);
     if (select_where(list, [](FrameObject* o) { return num(o, 0) == 1; }))
         for_selected(list, [&kind](FrameObject* o, int32_t) { launch_one(kind, o); });
 }
 
 void effect_drift(Effect e) {
-    const EffectKind& kind = effect_kinds[int(e)];
-    InstanceList& list = particles(kind);
+    const Life& kind = effect_lives[int(e)];
+    InstanceList& list = particles(e);
     if (!select_where(list, launched)) return;
     int32_t now = to_int(frames.time * 1000);
     for_selected(list, [&kind, now](FrameObject* o, int32_t) { drift_one(kind, o, now); });
 }
 
-// The mark is tested whatever the motion state; a mark reached "at least" forces the animation
-// again on every later tick.
+// The mark is tested whatever the motion state.
 void effect_close(Effect e) {
-    const EffectKind& kind = effect_kinds[int(e)];
-    InstanceList& list = particles(kind);
+    const Life& kind = effect_lives[int(e)];
+    InstanceList& list = particles(e);
     if (!select_where(list, [&kind](FrameObject* o) {
             double count = num(o, 5);
-            bool reached = kind.at_least ? count >= kind.close_at : count == kind.close_at;
-            return reached && (!kind.needs_animation_0 || sprite(o)->is_animation_playing(0));
+            if (kind.reached == exactly) return count == kind.mark;
+            return count >= kind.mark && (kind.reached == at_least || sprite(o)->is_animation_playing(0));
         }))
         return;
     for_selected(list, [&kind](FrameObject* o, int32_t) {
         if (kind.closing < 0) return o->destroy();
-        if (kind.needs_animation_0) sprite(o)->restore_animation();
+        if (kind.reached == at_least_on_0) sprite(o)->restore_animation();
         sprite(o)->force_animation(kind.closing);
     });
 }
 
 void effect_remove(Effect e) {
-    const EffectKind& kind = effect_kinds[int(e)];
-    InstanceList& list = particles(kind);
+    const Life& kind = effect_lives[int(e)];
+    InstanceList& list = particles(e);
     if (select_where(list, [&kind](FrameObject* o) { return sprite(o)->finished_animation == kind.removal; }))
         for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
 }

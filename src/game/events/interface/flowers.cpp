@@ -85,7 +85,8 @@ void Frames::flower_wither_scale() {
 }
 
 void Frames::flower_grow_count() {
-    if (select_centres([](FrameObject* o) { return num(o, 5) == 1; })) each_centre([](FrameObject* o) { add_num(o, 8, 1); });
+    if (select_centres([](FrameObject* o) { return num(o, 5) == 1; }))
+        each_centre([](FrameObject* o) { add_num(o, 8, 1); });
 }
 
 void Frames::flower_ring_timer() {
@@ -114,9 +115,8 @@ void Frames::petal_open_delay() {
 }
 
 void Frames::petal_open_start() {
-    if (select_petals([](FrameObject* o) {
-            return opening(o) && num(o, 15) < 0 && sprite(o)->is_animation_playing(0);
-        }))
+    if (select_petals(
+            [](FrameObject* o) { return opening(o) && num(o, 15) < 0 && sprite(o)->is_animation_playing(0); }))
         each_petal([](FrameObject* o) { sprite(o)->force_animation(12); });
 }
 
@@ -148,4 +148,6 @@ void Frames::flower_add_ring() {
     for_each_selected(instances_Flower_center, foreach_flower_grow_slot, [this] { foreach_flower_grow(); });
 }
 
-void Frames::flower_hide() { show_where(instances_Flower_center, false, [](FrameObject* o) { return num(o, 16) == 1; }); }
+void Frames::flower_hide() {
+    show_where(instances_Flower_center, false, [](FrameObject* o) { return num(o, 16) == 1; });
+}

@@ -40,7 +40,8 @@ void Frames::level_label_map_hide() {
 
 void Frames::level_label_map_show() {
     if (screen_mode() == 0)
-        show_where(instances_Editor_levelnum, true, [](FrameObject* o) { return num(o, 4) > 1 && num(o, 2) != -2 && !flag(o, 25); });
+        show_where(instances_Editor_levelnum, true,
+                   [](FrameObject* o) { return num(o, 4) > 1 && num(o, 2) != -2 && !flag(o, 25); });
 }
 
 void Frames::level_icon_look_completed() {
@@ -66,12 +67,12 @@ void Frames::level_label_standard_colour() {
 }
 
 void Frames::level_label_hide_none() {
-    show_where(instances_Editor_levelnum, false, [](FrameObject* o) { return owned(o) && num(o, 2) == -2 && !flag(o, 1); });
+    show_where(instances_Editor_levelnum, false,
+               [](FrameObject* o) { return owned(o) && num(o, 2) == -2 && !flag(o, 1); });
 }
 
 void Frames::level_label_editor_show() {
     if (screen_mode() == 5)
-        show_where(instances_Editor_levelnum, true, [](FrameObject* o) {
-            return owned(o) && num(o, 2) != -2 && !flag(o, 25) && !flag(o, 1);
-        });
+        show_where(instances_Editor_levelnum, true,
+                   [](FrameObject* o) { return owned(o) && num(o, 2) != -2 && !flag(o, 25) && !flag(o, 1); });
 }

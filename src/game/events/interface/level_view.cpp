@@ -19,9 +19,8 @@ double match_value() { return num(frames.instances_Data_sprite, 17); }
 
 void Frames::tutorial_letters_hide() {
     if (num(instances_Data_editor_4, 22) != 1) return;
-    if (!select_where(instances_Letter, [](FrameObject* o) {
-            return !string_equals(&str(o, 0), &str_tutorial) && num(o, 0) == 0;
-        }))
+    if (!select_where(instances_Letter,
+                      [](FrameObject* o) { return !string_equals(&str(o, 0), &str_tutorial) && num(o, 0) == 0; }))
         return;
     if (num(instances_Data_general_5, 14) == 0) show_selected(instances_Letter, false);
 }
@@ -66,12 +65,14 @@ void Frames::level_view_group_look() {
 void Frames::arttext_scale_mobile() {
     if (!edition_is(str_m)) return;
     if (select_where(instances_Letter, [](FrameObject* o) { return string_equals(&str(o, 0), &str_arttext); }))
-        for_selected(instances_Letter, [](FrameObject* o, int32_t) { static_cast<Active*>(o)->set_scale(1.0f, false); });
+        for_selected(instances_Letter,
+                     [](FrameObject* o, int32_t) { static_cast<Active*>(o)->set_scale(1.0f, false); });
 }
 
 void Frames::level_view_look_middle_band() {
     if (in_level_view())
-        turn_where(qualifier_0, 5, [](FrameObject* o) { return num(o, 2) == 1 && num(o, 14) > 10 && num(o, 14) <= 15; });
+        turn_where(qualifier_0, 5,
+                   [](FrameObject* o) { return num(o, 2) == 1 && num(o, 14) > 10 && num(o, 14) <= 15; });
 }
 
 // Each tick adds the cosine of the frame time to the position it finds, truncated: a slow

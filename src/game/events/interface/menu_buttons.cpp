@@ -31,9 +31,7 @@ bool pointer_in_frame() {
 
 }  // namespace
 
-void Frames::menu_button_reset_look() {
-    turn_where(qualifier_8, 0, free_button);
-}
+void Frames::menu_button_reset_look() { turn_where(qualifier_8, 0, free_button); }
 
 void Frames::menu_button_hover() {
     if (touch_edition()) return;
@@ -123,7 +121,7 @@ void Frames::menu_button_touch_disarm() {
 void Frames::menu_button_press_countdown() {
     if (!select_where(qualifier_8, [](FrameObject* o) { return num(o, 13) > 0; })) return;
     for_selected(qualifier_8, [](FrameObject* o, int32_t) {
-        set_num(o, 13, num(o, 13) - 1);
+        add_num(o, 13, -1);
         o->set_direction(2, true);
     });
 }

@@ -22,14 +22,16 @@ void Frames::editor_button_labels() {
 // A button with flag 19 shows its label whatever the labels switch says (so with the switch on it
 // is queued twice, at the same place).
 void Frames::editor_button_labels_flagged() {
-    if (select_where(instances_Editor_editorbutton, [](FrameObject* o) { return labelled_and_shown(o) && flag(o, 19); }))
+    if (select_where(instances_Editor_editorbutton,
+                     [](FrameObject* o) { return labelled_and_shown(o) && flag(o, 19); }))
         for_each_selected(instances_Editor_editorbutton, editor_button_texts_slot, [this] { editor_button_texts(); });
 }
 
 // During the tutorial the plain texts that are not the tutorial's are muted for good.
 void Frames::customtext_mute_others() {
     if (num(instances_Data_editor_4, 22) != 1) return;
-    if (!select_where(instances_Hud_customtext, [](FrameObject* o) { return !string_equals(&str(o, 1), &str_tutorial); }))
+    if (!select_where(instances_Hud_customtext,
+                      [](FrameObject* o) { return !string_equals(&str(o, 1), &str_tutorial); }))
         return;
     if (num(instances_Data_general_5, 14) != 0) return;
     if (filter(instances_Hud_customtext, [](FrameObject* o) { return num(o, 0) == 0; }))

@@ -11,7 +11,7 @@ void title_background_wrap(int k, int offset, double period) {
     if (!select_where(frames.instances_Title_background, [&](FrameObject* o) { return num(o, k) == period; })) return;
     for_selected(frames.instances_Title_background, [&](FrameObject* o, int32_t) {
         set_num(o, k, 0);
-        set_num(o, offset, num(o, offset) + period);
+        add_num(o, offset, period);
     });
 }
 
@@ -66,7 +66,7 @@ void Frames::selector_hide_unplaced() {
 
 void Frames::title_background_tick() {
     select_all(&instances_Title_background);
-    for_selected(instances_Title_background, [](FrameObject* o, int32_t) { set_num(o, 0, num(o, 0) + 1); });
+    for_selected(instances_Title_background, [](FrameObject* o, int32_t) { add_num(o, 0, 1); });
 }
 
 // Every third tick the pattern moves one pixel up and to the left.
@@ -74,10 +74,10 @@ void Frames::title_background_step() {
     if (!select_where(instances_Title_background, [](FrameObject* o) { return num(o, 0) == 3; })) return;
     for_selected(instances_Title_background, [](FrameObject* o, int32_t) {
         set_num(o, 0, 0);
-        set_num(o, 1, num(o, 1) + 1);
-        set_num(o, 2, num(o, 2) + 1);
-        set_num(o, 23, num(o, 23) - 1);
-        set_num(o, 24, num(o, 24) - 1);
+        add_num(o, 1, 1);
+        add_num(o, 2, 1);
+        add_num(o, 23, -1);
+        add_num(o, 24, -1);
     });
 }
 

@@ -31,8 +31,7 @@ void hover_first_selected() {
 void hover_by_cursor() {
     if (num(frames.instances_Data_general_2, 5) != 1 || input_mode() != 1) return;
     const RuntimeString& name = selected_button();
-    if (!select_where(frames.qualifier_7, [&name](FrameObject* o) { return string_equals(&str(o, 0), &name); }))
-        return;
+    if (!select_where(frames.qualifier_7, [&name](FrameObject* o) { return string_equals(&str(o, 0), &name); })) return;
     if (name.empty() || !has_tooltip(first_selected(frames.qualifier_7))) return;
     if (filter(frames.qualifier_7, is_shown)) hover_first_selected();
 }
@@ -64,7 +63,8 @@ void draw_tooltip(double wanted_mode, int32_t anchor_x, int32_t anchor_y) {
 }  // namespace
 
 void Frames::thumbnail_follow_button() {
-    if (select_where(instances_Editor_thumbnail_active, [](FrameObject* o) { return num(o, 4) == 1 && num(o, 5) == 0; }))
+    if (select_where(instances_Editor_thumbnail_active,
+                     [](FrameObject* o) { return num(o, 4) == 1 && num(o, 5) == 0; }))
         for_each_selected(instances_Editor_thumbnail_active, foreach_active_thumbnail_slot,
                           [this] { foreach_active_thumbnail(); });
 }

@@ -49,8 +49,11 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     press(SDLK_e);
     EXPECT_EQ(calls_of({"clearunits", "clearobjlist", "changemenu"}),
               (std::vector<std::string>{"clearunits", "clearobjlist", "changemenu"}));
-    for (const RecordedCall& c : h.calls)
-        if (c.name == "changemenu") EXPECT_EQ(c.args, (std::vector<std::string>{"string editor"}));
+    for (const RecordedCall& c : h.calls) {
+        if (c.name == "changemenu") {
+            EXPECT_EQ(c.args, (std::vector<std::string>{"string editor"}));
+        }
+    }
     EXPECT_PLACEHOLDER_RUNS("loop_fullsave", 1);
     EXPECT_PLACEHOLDER_RUNS("loop_clear", 1);
     EXPECT_PLACEHOLDER_RUNS("loop_loadeditor", 1);

@@ -25,16 +25,16 @@ struct Kind {
 };
 
 const Kind kinds[] = {
-    {"effect_glow", true, true, -20, 10, 1, false},       {"effect_win", true, true, -20, 60, 1, false},
-    {"effect_smoke", true, false, 0, 0, 0, false},        {"effect_hot", true, false, 0, 0, 0, false},
-    {"effect_bonus", true, true, -20, 60, 1, false},      {"effect_unlock", true, true, -5, 10, 1, false},
-    {"effect_destroy", true, false, 0, 0, 0, false},      {"effect_poof", true, false, 0, 0, 0, false},
-    {"effect_wonder", true, true, -5, 10, 1, true},       {"effect_eat", true, false, 0, 0, 0, false},
-    {"effect_tear", true, true, -5, 10, 1, false},        {"effect_sleep", true, true, -25, 10, 0.2, true},
-    {"effect_bling", true, false, 0, 0, 0, false},        {"effect_electricity", true, true, -5, 10, 1, true},
-    {"effect_infinity", true, true, -80, 10, 1, true},    {"effect_music", true, true, -25, 10, 1, true},
-    {"effect_error", true, false, 0, 0, 0.2, false},      {"effect_confetti", true, true, 0, 30, 1, false},
-    {"effect_pet", false, false, 0, 0, 0, false},         {"effect_angry", true, true, -60, 10, 1, true},
+    {"effect_glow", true, true, -20, 10, 1, false},    {"effect_win", true, true, -20, 60, 1, false},
+    {"effect_smoke", true, false, 0, 0, 0, false},     {"effect_hot", true, false, 0, 0, 0, false},
+    {"effect_bonus", true, true, -20, 60, 1, false},   {"effect_unlock", true, true, -5, 10, 1, false},
+    {"effect_destroy", true, false, 0, 0, 0, false},   {"effect_poof", true, false, 0, 0, 0, false},
+    {"effect_wonder", true, true, -5, 10, 1, true},    {"effect_eat", true, false, 0, 0, 0, false},
+    {"effect_tear", true, true, -5, 10, 1, false},     {"effect_sleep", true, true, -25, 10, 0.2, true},
+    {"effect_bling", true, false, 0, 0, 0, false},     {"effect_electricity", true, true, -5, 10, 1, true},
+    {"effect_infinity", true, true, -80, 10, 1, true}, {"effect_music", true, true, -25, 10, 1, true},
+    {"effect_error", true, false, 0, 0, 0.2, false},   {"effect_confetti", true, true, 0, 30, 1, false},
+    {"effect_pet", false, false, 0, 0, 0, false},      {"effect_angry", true, true, -60, 10, 1, true},
     {"effect_happy", true, true, -60, 10, 1, true},
 };
 
@@ -64,7 +64,7 @@ TEST_F(EffectParticles, EveryKindLaunchesUpwardWithItsCounter) {
 TEST_F(EffectParticles, EveryKindClosesAtItsMarkAndGoesWhenItsAnimationIsOver) {
     struct Closing {
         const char* name;
-        double mark;           // the counter, reached in the next tick; NaN: no closing event
+        double mark;  // the counter, reached in the next tick; NaN: no closing event
         int8_t closing_animation;
     };
     const Closing closings[] = {

@@ -24,8 +24,8 @@ TEST_F(GridOverlay, LinesShowOnlyWhereTheOverlayIsOnInPlayOrTheEditor) {
         const char* menu;
         bool shown;
     };
-    const Case cases[] = {{1, 0, 0, "", true},       {0, 0, 0, "editor", false}, {1, 4, 0, "", false},
-                          {1, 0, 1, "", false},      {1, 5, 0, "editor", true},  {1, 5, 0, "level", false}};
+    const Case cases[] = {{1, 0, 0, "", true},  {0, 0, 0, "editor", false}, {1, 4, 0, "", false},
+                          {1, 0, 1, "", false}, {1, 5, 0, "editor", true},  {1, 5, 0, "level", false}};
     for (const Case& c : cases) {
         set_num(f.instances_Data_general_4, 0, c.enabled);
         set_num(f.instances_Data_general, 2, c.mode);

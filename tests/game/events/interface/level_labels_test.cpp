@@ -47,13 +47,12 @@ TEST_F(LevelLabels, StateAndModeDecideColourVisibilityAndTheIconsLook) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {0, 3, 0, true, 0x00AA00},    // custom colour from the palette cell (12, 3)
-        {0, 2, 0, true, 0x0000BB},    // standard colour
-        {0, 1, 0, false, 0xFFFFFF},   // not yet open on the map
-        {0, 3, -2, false, 0x00AA00},  // no label
-        {5, 1, 0, true, 0xFFFFFF},    // the editor shows every label
-        {5, 2, -2, false, 0x0000BB},
-        {3, 1, 0, true, 0xFFFFFF},    // other modes leave visibility alone
+        {0, 3, 0, true, 0x00AA00},                               // custom colour from the palette cell (12, 3)
+        {0, 2, 0, true, 0x0000BB},                               // standard colour
+        {0, 1, 0, false, 0xFFFFFF},                              // not yet open on the map
+        {0, 3, -2, false, 0x00AA00},                             // no label
+        {5, 1, 0, true, 0xFFFFFF},                               // the editor shows every label
+        {5, 2, -2, false, 0x0000BB}, {3, 1, 0, true, 0xFFFFFF},  // other modes leave visibility alone
     };
     for (const Case& c : cases) {
         set_num(f.instances_Data_general, 2, c.mode);

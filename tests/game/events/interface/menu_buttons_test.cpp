@@ -134,8 +134,8 @@ TEST_F(MenuButtons, EditorButtonPiecesFollowAndShadesShowByTheirSwitches) {
         double on, suppressed;
         bool visible_before, visible_after;
     };
-    const Case cases[] = {{0, 0, true, false}, {1, 0, false, true}, {1, 1, true, false}, {1, -1, true, true},
-                          {2, 0, true, true},  {2, 0, false, false}};
+    const Case cases[] = {{0, 0, true, false}, {1, 0, false, true}, {1, 1, true, false},
+                          {1, -1, true, true}, {2, 0, true, true},  {2, 0, false, false}};
     std::vector<FrameObject*> shades;
     for (const Case& c : cases) {
         FrameObject* shade = make("Editor_button_s_edge");
@@ -147,8 +147,7 @@ TEST_F(MenuButtons, EditorButtonPiecesFollowAndShadesShowByTheirSwitches) {
     h.clear_records();
     h.tick();
     EXPECT_PLACEHOLDER_RUNS("editor_button_attachments", 2);
-    for (size_t i = 0; i < shades.size(); ++i)
-        EXPECT_EQ(is_shown(shades[i]), cases[i].visible_after) << i;
+    for (size_t i = 0; i < shades.size(); ++i) EXPECT_EQ(is_shown(shades[i]), cases[i].visible_after) << i;
 }
 
 }  // namespace

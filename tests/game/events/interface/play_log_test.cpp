@@ -74,8 +74,11 @@ TEST_F(PlayLog, KeypadKeysPickTheNextOrPreviousRecordedLog) {
         int key;
         double from, to;
     };
-    const Case cases[] = {{SDLK_KP_PLUS, 2, 2},  {SDLK_KP_PLUS, 7, 4},  {SDLK_KP_MINUS, 3, 1},
-                          {SDLK_KP_MINUS, 1, 0}, {SDLK_KP_MINUS, 2, 0}};
+    const Case cases[] = {{SDLK_KP_PLUS, 2, 2},
+                          {SDLK_KP_PLUS, 7, 4},
+                          {SDLK_KP_MINUS, 3, 1},
+                          {SDLK_KP_MINUS, 1, 0},
+                          {SDLK_KP_MINUS, 2, 0}};
     for (const Case& c : cases) {
         set_num(f.instances_Data_log, 0, c.from);
         forget_transition();
