@@ -156,17 +156,6 @@ template <class Act>
 void for_selected(InstanceList& list, Act act);
 template <class Act>
 void for_selected(const Qualifier& qualifier, Act act);
-// Shows (or hides) every selected instance of a list or qualifier.
-template <class Selection>
-void show_selected(Selection& selection, bool visible);
-// Gives every selected instance the direction, passed on to its animation.
-template <class Selection>
-void turn_selected(Selection& selection, int32_t direction);
-// Selects the instances for which keep(instance) holds and shows (hides) or turns them.
-template <class Selection, class Keep>
-void show_where(Selection& selection, bool visible, Keep keep);
-template <class Selection, class Keep>
-void turn_where(Selection& selection, int32_t direction, Keep keep);
 
 inline bool any_selected(const InstanceList& list) { return list.slots[0].next != 0; }
 inline void select_none(InstanceList& list) { list.slots[0].next = 0; }
@@ -184,6 +173,17 @@ void select_only(InstanceList& list, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Shows (or hides) every selected instance of a list or qualifier.
+template <class Selection>
+void show_selected(Selection& selection, bool visible);
+// Gives every selected instance the direction, passed on to its animation.
+template <class Selection>
+void turn_selected(Selection& selection, int32_t direction);
+// Selects the instances for which keep(instance) holds and shows (hides) or turns them.
+template <class Selection, class Keep>
+void show_where(Selection& selection, bool visible, Keep keep);
+template <class Selection, class Keep>
+void turn_where(Selection& selection, int32_t direction, Keep keep);
 
 // --- Creating instances
 
