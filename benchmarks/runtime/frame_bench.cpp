@@ -43,11 +43,20 @@ void BM_UpdateFrameWithDestroyQueue(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < churn; ++k, ++next) {
             InstanceList& list = frame.instance_lists[first_type + next % type_total];
-            list.slots[1 + size_t(next / type_total) % size_t(list.instance_count())].instance->destroy();
+            // One live instance goes for each one added: a slot already destroyed this tick
+            // passes the choice on to the next slot.
+            const size_t count = size_t(list.instance_count());
+            size_t slot = 1 + size_t(next / type_total) % count;
+            while (list.slots[slot].instance->flags & object_destroyed) slot = slot % count + 1;
+            list.slots[slot].instance->destroy();
             frame.add((next * 41) % 840 + 2, (next * 29) % 470 + 2, first_type + next % type_total, next % 3, 8, 8);
         }
         update_frame(&frame);
     }
+    int live = 0;
+    for (int t = first_type; t < first_type + type_total; ++t) live += frame.instance_lists[t].instance_count();
+    if (live != instance_total) state.SkipWithError("the frame did not keep its instance count");
+    state.counters["instances"] = live;
     // Nanoseconds per instance = 1e9 / items_per_second.
     state.SetItemsProcessed(int64_t(instance_total) * int64_t(state.iterations()));
 }

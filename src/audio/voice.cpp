@@ -100,6 +100,59 @@ void advance_position(Voice& v, uint32_t samples) {
     }
 }
 
+// The inner loops of the mixing step. Each adds a run of one voice to the output with the
+// channel gains fixed for the run, so no sample chooses its gain, and none reads what it writes:
+// the compiler makes vector code of them (size_t indices let it see the accesses as linear). A
+// sample s contributes s / 32768, a power of two: the scaling is exact, so scaling before or
+// after the gain gives the same sum.
+
+// k interleaved stereo samples; `first` is the gain of out[0], `second` of out[1].
+void add_direct_stereo(float* __restrict out, const int16_t* __restrict in, size_t k, float first, float second) {
+    const size_t pairs = k / 2;
+    for (size_t i = 0; i < pairs; ++i) {
+        out[2 * i] += float(in[2 * i]) * first;
+        out[2 * i + 1] += float(in[2 * i + 1]) * second;
+    }
+    if (k & 1) out[k - 1] += float(in[k - 1]) * first;
+}
+
+// q output frames from a left and a right value each (the same values for a mono source).
+template <class Value>
+void add_frames(float* __restrict out, const Value* __restrict l, const Value* __restrict r, size_t q, float left,
+                float right) {
+    for (size_t j = 0; j < q; ++j) {
+        out[2 * j] += float(l[j]) * left;
+        out[2 * j + 1] += float(r[j]) * right;
+    }
+}
+
+// The resampler works in passes of at most this many output frames, each reading at most this
+// many source frames and the one after.
+constexpr uint32_t pass_frames = 1024;
+
+// Channel c of `frames` source frames of ch channels, as floats.
+template <size_t ch>
+void source_floats(float* __restrict to, const int16_t* __restrict from, size_t frames, size_t c) {
+    for (size_t k = 0; k < frames; ++k) to[k] = float(from[k * ch + c]) / 32768.0f;
+}
+
+// q values interpolated linearly between source frames at fraction + j × step (4.12 fixed
+// point, j counted from 0; the caller keeps the sum within 32 bits).
+void interpolate(float* __restrict to, const float* __restrict from, uint32_t q, uint32_t fraction, uint32_t step) {
+    for (uint32_t j = 0; j < q; ++j) {
+        const uint32_t u = fraction + j * step;
+        const int32_t i = int32_t(u >> 12);
+        const float t = float(int32_t(u & 4095)) / 4096.0f;
+        to[j] = from[i] + (from[i + 1] - from[i]) * t;
+    }
+}
+
+// Output frames j with fraction + j × step below `limit` (4.12 fixed point), at most `room`.
+uint32_t frames_before(int64_t limit, uint32_t fraction, uint32_t step, uint32_t room) {
+    if (limit <= int64_t(fraction)) return 0;
+    return uint32_t(std::min<int64_t>((limit - 1 - fraction) / step + 1, room));
+}
+
 // Mixes one voice into out[0..n) (n floats, interleaved left/right).
 void mix_voice(Voice& v, float* out, uint32_t n, float master) {
     float g = v.volume.load() * master;
@@ -110,7 +163,6 @@ void mix_voice(Voice& v, float* out, uint32_t n, float master) {
     bits = uint32_t(gains >> 32);
     std::memcpy(&pan_right, &bits, 4);
     const float left = pan_left * g, right = pan_right * g;
-    // A sample s contributes s / 32768; scaling by a power of two is exact.
     const float left16 = left / 32768.0f, right16 = right / 32768.0f;
     const uint32_t ch = v.channels == 2 ? 2 : 1;
     const bool resample = v.resample.load();
@@ -120,7 +172,6 @@ void mix_voice(Voice& v, float* out, uint32_t n, float master) {
     uint32_t ri = v.read_index.load();
     uint32_t fraction = v.fraction.load();
     uint32_t done = 0;
-    float scratch[4096 + 2];
 
     while (done < n) {
         int32_t end_marker = v.end_marker.load(), fill_limit = v.fill_limit.load();
@@ -144,55 +195,52 @@ void mix_voice(Voice& v, float* out, uint32_t n, float master) {
             uint32_t k;
             if (ch == 2) {
                 k = std::min(bound - ri, remaining);
-                for (uint32_t i = 0; i < k; ++i) {
-                    uint32_t o = done + i;
-                    out[o] += data[ri + i] * (o & 1 ? right16 : left16);
-                }
+                // The gains follow the output's left/right order, which a run may start on either side of.
+                if (done & 1) add_direct_stereo(out + done, data + ri, k, right16, left16);
+                else add_direct_stereo(out + done, data + ri, k, left16, right16);
                 done += k;
             } else {
                 k = std::min(bound - ri, remaining / 2);
-                for (uint32_t i = 0; i < k; ++i) {
-                    float s = data[ri + i];
-                    out[done + 2 * i] += s * left16;
-                    out[done + 2 * i + 1] += s * right16;
-                }
+                add_frames(out + done, data + ri, data + ri, k, left16, right16);
                 done += 2 * k;
             }
             ri += k;
             advance_position(v, k);
             if (ri < bound) continue;
         } else {
-            // Linear interpolation in 4.12 fixed point over chunks of at most 4096 floats.
-            const uint32_t c = 4096 / ch;
+            // Frames whose next frame is also in the data come from it, a pass's worth at a time;
+            // the frames that reach past the last one interpolate towards the first frame when
+            // the data loops, else towards silence.
             uint32_t avail = (bound - ri) / ch;
             if (avail == 0) ri = bound;  // a trailing partial frame is never played
-            uint32_t f;
-            if (avail < c) {
-                for (uint32_t i = 0; i < avail * ch; ++i) scratch[i] = data[ri + i] / 32768.0f;
-                bool wrap = kind == Bound::data && looping && v.data_length >= ch;
-                for (uint32_t i = 0; i < ch; ++i) scratch[avail * ch + i] = wrap ? data[i] / 32768.0f : 0.0f;
-                f = avail + 1;
-            } else {
-                for (uint32_t i = 0; i < c * ch; ++i) scratch[i] = data[ri + i] / 32768.0f;
-                f = c;
+            const uint32_t room = std::min(remaining / 2, pass_frames);
+            const bool to_end = avail <= pass_frames;
+            const uint32_t reach = to_end ? avail : pass_frames;
+            const uint32_t inside = frames_before(int64_t(reach - (reach > 0)) * 4096, fraction, step, room);
+            const uint32_t q = to_end ? frames_before(int64_t(avail) * 4096, fraction, step, room) : inside;
+            if (inside > 0) {
+                const uint32_t frames = ((fraction + (inside - 1) * step) >> 12) + 2;
+                float source[2][pass_frames + 1], values[2][pass_frames];
+                for (uint32_t c = 0; c < ch; ++c) {
+                    if (ch == 2) source_floats<2>(source[c], data + ri, frames, c);
+                    else source_floats<1>(source[c], data + ri, frames, 0);
+                    interpolate(values[c], source[c], inside, fraction, step);
+                }
+                add_frames(out + done, values[0], values[ch - 1], inside, left, right);
             }
-            int64_t m = (int64_t(f) * 4096 + step - fraction - 4097) / step;
-            uint32_t q = uint32_t(std::clamp<int64_t>(m, 0, remaining / 2));
-            for (uint32_t j = 0; j < q; ++j) {
-                uint64_t u = fraction + uint64_t(j) * step;
-                uint32_t i = uint32_t(u >> 12);
-                float t = float(u & 4095) / 4096.0f;
-                if (ch == 2) {
-                    float a = scratch[2 * i], b = scratch[2 * i + 2];
-                    out[done + 2 * j] += (a + (b - a) * t) * left;
-                    a = scratch[2 * i + 1];
-                    b = scratch[2 * i + 3];
-                    out[done + 2 * j + 1] += (a + (b - a) * t) * right;
-                } else {
-                    float a = scratch[i], b = scratch[i + 1];
-                    float value = a + (b - a) * t;
-                    out[done + 2 * j] += value * left;
-                    out[done + 2 * j + 1] += value * right;
+            if (q > inside) {
+                const bool wrap = kind == Bound::data && looping && v.data_length >= ch;
+                float last[2], next[2];
+                for (uint32_t c = 0; c < 2; ++c) {
+                    const uint32_t k = ch == 2 ? c : 0;
+                    last[c] = data[ri + (avail - 1) * ch + k] / 32768.0f;
+                    next[c] = wrap ? data[k] / 32768.0f : 0.0f;
+                }
+                const float gain[2] = {left, right};
+                for (uint32_t j = inside; j < q; ++j) {
+                    const float t = float((fraction + j * step) & 4095) / 4096.0f;
+                    for (uint32_t c = 0; c < 2; ++c)
+                        out[done + 2 * j + c] += (last[c] + (next[c] - last[c]) * t) * gain[c];
                 }
             }
             done += 2 * q;

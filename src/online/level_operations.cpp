@@ -1,6 +1,8 @@
 #include "online/level_operations.h"
 
 #include "online/level_requests.h"
+#include "online/level_service.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -31,6 +33,15 @@ const RuntimeString& list_field(int32_t index, RuntimeString LevelEntry::*field)
     return entry ? entry->*field : empty_string;
 }
 
+// A code typed or pasted by the player reaches the worker only in the form the service issues
+// (level_service.h, is_level_code); any other fails at once with "invalid", and the screens show
+// that failure as for any other.
+void refuse_unless_level_code(LevelRequest& request, const RuntimeString& code) {
+    if (is_level_code(code.view())) return;
+    log_line("Level code refused: \"", code, "\"");
+    request.fail("invalid");
+}
+
 }  // namespace
 
 void request_level(const RuntimeString& code, const RuntimeString& map_path, const RuntimeString& level_data_path,
@@ -40,6 +51,7 @@ void request_level(const RuntimeString& code, const RuntimeString& map_path, con
     request->map_path = map_path;
     request->level_data_path = level_data_path;
     request->thumbnail_path = thumbnail_path;
+    refuse_unless_level_code(*request, code);
     enqueue_level_request(request);
 }
 
@@ -67,6 +79,7 @@ void request_level_upload(const RuntimeString& map_path, const RuntimeString& le
 void request_level_report(const RuntimeString& code) {
     auto* request = new ReportLevelRequest;
     request->code = code;
+    refuse_unless_level_code(*request, code);
     enqueue_level_request(request);
 }
 

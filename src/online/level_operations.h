@@ -6,7 +6,8 @@
 
 #include "runtime/runtime_string.h"
 
-// Actions.
+// Actions. A get or report request whose code is not a level code (is_level_code) fails at
+// once with "invalid" and is reported in its turn without reaching the worker.
 void request_level(const RuntimeString& code, const RuntimeString& map_path, const RuntimeString& level_data_path,
                    const RuntimeString& thumbnail_path);
 // One trailing '/' or '\' is removed from a non-empty folder.

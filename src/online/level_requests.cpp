@@ -82,12 +82,14 @@ void LevelRequest::succeed() { state.exchange(request_succeeded); }
 
 void enqueue_level_request(LevelRequest* request) {
     LevelClient& c = client();
+    // A request the client refused itself is already finished: it is only reported, in its turn.
+    bool refused = request->state.load() != request_pending;
     {
         std::lock_guard lock(c.queue_lock);
-        c.work_queue.push_back(request);
+        if (!refused) c.work_queue.push_back(request);
         c.open_list.emplace_back(request);
     }
-    c.wake.notify_all();
+    if (!refused) c.wake.notify_all();
 }
 
 void cancel_level_requests() {

@@ -80,7 +80,8 @@ public:
     RuntimeString code;
 };
 
-// Game thread. Takes ownership of the request and queues it for the worker.
+// Game thread. Takes ownership of the request and queues it for the worker; a request that is
+// already finished (refused by the client) goes straight to the reporting, in its turn.
 void enqueue_level_request(LevelRequest* request);
 // Game thread. Marks every open request cancelled: it still runs but is never reported.
 void cancel_level_requests();

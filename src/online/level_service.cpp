@@ -200,7 +200,8 @@ const char* level_status_word(int32_t status) {
 bool is_level_code(std::string_view code) {
     if (code.size() != 9) return false;
     for (char c : code)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
     return true;
 }
 

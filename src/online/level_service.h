@@ -36,7 +36,8 @@ inline constexpr uint64_t level_thumbnail_max_pixels = 1024 * 1024;
 // The status word of a failed download with this HTTP status.
 const char* level_status_word(int32_t status);
 
-// A level code as the service issues it: 9 characters of A-Z, a-z, 0-9.
+// A level code as the service issues it and players share it: 9 characters of A-Z, a-z, 0-9
+// and "-" ("ABCD-EFGH"); nothing that could change the request path.
 bool is_level_code(std::string_view code);
 
 // Reads one entry line from at on into entry; returns where the text continues.

@@ -209,7 +209,10 @@ void draw_quad(uint32_t slot) {
     if (current_effect == 0) apply_default_effect();
     if (!device) return;
     const TextureSlot& s = table.slots[slot];
-    device->set_texture(0, s.texture);
+    // The image goes to the sampler the bound program reads it from; the filter and address
+    // caches stay those of sampler 0.
+    const int32_t image_sampler = current_shader ? current_shader->texture_register : 0;
+    device->set_texture(uint32_t(image_sampler), s.texture);
     if (int32_t(s.filter) != last_filter) {
         last_filter = int32_t(s.filter);
         device->set_sampler_state(0, SamplerState::magfilter, s.filter);

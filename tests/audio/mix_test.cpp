@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "audio_test_support.h"
@@ -76,6 +77,120 @@ TEST_F(MixTest, ResamplerInterpolatesAndUsesTheFirstFrameOrSilenceAtTheSeam) {
             EXPECT_EQ(v->playing, 0);
         }
         free_all_voices();
+    }
+}
+
+// The mixing step written out one output frame at a time, as the block mixer worked before its
+// loops were made vectorisable. Sample voices with whole frames only.
+struct ModelVoice {
+    std::vector<int16_t> data;
+    uint32_t rate, channels;
+    float pitch, volume, pan_left, pan_right;
+    bool looping;
+    double seek;
+    // Follows the mixer from the seek on.
+    uint32_t ri = 0, fraction = 0;
+    int64_t position = 0;
+    bool playing = true;
+};
+
+void model_mix(ModelVoice& m, const Voice& v, float* out) {
+    const uint32_t ch = m.channels, length = uint32_t(m.data.size()), frames = length / ch;
+    const float left = m.pan_left * m.volume, right = m.pan_right * m.volume;
+    const float gain[2] = {left, right};
+    auto advance = [&](int64_t samples) { m.position = (m.position + samples) % (2 * int64_t(length)); };
+    if (!v.resample) {
+        for (uint32_t o = 0; o < block_floats;) {
+            if (m.ri >= length) {
+                if (!m.looping || length == 0) {
+                    m.playing = false;
+                    return;
+                }
+                m.ri = 0;
+            }
+            if (ch == 2) {
+                out[o] += m.data[m.ri] * (gain[o % 2] / 32768.0f);
+                o += 1;
+            } else {
+                out[o] += m.data[m.ri] * (left / 32768.0f);
+                out[o + 1] += m.data[m.ri] * (right / 32768.0f);
+                o += 2;
+            }
+            ++m.ri;
+            advance(1);
+        }
+        return;
+    }
+    uint32_t frame = m.ri / ch;
+    for (uint32_t o = 0; o < block_floats; o += 2) {
+        for (uint32_t c = 0; c < 2; ++c) {
+            const uint32_t k = ch == 2 ? c : 0;
+            const float a = m.data[frame * ch + k] / 32768.0f;
+            const float b = frame + 1 < frames ? m.data[(frame + 1) * ch + k] / 32768.0f
+                            : m.looping        ? m.data[k] / 32768.0f
+                                               : 0.0f;
+            out[o + c] += (a + (b - a) * (float(m.fraction) / 4096.0f)) * gain[c];
+        }
+        const uint32_t u = m.fraction + v.step;
+        frame += u >> 12;
+        m.fraction = u & 4095;
+        advance(int64_t(u >> 12) * ch);
+        if (frame >= frames) {
+            if (!m.looping) {
+                m.ri = length;
+                m.playing = false;
+                return;
+            }
+            frame %= frames;
+        }
+        m.ri = frame * ch;
+    }
+}
+
+// Direct and resampled voices, mono and stereo, looping or ending within the blocks, slower and
+// faster than the output, and longer than one of the resampler's chunks: every output float is
+// within 1e-6 of the per-frame mixing, and each voice ends where it did.
+TEST_F(MixTest, BlocksMatchTheFrameByFrameMixing) {
+    std::vector<ModelVoice> models = {
+        {ramp_samples(5000), 44100, 1, 1.0f, 0.3f, 1.0f, 0.5f, true, 0.01},
+        {ramp_samples(3001), 44100, 2, 1.0f, 0.2f, 0.7f, 1.0f, false, 0.0},  // a trailing half frame
+        {ramp_samples(900, 31), 44100, 2, 1.0f, 0.25f, 1.0f, 1.0f, true, 0.0},
+        {ramp_samples(9000, 13), 22050, 1, 1.1f, 0.2f, 1.0f, 0.25f, true, 0.05},
+        {ramp_samples(6000, 7), 48000, 2, 1.0f, 0.3f, 0.5f, 1.0f, false, 0.0},
+        {ramp_samples(700, 53), 11025, 2, 1.0f, 0.4f, 1.0f, 0.6f, true, 0.0},
+        {ramp_samples(2000, 71), 44100, 1, 0.37f, 0.3f, 1.0f, 1.0f, false, 0.0},
+        {ramp_samples(3000, 89), 44100, 1, 3.0f, 0.3f, 0.8f, 0.9f, true, 0.0},
+        {ramp_samples(50, 101), 8000, 1, 300.0f, 0.1f, 1.0f, 1.0f, true, 0.0},  // many laps a block
+    };
+    std::vector<Sample> samples;
+    samples.reserve(models.size());
+    std::vector<SampleVoice*> voices;
+    for (ModelVoice& m : models) {
+        samples.push_back({m.data.data(), uint32_t(m.data.size()), m.rate, m.channels});
+        SampleVoice* v = playing_voice(&samples.back(), m.looping);
+        v->pitch = m.pitch;
+        v->update_step();
+        v->volume = m.volume;
+        v->set_pan_gains(m.pan_left, m.pan_right);
+        v->seek(m.seek);
+        m.ri = uint32_t(v->pending_index.load());
+        m.position = v->position;
+        voices.push_back(v);
+    }
+    for (int block = 0; block < 8; ++block) {
+        std::vector<float> expected(block_floats, 0.0f);
+        for (size_t i = 0; i < models.size(); ++i)
+            if (models[i].playing) model_mix(models[i], *voices[i], expected.data());
+        std::vector<float> out = mix_one_block();
+        for (size_t f = 0; f < out.size(); ++f)
+            ASSERT_NEAR(out[f], std::clamp(expected[f], -1.0f, 1.0f), 1e-6f) << "block " << block << " float " << f;
+        for (size_t i = 0; i < models.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "block " << block << " voice " << i);
+            ASSERT_EQ(voices[i]->playing, models[i].playing);
+            ASSERT_EQ(voices[i]->read_index, models[i].ri);
+            ASSERT_EQ(voices[i]->fraction, models[i].fraction);
+            ASSERT_EQ(voices[i]->position, models[i].position);
+        }
     }
 }
 

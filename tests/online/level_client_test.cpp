@@ -202,11 +202,12 @@ TEST_F(LevelClient, GetLevelRefusesBadCodesAndAnswersWithoutAuthor) {
     }
     EXPECT_EQ(server.requests(), 0);
 
-    serve_level("NoAuthor1", "id\x01NoAuthor1\x01name\x01Tower", "map", "x=1", png(2, 2));
-    get("NoAuthor1");
+    // Codes as players share them ("ABCD-EFGH") reach the service.
+    serve_level("NoAu-hor1", "id\x01NoAu-hor1\x01name\x01Tower", "map", "x=1", png(2, 2));
+    get("NoAu-hor1");
     ASSERT_NE(wait_for_current(), nullptr);
     EXPECT_EQ(get_level_request_error(), "invalid");
-    EXPECT_EQ(service->paths(), std::vector<std::string>{"/prod/get_level?ver=2&level=NoAuthor1"});
+    EXPECT_EQ(service->paths(), std::vector<std::string>{"/prod/get_level?ver=2&level=NoAu-hor1"});
     EXPECT_EQ(read_file_text("temp.l"), "<missing>");
 }
 

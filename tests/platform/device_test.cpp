@@ -161,6 +161,16 @@ TEST_F(DeviceTest, ResetWaitsForTheBackBufferToBeGivenBackAndFollowsTheWindow) {
     back->release();
 }
 
+// Two triangles of six vertices laid out as the elements say, under a declaration of them.
+template <class Vertex>
+void draw_quad(Device* device, const VertexElement* elements, const Vertex (&quad)[6]) {
+    DeviceVertexDeclaration* declaration = nullptr;
+    ASSERT_EQ(device->create_vertex_declaration(elements, &declaration), DEVICE_OK);
+    device->set_vertex_declaration(declaration);
+    declaration->release();
+    ASSERT_EQ(device->draw_primitive_up(PRIMITIVE_TRIANGLELIST, 2, quad, sizeof(Vertex)), DEVICE_OK);
+}
+
 // A quad in the top-left quarter of clip space, as the game computes it (pixel centres on whole
 // coordinates: the -1.1 / size offset lands each edge just before a pixel centre).
 void draw_top_left_quarter(Device* device, uint32_t width, uint32_t height, uint32_t colour) {
@@ -174,11 +184,7 @@ void draw_top_left_quarter(Device* device, uint32_t width, uint32_t height, uint
     const VertexElement elements[] = {{0, 0, DECLTYPE_FLOAT2, 0, DECLUSAGE_POSITION, 0},
                                       {0, 8, DECLTYPE_D3DCOLOR, 0, DECLUSAGE_COLOR, 0},
                                       VERTEX_ELEMENT_END};
-    DeviceVertexDeclaration* declaration = nullptr;
-    ASSERT_EQ(device->create_vertex_declaration(elements, &declaration), DEVICE_OK);
-    device->set_vertex_declaration(declaration);
-    declaration->release();
-    ASSERT_EQ(device->draw_primitive_up(PRIMITIVE_TRIANGLELIST, 2, quad, sizeof(Vertex)), DEVICE_OK);
+    draw_quad(device, elements, quad);
 }
 
 TEST_F(DeviceTest, DrawsAndCopiesKeepTheTopRowOnTopOnEverySurface) {
@@ -209,6 +215,59 @@ TEST_F(DeviceTest, DrawsAndCopiesKeepTheTopRowOnTopOnEverySurface) {
     EXPECT_EQ(device->stretch_rect(back, &outside, target, nullptr, TEXF_NONE), DEVICEERR_INVALIDCALL);
     target->release();
     texture->release();
+    back->release();
+}
+
+// A textured quad over the whole target: position, colour, texture coordinates.
+void draw_whole_target(Device* device, DeviceTexture* texture) {
+    struct Vertex {
+        float x, y;
+        uint32_t colour;
+        float u, v;
+    };
+    const Vertex quad[6] = {{-2, 2, 0xFFFFFFFF, 0, 0}, {2, 2, 0xFFFFFFFF, 1, 0}, {2, -2, 0xFFFFFFFF, 1, 1},
+                            {2, -2, 0xFFFFFFFF, 1, 1}, {-2, -2, 0xFFFFFFFF, 0, 1}, {-2, 2, 0xFFFFFFFF, 0, 0}};
+    const VertexElement elements[] = {{0, 0, DECLTYPE_FLOAT2, 0, DECLUSAGE_POSITION, 0},
+                                      {0, 8, DECLTYPE_D3DCOLOR, 0, DECLUSAGE_COLOR, 0},
+                                      {0, 12, DECLTYPE_FLOAT2, 0, DECLUSAGE_TEXCOORD, 0},
+                                      VERTEX_ELEMENT_END};
+    device->set_texture(0, texture);
+    draw_quad(device, elements, quad);
+}
+
+// The device binds a unit's texture only when it differs from the one the unit holds: what
+// creating, filling and deleting other textures does to the units must not fool it.
+TEST_F(DeviceTest, DrawsSampleTheirTextureWhateverWasMadeOrDeletedInBetween) {
+    auto one_colour = [&](uint32_t colour) {
+        DeviceTexture* texture = nullptr;
+        EXPECT_EQ(device->create_texture(2, 2, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &texture), DEVICE_OK);
+        void* bits = nullptr;
+        uint32_t pitch = 0;
+        EXPECT_EQ(texture->lock_rect(&bits, &pitch), DEVICE_OK);
+        for (uint32_t i = 0; i < 2; ++i)
+            for (uint32_t j = 0; j < 2; ++j) std::memcpy(static_cast<char*>(bits) + i * pitch + j * 4, &colour, 4);
+        texture->unlock_rect();
+        return texture;
+    };
+    DeviceSurface* back = back_buffer();
+    device->set_render_state(RenderState::alphablendenable, 0);
+    DeviceTexture* red = one_colour(0xFFFF0000);
+    draw_whole_target(device, red);
+    DeviceTexture* green = one_colour(0xFF00FF00);  // made and filled while red is bound
+    draw_whole_target(device, red);
+    EXPECT_EQ(read(back)[0], 0xFFFF0000u);
+
+    // Red goes while bound; a texture made next may take its name.
+    device->set_texture(0, nullptr);
+    red->release();
+    DeviceTexture* blue = one_colour(0xFF0000FF);
+    draw_whole_target(device, blue);
+    EXPECT_EQ(read(back)[0], 0xFF0000FFu);
+    draw_whole_target(device, green);
+    EXPECT_EQ(read(back)[0], 0xFF00FF00u);
+    device->set_texture(0, nullptr);
+    green->release();
+    blue->release();
     back->release();
 }
 

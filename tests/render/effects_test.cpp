@@ -80,12 +80,7 @@ TEST_F(ShaderTest, ParametersReachTheirUniforms) {
 }
 
 TEST_F(ShaderTest, BackgroundCopySamplesWhatWasDrawnBelow) {
-    // Effect 14 (entry 109): samples the background copy at its own place and inverts it.
-    add_pixel_shader(109,
-                     "ps_2_0\ndef c7, 1, 1, 1, 1\ndcl t1.xy\ndcl_2d s1\n"
-                     "mad r1, t1, c1.zwzw, c1\ntexld r0, r1, s1\nsub r0, c7, r0\nmov r0.w, c7.w\nmov oC0, r0\n",
-                     {{ShaderSymbolSpec::float4, "$backtex_offset", 1},
-                      {ShaderSymbolSpec::sampler2d, "$background_texture", 1}});
+    add_background_inverter();
     start();
     fill(0, 0, 854, 240, 0xFF0A32C8);    // top: R 200, G 50, B 10
     fill(0, 240, 854, 480, 0xFFDC6414);  // bottom: R 20, G 100, B 220
@@ -225,4 +220,21 @@ TEST_F(ShaderTest, PixelPositionCountsFromTheTop) {
     const std::vector<uint32_t> pixels = read_target();
     EXPECT_TRUE(near_colour(at(pixels, 10, 100), 0xFF353535));
     EXPECT_TRUE(near_colour(at(pixels, 10, 400), 0xFFD5D5D5));
+}
+
+TEST_F(ShaderTest, TheImageGoesToTheProgramsTextureSampler) {
+    // Effect 1 (entry 91) samples the drawn image through s1; a default draw after it samples s0.
+    add_pixel_shader(91, "ps_2_0\ndcl t0.xy\ndcl_2d s1\ntexld r0, t0, s1\nmov oC0, r0\n",
+                     {{ShaderSymbolSpec::sampler2d, "$texture", 1}});
+    start();
+    const unsigned char pixel[4] = {200, 100, 50, 255};
+    const uint32_t slot = create_texture(pixel, 1, 1);
+    current_effect = 1;
+    apply_object_effect(1, nullptr, 40, 40);
+    draw_texture_rect(0, 0, 40, 40, 0xFFFFFFFF, slot);
+    current_effect = 0;
+    draw_texture_rect(50, 0, 90, 40, 0xFFFFFFFF, slot);
+    const std::vector<uint32_t> pixels = read_target();
+    EXPECT_TRUE(near_colour(at(pixels, 20, 20), 0xFF3264C8));
+    EXPECT_TRUE(near_colour(at(pixels, 70, 20), 0xFF3264C8));
 }

@@ -23,16 +23,6 @@
 #include "support/shader_assembly.h"
 #include "support/temp_folder.h"
 
-// Texture of sampler 0 times the vertex colour, as the layer's own program draws.
-inline constexpr std::string_view default_pixel_shader =
-    "ps_2_0\n"
-    "dcl t0.xy\n"
-    "dcl v0\n"
-    "dcl_2d s0\n"
-    "texld r0, t0, s0\n"
-    "mul r0, r0, v0\n"
-    "mov oC0, r0\n";
-
 class ShaderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -41,6 +31,15 @@ protected:
 
     void add_pixel_shader(uint32_t entry, std::string_view source, const std::vector<ShaderSymbolSpec>& symbols = {}) {
         package.set_shader(entry, assemble_shader(passthrough_vertex_shader()), assemble_shader(source, symbols));
+    }
+
+    // Effect 14 (entry 109): samples the background copy at its own place and inverts it.
+    void add_background_inverter() {
+        add_pixel_shader(109,
+                         "ps_2_0\ndef c7, 1, 1, 1, 1\ndcl t1.xy\ndcl_2d s1\n"
+                         "mad r1, t1, c1.zwzw, c1\ntexld r0, r1, s1\nsub r0, c7, r0\nmov r0.w, c7.w\nmov oC0, r0\n",
+                         {{ShaderSymbolSpec::float4, "$backtex_offset", 1},
+                          {ShaderSymbolSpec::sampler2d, "$background_texture", 1}});
     }
 
     // Writes the package, opens the window with its renderer and starts a frame on the game

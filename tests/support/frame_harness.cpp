@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
+#include "objects/ini.h"
 #include "objects/random.h"
 #include "online/level_requests.h"
 #include "online/level_service.h"
@@ -16,10 +18,18 @@
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
+
+// The start of the frame loads and saves the settings in the save folder, which the program works
+// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
+struct SaveFolderSandbox {
+    TempFolder root;
+    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
+} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);
@@ -129,7 +139,8 @@ FrameHarness* current_harness() { return active_harness; }
 
 FrameHarness::FrameHarness() {
     // The test is the game thread: it holds the script lock except while a frame update runs,
-    // so the collector thread never works on the script state at the same time as the test.
+    // so the collector thread (running since an earlier harness) never works on the script state
+    // at the same time as the test, from the first change made here on.
     lock_lua();
     active_harness = this;
     lua_State* L = script_state;
@@ -169,6 +180,8 @@ FrameHarness::FrameHarness() {
 FrameHarness::~FrameHarness() {
     if (frames.frame_data) frames.frame_data->leave();
     frames.clear();
+    // The INI objects are gone (they saved what they held): their cached files go too.
+    reset_ini_state();
     frames.frame_index = -1;
     frames.frame_data = nullptr;
     stop_level_client();

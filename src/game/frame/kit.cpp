@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "audio/channels.h"
+#include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 #include "game/objects/object_types.h"
 #include "objects/active.h"
 #include "objects/create_by_name.h"
+#include "objects/data_objects.h"
 #include "objects/display_objects.h"
+#include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
 #include "runtime/fixed_value.h"
@@ -79,6 +82,38 @@ int32_t find_named_loop(const char* name, size_t length) {
     return loop_name_table().find(folded, length);
 }
 
+// --- Single objects
+
+INI* newest_ini(const InstanceList& list) { return static_cast<INI*>(list.newest); }
+
+void ini_load(const InstanceList& list, const RuntimeString& path) {
+    if (INI* ini = newest_ini(list)) ini->load(path, false);
+}
+
+int32_t ini_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t fallback) {
+    INI* ini = newest_ini(list);
+    return ini ? ini->get_value(group, item, fallback) : fallback;
+}
+
+const RuntimeString& ini_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item) {
+    INI* ini = newest_ini(list);
+    return ini ? ini->get_string(group, item) : empty_string;
+}
+
+void ini_set_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t value) {
+    if (INI* ini = newest_ini(list)) ini->set_value(group, item, value);
+}
+
+void ini_set_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                    const RuntimeString& value) {
+    if (INI* ini = newest_ini(list)) ini->set_string(group, item, value);
+}
+
+uint32_t palette_colour(int32_t x, int32_t y) {
+    const auto* palette = static_cast<const Active*>(frames.instances_Data_colours.newest);
+    return palette ? palette->get_pixel(x, y) : 0;
+}
+
 // --- Selections
 
 FrameObject* first_selected(const InstanceList& list) {
@@ -118,6 +153,16 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+void every_set_visible(InstanceList& list, bool visible) {
+    select_all(&list);
+    for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
+void destroy_all(InstanceList& list) {
+    select_all(&list);
+    for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+}
+
 // --- Creating instances
 
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer) {
@@ -141,6 +186,10 @@ FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32
     if (instance == placeholder_instance) return nullptr;
     select_only(frames.instance_lists[instance->type_id], instance);
     return instance;
+}
+
+FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return create_instance(int32_t(&list - frames.instance_lists), x, y, layer);
 }
 
 // --- Numbers
@@ -176,6 +225,14 @@ FrameObject* held_instance(const Qualifier& qualifier, double value) {
     return nullptr;
 }
 
+Active* sprite_of(FrameObject* instance) {
+    if (!instance || instance->type_id < first_object_type_id ||
+        instance->type_id >= first_object_type_id + object_type_count ||
+        object_type(instance->type_id).base != ObjectBase::Active)
+        return nullptr;
+    return static_cast<Active*>(instance);
+}
+
 // --- Sounds
 
 void play_event_sound(const RuntimeString& name) {
@@ -187,6 +244,20 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random) {
     int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
     std::string name = stem + std::to_string(variant);
     play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+// --- Palette colours
+
+PaletteCell read_palette_cell(const RuntimeString& text) {
+    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+    if (!parser) return {0, 0};
+    parser->set_source(text);
+    return {to_int(string_to_number(parser->get_element(1))), to_int(string_to_number(parser->get_element(2)))};
+}
+
+uint32_t ui_colour(const RuntimeString& name) {
+    call_script(str_getuicolour, name);
+    return palette_colour(script_int(1), script_int(2));
 }
 
 // --- Set-up and the object update

@@ -17,6 +17,7 @@
 #include "runtime/runtime_string.h"
 #include "script/lua_host.h"
 
+class Active;
 class Frames;
 
 // --- Named loops
@@ -131,12 +132,28 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
-// The instance's position in frame coordinates: its layer's origin plus its own x and y (where an
-// Active's virtual getters give its action point instead).
-inline int32_t frame_x(const FrameObject* o) { return (o->layer ? o->layer->origin_x : 0) + o->x; }
-inline int32_t frame_y(const FrameObject* o) { return (o->layer ? o->layer->origin_y : 0) + o->y; }
 // The alpha byte of the instance's tint (255 opaque); the colour bytes stay.
 inline void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | (alpha << 24); }
+// An instance's position in frame coordinates: its layer's offset plus its own (for an Active,
+// not its action point).
+inline int32_t position_x(FrameObject* o) { return o->FrameObject::get_x(); }
+inline int32_t position_y(FrameObject* o) { return o->FrameObject::get_y(); }
+
+// INI objects (settings, save files, level data) through their newest instance: a list without an
+// instance reads every item as missing and ignores loads and writes.
+class INI;
+INI* newest_ini(const InstanceList& list);
+void ini_load(const InstanceList& list, const RuntimeString& path);
+int32_t ini_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                  int32_t fallback = 0);
+const RuntimeString& ini_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item);
+void ini_set_value(const InstanceList& list, const RuntimeString& group, const RuntimeString& item, int32_t value);
+void ini_set_string(const InstanceList& list, const RuntimeString& group, const RuntimeString& item,
+                    const RuntimeString& value);
+
+// A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
+// instance's image; 0 outside the image or without the object.
+uint32_t palette_colour(int32_t x, int32_t y);
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 
@@ -184,6 +201,19 @@ template <class Selection, class Keep>
 void show_where(Selection& selection, bool visible, Keep keep);
 template <class Selection, class Keep>
 void turn_where(Selection& selection, int32_t direction, Keep keep);
+// Shows or hides every instance of the list (all of them selected afresh).
+void every_set_visible(InstanceList& list, bool visible);
+// Selects the instances of a list or qualifier for which keep(instance) holds and calls
+// act(instance) for each, newest first; true when any was selected. each_instance: all of them.
+template <class Group, class Keep, class Act>
+bool each_where(Group& group, Keep keep, Act act);
+template <class Group, class Act>
+bool each_instance(Group& group, Act act);
+// Every instance of the list destroyed (deferred); the instances for which keep(instance) holds
+// destroyed, true when any was.
+void destroy_all(InstanceList& list);
+template <class Keep>
+bool destroy_where(InstanceList& list, Keep keep);
 
 // --- Creating instances
 
@@ -192,6 +222,8 @@ void turn_where(Selection& selection, int32_t direction, Keep keep);
 FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t layer);
 // The same by object name; an unknown name logs and creates nothing.
 FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
+// The same for the type whose instance list is given.
+FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
 
 // --- For-each passes
 
@@ -263,6 +295,10 @@ FrameObject* frame_instance(double value);
 FrameObject* held_instance(const Qualifier& qualifier, double value);
 // Argument i of the running script function as an instance of the frame (see frame_instance).
 inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_arg_number(i)); }
+// The instance when its type is a sprite (an Active), else null: what animation, scale and
+// palette operations may act on.
+Active* sprite_of(FrameObject* instance);
+inline Active* script_arg_sprite(int i) { return sprite_of(script_arg_instance(i)); }
 
 // --- Sounds
 
@@ -272,6 +308,19 @@ void play_event_sound(const RuntimeString& name);
 // The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+
+// --- Palette colours
+
+// A palette cell written "x,y": the newest comma parser takes the text as its source (and keeps
+// it); elements 1 and 2 read as numbers (missing or empty: 0), truncated.
+struct PaletteCell {
+    int32_t x, y;
+};
+PaletteCell read_palette_cell(const RuntimeString& text);
+inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x, cell.y); }
+// A named interface colour: the script function "getuicolour" names its palette cell (results
+// 1 and 2; anything but numbers reads 0).
+uint32_t ui_colour(const RuntimeString& name);
 
 // --- Tests: what the dispatchers call (only in test builds)
 

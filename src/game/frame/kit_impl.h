@@ -53,6 +53,18 @@ void for_selected(const Qualifier& qualifier, Act act) {
         for_selected(**l, [&](FrameObject* o, int32_t) { act(o, k++); });
 }
 
+template <class Group, class Keep, class Act>
+bool each_where(Group& group, Keep keep, Act act) {
+    if (!select_where(group, keep)) return false;
+    for_selected(group, [&](FrameObject* o, int32_t) { act(o); });
+    return true;
+}
+
+template <class Group, class Act>
+bool each_instance(Group& group, Act act) {
+    return each_where(group, [](FrameObject*) { return true; }, act);
+}
+
 template <class Pass>
 void for_each_snapshot(SelectionSnapshot& snapshot, FrameObject*& slot, Pass& pass) {
     struct Release {
@@ -123,4 +135,11 @@ void show_where(Selection& selection, bool visible, Keep keep) {
 template <class Selection, class Keep>
 void turn_where(Selection& selection, int32_t direction, Keep keep) {
     if (select_where(selection, keep)) turn_selected(selection, direction);
+}
+
+template <class Keep>
+bool destroy_where(InstanceList& list, Keep keep) {
+    if (!select_where(list, keep)) return false;
+    for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
+    return true;
 }

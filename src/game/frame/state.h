@@ -3,7 +3,6 @@
 // menu and editor event tests. Each reads the newest instance of its data object.
 #include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
-#include "objects/active.h"
 #include "objects/ini.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
@@ -29,12 +28,6 @@ inline void set_world_save_value(const RuntimeString& key, int32_t value) {
 // The resample switch that events pass to every scale and angle change (number 20 of
 // Data_general_3, truncated).
 inline bool resample_switch() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
-// The colour (R | G << 8 | B << 16) of the pixel (x, y) of the palette, the image of the newest
-// Data_colours; 0 outside it or while there is none.
-inline uint32_t palette_pixel(int32_t x, int32_t y) {
-    FrameObject* palette = frames.instances_Data_colours.newest;
-    return palette ? static_cast<Active*>(palette)->get_pixel(x, y) : 0;
-}
 // Writes the lines of Logging_new to "./Logs\" + the log name (string 0 of Data_log) + ".txt",
 // making the folder when it is missing. A log that cannot be written is reported once per run and
 // the game goes on.
@@ -43,4 +36,22 @@ void save_play_log();
 inline int32_t debug_setting() {
     INI* settings = static_cast<INI*>(frames.instances_Ini_settings.newest);
     return settings ? settings->get_value(str_settings, str_debug, 0) : 0;
+}
+// The program's title. The game was also built as other editions with titles of their own; the
+// events that test for those never act in this one.
+inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
+// The menu cursor and selector (Intro_selector) shown or hidden.
+inline void show_selector(bool shown) {
+    if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);
+}
+// Starts the screen transition: the action code (number 19 of Data_general) and the running mark
+// (number 18), then one pass of the loop "transition".
+inline void start_transition(int32_t action) {
+    set_num(frames.instances_Data_general, 19, action);
+    set_num(frames.instances_Data_general, 18, 1);
+    frames.run_loop<Loop::transition>(1);
+}
+// The covered moment of a transition with this action code (numbers 17 and 19 of Data_general).
+inline bool transition_covered(int32_t action) {
+    return num(frames.instances_Data_general, 19) == action && num(frames.instances_Data_general, 17) == 1;
 }

@@ -13,6 +13,9 @@
 //   image, so a render target's texture is sampled the same way as any image: drawing into a
 //   target turns clip-space Y over (see Device::clip_y_sign), and only the window's back buffer
 //   is bottom-up, which the layer alone deals with (viewports, clears and reads of it).
+// - A layer may hold draws back to send several as one: clears, copies, read-backs and
+//   presentation still see every draw made before them, and a draw made before a texture's
+//   pixels are replaced still samples the old ones.
 #include <cstdint>
 
 struct SDL_Window;

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         h.tick();
+        h.clear_records();  // what the start of the frame called
         f.group_ingame = 1;
     }
     // A new instance of the named type at (x, y) on layer 0.

@@ -26,6 +26,10 @@ protected:
         // The comma parser's separator, which the game's start-up gives it.
         StringParser* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
         if (parser->delimiters.empty()) parser->add_delimiter(RuntimeString(","));
+        // The level area's top left, which the start places from the screen size: the tests
+        // measure from (188, -160).
+        f.instances_Game_topleft.newest->set_x(188);
+        f.instances_Game_topleft.newest->set_y(-160);
     }
     void TearDown() override {
         for (const SavedImage& s : saved_) *s.image = s.fields;

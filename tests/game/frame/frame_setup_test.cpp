@@ -38,14 +38,32 @@ std::vector<Placed> everything(Frames& f) {
     return out;
 }
 
+// What the set-up leaves before the first start-of-frame event changes it (the background colour,
+// the level area's corner, the groups).
+struct SetUpValues {
+    uint32_t background;
+    int32_t corner_x, corner_y;
+    uint8_t ingame, erase_debug, erase_release, title, editor;
+};
+SetUpValues at_set_up;
+
+void keep_set_up_values(int32_t row) {
+    current_harness()->rows.push_back(row);
+    if (row != 0) return;  // the start dispatcher's first call
+    Frames& f = frames;
+    at_set_up = {f.background_colour, f.instances_Game_topleft.newest->get_x(), f.instances_Game_topleft.newest->get_y(),
+                 f.group_ingame, f.group_erase_debug, f.group_erase_release, f.group_title, f.group_editor};
+}
+
 TEST(FrameSetUp, BuildsTheFrameValuesLayersAndInitialInstances) {
     FrameHarness h;
+    frame_row_hook = keep_set_up_values;
     h.tick();
     Frames& f = h.frame();
     EXPECT_EQ(f.width, 854);
     EXPECT_EQ(f.height, 480);
     EXPECT_EQ(f.frame_index, 0);
-    EXPECT_EQ(f.background_colour, 0xFF080808u);
+    EXPECT_EQ(at_set_up.background, 0xFF080808u);
     EXPECT_EQ(f.custom_frame_rate, 50);
     ASSERT_EQ(f.layers.size(), 3u);
 
@@ -70,14 +88,15 @@ TEST(FrameSetUp, BuildsTheFrameValuesLayersAndInitialInstances) {
     EXPECT_EQ(f.instances_Title_dash.newest->get_y(), 196);
     EXPECT_EQ(f.instances_Game_bordercover_2.slots[1].instance->layer->index, 0);
     EXPECT_EQ(f.instances_Game_bordercover_2.slots[2].instance->layer->index, 1);
-    EXPECT_EQ(f.instances_Game_topleft.newest->get_x(), 188);
-    EXPECT_EQ(f.instances_Game_topleft.newest->get_y(), -160);
+    EXPECT_EQ(at_set_up.corner_x, 188);
+    EXPECT_EQ(at_set_up.corner_y, -160);
     EXPECT_EQ(f.instances_Keki_Extension.newest->layer->index, 1);
 
-    EXPECT_TRUE(f.group_ingame);
-    EXPECT_TRUE(f.group_erase_debug);
-    EXPECT_FALSE(f.group_erase_release);
-    EXPECT_FALSE(f.group_editor);
+    EXPECT_TRUE(at_set_up.ingame);
+    EXPECT_TRUE(at_set_up.erase_debug);
+    EXPECT_FALSE(at_set_up.erase_release);
+    EXPECT_FALSE(at_set_up.title);
+    EXPECT_FALSE(at_set_up.editor);
     EXPECT_EQ(f.loop_table != nullptr, true);
 }
 

@@ -2,10 +2,13 @@
 // timers, script calls as the scripts see them, numbers, and for-each passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "game/constants/string_constants.h"
+#include "objects/active.h"
+#include "objects/data_objects.h"
 #include "support/frame_harness.h"
 
 namespace {
@@ -14,7 +17,10 @@ class KitTest : public ::testing::Test {
 protected:
     FrameHarness h;
     Frames& f = h.frame();
-    void SetUp() override { h.tick(); }
+    void SetUp() override {
+        h.tick();
+        h.clear_records();
+    }
     // Three new instances of one type (A, B, C in creation order) on layer 1.
     std::vector<FrameObject*> three(InstanceList& list, int32_t type_id) {
         std::vector<FrameObject*> made;
@@ -79,6 +85,17 @@ TEST_F(KitTest, OrJoinedBlocksActOnTheUnionOfWhatHeld) {
     EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
     EXPECT_FALSE(any_block({&list}, [&] { return select_where(list, [](FrameObject*) { return false; }); }));
     EXPECT_FALSE(any_selected(list));
+}
+
+TEST_F(KitTest, ListsAreDestroyedByATestOrWhole) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    EXPECT_TRUE(destroy_where(f.instances_Victoryblob, [&](FrameObject* o) { return o == abc[1]; }));
+    EXPECT_TRUE(abc[1]->flags & object_destroyed);
+    EXPECT_FALSE(abc[0]->flags & object_destroyed);
+    EXPECT_FALSE(destroy_where(f.instances_Prize, [](FrameObject*) { return true; }));
+    destroy_all(f.instances_Victoryblob);
+    for (FrameObject* o : abc) EXPECT_TRUE(o->flags & object_destroyed);
 }
 
 TEST(Kit, OnceActsOnTheFirstUpdateOfEachRunOfHoldingUpdates) {
@@ -177,6 +194,47 @@ TEST_F(KitTest, ForEachVisitsTheSnapshotNewestFirstAndReleasesIt) {
     EXPECT_FALSE(ran);
 }
 
+TEST_F(KitTest, EachWhereActsOnWhatItSelects) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    std::vector<FrameObject*> seen;
+    EXPECT_TRUE(each_where(f.instances_Victoryblob, [](FrameObject* o) { return o->get_x() != 10; },
+                           [&](FrameObject* o) { seen.push_back(o); }));
+    EXPECT_EQ(seen, (std::vector<FrameObject*>{abc[2], abc[0]}));
+    EXPECT_FALSE(each_where(f.instances_Victoryblob, [](FrameObject*) { return false; }, [&](FrameObject* o) { seen.push_back(o); }));
+    EXPECT_EQ(seen.size(), 2u);
+    seen.clear();
+    EXPECT_TRUE(each_instance(f.qualifier_3, [&](FrameObject* o) { seen.push_back(o); }));  // Victoryblob is a member
+    const std::vector<FrameObject*> newest_first{abc[2], abc[1], abc[0]};
+    EXPECT_NE(std::search(seen.begin(), seen.end(), newest_first.begin(), newest_first.end()), seen.end());
+}
+
+TEST_F(KitTest, SpritesAreTheActiveInstances) {
+    FrameObject* sprite = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 0, 0, 1);
+    EXPECT_EQ(sprite_of(sprite), static_cast<void*>(sprite));
+    EXPECT_EQ(sprite_of(f.instances_levellist.newest), nullptr) << "a list object is no sprite";
+    EXPECT_EQ(sprite_of(nullptr), nullptr);
+}
+
+TEST_F(KitTest, PaletteCellsAreReadThroughTheCommaParser) {
+    auto* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
+    if (parser->delimiters.empty()) parser->add_delimiter(str_COMMA);
+    struct Case {
+        const char* text;
+        int32_t x, y;
+    };
+    const Case cases[] = {{"3,1", 3, 1}, {"2.9,-1.5", 2, -1}, {"4", 4, 0}, {"", 0, 0}, {",5", 5, 0},
+                          {"a,b", 0, 0}, {"1,2,3", 1, 2}, {"1e300,0", INT_MIN, 0}};
+    for (const Case& c : cases) {
+        PaletteCell cell = read_palette_cell(RuntimeString(c.text));
+        EXPECT_EQ((std::pair{cell.x, cell.y}), (std::pair{c.x, c.y})) << c.text;
+        EXPECT_EQ(parser->source.view(), c.text) << "the parser keeps the text";
+    }
+    h.answer("getuicolour", {"1000", "1000"});
+    EXPECT_EQ(ui_colour(str_edge), 0u) << "outside the palette";
+    EXPECT_EQ(h.calls.back().text(), "getuicolour(string edge)");
+}
+
 TEST(EventKit, FixedValuesNameOnlyInstancesOfTheFrame) {
     FrameHarness h;
     h.tick();
@@ -225,8 +283,8 @@ TEST_F(KitTest, SelectedInstancesAreShownHiddenAndTurnedTogether) {
 TEST_F(KitTest, FramePositionsAlphaAndNumbersOfOneInstance) {
     FrameObject* o = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 30, 40, 1);
     f.layers[1].origin_x = 100;  // a scrolled layer: the position is kept relative to it
-    EXPECT_EQ(frame_x(o), 130);
-    EXPECT_EQ(frame_y(o), 40);
+    EXPECT_EQ(position_x(o), 130);
+    EXPECT_EQ(position_y(o), 40);
     f.layers[1].origin_x = 0;
     o->colour = 0x80112233;
     set_alpha(o, 135);
@@ -236,6 +294,44 @@ TEST_F(KitTest, FramePositionsAlphaAndNumbersOfOneInstance) {
     EXPECT_EQ(num(o, 4), 3.5);
     add_num(placeholder_instance, 4, 2);
     EXPECT_EQ(num(placeholder_instance, 4), 0);
+}
+
+TEST_F(KitTest, AnIniTypeWithoutAnInstanceReadsAsMissingAndIgnoresWrites) {
+    InstanceList none;
+    ini_load(none, RuntimeString("./nowhere.txt"));
+    ini_set_value(none, str_settings, str_music, 5);
+    ini_set_string(none, str_settings, str_lang, str_en);
+    EXPECT_EQ(ini_value(none, str_settings, str_music, -3), -3);
+    EXPECT_TRUE(ini_string(none, str_settings, str_lang).empty());
+
+    InstanceList& settings = h.frame().instances_Ini_settings;
+    ini_set_value(settings, str_settings, str_music, 5);
+    ini_set_string(settings, str_settings, str_lang, str_en);
+    EXPECT_EQ(ini_value(settings, str_settings, str_music), 5);
+    EXPECT_EQ(ini_string(settings, str_settings, str_lang).str(), "en");
+}
+
+TEST_F(KitTest, CreatingByListSelectsOnlyTheNewInstanceAndEveryInstanceCanBeHidden) {
+    Frames& f = h.frame();
+    FrameObject* first = create_instance(f.instances_level, 10, 20, 1);
+    FrameObject* second = create_instance(f.instances_level, 30, 40, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->type_id, int32_t(&f.instances_level - f.instance_lists));
+    EXPECT_EQ(first_selected(f.instances_level), second);
+    int selected = 0;
+    for_selected(f.instances_level, [&](FrameObject*, int32_t) { ++selected; });
+    EXPECT_EQ(selected, 1);
+    // Its position is the layer's offset plus its own, not its action point.
+    EXPECT_EQ(position_x(second), 30);
+    EXPECT_EQ(position_y(second), 40);
+    every_set_visible(f.instances_level, false);
+    EXPECT_FALSE(first->flags & object_visible);
+    EXPECT_FALSE(second->flags & object_visible);
+}
+
+TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
+    EXPECT_EQ(palette_colour(-1, 0), 0u);
+    EXPECT_EQ(palette_colour(100000, 100000), 0u);
 }
 
 }  // namespace

@@ -9,27 +9,31 @@
 
 namespace {
 
-// While set, every call of the placeholder body of loop_transition records the loop's index and
-// may act on the loop; the harness's own recording goes on.
+// While set, every pass of the loop "transition" (through its call of the script function
+// "dotransition", stood in for here) records the loop's index and may act on the loop.
 std::vector<int32_t> seen_indexes;
 std::function<void()> on_transition_pass;
-int32_t transition_placeholder = -1;
+
+int transition_pass(lua_State*) {
+    seen_indexes.push_back(frames.loop(Loop::transition).index);
+    if (on_transition_pass) on_transition_pass();
+    return 0;
+}
 
 class LoopTest : public ::testing::Test {
 protected:
     FrameHarness h;
     void SetUp() override {
         h.tick();
+        h.clear_records();  // what the start of the frame called
         seen_indexes.clear();
         on_transition_pass = nullptr;
-        for (int32_t id = 0; id < frame_placeholder_count; ++id)
-            if (std::string(frame_placeholder_names[id]) == "loop_transition") transition_placeholder = id;
-        frame_placeholder_hook = [](int32_t id) {
-            current_harness()->placeholders.push_back(id);
-            if (id != transition_placeholder) return;
-            seen_indexes.push_back(frames.loop(Loop::transition).index);
-            if (on_transition_pass) on_transition_pass();
-        };
+        lua_pushcfunction(script_state, transition_pass);
+        lua_setglobal(script_state, "dotransition");
+    }
+    void TearDown() override {
+        lua_pushnil(script_state);
+        lua_setglobal(script_state, "dotransition");
     }
 };
 
@@ -104,8 +108,9 @@ TEST_F(LoopTest, EveryLoopCanBeStartedByName) {
         std::string name = loop_table_entries[i].name;
         h.placeholders.clear();
         h.run_script("MF_loop('" + name + "', 1)");
-        if (name == "buttonpress") continue;  // runs its rows, not a placeholder
-        EXPECT_EQ(h.placeholder_calls("loop_" + name), 1) << name;
+        int calls = h.placeholder_calls("loop_" + name);
+        if (calls == -1) continue;  // a body of its own (buttonpress runs its rows)
+        EXPECT_EQ(calls, 1) << name;
     }
 }
 
@@ -186,7 +191,7 @@ TEST_F(LoopTest, InitAgainHandsTheMenuObjectsToTheScripts) {
     ASSERT_EQ(h.calls[0].args.size(), 7u);
     EXPECT_EQ(h.calls[0].args[6], "boolean true");
     EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), h.frame().instances_Data_editor.newest);
-    EXPECT_EQ(h.placeholder_calls("loop_luasetup"), 1);
+    EXPECT_EQ(h.placeholder_calls("luasetup_call_init"), 1);  // the body of loop "luasetup"
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/active.h"
 #include "objects/data_objects.h"
 #include "objects/keki_object.h"
 #include "platform/controllers.h"
@@ -42,7 +43,7 @@ void set_target(double target) {
 template <class X, class Y>
 void ease_icons(double fraction, X target_x, Y target_y) {
     for_selected(frames.qualifier_15, [&](FrameObject* o, int32_t) {
-        double fx = frame_x(o), fy = frame_y(o);
+        double fx = position_x(o), fy = position_y(o);
         o->set_x(to_int((target_x(o) - fx) * fraction + fx));
         o->set_y(to_int((target_y(o) - fy) * fraction + fy));
         o->set_visible(true);
@@ -56,7 +57,7 @@ void draw_dpad_labels(int text_index, int32_t left_gap) {
     StringParser* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
     if (!parser) return;
     parser->set_source(str(dpad, text_index));
-    int32_t x = frame_x(dpad), y = frame_y(dpad);
+    int32_t x = position_x(dpad), y = position_y(dpad);
     const RuntimeString& right = parser->get_element(1);
     KekiObject::draw_centered_text(right, 14, x + KekiObject::get_text_width(right, 14) + 16, y);
     KekiObject::draw_centered_text(parser->get_element(2), 14, x, y - 32);
@@ -165,7 +166,7 @@ void Frames::editor_hints_angle_init() {
 void Frames::editor_hints_distance() {
     if (!group_editor || !menu_is(str_editor)) return;
     FrameObject* cursor = newest(instances_Editor_tileplacer);
-    double cx = frame_x(cursor), cy = frame_y(cursor);
+    double cx = position_x(cursor), cy = position_y(cursor);
     select_all_qualifier(&qualifier_15);
     for_selected(qualifier_15, [cx, cy](FrameObject* o, int32_t) {
         set_num(o, 16, std::fabs(home_y(o) - cy) * 0.5 + std::fabs(home_x(o) - cx));

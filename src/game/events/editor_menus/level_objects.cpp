@@ -87,8 +87,8 @@ void Frames::editor_pathsetup_layout() {
     show_selected(instances_Editor_background, true);
     FrameObject* topleft = newest(instances_Game_topleft);
     double tile = num(instances_Data_general, 9);
-    int32_t x = to_int(frame_x(topleft) + tile * num(instances_Data_general, 10) * 0.25 - tile);
-    int32_t y = to_int(frame_y(topleft) + num(instances_Data_general, 12) * tile * 0.4);
+    int32_t x = to_int(position_x(topleft) + tile * num(instances_Data_general, 10) * 0.25 - tile);
+    int32_t y = to_int(position_y(topleft) + num(instances_Data_general, 12) * tile * 0.4);
     select_all(&instances_Editor_Topleft);
     for_selected(instances_Editor_Topleft, [x, y](FrameObject* o, int32_t) { o->set_position(x, y); });
     select_all(&instances_Editor_tileplacer);

@@ -14,6 +14,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/active.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ const AmbientRow ambient_rows[] = {
         sprite(o)->set_scale(float(sprite(o)->x_scale - 0.02), f.q);
         add_num(o, 6, 1);
     }},
-    {&str_confetti, [](FrameObject* o, const Field& f) { return frame_y(o) > f.h; },
+    {&str_confetti, [](FrameObject* o, const Field& f) { return position_y(o) > f.h; },
                     [](FrameObject* o, const Field&) { o->destroy(); }},
     {&str_flowergone, [](FrameObject* o, const Field&) { return v(o, 6) > 50; },
                       [](FrameObject* o, const Field&) { o->destroy(); }},

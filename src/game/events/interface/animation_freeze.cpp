@@ -4,6 +4,7 @@
 // animation runs on from the frame it was held on. Units freeze also while number 7 of
 // Data_general_2 is 1; the title group is left alone while a Title_tovk exists.
 #include "game/frame/state.h"
+#include "objects/active.h"
 
 namespace {
 

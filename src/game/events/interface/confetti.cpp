@@ -9,6 +9,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/active.h"
 #include "game/objects/pick_random.h"
 
 namespace {
@@ -33,7 +34,7 @@ void spawn_piece() {
     piece->set_direction(pick_random({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}), true);
     // The speed class picks the palette row: faster pieces, later rows.
     double speed_class = std::min(std::max((std::fabs(num(piece, 2)) - 2) / 1.3, 0.0), 3.0);
-    piece->set_colour(palette_pixel(0, to_int(speed_class)));
+    piece->set_colour(palette_colour(0, to_int(speed_class)));
     set_num(piece, 5, random_int(-25, 25) * 0.1);
     set_num(piece, 14, speed_class);
     set_num(piece, 6, 1.0);
@@ -52,7 +53,7 @@ void Frames::confetti_spawn_mode_1() {
 
 void Frames::confetti_remove_offscreen() {
     double top = -num(instances_Data_general, 9);
-    if (select_where(instances_customsprite, [top](FrameObject* o) { return live_confetti(o) && frame_y(o) <= top; }))
+    if (select_where(instances_customsprite, [top](FrameObject* o) { return live_confetti(o) && position_y(o) <= top; }))
         for_selected(instances_customsprite, [](FrameObject* o, int32_t) { o->destroy(); });
 }
 

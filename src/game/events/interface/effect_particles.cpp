@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "game/frame/state.h"
+#include "objects/active.h"
 
 namespace {
 

@@ -30,15 +30,15 @@ void step(FrameObject* o) {
 
 void Frames::float_place_frame() {
     for_floating_where([](FrameObject* o) { return fresh_in_mode(o, 0); }, [](FrameObject* o) {
-        set_num(o, 3, frame_x(o));
-        set_num(o, 4, frame_y(o));
+        set_num(o, 3, position_x(o));
+        set_num(o, 4, position_y(o));
     });
 }
 
 void Frames::float_place_relative() {
     for_floating_where([](FrameObject* o) { return fresh_in_mode(o, 1); }, [](FrameObject* o) {
-        set_num(o, 3, frame_x(o) - frame_x(topleft()));
-        set_num(o, 4, frame_y(o) - frame_y(topleft()));
+        set_num(o, 3, position_x(o) - position_x(topleft()));
+        set_num(o, 4, position_y(o) - position_y(topleft()));
     });
 }
 
@@ -63,8 +63,8 @@ void Frames::float_move_frame() {
 void Frames::float_move_relative() {
     for_floating_where([](FrameObject* o) { return moving_in_mode(o, 1); }, [](FrameObject* o) {
         step(o);
-        o->set_x(to_int(frame_x(topleft()) + num(o, 3)));
-        o->set_y(to_int(frame_y(topleft()) + num(o, 4)));
+        o->set_x(to_int(position_x(topleft()) + num(o, 3)));
+        o->set_y(to_int(position_y(topleft()) + num(o, 4)));
     });
 }
 

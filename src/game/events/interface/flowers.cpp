@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "game/frame/state.h"
+#include "objects/active.h"
 
 namespace {
 

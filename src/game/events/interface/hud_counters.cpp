@@ -5,6 +5,7 @@
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/active.h"
 
 void Frames::level_clearcolour_default() {
     if (select_where(instances_level, [](FrameObject* o) { return str(o, 8).empty(); }))
@@ -25,7 +26,7 @@ void Frames::ending_channel2_fade() {
 }
 
 void Frames::gate_indicator_top_mobile() {
-    if (edition_is(str_m) && select_where(instances_Hud_gateindicator, [](FrameObject* o) { return frame_y(o) < 48; }))
+    if (edition_is(str_m) && select_where(instances_Hud_gateindicator, [](FrameObject* o) { return position_y(o) < 48; }))
         for_selected(instances_Hud_gateindicator, [](FrameObject* o, int32_t) { set_num(o, 2, 0); });
 }
 

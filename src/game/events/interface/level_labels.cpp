@@ -56,13 +56,13 @@ void Frames::level_icon_look_open() {
 void Frames::level_label_custom_colour() {
     if (select_where(instances_Editor_levelnum, [](FrameObject* o) { return num(o, 4) == 3; }))
         for_selected(instances_Editor_levelnum, [](FrameObject* o, int32_t) {
-            o->set_colour(palette_pixel(to_int(num(o, 5)), to_int(num(o, 6))));
+            o->set_colour(palette_colour(to_int(num(o, 5)), to_int(num(o, 6))));
         });
 }
 
 void Frames::level_label_standard_colour() {
     if (!select_where(instances_Editor_levelnum, [](FrameObject* o) { return num(o, 4) == 2; })) return;
-    uint32_t colour = palette_pixel(0, 3);
+    uint32_t colour = palette_colour(0, 3);
     for_selected(instances_Editor_levelnum, [colour](FrameObject* o, int32_t) { o->set_colour(colour); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/active.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ void Frames::level_view_look_middle_band() {
 void Frames::level_view_bobbing() {
     if (!in_level_view()) return;
     if (!select_where(qualifier_0, [](FrameObject* o) {
-            return num(o, 14) >= 0 && num(o, 14) < 21 && num(o, 10) == 1 && frame_y(o) > 0;
+            return num(o, 14) >= 0 && num(o, 14) < 21 && num(o, 10) == 1 && position_y(o) > 0;
         }))
         return;
     double t = to_int(time * 1000) * 0.1;
     double step = cosd(t) * 8 * num(instances_Data_sprite, 2);
-    for_selected(qualifier_0, [step](FrameObject* o, int32_t) { o->set_y(to_int(frame_y(o) + step)); });
+    for_selected(qualifier_0, [step](FrameObject* o, int32_t) { o->set_y(to_int(position_y(o) + step)); });
 }

@@ -128,7 +128,7 @@ void Frames::menu_button_press_countdown() {
 
 void Frames::menu_button_fixed_tint() {
     if (!select_where(qualifier_8, [](FrameObject* o) { return num(o, 12) == 1; })) return;
-    uint32_t tint = palette_pixel(0, 1);
+    uint32_t tint = palette_colour(0, 1);
     for_selected(qualifier_8, [&](FrameObject* o, int32_t) { o->set_colour(tint); });
 }
 

@@ -50,8 +50,8 @@ void Frames::customtext_anchor_here() {
         return;
     for_selected(instances_Hud_customtext, [](FrameObject* o, int32_t) {
         set_num(o, 6, 1);
-        set_num(o, 7, frame_x(o));
-        set_num(o, 8, frame_y(o));
+        set_num(o, 7, position_x(o));
+        set_num(o, 8, position_y(o));
     });
 }
 

@@ -22,8 +22,8 @@ void Frames::title_place_letters() {
     for_selected(qualifier_4, [this](FrameObject* o, int32_t) {
         o->set_x(to_int(width * 0.5 + num(o, 23)));
         o->set_y(to_int(height * 0.5 + num(o, 24)));
-        set_num(o, 3, frame_x(o));
-        set_num(o, 4, frame_y(o));
+        set_num(o, 3, position_x(o));
+        set_num(o, 4, position_y(o));
     });
 }
 
@@ -44,8 +44,8 @@ void Frames::backdrop_place_images() {
     select_all(&instances_Background_image);
     FrameObject* topleft = newest(instances_Game_topleft);
     double margin = num(instances_Data_general, 9);
-    double x = frame_x(topleft) + margin + num(instances_Data_general_3, 1);
-    double y = frame_y(topleft) + margin + num(instances_Data_general_3, 2);
+    double x = position_x(topleft) + margin + num(instances_Data_general_3, 1);
+    double y = position_y(topleft) + margin + num(instances_Data_general_3, 2);
     for_selected(instances_Background_image, [&](FrameObject* o, int32_t) {
         o->set_x(to_int(x + num(o, 3)));
         o->set_y(to_int(y + num(o, 4)));

@@ -10,6 +10,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/active.h"
 #include "objects/keki_object.h"
 #include "platform/input.h"
 
@@ -144,5 +145,5 @@ void Frames::tooltip_draw_mouse() { draw_tooltip(0, get_mouse_frame_x(this), get
 
 void Frames::tooltip_draw_pad() {
     FrameObject* marker = newest(instances_Intro_selector);
-    draw_tooltip(1, frame_x(marker), frame_y(marker));
+    draw_tooltip(1, position_x(marker), position_y(marker));
 }

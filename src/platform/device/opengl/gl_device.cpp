@@ -4,6 +4,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/device/opengl/gl_shaders.h"
 
@@ -30,6 +33,21 @@ struct DriverWork {
 
 class GlTexture;
 
+// Draws the device merged and has not sent yet go out before a texture's pixels change, and
+// the units it keeps bound forget a texture that is deleted. One device lives at a time.
+struct TextureWatch {
+    virtual void texture_changing() = 0;
+    virtual void texture_deleted(GLuint name) = 0;
+};
+TextureWatch* texture_watch = nullptr;
+
+// Texture creation and uploads bind on a unit that draws never use, so the units the device
+// keeps bound for its draws stay as it left them.
+constexpr GLenum upload_unit = GL_TEXTURE0 + sampler_count;
+
+uint64_t gl_draws = 0;      // GL draw calls made, for measurements
+bool draw_merging = true;  // off: every draw of the device is a GL draw of its own
+
 // A colour surface: the window's back buffer (framebuffer 0, bottom-up) or level 0 of a
 // render-target texture through a framebuffer object of its own (top row first).
 class GlSurface final : public DeviceSurface {
@@ -54,6 +72,7 @@ public:
         // System-memory textures only ever feed update_texture: they stay in memory.
         if (pool == POOL_SYSTEMMEM) return;
         glGenTextures(1, &name);
+        glActiveTexture(upload_unit);
         glBindTexture(GL_TEXTURE_2D, name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      nullptr);
@@ -64,7 +83,9 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_t);
     }
     ~GlTexture() override {
-        if (name) glDeleteTextures(1, &name);
+        if (!name) return;
+        if (texture_watch) texture_watch->texture_deleted(name);
+        glDeleteTextures(1, &name);
     }
     uint32_t width() const override { return texture_width; }
     uint32_t height() const override { return texture_height; }
@@ -82,6 +103,7 @@ public:
         if (!locked) return DEVICEERR_INVALIDCALL;
         locked = false;
         if (!name) return DEVICE_OK;  // a system-memory texture keeps its pixels
+        if (texture_watch) texture_watch->texture_changing();
         upload(staging.data());
         std::vector<unsigned char>().swap(staging);
         return DEVICE_OK;
@@ -106,6 +128,7 @@ public:
     }
 
     void upload(const unsigned char* pixels) {
+        glActiveTexture(upload_unit);
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -113,7 +136,8 @@ public:
                         GL_UNSIGNED_BYTE, pixels);
     }
 
-    // Sampler states live on the texture object in OpenGL: set only when they change.
+    // Sampler states live on the texture object in OpenGL: set only when they change, with the
+    // texture bound on the active unit.
     void apply_sampler(GLint min, GLint mag, GLint s, GLint t) {
         if (min != min_filter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter = min);
         if (mag != mag_filter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter = mag);
@@ -143,6 +167,7 @@ GlSurface::~GlSurface() {
 class GlVertexDeclaration final : public DeviceVertexDeclaration {
 public:
     std::vector<VertexElement> elements;
+    int32_t position_offset = -1;  // of the two-float position 0 the layer moves; -1 = none
 };
 
 // Attribute locations of the layer's own program, by vertex usage.
@@ -248,7 +273,12 @@ GLint gl_address(uint32_t mode) {
     }
 }
 
-class GlDevice final : public Device {
+// Draws are merged: consecutive draws with the same textures, sampler and blend states, shaders,
+// constants, declaration, stride, viewport and target collect their vertices, and go to OpenGL
+// as one draw from the stream buffer when any of these changes, before pixels are read, copied
+// or cleared, and at presentation. What OpenGL has bound (texture units, program, vertex
+// arrays) is remembered, so a draw binds only what differs from the draw before it.
+class GlDevice final : public Device, private TextureWatch {
 public:
     GlDevice(SDL_Window* window, SDL_GLContext context, bool extended, bool core_profile)
         : window(window), context(context), extended(extended), core_profile(core_profile) {
@@ -279,10 +309,14 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         apply_blend();
-        shaders = std::make_unique<GlShaders>();
+        shaders = std::make_unique<GlShaders>([this] { flush_draws(); });
+        pending = std::make_unique<unsigned char[]>(stream_buffer_size);
+        texture_watch = this;
     }
 
     ~GlDevice() override {
+        if (texture_watch == this) texture_watch = nullptr;
+        pending_bytes = 0;  // draws still waiting go with the device
         shaders.reset();
         for (GlTexture*& texture : textures)
             if (texture) texture->release();
@@ -345,6 +379,7 @@ public:
 
     DeviceResult set_render_target(uint32_t index, DeviceSurface* surface) override {
         if (index != 0 || !surface) return DEVICEERR_INVALIDCALL;
+        flush_draws();
         surface->add_ref();
         bound->release();
         bound = as_gl(surface);
@@ -365,6 +400,7 @@ public:
     DeviceResult set_viewport(const Viewport& v) override {
         if (uint64_t(v.x) + v.width > bound->width() || uint64_t(v.y) + v.height > bound->height())
             return DEVICEERR_INVALIDCALL;
+        flush_draws();
         viewport = v;
         GLint gl_y = GLint(v.y);
         if (bound->is_back_buffer()) gl_y = GLint(bound->height() - v.y - v.height);
@@ -392,6 +428,7 @@ public:
 
     DeviceResult clear(uint32_t flags, uint32_t colour, float, uint32_t) override {
         if (!(flags & CLEAR_TARGET)) return DEVICE_OK;
+        flush_draws();
         glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                      float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
         // The clear covers the viewport only; a whole-surface clear needs no scissor.
@@ -412,6 +449,7 @@ public:
     }
 
     DeviceResult present() override {
+        flush_draws();
         SDL_GL_SwapWindow(window);
         return DEVICE_OK;
     }
@@ -422,6 +460,7 @@ public:
         if (!surface || !pixels || pitch < surface->width() * 4 || pitch % 4 != 0) return DEVICEERR_INVALIDCALL;
         GlSurface* source = as_gl(surface);
         const uint32_t w = source->width(), h = source->height();
+        flush_draws();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / 4));
@@ -465,7 +504,6 @@ public:
             return DEVICEERR_INVALIDCALL;
         if ((usage & USAGE_RENDERTARGET) && pool != POOL_DEFAULT) return DEVICEERR_INVALIDCALL;
         *texture = new GlTexture(width, height, usage, pool);
-        restore_texture_binding();
         return DEVICE_OK;
     }
 
@@ -475,13 +513,15 @@ public:
         if (!from || !to || from->name || !to->name || from->width() != to->width() || from->height() != to->height() ||
             from->staging.empty())
             return DEVICEERR_INVALIDCALL;
+        flush_draws();
         to->upload(from->staging.data());
-        restore_texture_binding();
         return DEVICE_OK;
     }
 
     DeviceResult set_texture(uint32_t sampler, DeviceTexture* texture) override {
         if (sampler >= sampler_count) return DEVICEERR_INVALIDCALL;
+        if (textures[sampler] == texture) return DEVICE_OK;
+        flush_draws();
         if (texture) texture->add_ref();
         if (textures[sampler]) textures[sampler]->release();
         textures[sampler] = as_gl(texture);
@@ -491,26 +531,33 @@ public:
     DeviceResult set_sampler_state(uint32_t sampler, SamplerState state, uint32_t value) override {
         if (sampler >= sampler_count) return DEVICEERR_INVALIDCALL;
         Sampler& s = samplers[sampler];
+        GLint* field = nullptr;
+        GLint gl_value = 0;
         switch (state) {
-            case SamplerState::magfilter: s.mag = gl_filter(value); break;
-            case SamplerState::minfilter: s.min = gl_filter(value); break;
-            case SamplerState::addressu: s.wrap_s = gl_address(value); break;
-            case SamplerState::addressv: s.wrap_t = gl_address(value); break;
+            case SamplerState::magfilter: field = &s.mag, gl_value = gl_filter(value); break;
+            case SamplerState::minfilter: field = &s.min, gl_value = gl_filter(value); break;
+            case SamplerState::addressu: field = &s.wrap_s, gl_value = gl_address(value); break;
+            case SamplerState::addressv: field = &s.wrap_t, gl_value = gl_address(value); break;
         }
+        if (!field || *field == gl_value) return DEVICE_OK;
+        flush_draws();
+        *field = gl_value;
         return DEVICE_OK;
     }
 
     DeviceResult set_render_state(RenderState state, uint32_t value) override {
+        Blend next = blend;
         switch (state) {
-            case RenderState::alphablendenable: blend.enable = value != 0; break;
-            case RenderState::separatealphablendenable: blend.separate = value != 0; break;
-            case RenderState::srcblend: blend.source = value; break;
-            case RenderState::destblend: blend.destination = value; break;
-            case RenderState::blendop: blend.op = value; break;
-            case RenderState::srcblendalpha: blend.source_alpha = value; break;
-            case RenderState::destblendalpha: blend.destination_alpha = value; break;
-            case RenderState::blendopalpha: blend.op_alpha = value; break;
+            case RenderState::alphablendenable: next.enable = value != 0; break;
+            case RenderState::separatealphablendenable: next.separate = value != 0; break;
+            case RenderState::srcblend: next.source = value; break;
+            case RenderState::destblend: next.destination = value; break;
+            case RenderState::blendop: next.op = value; break;
+            case RenderState::srcblendalpha: next.source_alpha = value; break;
+            case RenderState::destblendalpha: next.destination_alpha = value; break;
+            case RenderState::blendopalpha: next.op_alpha = value; break;
             case RenderState::scissortestenable:
+                flush_draws();
                 if (value) glEnable(GL_SCISSOR_TEST);
                 else glDisable(GL_SCISSOR_TEST);
                 return DEVICE_OK;
@@ -518,6 +565,9 @@ public:
             case RenderState::zenable:    // lighting: these keep the one value the game uses
             case RenderState::lighting: return DEVICE_OK;
         }
+        if (next == blend) return DEVICE_OK;
+        flush_draws();
+        blend = next;
         apply_blend();
         return DEVICE_OK;
     }
@@ -526,12 +576,20 @@ public:
                                            DeviceVertexDeclaration** result) override {
         if (!elements || !result) return DEVICEERR_INVALIDCALL;
         auto* declaration = new GlVertexDeclaration;
-        for (; elements->stream != 0xFF; ++elements) declaration->elements.push_back(*elements);
+        for (; elements->stream != 0xFF; ++elements) {
+            declaration->elements.push_back(*elements);
+            const VertexElement& e = *elements;
+            if (e.usage == DECLUSAGE_POSITION && e.usage_index == 0 && e.type == DECLTYPE_FLOAT2 &&
+                declaration->position_offset < 0)
+                declaration->position_offset = e.offset;
+        }
         *result = declaration;
         return DEVICE_OK;
     }
 
     DeviceResult set_vertex_declaration(DeviceVertexDeclaration* next) override {
+        if (next == declaration) return DEVICE_OK;
+        flush_draws();
         if (next) next->add_ref();
         if (declaration) declaration->release();
         declaration = static_cast<GlVertexDeclaration*>(next);
@@ -546,84 +604,30 @@ public:
         const size_t vertex_count = size_t(count) * 3, bytes = vertex_count * stride;
         if (vertex_count == 0) return DEVICE_OK;
         if (bytes > stream_buffer_size) return DEVICEERR_INVALIDCALL;
+        if (pending_bytes && (stride != pending_stride || pending_bytes + bytes > stream_buffer_size)) flush_draws();
 
-        // Vertices go one after another into the stream buffer, at a whole number of strides so
-        // that the draw's first vertex finds them; a full buffer is replaced by a fresh one, so
-        // no write ever waits for a draw still reading.
-        size_t first = (stream_offset + stride - 1) / stride;
-        if ((first * stride) + bytes > stream_buffer_size) {
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream_buffer_size), nullptr, GL_STREAM_DRAW);
-            first = 0;
-        }
-        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(first * stride), GLsizeiptr(bytes),
-                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-        if (!mapped) return DEVICEERR_INVALIDCALL;
-        auto* out = static_cast<unsigned char*>(mapped);
+        unsigned char* out = pending.get() + pending_bytes;
         std::memcpy(out, vertices, bytes);
-        stream_offset = first * stride + bytes;
-
+        pending_bytes += bytes;
+        pending_stride = stride;
         // Direct3D 9 puts pixel centres on whole coordinates, OpenGL half a pixel further on:
-        // moving every position by half a pixel right and down draws the same pixels.
-        const float dx = viewport.width ? 1.0f / float(viewport.width) : 0.0f;
-        const float dy = viewport.height ? 1.0f / float(viewport.height) : 0.0f;
-        const float y_sign = clip_y_sign();
-        // Shaders of the game get the same move after their vertex shader.
-        const bool game_shaders = shaders->active();
-        for (const VertexElement& e : declaration->elements) {
-            if (game_shaders) break;
-            if (e.usage != DECLUSAGE_POSITION || e.usage_index != 0 || e.type != DECLTYPE_FLOAT2) continue;
+        // moving every position by half a pixel right and down draws the same pixels. Shaders
+        // of the game get the same move after their vertex shader.
+        const int32_t at = declaration->position_offset;
+        if (!shaders->active() && at >= 0 && uint32_t(at) + 8 <= stride) {
+            const float dx = viewport.width ? 1.0f / float(viewport.width) : 0.0f;
+            const float dy = viewport.height ? 1.0f / float(viewport.height) : 0.0f;
+            const float y_sign = clip_y_sign();
             for (size_t v = 0; v < vertex_count; ++v) {
                 float p[2];
-                unsigned char* at = out + v * stride + e.offset;
-                std::memcpy(p, at, sizeof p);
+                unsigned char* position = out + v * stride + uint32_t(at);
+                std::memcpy(p, position, sizeof p);
                 p[0] += dx;
                 p[1] = (p[1] - dy) * y_sign;
-                std::memcpy(at, p, sizeof p);
+                std::memcpy(position, p, sizeof p);
             }
         }
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-        for (uint32_t unit = sampler_count; unit-- > 0;) {
-            glActiveTexture(GL_TEXTURE0 + unit);
-            GlTexture* texture = textures[unit];
-            if (texture && texture->name) {
-                glBindTexture(GL_TEXTURE_2D, texture->name);
-                const Sampler& s = samplers[unit];
-                texture->apply_sampler(s.min, s.mag, s.wrap_s, s.wrap_t);
-            } else {
-                glBindTexture(GL_TEXTURE_2D, white_texture);
-            }
-        }
-        if (game_shaders) {
-            DriverWork work;  // the first draw of a pair also links it
-            shaders->begin_draw(declaration->elements, stride, 1.0f, y_sign, dx, -dy * y_sign, viewport, bound->height(),
-                                !bound->is_back_buffer());
-            glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertex_count));
-            shaders->end_draw();
-            return DEVICE_OK;
-        }
-        shaders->release_program();
-
-        if (declaration != pointer_declaration || stride != pointer_stride) {
-            pointer_declaration = declaration;
-            pointer_stride = stride;
-            for (GLuint a = attribute_position; a <= attribute_texcoord1; ++a) glDisableVertexAttribArray(a);
-            for (const VertexElement& e : declaration->elements) {
-                const auto* offset = reinterpret_cast<const void*>(uintptr_t(e.offset));
-                GLuint location;
-                if (e.usage == DECLUSAGE_POSITION && e.usage_index == 0) location = attribute_position;
-                else if (e.usage == DECLUSAGE_COLOR && e.usage_index == 0) location = attribute_colour;
-                else if (e.usage == DECLUSAGE_TEXCOORD && e.usage_index <= 1) location = attribute_texcoord0 + e.usage_index;
-                else continue;
-                glEnableVertexAttribArray(location);
-                if (e.type == DECLTYPE_D3DCOLOR)
-                    glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), offset);
-                else
-                    glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), offset);
-            }
-        }
-        glUseProgram(builtin_program);
-        DriverWork work;
-        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertex_count));
+        if (!draw_merging) return flush_draws() ? DEVICE_OK : DEVICEERR_INVALIDCALL;
         return DEVICE_OK;
     }
 
@@ -634,6 +638,7 @@ public:
         if (!from || !to) return DEVICEERR_INVALIDCALL;
         GLint s[4], d[4];
         if (!gl_rect(from, source_rect, s) || !gl_rect(to, destination_rect, d)) return DEVICEERR_INVALIDCALL;
+        flush_draws();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from->framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->framebuffer);
         DriverWork work;
@@ -654,7 +659,99 @@ private:
         bool enable = false, separate = false;
         uint32_t source = BLEND_ONE, destination = BLEND_ZERO, op = BLENDOP_ADD;
         uint32_t source_alpha = BLEND_ONE, destination_alpha = BLEND_ZERO, op_alpha = BLENDOP_ADD;
+        bool operator==(const Blend&) const = default;
     };
+
+    // The merged draw waiting to go out, if any: its vertices into the stream buffer, at a whole
+    // number of strides so that the draw's first vertex finds them (a full buffer is replaced
+    // by a fresh one, so no write ever waits for a draw still reading), then one GL draw.
+    // False when the buffer could not be written.
+    bool flush_draws() {
+        if (pending_bytes == 0) return true;
+        const size_t bytes = pending_bytes, stride = pending_stride;
+        pending_bytes = 0;
+        size_t first = (stream_offset + stride - 1) / stride;
+        if ((first * stride) + bytes > stream_buffer_size) {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream_buffer_size), nullptr, GL_STREAM_DRAW);
+            first = 0;
+        }
+        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(first * stride), GLsizeiptr(bytes),
+                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (!mapped) return false;
+        std::memcpy(mapped, pending.get(), bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        stream_offset = first * stride + bytes;
+
+        bind_textures();
+        DriverWork work;  // the first draw of a shader pair also links it
+        if (shaders->active()) {
+            program_in_use = Program::shaders;
+            const float dx = viewport.width ? 1.0f / float(viewport.width) : 0.0f;
+            const float dy = viewport.height ? 1.0f / float(viewport.height) : 0.0f;
+            const float y_sign = clip_y_sign();
+            shaders->prepare_draw(declaration->elements, uint32_t(stride), 1.0f, y_sign, dx, -dy * y_sign, viewport,
+                                  bound->height(), !bound->is_back_buffer());
+        } else {
+            use_builtin_program(uint32_t(stride));
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(bytes / stride));
+        ++gl_draws;
+        return true;
+    }
+
+    // Each unit's texture (white without one), bound only where it differs from what the unit
+    // holds, and its sampler states on the texture object.
+    void bind_textures() {
+        for (uint32_t unit = sampler_count; unit-- > 0;) {
+            GlTexture* texture = textures[unit];
+            const bool own = texture && texture->name;
+            const GLuint name = own ? texture->name : white_texture;
+            const Sampler& s = samplers[unit];
+            const bool sampler_differs = own && (texture->min_filter != s.min || texture->mag_filter != s.mag ||
+                                                 texture->wrap_s != s.wrap_s || texture->wrap_t != s.wrap_t);
+            if (unit_textures[unit] == name && !sampler_differs) continue;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            if (unit_textures[unit] != name) glBindTexture(GL_TEXTURE_2D, name);
+            unit_textures[unit] = name;
+            if (sampler_differs) texture->apply_sampler(s.min, s.mag, s.wrap_s, s.wrap_t);
+        }
+    }
+
+    // The layer's own program with its vertex array, the attribute pointers following the
+    // declaration and stride.
+    void use_builtin_program(uint32_t stride) {
+        if (program_in_use != Program::builtin) {
+            shaders->release_program();
+            glBindVertexArray(stream_vao);
+            glUseProgram(builtin_program);
+            program_in_use = Program::builtin;
+        }
+        if (declaration == pointer_declaration && stride == pointer_stride) return;
+        pointer_declaration = declaration;
+        pointer_stride = stride;
+        for (GLuint a = attribute_position; a <= attribute_texcoord1; ++a) glDisableVertexAttribArray(a);
+        for (const VertexElement& e : declaration->elements) {
+            const auto* offset = reinterpret_cast<const void*>(uintptr_t(e.offset));
+            GLuint location;
+            if (e.usage == DECLUSAGE_POSITION && e.usage_index == 0) location = attribute_position;
+            else if (e.usage == DECLUSAGE_COLOR && e.usage_index == 0) location = attribute_colour;
+            else if (e.usage == DECLUSAGE_TEXCOORD && e.usage_index <= 1) location = attribute_texcoord0 + e.usage_index;
+            else continue;
+            glEnableVertexAttribArray(location);
+            if (e.type == DECLTYPE_D3DCOLOR)
+                glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), offset);
+            else
+                glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), offset);
+        }
+    }
+
+    void texture_changing() override { flush_draws(); }
+
+    // OpenGL unbinds a deleted texture from every unit.
+    void texture_deleted(GLuint name) override {
+        for (GLuint& unit : unit_textures)
+            if (unit == name) unit = 0;
+    }
 
     uint32_t max_texture_size() {
         if (!max_size) {
@@ -680,9 +777,6 @@ private:
             glBlendEquation(gl_blend_op(blend.op));
         }
     }
-
-    // Texture creation and uploads bind on the active unit; draws bind every unit again.
-    void restore_texture_binding() { glBindTexture(GL_TEXTURE_2D, 0); }
 
     // A rectangle of a surface in OpenGL's rows (the back buffer is bottom-up); false when it
     // does not lie within the surface.
@@ -724,6 +818,11 @@ private:
     const GlVertexDeclaration* pointer_declaration = nullptr;  // what the attribute pointers follow
     uint32_t pointer_stride = 0;
     uint32_t max_size = 0;
+    std::unique_ptr<unsigned char[]> pending;  // vertices of the merged draw, positions moved
+    size_t pending_bytes = 0;
+    uint32_t pending_stride = 0;
+    GLuint unit_textures[sampler_count] = {};  // what each unit holds
+    enum class Program { none, builtin, shaders } program_in_use = Program::none;
 };
 
 SDL_GLContext create_context(SDL_Window* window, bool& core_profile) {
@@ -738,6 +837,18 @@ SDL_GLContext create_context(SDL_Window* window, bool& core_profile) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     core_profile = false;
     return SDL_GL_CreateContext(window);
+}
+
+// A driver allocates and frees memory for every frame it draws: a software rasteriser's record
+// of a frame with a state change per draw runs to tens of megabytes, and presentation may take
+// a window-sized buffer. The C library would map the larger blocks afresh and give the top of
+// the heap back to the system at each free, so that every frame faults all those pages in
+// again: blocks up to 32 MB come from the heap, and up to 64 MB of freed memory stays in it.
+void keep_freed_heap() {
+#if defined(__GLIBC__)
+    static const int kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) + mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    (void)kept;
+#endif
 }
 
 void copy_text(char* destination, size_t size, const char* text) {
@@ -796,6 +907,7 @@ private:
         if (!device || !window || type != DeviceType::hal || adapter >= get_adapter_count()) return DEVICEERR_INVALIDCALL;
         if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return DEVICEERR_INVALIDCALL;
         bool core_profile = false;
+        keep_freed_heap();
         SDL_GLContext context = create_context(window, core_profile);
         if (!context) return DEVICEERR_NOTAVAILABLE;
         auto* gl_device = new GlDevice(window, context, extended, core_profile);
@@ -824,3 +936,7 @@ const DeviceModule module{create_library_ex, create_library};
 }  // namespace
 
 const DeviceModule& opengl_device_module() { return module; }
+
+uint64_t opengl_draw_count() { return gl_draws; }
+
+void set_opengl_draw_merging(bool on) { draw_merging = on; }

@@ -90,7 +90,7 @@ GlPixelShader::~GlPixelShader() {
     if (owner) owner->forget(this);
 }
 
-GlShaders::GlShaders() {
+GlShaders::GlShaders(std::function<void()> flush_draws) : flush_draws(std::move(flush_draws)) {
     for (const char* profile : profiles) {
         context = MOJOSHADER_glCreateContext(profile, lookup, nullptr, nullptr, nullptr, nullptr);
         if (context) break;
@@ -104,6 +104,9 @@ GlShaders::GlShaders() {
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
     glGenVertexArrays(1, &vertex_array);
     glBindVertexArray(GLuint(previous));
+    // The translator's registers start equal to the copies kept here: all zeros.
+    MOJOSHADER_glSetVertexShaderUniformF(0, vertex_registers, shader_constant_registers);
+    MOJOSHADER_glSetPixelShaderUniformF(0, pixel_registers, shader_constant_registers);
 }
 
 GlShaders::~GlShaders() {
@@ -153,6 +156,8 @@ DeviceResult GlShaders::make(std::unordered_set<Object*>& live, const void* byte
 template <class Object>
 DeviceResult GlShaders::set(Object*& slot, Object* next) {
     if (next && next->owner != this) return DEVICEERR_INVALIDCALL;
+    if (next == slot) return DEVICE_OK;
+    flush_draws();
     if (next) next->add_ref();
     if (slot) slot->release();
     slot = next;
@@ -181,57 +186,81 @@ static bool constants_fit(const float* data, uint32_t start, uint32_t count) {
 }
 
 DeviceResult GlShaders::set_vertex_constants(uint32_t start, const float* data, uint32_t count) {
-    if (!constants_fit(data, start, count)) return DEVICEERR_INVALIDCALL;
-    if (context && count) make_current(), MOJOSHADER_glSetVertexShaderUniformF(start, data, count);
-    return DEVICE_OK;
+    return set_constants(vertex_registers, start, data, count, true);
 }
 
 DeviceResult GlShaders::set_pixel_constants(uint32_t start, const float* data, uint32_t count) {
+    return set_constants(pixel_registers, start, data, count, false);
+}
+
+// Values equal to those already sent change nothing, and keep the waiting draws merging.
+DeviceResult GlShaders::set_constants(float* registers, uint32_t start, const float* data, uint32_t count,
+                                      bool vertex_stage) {
     if (!constants_fit(data, start, count)) return DEVICEERR_INVALIDCALL;
-    if (context && count) make_current(), MOJOSHADER_glSetPixelShaderUniformF(start, data, count);
+    if (!context || !count) return DEVICE_OK;
+    float* at = registers + size_t(start) * 4;
+    const size_t bytes = size_t(count) * 4 * sizeof(float);
+    if (std::memcmp(at, data, bytes) == 0) return DEVICE_OK;
+    flush_draws();
+    std::memcpy(at, data, bytes);
+    make_current();
+    if (vertex_stage) MOJOSHADER_glSetVertexShaderUniformF(start, data, count);
+    else MOJOSHADER_glSetPixelShaderUniformF(start, data, count);
     return DEVICE_OK;
 }
 
-void GlShaders::begin_draw(const std::vector<VertexElement>& elements, uint32_t stride, float scale_x, float scale_y,
-                           float offset_x, float offset_y, const Viewport& viewport, uint32_t target_height,
-                           bool target_bound) {
+void GlShaders::prepare_draw(const std::vector<VertexElement>& elements, uint32_t stride, float scale_x,
+                             float scale_y, float offset_x, float offset_y, const Viewport& viewport,
+                             uint32_t target_height, bool target_bound) {
     make_current();
-    GLint previous = 0;
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
-    previous_vertex_array = GLuint(previous);
     // The translator keeps track of the inputs it enabled: they live in a vertex array of
     // their own, which nothing else touches.
-    glBindVertexArray(vertex_array);
-    MOJOSHADER_glBindShaders(vertex->shader, pixel->shader);
-    program_bound = true;
-    for (const VertexElement& e : elements) {
-        unsigned size;
-        MOJOSHADER_attributeType type;
-        int normalized;
-        if (!input_format(e, size, type, normalized)) continue;
-        MOJOSHADER_glSetVertexAttribute(static_cast<MOJOSHADER_usage>(e.usage), e.usage_index, size, type, normalized,
-                                        stride, reinterpret_cast<const void*>(uintptr_t(e.offset)));
+    if (!program_bound) glBindVertexArray(vertex_array);
+    const bool relink = !program_bound || bound_vertex != vertex->shader || bound_pixel != pixel->shader;
+    if (relink) {
+        MOJOSHADER_glBindShaders(vertex->shader, pixel->shader);
+        program_bound = true;
+        bound_vertex = vertex->shader;
+        bound_pixel = pixel->shader;
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        bound_program = GLuint(program);
+    }
+    const bool same_inputs = elements.size() == input_elements.size() && stride == input_stride &&
+                             std::memcmp(elements.data(), input_elements.data(), elements.size() * sizeof elements[0]) == 0;
+    if (relink || !same_inputs) {
+        input_elements = elements;
+        input_stride = stride;
+        for (const VertexElement& e : elements) {
+            unsigned size;
+            MOJOSHADER_attributeType type;
+            int normalized;
+            if (!input_format(e, size, type, normalized)) continue;
+            MOJOSHADER_glSetVertexAttribute(static_cast<MOJOSHADER_usage>(e.usage), e.usage_index, size, type,
+                                            normalized, stride, reinterpret_cast<const void*>(uintptr_t(e.offset)));
+        }
     }
     MOJOSHADER_glProgramReady();
-    MOJOSHADER_glProgramViewportInfo(int(viewport.width), int(viewport.height), int(viewport.width), int(target_height),
-                                     target_bound ? 1 : 0);
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    auto [it, added] = fixup_locations.emplace(GLuint(program), -1);
-    if (added) it->second = glGetUniformLocation(GLuint(program), fixup_uniform);
-    if (it->second >= 0) glUniform4f(it->second, scale_x, scale_y, offset_x, offset_y);
+    const int next_view[5] = {int(viewport.width), int(viewport.height), int(viewport.width), int(target_height),
+                              target_bound ? 1 : 0};
+    if (relink || std::memcmp(view, next_view, sizeof view) != 0) {
+        std::memcpy(view, next_view, sizeof view);
+        MOJOSHADER_glProgramViewportInfo(view[0], view[1], view[2], view[3], view[4]);
+    }
+    auto [it, added] = fixups.try_emplace(bound_program, Fixup{-1, {}});
+    Fixup& fixup = it->second;
+    if (added) fixup.location = glGetUniformLocation(bound_program, fixup_uniform);
+    const float values[4] = {scale_x, scale_y, offset_x, offset_y};
+    if (fixup.location >= 0 && (added || std::memcmp(fixup.values, values, sizeof values) != 0)) {
+        std::memcpy(fixup.values, values, sizeof values);
+        glUniform4f(fixup.location, scale_x, scale_y, offset_x, offset_y);
+    }
 }
-
-void GlShaders::end_draw() { glBindVertexArray(previous_vertex_array); }
 
 void GlShaders::release_program() {
     if (!program_bound) return;
     make_current();
-    GLint previous = 0;
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
-    glBindVertexArray(vertex_array);
     MOJOSHADER_glBindShaders(nullptr, nullptr);
-    glBindVertexArray(GLuint(previous));
     program_bound = false;
 }
 
@@ -240,7 +269,9 @@ void GlShaders::drop(std::unordered_set<Object*>& live, Object* shader) {
     make_current();
     MOJOSHADER_glDeleteShader(shader->shader);  // programs linked with it go too
     live.erase(shader);
-    fixup_locations.clear();
+    fixups.clear();
+    // A shader made later may come at the same address: the next draw binds afresh.
+    if (shader->shader == bound_vertex || shader->shader == bound_pixel) bound_vertex = bound_pixel = nullptr;
 }
 
 void GlShaders::forget(GlVertexShader* shader) { drop(vertex_shaders, shader); }

@@ -38,8 +38,8 @@ TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     double outer_y = 400 - 240 * std::sin(angle / 57.29577951308232);
     h.tick(30);
     // Two fifths of the way home per tick, truncated: it stops within two pixels.
-    EXPECT_NEAR(frame_x(hint), 100, 2);
-    EXPECT_NEAR(frame_y(hint), 400, 2);
+    EXPECT_NEAR(position_x(hint), 100, 2);
+    EXPECT_NEAR(position_y(hint), 400, 2);
     EXPECT_EQ(num(hint, 15), 1) << "home";
 
     // Near the cursor (the vertical distance counts half) it slides out, and so it does with the mouse.
@@ -50,8 +50,8 @@ TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     h.tick(40);
     EXPECT_EQ(num(hint, 15), 0);
     // A fifth of the way out per tick, truncated: it stops within five pixels.
-    EXPECT_NEAR(frame_x(hint), outer_x, 5);
-    EXPECT_NEAR(frame_y(hint), outer_y, 5);
+    EXPECT_NEAR(position_x(hint), outer_x, 5);
+    EXPECT_NEAR(position_y(hint), outer_y, 5);
     cursor()->set_position(700, 100);
     controller(false);
     h.tick(3);
@@ -79,10 +79,10 @@ TEST_F(ControllerHints, TheIdleCounterRunsInTheMapViewWithTheController) {
     h.tick();
     EXPECT_EQ(num(f.instances_Data_editor_4, 9), 0);
     menu(str_editor);
-    controller(false);
-    set_str(f.instances_Data_general, 5, str_n);
     h.tick(2);
-    EXPECT_EQ(num(f.instances_Data_editor_4, 9), 0) << "counted and reset in every tick with the mouse";
+    controller(false);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_4, 9), 0) << "the mouse resets it";
 }
 
 TEST_F(ControllerHints, TheDpadShowsItsLabelsAndTheEditionsPictures) {
@@ -96,8 +96,8 @@ TEST_F(ControllerHints, TheDpadShowsItsLabelsAndTheEditionsPictures) {
     menu(str_currobjlist);
     h.tick();
     ASSERT_TRUE(is_shown(dpad));
-    EXPECT_EQ(frame_x(dpad), 854 - 24 * 6);
-    EXPECT_EQ(frame_y(dpad), 204);
+    EXPECT_EQ(position_x(dpad), 854 - 24 * 6);
+    EXPECT_EQ(position_y(dpad), 204);
     EXPECT_EQ(queued_texts(), (std::vector<std::string>{"next", "up", "prev", ""}));
 
     // In the map view the D-pad is drawn by the scripts' placement; the labels come from string 0.

@@ -65,8 +65,8 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     EXPECT_TRUE(destroyed(label));
     EXPECT_TRUE(destroyed(number));
     EXPECT_EQ(num(selector, 3), -1);
-    EXPECT_EQ(frame_x(selector), 9);
-    EXPECT_EQ(frame_y(selector), -117);
+    EXPECT_EQ(position_x(selector), 9);
+    EXPECT_EQ(position_y(selector), -117);
 
     h.calls.clear();
     press(SDLK_e);
@@ -91,6 +91,9 @@ TEST_F(LevelObjects, ClosedLevelsAreFaintAndThePathSetUpMenuKeepsItsObjects) {
     set_num(f.instances_Data_editor, 16, 2);
     set_num(f.instances_Data_editor, 22, 3);
     set_num(f.instances_Data_editor, 23, 4);
+    set_num(f.instances_Data_general, 9, 24);
+    set_num(f.instances_Data_general, 10, 35);
+    set_num(f.instances_Data_general, 12, 20);
     h.tick();
     EXPECT_EQ(num(path, 12), 2);
     EXPECT_EQ(num(path, 13), 3);
@@ -99,8 +102,8 @@ TEST_F(LevelObjects, ClosedLevelsAreFaintAndThePathSetUpMenuKeepsItsObjects) {
     EXPECT_TRUE(is_shown(background));
     EXPECT_FALSE(is_shown(f.instances_Editor_tileplacer.newest));
     // 24-pixel tiles on a 35 x 20 map, from the level area's top left at (188, -160).
-    EXPECT_EQ(frame_x(f.instances_Editor_Topleft.newest), int32_t(188 + 24 * 35 * 0.25 - 24));
-    EXPECT_EQ(frame_y(f.instances_Editor_Topleft.newest), int32_t(-160 + 20 * 24 * 0.4));
+    EXPECT_EQ(position_x(f.instances_Editor_Topleft.newest), int32_t(188 + 24 * 35 * 0.25 - 24));
+    EXPECT_EQ(position_y(f.instances_Editor_Topleft.newest), int32_t(-160 + 20 * 24 * 0.4));
 
     // A value that names no path changes nothing.
     set_num(f.instances_Data_editor, 12, fixed_value(number));

@@ -35,9 +35,9 @@ TEST_F(Confetti, ACompletedGameSpawnsAPieceEveryThirtyTicksInTheMenus) {
     EXPECT_NEAR(num(piece, 14), speed_class, 1e-12);
     const uint32_t rows[] = {0x112233, 0x445566, 0x778899};
     EXPECT_EQ(piece->colour & 0xFFFFFF, rows[int(num(piece, 14))]);
-    EXPECT_GE(frame_x(piece), 0);
-    EXPECT_LE(frame_x(piece), 854);
-    EXPECT_LE(frame_y(piece), 504) << "below the frame, rising";
+    EXPECT_GE(position_x(piece), 0);
+    EXPECT_LE(position_x(piece), 854);
+    EXPECT_LE(position_y(piece), 504) << "below the frame, rising";
     EXPECT_GE(std::fabs(num(piece, 5)), 0);
     EXPECT_LE(std::fabs(num(piece, 5)), 2.5);
 

@@ -24,19 +24,19 @@ TEST_F(FloatingMotion, FreshObjectsArePlacedAndMovedFromTheirExactPosition) {
     EXPECT_EQ(num(blob, 0), 1);
     EXPECT_EQ(num(blob, 3), 101);
     EXPECT_EQ(num(blob, 4), 49.5);
-    EXPECT_EQ(frame_x(blob), 101);
-    EXPECT_EQ(frame_y(blob), 49);
+    EXPECT_EQ(position_x(blob), 101);
+    EXPECT_EQ(position_y(blob), 49);
     // Relative to Game_topleft at (188, -160).
     EXPECT_EQ(num(relative, 3), 200 - 188 + 1);
-    EXPECT_EQ(frame_x(relative), 201);
-    EXPECT_EQ(frame_y(relative), 100);
-    EXPECT_EQ(frame_x(given), 40);
-    EXPECT_EQ(frame_y(given), 0) << "-0.5 shows at 0";
+    EXPECT_EQ(position_x(relative), 201);
+    EXPECT_EQ(position_y(relative), 100);
+    EXPECT_EQ(position_x(given), 40);
+    EXPECT_EQ(position_y(given), 0) << "-0.5 shows at 0";
     EXPECT_EQ(num(aside, 0), 1) << "marked, but neither placed nor moved";
-    EXPECT_EQ(frame_x(aside), 9);
+    EXPECT_EQ(position_x(aside), 9);
     h.tick(4);
-    EXPECT_EQ(frame_x(blob), 105);
-    EXPECT_EQ(frame_y(blob), 47);
+    EXPECT_EQ(position_x(blob), 105);
+    EXPECT_EQ(position_y(blob), 47);
 }
 
 TEST_F(FloatingMotion, ParticlesAreAimedAwayFromTheirCentreAndFollowersRunTheirPass) {

@@ -37,11 +37,11 @@ TEST_F(LevelView, TheMatchedGroupIsPresentedAndLooksFollowTheDepthTable) {
     FrameObject* other_group = unit(8, 5, 0);
     h.tick();
     EXPECT_TRUE(is_shown(presented));
-    EXPECT_EQ(frame_x(presented), 427);
-    EXPECT_EQ(frame_y(presented), 520);
+    EXPECT_EQ(position_x(presented), 427);
+    EXPECT_EQ(position_y(presented), 520);
     EXPECT_EQ(static_cast<Active*>(presented)->x_scale, 16.0f);
     EXPECT_EQ(presented->colour >> 24, 191u);
-    EXPECT_EQ(frame_x(too_deep), 100) << "depth 21 is not presented";
+    EXPECT_EQ(position_x(too_deep), 100) << "depth 21 is not presented";
     EXPECT_EQ(presented->get_direction(), 8);
     EXPECT_EQ(look_2->get_direction(), 8);
     EXPECT_EQ(too_deep->get_direction(), 3);
@@ -56,7 +56,7 @@ TEST_F(LevelView, TheMatchedGroupIsPresentedAndLooksFollowTheDepthTable) {
     level_view(0);
     h.tick();
     EXPECT_EQ(none->get_direction(), 3);
-    EXPECT_EQ(frame_x(none), 100);
+    EXPECT_EQ(position_x(none), 100);
     set_num(f.instances_Data_sprite, 16, 0);
     middle->set_direction(3, true);
     h.tick();
@@ -76,10 +76,10 @@ TEST_F(LevelView, BobbingAddsTheCosineStepToThePositionItFinds) {
         h.tick();
         double t = std::trunc(f.time * 1000) * 0.1;
         y = int32_t(y + std::cos(t / 57.29577951308232) * 8 * 1.5);
-        EXPECT_EQ(frame_y(bobbing), y) << i;
+        EXPECT_EQ(position_y(bobbing), y) << i;
     }
-    EXPECT_EQ(frame_y(above), 0) << "a unit at y 0 or above does not bob";
-    EXPECT_EQ(frame_y(still), 200);
+    EXPECT_EQ(position_y(above), 0) << "a unit at y 0 or above does not bob";
+    EXPECT_EQ(position_y(still), 200);
 }
 
 TEST_F(LevelView, TutorialLettersArtTextsAndSliderKnobs) {

@@ -116,8 +116,9 @@ TEST_F(MenuButtons, TheTouchEditionClicksWhenTheFingerLiftsOffTheButtonItRested)
     h.tick();
     EXPECT_EQ(num(elsewhere, 13), 0);
 
-    // While a click is still being handled a tap does nothing and disarms at once.
-    set_num(f.instances_Data_general_4, 8, 1);
+    // While clicks are blocked a tap does nothing and disarms at once. (The click lock of a click
+    // still being handled is let go by the menus once the pointer is up, before this tick's taps.)
+    set_num(f.instances_Data_general, 18, 1);
     h.move_mouse(305, 305);
     h.press_mouse(1);
     h.tick();

@@ -7,6 +7,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/events/interface_test.h"
+#include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "support/temp_folder.h"
@@ -99,13 +100,22 @@ TEST_F(PlayLog, KeypadKeysPickTheNextOrPreviousRecordedLog) {
 }
 
 TEST_F(PlayLog, TransitionsFinishWithTheirAction) {
+    // A fast transition with the action, run up to the tick in which it covers the screen (the
+    // blobs that "dotransition" makes close and turn; the turn signals number 17 of Data_general).
     auto finish = [&](double action) {
-        set_num(f.instances_Data_general, 19, action);
-        set_num(f.instances_Data_general, 17, 1);
         set_num(f.instances_Data_general, 2, 4);
         h.clear_records();
-        h.tick();
-        EXPECT_EQ(num(f.instances_Data_general, 17), 0) << action;
+        start_transition(to_int(action));
+        set_num(f.instances_Data_general, 23, 1);
+        FrameObject* blob = make("Transition_blob");
+        FrameObject* big = make("Transition_bigblob");
+        set_num(blob, 0, 1);
+        set_num(big, 0, 1);
+        for (int tick = 0; tick < 40 && num(blob, 0) == 1; ++tick) h.tick();
+        EXPECT_EQ(num(blob, 0), 2) << "the transition turned";
+        EXPECT_EQ(num(f.instances_Data_general, 17), 0) << action << " finished in the tick of the cover";
+        blob->destroy();
+        big->destroy();
     };
     playback(true);
     finish(12);
@@ -165,6 +175,7 @@ TEST_F(PlayLog, TheLogIsWrittenUnderLogsWhichIsMadeWhenMissing) {
     InFolder inside(dir.path());
     set_str(f.instances_Data_log, 0, RuntimeString("run1"));
     ListObject* lines = static_cast<ListObject*>(f.instances_Logging_new.newest);
+    lines->clear();  // the start's header line
     lines->add_line(RuntimeString("a,1"));
     lines->add_line(RuntimeString("b,2"));
     set_num(f.instances_Data_general_2, 10, 1);

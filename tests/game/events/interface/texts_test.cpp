@@ -38,8 +38,8 @@ TEST_F(Texts, TheTutorialMutesPlainTextsOfOthersForGood) {
     };
     FrameObject* plain = text("hello", RuntimeString("menu"), 0);
     FrameObject* tutorial = text("press", str_tutorial, 0);
-    FrameObject* special = text("title", RuntimeString("menu"), 1);
-    text("", RuntimeString("menu"), 1);  // never drawn
+    FrameObject* special = text("title", RuntimeString("menu"), 2);  // (kind 1 leaves with the pause menu)
+    text("", RuntimeString("menu"), 2);  // never drawn
     h.clear_records();
     h.tick();
     EXPECT_PLACEHOLDER_RUNS("foreach_custom_text", 3);
@@ -64,10 +64,10 @@ TEST_F(Texts, CustomTextsStartWhereTheyAreOrAtTheirStartAndMoveByAFifth) {
     h.tick();
     EXPECT_EQ(num(here, 7), 50.6);
     EXPECT_EQ(num(here, 8), 59.6);
-    EXPECT_EQ(frame_x(here), 50);
-    EXPECT_EQ(frame_y(here), 59);
-    EXPECT_EQ(frame_x(given), 0);
-    EXPECT_EQ(frame_y(given), 5);
+    EXPECT_EQ(position_x(here), 50);
+    EXPECT_EQ(position_y(here), 59);
+    EXPECT_EQ(position_x(given), 0);
+    EXPECT_EQ(position_y(given), 5);
     h.tick(4);
     EXPECT_NEAR(num(here, 7), 53, 1e-9);
     EXPECT_NEAR(num(here, 8), 58, 1e-9);

@@ -28,15 +28,15 @@ TEST_F(TitleLayout, ObjectsArePlacedFromTheirOffsetsEveryTick) {
     set_num(backdrop, 4, -3);
     set_num(f.instances_Data_general_3, 1, 10);
     h.tick();
-    EXPECT_EQ(frame_x(letter), 326);  // 427 - 100.7, truncated
-    EXPECT_EQ(frame_y(letter), 260);
+    EXPECT_EQ(position_x(letter), 326);  // 427 - 100.7, truncated
+    EXPECT_EQ(position_y(letter), 260);
     EXPECT_EQ(num(letter, 3), 326);
-    EXPECT_EQ(frame_x(hidden), 5) << "a hidden letter keeps its place";
+    EXPECT_EQ(position_x(hidden), 5) << "a hidden letter keeps its place";
     EXPECT_EQ(num(hidden, 3), 0);
-    EXPECT_EQ(frame_x(thanks), 10 * 24 * 1.5 * 0.5 + 7 + 3);
-    EXPECT_EQ(frame_y(thanks), 8 * 24 * 1.5 * 0.5 + 9);
-    EXPECT_EQ(frame_x(backdrop), 188 + 24 + 10 + 2);  // from the level area's top left
-    EXPECT_EQ(frame_y(backdrop), -160 + 24 + 0 - 3);
+    EXPECT_EQ(position_x(thanks), 10 * 24 * 1.5 * 0.5 + 7 + 3);
+    EXPECT_EQ(position_y(thanks), 8 * 24 * 1.5 * 0.5 + 9);
+    EXPECT_EQ(position_x(backdrop), 188 + 24 + 10 + 2);  // from the level area's top left
+    EXPECT_EQ(position_y(backdrop), -160 + 24 + 0 - 3);
 }
 
 TEST_F(TitleLayout, TheTitleBackgroundDriftsAndWrapsAndTheCountersFollowTheMode) {

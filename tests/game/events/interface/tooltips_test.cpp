@@ -42,8 +42,8 @@ TEST_F(Tooltips, TheMouseRestingOnAButtonAsksForItsTooltipOnTheFiftyFirstTick) {
     int32_t x = tooltip_x(105, w), y = tooltip_y(105);
     EXPECT_TRUE(drawn_at(x, y));
     EXPECT_TRUE(is_shown(box()));
-    EXPECT_EQ(frame_x(box()), x - 2);
-    EXPECT_EQ(frame_y(box()), y - 13);
+    EXPECT_EQ(position_x(box()), x - 2);
+    EXPECT_EQ(position_y(box()), y - 13);
     EXPECT_FLOAT_EQ(static_cast<Active*>(box())->x_scale, float((w + 4) * 0.25));
 
     // Leaving withdraws the request in the same tick; coming back counts from 0 again.
@@ -73,11 +73,11 @@ TEST_F(Tooltips, TheMouseRestingOnAButtonAsksForItsTooltipOnTheFiftyFirstTick) {
 TEST_F(Tooltips, TheGamepadCursorHoversByNameAndTheTooltipStaysInsideTheFrame) {
     FrameObject* b = make("Editor_editorbutton", 400, 200);
     set_str(b, 0, RuntimeString("save"));
-    set_str(f.instances_Data_editor_2, 2, RuntimeString("save"));
+    // The menus' script names the button at the cursor and has the cursor marker drawn 450, 279
+    // pixels from it: at (850, 479).
+    h.answer("menu_position", {"'save'", "0", "0", "450", "279", "'cursor'"});
     set_num(f.instances_Data_general_2, 5, 1);
     set_num(f.instances_Data_controls_editor, 2, 1);
-    FrameObject* marker = f.instances_Intro_selector.newest;
-    marker->set_position(850, 479);
     h.tick(90);
     EXPECT_EQ(hovered(), fixed_value(b));
     EXPECT_FALSE(requested());

@@ -1,0 +1,96 @@
+// Erasing the current world's progress from a save slot (the loop "erase", run by the slot
+// menu's confirmation): the save INI object is pointed at the slot's file, the world's groups go,
+// and the object is pointed back at the general save file, which writes the slot file first.
+// Every change goes through the INI object, so its shared cached copy stays the one truth.
+//
+// The world's groups of a slot file: W, W_prize, W_clears, W_bonus, W_complete, the groups that
+// W_converts lists under the keys 0 .. total - 1 (named W_ + ...), and W_converts itself.
+#include "game/constants/string_constants.h"
+#include "game/frame/state.h"
+#include "platform/folders.h"
+#include "platform/log.h"
+#include "platform/outside_name.h"
+#include "platform/paths.h"
+
+namespace {
+
+const RuntimeString dot_ki{std::string_view(".ki")};
+
+InstanceList& slot_buttons() { return frames.instances_Editor_editorbutton; }
+
+// The slot button being erased (number 12 of Data_general_4 names it), if it still exists.
+FrameObject* slot_button() {
+    FrameObject* button = object_from_fixed(num(frames.instances_Data_general_4, 12));
+    if (!button) return nullptr;
+    return select_where(slot_buttons(), [&](FrameObject* o) { return o == button; }) ? button : nullptr;
+}
+
+const RuntimeString& world() { return str(frames.instances_Data_general, 1); }
+
+RuntimeString converts_group() { return world() + str__converts; }
+
+INI* save_file() { return newest_ini(frames.instances_Ini_save); }
+
+// The slot file of a slot button (save folder + "\" + its string 0 + ".ki"), in the form the
+// INI object keeps; empty when the button's name is no plain file name.
+RuntimeString slot_file(FrameObject* button) {
+    RuntimeString file = str(button, 0) + dot_ki;
+    if (!is_safe_outside_name(file.view())) return {};
+    return normalize_path((get_save_folder() + str_BS + file).view());
+}
+
+// Groups are deleted only while the save object holds the erased slot's file and a world is
+// current, so that no other file (the general save file above all) loses a world's groups.
+bool may_erase() {
+    if (!frames.group_title || world().empty()) return false;
+    FrameObject* button = slot_button();
+    INI* save = save_file();
+    if (!button || !save) return false;
+    RuntimeString file = slot_file(button);
+    return !file.empty() && save->path == file;
+}
+
+}  // namespace
+
+void Frames::erase_open_save_file() {
+    if (!group_title) return;
+    FrameObject* button = slot_button();
+    INI* save = save_file();
+    if (!button || !save) return;
+    RuntimeString file = slot_file(button);
+    if (file.empty()) {
+        log_line("Not a save slot name: \"", str(button, 0), "\"; nothing erased");
+        return;
+    }
+    save->load(file, false);
+}
+
+void Frames::erase_clear_world_progress() {
+    if (!may_erase()) return;
+    INI* save = save_file();
+    for (const RuntimeString* suffix : {&empty_string, &str__prize, &str__clears, &str__bonus, &str__complete})
+        save->delete_group(world() + *suffix);
+    run_loop<Loop::erase_converts>(save->get_value(converts_group(), str_total, 0));
+}
+
+// Pass j deletes the group that key j of W_converts names, when it is one of this world's
+// groups ("W_..."); a missing key or a name outside the world deletes nothing.
+void Frames::loop_erase_converts() {
+    if (!may_erase()) return;
+    INI* save = save_file();
+    RuntimeString group = save->get_string(converts_group(), string_from_int(loop(Loop::erase_converts).index));
+    RuntimeString own = world() + str__;
+    if (group.view().substr(0, own.size()) != own.view() || group.size() == own.size()) {
+        if (!group.empty()) log_line("Not erased: \"", group, "\" is not a group of world \"", world(), "\"");
+        return;
+    }
+    save->delete_group(group);
+}
+
+void Frames::loop_erase() {
+    erase_open_save_file();
+    erase_clear_world_progress();
+    if (may_erase()) save_file()->delete_group(converts_group());
+    if (!group_title) return;
+    if (INI* save = save_file()) save->load(get_save_folder() + str_BS_ke_DOT_ki, false);
+}

@@ -1,0 +1,180 @@
+// Keyboard and controller navigation of the menus: the scripts name the button at the cursor,
+// a press runs "buttonpress" for it, the direction controls (as the input bindings record them)
+// move the cursor through the grid and step sliders, a turned page slides into place, and the
+// selector sits at the cursor's button.
+#include "../screens/screen_fixture.h"
+
+namespace {
+
+class MenuGrid : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        set_num(f.instances_Data_general_2, 5, 1);  // navigation on
+        set_num(f.instances_Data_general, 14, 0);
+        set_str(f.instances_Data_editor, 2, RuntimeString("settings"));
+        at_cursor("play", 3, 4);
+        h.answer("menusetx", {"1"});
+    }
+    // What the scripts answer for the cursor: the button's name and the grid's size.
+    void at_cursor(const std::string& button, int columns, int rows, const std::string& kind = "") {
+        h.answer("menu_position", {"'" + button + "'", std::to_string(columns), std::to_string(rows), "5", "-2",
+                                   "'" + kind + "'"});
+    }
+    FrameObject* button_named(InstanceList& list, const char* name, int x = 100, int y = 100) {
+        FrameObject* o = make(list, x, y);
+        set_str(o, 0, RuntimeString(name));
+        return o;
+    }
+    // A tick with a direction held: x and y as the bindings record them (-1, 0, 1). The bindings
+    // also record a held control late in the tick, which keeps the dispatcher's tail from
+    // cutting the repeat short; one the per-tick clearing leaves alone stands in for it here.
+    void hold(double x, double y) {
+        set_num(f.instances_Data_controls, 18, x);
+        set_num(f.instances_Data_controls, 19, y);
+        set_num(f.instances_Data_controls_editor_2, 4, x != 0 || y != 0 ? 1 : 0);
+        h.tick();
+    }
+    double column() { return num(f.instances_Data_editor_2, 1); }
+    double row() { return num(f.instances_Data_editor_2, 2); }
+};
+
+TEST_F(MenuGrid, ASelectPressRunsTheButtonPressLoopForTheButtonAtTheCursor) {
+    FrameObject* play = button_named(f.instances_Editor_editorbutton, "play");
+    h.tick();
+    EXPECT_EQ(times_called("menu_position(string settings, integer 0, integer 0, string release)"), 1);
+    EXPECT_EQ(str(f.instances_Data_editor_2, 2), "play");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 4), 4);
+
+    set_num(f.instances_Data_controls, 8, 1);
+    h.tick();
+    EXPECT_EQ(object_from_fixed(num(f.instances_Data_general_4, 11)), play);
+    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 1) << "the loop ran once";
+    EXPECT_EQ(num(f.instances_Data_general, 14), 5);
+    EXPECT_EQ(num(f.instances_Data_controls_editor, 2), 1);
+
+    set_num(f.instances_Data_controls, 8, 1);
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 1) << "not again within the press cooldown";
+    h.tick(3);
+    set_num(f.instances_Data_controls, 8, 1);
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 2);
+}
+
+TEST_F(MenuGrid, APressNeedsAShownButtonThatTakesPresses) {
+    FrameObject* play = button_named(f.instances_Editor_editorbutton, "play");
+    for (auto [visible, disabled] : {std::pair{false, 0}, std::pair{true, 1}}) {
+        play->set_visible(visible);
+        set_num(play, 12, disabled);
+        set_num(f.instances_Data_controls, 8, 1);
+        h.tick();
+    }
+    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 0);
+}
+
+TEST_F(MenuGrid, BackPressesTheMenusBackButtonWhereverTheCursorIs) {
+    button_named(f.instances_Editor_editorbutton, "play");
+    FrameObject* back = button_named(f.instances_Editor_editorbutton, "return", 300, 300);
+    set_str(f.instances_Data_editor_3, 4, str_return);
+    set_num(f.instances_Data_controls, 5, 1);
+    h.tick();
+    EXPECT_EQ(object_from_fixed(num(f.instances_Data_general_4, 11)), back);
+    EXPECT_EQ(str(f.instances_Data_editor_2, 2), "return");
+}
+
+TEST_F(MenuGrid, TheCursorWrapsAtTheGridsEdges) {
+    struct Case {
+        int columns, rows;
+        double x, y;
+        double column, row;
+        int menusetx;
+    };
+    for (const Case& c : {Case{3, 4, 0, -1, 1, 3, 1}, Case{3, 4, 0, 1, 1, 1, 1}, Case{3, 4, -1, 0, 0, 0, 0},
+                          Case{3, 4, 1, 0, 2, 0, 0}, Case{3, 1, 0, -1, 1, 0, 0}, Case{1, 4, 1, 0, 1, 0, 0}}) {
+        h.clear_records();
+        at_cursor("play", c.columns, c.rows);
+        set_num(f.instances_Data_editor_2, 1, 1);
+        set_num(f.instances_Data_editor_2, 2, 0);
+        set_num(f.instances_Data_general_2, 21, 0);
+        hold(c.x, c.y);
+        EXPECT_EQ(column(), c.column) << c.columns << "x" << c.rows << " " << c.x << "," << c.y;
+        EXPECT_EQ(row(), c.row) << c.columns << "x" << c.rows << " " << c.x << "," << c.y;
+        EXPECT_EQ(times_named("menusetx"), c.menusetx) << c.columns << "x" << c.rows;
+    }
+}
+
+TEST_F(MenuGrid, AHeldDirectionRepeatsEveryTenTicksAndFasterOnThePalette) {
+    std::vector<int> steps;
+    for (int tick = 0; tick < 25; ++tick) {
+        double before = row();
+        hold(0, 1);
+        if (row() != before) steps.push_back(tick);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 10, 20}));
+
+    button_named(f.instances_Editor_objlistbutton, "play");
+    steps.clear();
+    hold(0, 0);
+    h.tick(10);
+    for (int tick = 0; tick < 30; ++tick) {
+        double before = row();
+        hold(0, 1);
+        if (row() != before) steps.push_back(tick);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 7, 13, 18, 22, 25, 28}));
+}
+
+TEST_F(MenuGrid, LeftAndRightStepTheSliderAtTheCursor) {
+    at_cursor("music", 1, 3);
+    button_named(f.instances_Editor_slider, "music");
+    hold(1, 0);
+    EXPECT_EQ(h.placeholder_calls("slider_music_right"), 1);
+    EXPECT_EQ(h.placeholder_calls("slider_autodelay_right"), 0) << "the editor's slider only in the editor group";
+    EXPECT_EQ(num(f.instances_Data_general, 14), 1) << "counted down before the next tick's step";
+    hold(-1, 0);
+    EXPECT_EQ(h.placeholder_calls("slider_music_left"), 1);
+}
+
+TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
+    FrameObject* play = button_named(f.instances_Editor_editorbutton, "play");
+    set_num(play, 17, 100);
+    set_num(play, 18, 40);
+    set_num(f.instances_Data_editor_2, 24, 854);
+    std::vector<int32_t> xs;
+    int snapped = 0;
+    for (int tick = 1; tick <= 16 && !snapped; ++tick) {
+        h.tick();
+        xs.push_back(position_x(play));
+        if (num(f.instances_Data_editor_2, 24) == 0) snapped = tick;
+    }
+    EXPECT_EQ(xs[0], 100 + 555) << "854 x 0.65 = 555.1";
+    EXPECT_EQ(position_y(play), 40);
+    EXPECT_EQ(snapped, 15);
+    EXPECT_EQ(xs[14], 101) << "placed with 1.33 in the snapping tick";
+    EXPECT_EQ(h.placeholder_calls("loop_fixpos"), 1);
+}
+
+TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
+    FrameObject* play = button_named(f.instances_Editor_editorbutton, "play", 200, 120);
+    give_picture(play, 50, 20);
+    set_num(f.instances_Data_general, 9, 24);
+    FrameObject* selector = f.instances_Intro_selector.newest;
+    h.tick();
+    EXPECT_TRUE(selector->flags & object_visible);
+    EXPECT_EQ(position_x(selector), int32_t(200 - 0.6 * 24 + 5)) << "left edge - 0.6 cells + the offset";
+    EXPECT_EQ(position_y(selector), 120 - 2);
+    EXPECT_EQ(selector->direction, 0);
+
+    at_cursor("play", 3, 4, "bigcursor");
+    h.tick();
+    EXPECT_EQ(selector->direction, 2);
+    EXPECT_EQ(position_x(selector), 205);
+
+    play->set_visible(false);
+    h.tick();
+    EXPECT_FALSE(selector->flags & object_visible);
+    EXPECT_EQ(position_x(selector), 205) << "hidden where it was";
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// What follows a won level at the transition's turning point: the next level, the credits when
+// the world has them, the title menu, the editor after a test play (and the upload question),
+// the level-sharing list, or play again in game mode 3; at most one per transition.
+#include <gtest/gtest.h>
+
+#include "game/constants/string_constants.h"
+#include "game/events/events_fixture.h"
+
+namespace {
+
+using AfterWinTest = RunningLevelTest;
+
+TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
+    struct Case {
+        const char* what;
+        double mode, context, ending;
+        const char* credits_file;  // in the world's folder, or null
+        double mode_after;
+        bool ingame_after, title_after;
+        std::vector<std::string> calls;
+        const char* loop;  // a loop the event starts (or, for a loop with a body, a placeholder event it runs)
+    };
+    const Case cases[] = {
+        {"next level", 0, 0, 0, nullptr, 0, true, false, {}, "loop_new"},
+        {"credits", 0, 0, 1, "credits.txt", 2, false, false,
+         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
+        {"credits after completion", 0, 0, 2, "credits_done.txt", 2, false, false,
+         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
+        {"no credits: title", 0, 0, 2, "credits.txt", 4, false, true,
+         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "show_title_objects"},
+        {"test play", 0, 1, 0, nullptr, 0, true, false, {}, "loop_swapeditor"},
+        {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
+        {"shared level", 0, 3, 0, nullptr, 0, true, false, {}, "loop_backtoplaylevels"},
+        {"mode 3", 3, 0, 0, nullptr, 0, true, false, {}, "loop_new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder world_game;
+        InFolder inside_world(world_game.path());
+        if (c.credits_file) world_game.write(std::string("Data/Worlds/lake/") + c.credits_file, "thanks\n");
+        Frames& f = h.frame();
+        f.group_ingame = 1;
+        f.group_title = 0;
+        set_str(f.instances_Data_general, 1, RuntimeString("lake"));
+        set_num(f.instances_Data_general, 19, 1);
+        set_num(f.instances_Data_general, 17, 1);
+        set_num(f.instances_Data_general, 2, c.mode);
+        set_num(f.instances_Data_editor, 14, c.context);
+        set_num(f.instances_Data_ending, 10, c.ending);
+        h.clear_records();
+        h.tick();
+        EXPECT_EQ(num(f.instances_Data_general, 17), 0);
+        EXPECT_EQ(num(f.instances_Data_general, 2), c.mode_after);
+        EXPECT_EQ(bool(f.group_ingame), c.ingame_after);
+        EXPECT_EQ(bool(f.group_title), c.title_after);
+        std::vector<std::string> calls;
+        for (const RecordedCall& call : h.calls) calls.push_back(call.text());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(h.placeholder_calls(c.loop), 1);
+        if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
+        if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+        h.clear_records();
+        h.tick();
+        EXPECT_EQ(h.placeholder_calls(c.loop), 0) << "once per transition";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The turned view: the quarter turns ease towards their target, the short way across the wrap,
+// the scripts are told at the middle of a turn, the target follows the chosen unit, and the
+// colour and effect passes run only in this view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/events/events_fixture.h"
+
+namespace {
+
+class TurnedViewTest : public RunningLevelTest {
+protected:
+    void SetUp() override {
+        RunningLevelTest::SetUp();
+        set_num(h.frame().instances_Data_sprite, 16, 1);
+    }
+    double turn() { return num(h.frame().instances_Data_sprite, 20); }
+    void begin_turn(double from, double to) {
+        set_num(h.frame().instances_Data_sprite, 20, from);
+        set_num(h.frame().instances_Data_3d, 0, to);
+        set_num(h.frame().instances_Data_3d, 1, 1);
+    }
+};
+
+TEST_F(TurnedViewTest, ATurnEasesTheShortWayAndEndsExactlyOnItsTarget) {
+    struct Case {
+        double from, to, first_step;
+    };
+    const Case cases[] = {{3, 0, 3.2}, {0, 3, 3.8}, {1, 2, 1.2}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        begin_turn(c.from, c.to);
+        h.clear_records();
+        h.tick();
+        EXPECT_NEAR(turn(), c.first_step, 1e-12);
+        double previous = turn();
+        for (int i = 0; i < 8; ++i) {
+            h.tick();
+            double distance = std::min(std::fabs(c.to - turn()), 4 - std::fabs(c.to - turn()));
+            EXPECT_LE(distance, std::min(std::fabs(c.to - previous), 4 - std::fabs(c.to - previous)) + 1e-12);
+            previous = turn();
+        }
+        EXPECT_EQ(turn(), c.to);
+        EXPECT_EQ(num(h.frame().instances_Data_3d, 1), 0);
+        int told = 0;
+        for (const RecordedCall& call : h.calls) told += call.name == "updateanimations";
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(h.calls.front().text(), "extrarender()");
+    }
+}
+
+TEST_F(TurnedViewTest, TheTargetFollowsTheChosenUnitInTheEarlierList) {
+    Frames& f = h.frame();
+    FrameObject* icon = create_instance(f.instances_level, 0, 0, 1);  // a list before path's
+    FrameObject* path = create_instance(f.instances_path, 0, 0, 1);
+    for (FrameObject* o : {icon, path}) set_num(o, 20, 7);
+    set_num(icon, 5, 2);
+    set_num(icon, 3, 10);
+    set_num(path, 5, 3);
+    set_num(f.instances_Data_sprite, 18, 0);
+    set_num(f.instances_Data_sprite, 17, 0);  // following nobody
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_3d, 0), 0);
+    set_num(f.instances_Data_sprite, 17, 7);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_3d, 0), 2);
+    EXPECT_DOUBLE_EQ(num(f.instances_Data_sprite, 18), 4);
+}
+
+TEST_F(TurnedViewTest, TheColourPassesRunOnlyInTheTurnedView) {
+    Frames& f = h.frame();
+    FrameObject* icon = create_instance(f.instances_level, 0, 0, 1);
+    set_flag(icon, 21, true);
+    set_num(icon, 14, 10);  // near enough for the effect pass
+    create_instance(f.instances_edge, 0, 5, 1);
+    create_instance(f.instances_edge, -1, 5, 1);  // left of the frame: not recoloured
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("foreach_effect_params"), 1);
+    EXPECT_EQ(h.placeholder_calls("foreach_palette_colour"), 2);
+    set_num(f.instances_Data_sprite, 16, 0);
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(h.placeholder_calls("foreach_effect_params"), 0);
+    EXPECT_EQ(h.placeholder_calls("foreach_palette_colour"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Small loops of the title and the screens: clearing keeps the texts below level 3, the particle
+// setting, the editor's cursor preview only in the editor group, and hiding the title.
+#include "../screens/screen_fixture.h"
+
+#include "objects/ini.h"
+
+namespace {
+
+using ScreenLoops = ScreenTest;
+
+TEST_F(ScreenLoops, ClearRemovesOnlyTheTextsOfLevelThreeAndUp) {
+    FrameObject* kept = make(f.instances_Level_introtext);
+    FrameObject* gone = make(f.instances_Level_introtext);
+    set_num(kept, 9, 2);
+    set_num(gone, 9, 3);
+    frames.run_loop<Loop::clear>(1);
+    EXPECT_FALSE(kept->flags & object_destroyed);
+    EXPECT_TRUE(gone->flags & object_destroyed);
+    EXPECT_EQ(h.placeholder_calls("clear_level_objects"), 1);
+}
+
+TEST_F(ScreenLoops, TheParticleSettingRemovesOrAsksForTheLevelsParticles) {
+    newest_ini(f.instances_Ini_levels)->set_string(str_general, str_particles, RuntimeString("snow"));
+    struct Case {
+        double setting;
+        bool removed;
+        int asked;
+    };
+    for (const Case& c : {Case{1, true, 0}, Case{0, false, 1}, Case{2, false, 0}}) {
+        h.clear_records();
+        FrameObject* particle = make(f.instances_Level_particle);
+        set_num(f.instances_Data_general, 22, c.setting);
+        frames.run_loop<Loop::settings_particle>(1);
+        EXPECT_EQ(bool(particle->flags & object_destroyed), c.removed) << c.setting;
+        EXPECT_EQ(times_called("levelparticles(string snow)"), c.asked) << c.setting;
+    }
+}
+
+TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
+    FrameObject* icon = make(f.instances_Editor_preview_icon);
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("baba"));
+    frames.run_loop<Loop::updatecursor>(1);
+    EXPECT_TRUE(h.calls.empty());
+    f.group_editor = 1;
+    frames.run_loop<Loop::updatecursor>(1);
+    ASSERT_EQ(h.call_names(), std::vector<std::string>{"updatecursorthumbnail"});
+    EXPECT_EQ(h.calls[0].args[0], "string baba");
+    EXPECT_EQ(h.placeholder_calls("updatecursor_default_sprite"), 1);
+    make(f.instances_Editor_preview_icon);
+    frames.run_loop<Loop::updatecursor>(1);
+    EXPECT_EQ(times_named("updatecursorthumbnail"), 1) << "only with exactly one preview";
+    (void)icon;
+}
+
+TEST_F(ScreenLoops, HideTitleHidesEveryTitleObject) {
+    FrameObject* letter = make(f.instances_Title_h);
+    frames.run_loop<Loop::hidetitle>(1);
+    EXPECT_FALSE(letter->flags & object_visible);
+    EXPECT_FALSE(f.instances_Intro_gamejam_2.newest->flags & object_visible);
+}
+
+}  // namespace

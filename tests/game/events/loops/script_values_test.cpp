@@ -1,0 +1,98 @@
+// Loops that hand the scripts values one per pass (as the results of the running script function,
+// or as the items of a table argument), the conversion and mod loops, and the group each tests.
+#include <gtest/gtest.h>
+
+#include "game/constants/string_constants.h"
+#include "game/events/events_fixture.h"
+#include "objects/data_objects.h"
+
+namespace {
+
+class ScriptValuesTest : public EventTest {
+protected:
+    void SetUp() override { start(); }
+    StringParser* parser(InstanceList& list) { return static_cast<StringParser*>(list.newest); }
+    // The arguments of the last call of "report", which the test's script code makes.
+    std::vector<std::string> reported() { return h.calls.empty() ? std::vector<std::string>{} : h.calls.back().args; }
+};
+
+TEST_F(ScriptValuesTest, ListLinesAndParsedElementsComeBackAsResultsOfTheRunningFunction) {
+    Frames& f = h.frame();
+    auto* lines = static_cast<ListObject*>(f.instances_levellist.newest);
+    lines->add_line(RuntimeString("[worlds]"));
+    lines->add_line(RuntimeString("lake.l"));
+    parser(f.instances_String_Parser_comma)->set_source(RuntimeString("a,b"));
+    parser(f.instances_String_Parser_equals)->set_source(RuntimeString("key=value"));
+    struct Case {
+        const char* code;
+        std::vector<std::string> results;
+    };
+    const Case cases[] = {
+        {"report(MF_loop('dirlist', 2))", {"string [worlds]", "string lake.l"}},
+        {"report(MF_loop('filelist', 1))", {"string [worlds]"}},
+        {"report(MF_loop('mf_parsestring', 3))", {"string a", "string b", "string "}},
+        {"report(MF_loop('mf_parsestring2', 2))", {"string key", "string value"}},
+        {"report(MF_loop('mf_parsestring', 0))", {}},
+    };
+    for (const Case& c : cases) {
+        h.clear_records();
+        h.run_script(c.code);
+        EXPECT_EQ(reported(), c.results) << c.code;
+    }
+}
+
+TEST_F(ScriptValuesTest, TheLevelTreeLoopsFillTheTableTheirCallerOpened) {
+    Frames& f = h.frame();
+    parser(f.instances_String_Parser_comma)->set_source(RuntimeString("106level,map"));
+    begin_lua_arg_table();
+    f.run_loop<Loop::storeleveltree>(2);
+    end_lua_arg_table();
+    begin_lua_arg_table();
+    f.run_loop<Loop::storeleveltree_id>(1);
+    end_lua_arg_table();
+    call_script(RuntimeString("report"));
+    EXPECT_EQ(reported(), (std::vector<std::string>{"table {string 106level, string map}", "table {string 106level}"}));
+}
+
+TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
+    struct Case {
+        Loop loop;
+        uint8_t Frames::*group;
+        const char* event;         // the loop's first event (of another part of the game), or null
+        std::vector<std::string> calls;  // what the loop itself calls
+    };
+    const Case cases[] = {
+        {Loop::handleconvertedlevels, &Frames::group_ingame, "convert_levels_run", {}},
+        {Loop::handconvlevels, &Frames::group_ingame, "handconvlevels_read_converts",
+         {"handleconvertedlevels(string convert, table {})"}},
+        {Loop::handleconvlevels, &Frames::group_ingame, "handleconvlevels_collect", {}},
+        {Loop::levelconversion_single, &Frames::group_ingame, "conversion_single_count", {}},
+        {Loop::addlevelpackmods, &Frames::group_editor, "addlevelpackmods_check", {}},
+        {Loop::restartmodhook, &Frames::group_ingame, nullptr, {"do_mod_hook(string level_restart, table {})"}},
+        {Loop::handlemods, nullptr, nullptr, {"setupmods_levelpack()"}},
+        {Loop::luasetup, nullptr, "luasetup_call_init", {}},
+        {Loop::cmdline, nullptr, "cmdline_language_file", {}},
+    };
+    Frames& f = h.frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(loop_table_entries[int(c.loop)].name);
+        for (bool on : {false, true}) {
+            if (!c.group && !on) continue;
+            f.group_ingame = f.group_editor = 0;
+            if (c.group) f.*c.group = on;
+            h.clear_records();
+            if (c.loop == Loop::handconvlevels) {  // what its events queue: the unit's name, a table opened
+                push_lua_arg_string(RuntimeString("convert"));
+                begin_lua_arg_table();
+            }
+            f.run_loop(c.loop, 1);
+            std::vector<std::string> calls;
+            for (const RecordedCall& call : h.calls) calls.push_back(call.text());
+            EXPECT_EQ(calls, on ? c.calls : std::vector<std::string>{}) << on;
+            if (c.event) EXPECT_EQ(h.placeholder_calls(c.event), on ? 1 : 0) << on;
+            truncate_lua_queue(lua_args, 0);
+        }
+    }
+}
+
+}  // namespace

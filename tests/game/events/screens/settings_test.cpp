@@ -1,0 +1,106 @@
+// The settings screen: a dragged slider changes its value at once and the settings file when the
+// drag ends; the back control leaves the menu by game mode; the contrast palette switches once.
+#include "screen_fixture.h"
+
+#include "objects/ini.h"
+#include "platform/input.h"
+
+namespace {
+
+class Settings : public ScreenTest {
+protected:
+    FrameObject* slider = nullptr;
+    FrameObject* knob = nullptr;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+        set_str(f.instances_Data_editor, 2, str_settings);
+        set_num(f.instances_Data_sprite, 8, 150);  // the slider's length per unit of x scale
+        slider = make(f.instances_Editor_slider, 200, 100);
+        set_str(slider, 0, str_music);
+        set_num(slider, 5, 70);
+        set_num(slider, 6, 0);
+        set_num(slider, 7, 100);
+        knob = make(f.instances_Editor_sliderknob, 0, 0);
+        set_num(knob, 1, fixed_value(slider));
+    }
+    int32_t left_edge() { return slider->get_box_edge(0); }
+    std::string settings_file() {
+        flush_pending_ini_files();
+        return read_file_text("SettingsC.txt");
+    }
+};
+
+TEST_F(Settings, ADraggedSliderWritesTheFileOnlyWhenReleased) {
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_general_3, 4), 70) << "the slider's value reaches the music volume";
+    EXPECT_EQ(knob->x, 200 + 105) << "the knob sits on its slider at the value";
+
+    set_num(knob, 14, 1);  // pressed (what a click on the knob marks)
+    h.move_mouse(left_edge() + 75 - f.camera_x, 100);
+    h.press_mouse(1);
+    h.tick();  // taken
+    h.tick();  // dragged
+    EXPECT_EQ(num(slider, 5), 50);
+    EXPECT_EQ(times_named("slidermoved"), 1);
+    EXPECT_EQ(h.calls.back().args[2], "integer 50");
+    EXPECT_EQ(h.calls.back().args[3], "integer -20");
+    EXPECT_EQ(settings_file().find("music=50"), std::string::npos) << "not while the drag lasts";
+
+    h.release_mouse(1);
+    h.tick();
+    EXPECT_FALSE(flag(knob, 1));
+    EXPECT_EQ(num(f.instances_Data_general_3, 4), 50);
+    EXPECT_NE(settings_file().find("music=50"), std::string::npos) << settings_file();
+    INI reader(0, 0, 117);
+    reader.load(RuntimeString("./SettingsC.txt"), true);
+    EXPECT_EQ(reader.get_value(str_settings, str_music, -1), 50);
+}
+
+TEST_F(Settings, AReleaseOutsideTheSettingsMenuEndsTheDragWithoutAWrite) {
+    set_flag(knob, 1, true);
+    set_str(f.instances_Data_editor, 2, RuntimeString("editorsettingsmenu"));
+    h.move_mouse(left_edge() + 150 - f.camera_x, 100);
+    h.tick();
+    EXPECT_EQ(num(slider, 5), 100);
+    EXPECT_FALSE(flag(knob, 1));
+    EXPECT_EQ(settings_file().find("music="), std::string::npos);
+}
+
+TEST_F(Settings, BackLeavesByGameModeAndNotDuringATransition) {
+    struct Case {
+        double mode, transition;
+        bool closes;
+        double row;
+        uint8_t title_group;
+    };
+    for (const Case& c : {Case{1, 0, true, 1, 1}, Case{0, 0, true, 3, 0}, Case{3, 0, true, 2, 0}, Case{0, 1, false, 7, 0},
+                          Case{4, 0, false, 7, 1}}) {  // (the title menu's mode turns its group on)
+        h.clear_records();
+        f.group_title = 0;
+        set_str(f.instances_Data_editor, 2, str_settings);
+        set_num(f.instances_Data_general, 2, c.mode);
+        set_num(f.instances_Data_general, 18, c.transition);
+        set_num(f.instances_Data_editor_2, 2, 7);
+        set_num(f.instances_Data_controls, 5, 1);
+        h.tick();
+        EXPECT_EQ(times_called("closemenu()"), c.closes ? 1 : 0) << c.mode << " " << c.transition;
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row) << c.mode;
+        EXPECT_EQ(f.group_title, c.title_group) << c.mode;
+    }
+}
+
+TEST_F(Settings, TheContrastPaletteSwitchesOnceEachWay) {
+    set_num(f.instances_Data_colours, 1, 1);
+    h.tick(3);
+    EXPECT_EQ(num(f.instances_Data_colours, 2), 1);
+    EXPECT_EQ(times_called("updatecolours(boolean false)"), 1);
+    set_num(f.instances_Data_general, 2, 4);
+    set_num(f.instances_Data_colours, 1, 0);
+    h.tick(3);
+    EXPECT_EQ(num(f.instances_Data_colours, 2), 0);
+    EXPECT_EQ(times_called("updatecolours(boolean false)"), 2);
+}
+
+}  // namespace

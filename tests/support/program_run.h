@@ -1,0 +1,18 @@
+#pragma once
+// The program itself, run as a child process in a game folder until it has entered its frame and
+// run for a while, then asked to close (as closing the window does).
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramRun {
+    bool exited = false;  // it ended by itself after the close request
+    int status = -1;      // its exit status when it did
+    std::string log;      // what it wrote to standard output and standard error
+};
+
+// Runs the program in `folder` with the program log on, headless drivers, HOME and XDG_DATA_HOME
+// in `data_home`, and the extra environment given.
+ProgramRun run_program_until_closed(const std::string& program, const std::string& folder,
+                                    const std::string& data_home,
+                                    const std::vector<std::pair<std::string, std::string>>& environment = {});
