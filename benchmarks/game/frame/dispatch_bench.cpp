@@ -8,8 +8,13 @@
 
 namespace {
 
+// Script functions that events call every tick, defined as the game's scripts would (the
+// harness's recorder would otherwise keep a record of every call).
+void define_tick_scripts(FrameHarness& h) { h.define("do_mod_hook", "function(name, data) end"); }
+
 void one_update(benchmark::State& state) {
     FrameHarness h;
+    define_tick_scripts(h);
     h.tick();
     Frames& f = h.frame();
     f.group_ingame = f.group_title = f.group_editor = 1;
@@ -21,6 +26,7 @@ BENCHMARK(one_update)->Unit(benchmark::kNanosecond);
 // The dispatchers alone, with the script lock already held.
 void dispatchers_only(benchmark::State& state) {
     FrameHarness h;
+    define_tick_scripts(h);
     h.tick();
     Frames& f = h.frame();
     f.group_ingame = f.group_title = f.group_editor = 1;

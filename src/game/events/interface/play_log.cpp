@@ -23,9 +23,6 @@ bool playback_runs() { return num(frames.instances_Data_log, 1) == 1; }
 bool recording_runs() { return num(frames.instances_Data_log, 2) == 1; }
 bool transition_runs() { return exists(frames.instances_Transition_blob); }
 double screen_mode() { return num(frames.instances_Data_general, 2); }
-bool transition_stage_reached(double action) {
-    return num(frames.instances_Data_general, 19) == action && num(frames.instances_Data_general, 17) == 1;
-}
 void reset_idle_ticks() { set_num(frames.instances_Data_general_3, 8, 0); }
 bool promo_edition() { return num(frames.instances_Data_general_3, 7) == 1; }
 bool pad_counts_as_input() { return JoyToKey::is_any_pressed() && num(frames.instances_Data_general_4, 23) == 0; }
@@ -33,20 +30,8 @@ bool developer_key(int key) {
     return is_key_down(SDLK_LCTRL) && is_key_pressed(key) && num(frames.instances_Data_general_2, 10) == 1;
 }
 
-// The transition that a playback action finishes with: the action first, then the click block;
-// the tick counter is cleared between the two and the loop when `reset_ticks` asks for it.
-void start_playback_transition(double action, bool reset_ticks = false) {
-    set_num(frames.instances_Data_general, 19, action);
-    set_num(frames.instances_Data_general, 18, 1);
-    if (reset_ticks) reset_idle_ticks();
-    frames.run_loop<Loop::transition>(1);
-}
-
 // The number of recorded logs (item "sessions" of the group "general" of Ini_log), 0 when missing.
-int32_t recorded_sessions() {
-    INI* log = static_cast<INI*>(frames.instances_Ini_log.newest);
-    return log ? log->get_value(str_general, str_sessions, 0) : 0;
-}
+int32_t recorded_sessions() { return ini_value(frames.instances_Ini_log, str_general, str_sessions); }
 
 }  // namespace
 
@@ -82,18 +67,18 @@ void Frames::playlog_key_ctrl_f5_start() {
         screen_mode() != 0)
         return;
     reset_idle_ticks();
-    start_playback_transition(12);
+    start_transition(12);
 }
 
 void Frames::playlog_action12_next_playback() {
-    if (!transition_stage_reached(12) || !playback_runs()) return;
+    if (!transition_covered(12) || !playback_runs()) return;
     set_num(instances_Data_general, 17, 0);
     set_num(instances_Data_general, 2, 0);
     run_loop<Loop::newplayback>(1);
 }
 
 void Frames::playlog_action12_start_playback() {
-    if (!transition_stage_reached(12) || playback_runs()) return;
+    if (!transition_covered(12) || playback_runs()) return;
     set_num(instances_Data_log, 1, 0);
     set_num(instances_Data_general, 17, 0);
     set_num(instances_Data_general, 2, 0);
@@ -119,13 +104,15 @@ void Frames::playlog_action13_promo_reset() {
 }
 
 void Frames::playlog_action14_restart() {
-    if (!transition_stage_reached(14)) return;
+    if (!transition_covered(14)) return;
     set_num(instances_Data_general, 17, 0);
     pending_frame = 0;
 }
 
 void Frames::playlog_key_ctrl_o_start() {
-    if (developer_key(SDLK_o)) start_playback_transition(12, true);
+    if (!developer_key(SDLK_o)) return;
+    reset_idle_ticks();
+    start_transition(12);
 }
 
 // Keypad + and -: the next or the previous recorded log. The playback start moves the index on by
@@ -133,13 +120,13 @@ void Frames::playlog_key_ctrl_o_start() {
 void Frames::playlog_key_kp_plus_next() {
     if (!is_key_pressed(SDLK_KP_PLUS) || !playback_runs() || transition_runs()) return;
     set_num(instances_Data_log, 0, std::min(double(recorded_sessions() - 1), num(instances_Data_log, 0)));
-    start_playback_transition(12);
+    start_transition(12);
 }
 
 void Frames::playlog_key_kp_minus_prev() {
     if (!is_key_pressed(SDLK_KP_MINUS) || !playback_runs() || transition_runs()) return;
     set_num(instances_Data_log, 0, std::max(0.0, num(instances_Data_log, 0) - 2));
-    start_playback_transition(12);
+    start_transition(12);
 }
 
 void Frames::playlog_key_ctrl_l_write() {
@@ -159,5 +146,5 @@ void Frames::playlog_tick_reset_by_input() {
 void Frames::playlog_promo_end_on_input() {
     if (!is_any_key_pressed() && !pad_counts_as_input()) return;
     if (playback_runs() && num(instances_Data_general, 14) == 0 && !transition_runs() && promo_edition())
-        start_playback_transition(13);
+        start_transition(13);
 }
