@@ -171,6 +171,9 @@ FrameHarness::FrameHarness() {
         if (active_harness) active_harness->placeholders.push_back(id);
     };
     input_focus_override = 1;
+    // As the platform start-up does: a game window without the system's focus (the settings'
+    // full-screen switch opens one) still hears the controller.
+    SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
     clipboard_stand_in = &clipboard;
     seed_random(1);
 

@@ -64,8 +64,9 @@ public:
     // How many recorded calls went to that function.
     int call_count(const std::string& name) const;
     // Calls answered but not recorded: those whose text begins with one of these. By default the
-    // mod hook that the frame sends every tick, whatever the state; a test of it takes it out.
-    std::vector<std::string> unrecorded{"do_mod_hook(string always,"};
+    // mod hooks, which the frame sends every tick and on every click and key; a test of them takes
+    // them out.
+    std::vector<std::string> unrecorded{"do_mod_hook("};
     // Canned results per function name (every call returns them).
     void answer(const std::string& function, CannedResults results);
     // Defines a script global for real, from a chunk ("function(a) return a end").

@@ -15,6 +15,7 @@
 #include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
+#include "platform/outside_name.h"
 #include "runtime/fixed_value.h"
 
 int32_t named_loop_depth;
@@ -192,6 +193,10 @@ FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int
     return create_instance(int32_t(&list - frames.instance_lists), x, y, layer);
 }
 
+Active* create_sprite(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return sprite_of(create_instance(list, x, y, layer));
+}
+
 // --- Numbers
 
 double cosd(double degrees) {
@@ -293,3 +298,23 @@ void update_sprite(FrameObject* o) { static_cast<Active*>(o)->update(); }
 void update_extension(FrameObject* o) { static_cast<KekiObject*>(o)->update(); }
 // The thumbnail surface keeps no state from one tick to the next.
 void update_surface(FrameObject*) {}
+
+// --- What script functions take
+
+FrameObject* held_instance(const InstanceList& list, double value) {
+    FrameObject* o = frame_instance(value);
+    return o && &frames.instance_lists[o->type_id] == &list ? o : nullptr;
+}
+
+bool script_path_allowed(const char* function, const RuntimeString& path) {
+    if (is_safe_relative_path(path.view())) return true;
+    log_line(function, ": refused the path \"", path, "\"");
+    return false;
+}
+
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number) {
+    constexpr int32_t centre = 100000;
+    sprite->replace_frame(path, 0, direction, frame_number, centre, centre, centre, centre, int32_t(0xFF000000u));
+}
+
+StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }

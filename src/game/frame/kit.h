@@ -108,6 +108,8 @@ inline bool flag(const InstanceList& list, int k) { return (variables_of(newest(
 inline double num(FrameObject* o, int k) { return variables_of(o).values[k]; }
 inline const RuntimeString& str(FrameObject* o, int k) { return variables_of(o).strings[k]; }
 inline bool flag(FrameObject* o, int k) { return (variables_of(o).flags >> k) & 1; }
+// String variable k of o is the text.
+inline bool str_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
 
 // Writes go to the newest instance; with none they go nowhere, so the placeholder keeps reading
 // as zero and empty.
@@ -224,6 +226,8 @@ FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t laye
 FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
 // The same for the type whose instance list is given.
 FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
+// The same for the list's type; the new instance as a sprite (null when it is none).
+Active* create_sprite(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
 
 // --- For-each passes
 
@@ -247,6 +251,10 @@ double sind(double degrees);
 constexpr double degrees_per_radian = 57.29577951308232;
 // The event random generator: an int from 0 to n - 1 (n > 0).
 int32_t runtime_random(int32_t n);
+// Text sizes that may be drawn or measured: glyphs are drawn at twice the size, so a size far
+// beyond any screen would ask for images of gigabytes.
+constexpr int32_t max_text_size = 512;
+inline bool is_text_size(int32_t size) { return size >= 1 && size <= max_text_size; }
 
 // --- Script calls
 
@@ -379,6 +387,29 @@ extern const ButtonEventRow button_event_rows[];
 extern const int32_t button_event_row_count;
 void run_buttonpress_rows(Frames& frame);
 
+// --- The draw-order rows: events that move the instances passing their tests to the back or the
+// front of their layers, one routine (the rows: data/draw_order.txt)
+
+enum class DrawOrderTest : uint8_t { equal, not_equal, less, less_equal, greater, greater_equal, flag_set, flag_clear };
+struct DrawOrderTerm {
+    DrawOrderTest test;
+    uint8_t variable;  // a number variable, or a flag bit
+    double value;
+};
+// Where the row tests the level-view flag: not at all, before selecting, or once instances are left.
+enum class DrawOrderView : uint8_t { none, first, last };
+struct DrawOrderRow {
+    int16_t type_id;               // the instance list, or -1
+    Qualifier Frames::*qualifier;  // or the qualifier
+    bool to_front;
+    DrawOrderView view;
+    double view_value;
+    uint8_t term_count;
+    DrawOrderTerm terms[4];
+};
+extern const DrawOrderRow draw_order_rows[];
+void run_draw_order_row(Frames& frame, const DrawOrderRow& row);
+
 // --- Set-up and the object update
 
 void setup_layers(Frame& frame, int32_t count);
@@ -393,6 +424,24 @@ void update_store(FrameObject* o);
 void update_sprite(FrameObject* o);
 void update_extension(FrameObject* o);
 void update_surface(FrameObject* o);
+
+// --- What script functions take: instances held in numbers, paths, pictures, texts
+
+class StringParser;
+// The instance a fixed value names when it is one of the list's; null for anything else.
+FrameObject* held_instance(const InstanceList& list, double value);
+// Whether number variable k of o holds the instance (decodes to it).
+inline bool holds(FrameObject* o, int k, FrameObject* instance) {
+    return instance && object_from_fixed(num(o, k)) == instance;
+}
+// A path made of names that a script gave: true when it stays below the game's folder (see
+// is_safe_relative_path); otherwise logs "<function>: refused the path "<path>"".
+bool script_path_allowed(const char* function, const RuntimeString& path);
+// Frame f of direction d of animation 0 of the sprite's type from an image file, its hot spot and
+// action point at the image's centre, black as the colour key: how the scripts' pictures load.
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number);
+// The newest comma parser (null without one), which splits texts at ",".
+StringParser* comma_parser();
 
 // The wrapper's call of a script function's body on the frame.
 template <void (Frames::*Body)()>

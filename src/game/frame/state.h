@@ -45,6 +45,8 @@ void save_play_log();
 // The program's title. The game was also built as other editions with titles of their own; the
 // events that test for those never act in this one.
 inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
+// The current world's folder name (string 1 of Data_general).
+inline const RuntimeString& world_name() { return str(frames.instances_Data_general, 1); }
 // The menu cursor and selector (Intro_selector) shown or hidden.
 inline void show_selector(bool shown) {
     if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);

@@ -335,3 +335,38 @@ TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitTest, InstancesHeldByNumbersAreOfTheFrameAndOfTheirList) {
+    Active* blob = create_sprite(f.instances_Victoryblob, 5, 6, 1);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob, f.instances_Victoryblob.newest);
+    EXPECT_EQ(first_selected(f.instances_Victoryblob), blob);
+    EXPECT_EQ(held_instance(f.instances_Victoryblob, fixed_value(blob)), blob);
+    EXPECT_EQ(held_instance(f.instances_Prize, fixed_value(blob)), nullptr);
+    EXPECT_EQ(held_instance(f.instances_Victoryblob, 0), nullptr);
+    EXPECT_EQ(held_instance(f.instances_Victoryblob, 0x1p600), nullptr);
+    FrameObject* part = create_instance(int32_t(&f.instances_Prize - f.instance_lists), 0, 0, 1);
+    set_num(part, 0, fixed_value(blob));
+    EXPECT_TRUE(holds(part, 0, blob));
+    EXPECT_FALSE(holds(part, 1, blob));
+    EXPECT_FALSE(holds(part, 1, nullptr));  // 0 names nothing, and nothing is not held
+    set_str(part, 2, str_debug);
+    EXPECT_TRUE(str_is(part, 2, str_debug));
+    EXPECT_FALSE(str_is(part, 3, str_debug));
+}
+
+TEST(Kit, ScriptPathsStayBelowTheGameFolder) {
+    for (const char* path : {"./Data\\Sprites\\baba.png", "./Data\\Worlds\\\\Sprites\\x_1.png", "./Data/a b/c.ogg"})
+        EXPECT_TRUE(script_path_allowed("test", RuntimeString(path))) << path;
+    for (const char* path : {"./Data\\..\\x.png", "./Data\\Sprites\\../../x", "./Data\\a:b", "./Data\\x\ty"})
+        EXPECT_FALSE(script_path_allowed("test", RuntimeString(path))) << path;
+}
+
+TEST(Kit, TextSizesAreThoseOfAScreen) {
+    for (int32_t size : {1, 14, max_text_size}) EXPECT_TRUE(is_text_size(size)) << size;
+    for (int32_t size : {0, -14, max_text_size + 1, INT_MIN}) EXPECT_FALSE(is_text_size(size)) << size;
+}
+
+}  // namespace

@@ -75,6 +75,9 @@ protected:
 
     void SetUp() override {
         h.tick();
+        // No screen: the title's and the game's events would act on the actions the tests give.
+        f.group_title = f.group_ingame = f.group_editor = 0;
+        set_num(f.instances_Data_general, 2, -1);
         h.clear_records();
     }
 

@@ -14,6 +14,8 @@ protected:
     void SetUp() override {
         h.unrecorded.clear();
         h.tick();
+        // No screen: the title's and the game's events would act on the keys and clicks.
+        f.group_title = f.group_ingame = f.group_editor = 0;
         set_num(f.instances_Data_general, 14, 0);  // no prompt or menu holds the game
         h.clear_records();
     }
@@ -31,7 +33,8 @@ protected:
 };
 
 TEST_F(ModHooks, AlwaysSendsTheFramesAgeInMillisecondsEveryTick) {
-    set_num(f.instances_Data_general, 14, 3);  // the input hooks are quiet; this one is not
+    // The input hooks are quiet, this one is not (number 14 is a lock that counts down a tick).
+    set_num(f.instances_Data_general, 14, 30);
     std::vector<std::string> seen;
     for (int i = 0; i < 3; ++i) {
         h.press_key(SDLK_a);
@@ -91,7 +94,7 @@ TEST_F(ModHooks, AKeySendsInputOnceAndHoldEveryTickWithTheLastKeyPressed) {
 
 TEST_F(ModHooks, APromptOrMenuQuietensTheInputHooks) {
     for (int quiet : {14, 11}) {
-        set_num(f.instances_Data_general, quiet, 1);
+        set_num(f.instances_Data_general, quiet, 30);
         h.press_key(SDLK_a);
         h.press_mouse(1);
         tick();
