@@ -113,6 +113,7 @@ TEST_F(Tooltips, ActionElevenAsksOutsideTheMapViewAndHiddenButtonsLoseTheirHover
     h.tick();
     EXPECT_FALSE(requested()) << "not in the map view";
     set_str(f.instances_Data_editor, 2, RuntimeString("editormenu"));
+    set_num(f.instances_Data_controls_editor_2, 11, 1);  // held anew: the editor's reset clears it every tick
     h.tick();
     EXPECT_TRUE(requested());
 
