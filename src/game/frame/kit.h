@@ -136,6 +136,7 @@ inline void set_flag(FrameObject* o, int k, bool on) {
     if (on) o->variables->flags |= 1u << k;
     else o->variables->flags &= ~(1u << k);
 }
+inline void add_num(FrameObject* o, int k, double value) { set_num(o, k, num(o, k) + value); }
 inline void set_num(const InstanceList& list, int k, double value) { set_num(newest(list), k, value); }
 inline void add_num(const InstanceList& list, int k, double value) { set_num(list, k, num(list, k) + value); }
 inline void set_str(const InstanceList& list, int k, const RuntimeString& value) { set_str(newest(list), k, value); }
@@ -145,6 +146,8 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
+// The alpha byte of the instance's tint (255 opaque); the colour bytes stay.
+inline void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | (alpha << 24); }
 // An instance's position in frame coordinates: its layer's offset plus its own (for an Active,
 // not its action point).
 inline int32_t position_x(FrameObject* o) { return o->FrameObject::get_x(); }
@@ -208,6 +211,17 @@ bool select_just(const Qualifier& qualifier, FrameObject* instance);
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Shows (or hides) every selected instance of a list or qualifier.
+template <class Selection>
+void show_selected(Selection& selection, bool visible);
+// Gives every selected instance the direction, passed on to its animation.
+template <class Selection>
+void turn_selected(Selection& selection, int32_t direction);
+// Selects the instances for which keep(instance) holds and shows (hides) or turns them.
+template <class Selection, class Keep>
+void show_where(Selection& selection, bool visible, Keep keep);
+template <class Selection, class Keep>
+void turn_where(Selection& selection, int32_t direction, Keep keep);
 // Shows or hides every instance of the list (all of them selected afresh).
 void every_set_visible(InstanceList& list, bool visible);
 // Selects the instances of a list or qualifier for which keep(instance) holds and calls

@@ -12,8 +12,9 @@ namespace {
 
 int count_on_layer(Frames& f, int layer) {
     int n = 0;
-    for (InstanceList& list : f.instance_lists)
+    for (InstanceList& list : f.instance_lists) {
         for (size_t i = 1; i < list.slots.size(); ++i) n += list.slots[i].instance->layer == &f.layers[size_t(layer)];
+    }
     return n;
 }
 

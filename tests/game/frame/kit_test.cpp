@@ -297,6 +297,40 @@ TEST(EventKit, FixedValuesNameOnlyInstancesOfTheFrame) {
     EXPECT_EQ(held_instance(f.qualifier_1, stale), nullptr);
 }
 
+TEST_F(KitTest, SelectedInstancesAreShownHiddenAndTurnedTogether) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    show_where(f.instances_Victoryblob, false, [](FrameObject* o) { return o->get_x() >= 10; });
+    EXPECT_EQ(std::vector<bool>({is_shown(abc[0]), is_shown(abc[1]), is_shown(abc[2])}),
+              std::vector<bool>({true, false, false}));
+    turn_where(f.qualifier_3, 8, [](FrameObject* o) { return !is_shown(o); });
+    EXPECT_EQ(abc[0]->get_direction(), 0);
+    EXPECT_EQ(abc[2]->get_direction(), 8);
+    select_all(&f.instances_Victoryblob);
+    show_selected(f.instances_Victoryblob, true);
+    turn_selected(f.instances_Victoryblob, 3);
+    for (FrameObject* o : abc) {
+        EXPECT_TRUE(is_shown(o));
+        EXPECT_EQ(o->get_direction(), 3);
+    }
+}
+
+TEST_F(KitTest, FramePositionsAlphaAndNumbersOfOneInstance) {
+    FrameObject* o = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 30, 40, 1);
+    f.layers[1].origin_x = 100;  // a scrolled layer: the position is kept relative to it
+    EXPECT_EQ(position_x(o), 130);
+    EXPECT_EQ(position_y(o), 40);
+    f.layers[1].origin_x = 0;
+    o->colour = 0x80112233;
+    set_alpha(o, 135);
+    EXPECT_EQ(o->colour, 0x87112233u);
+    set_num(o, 4, 1.5);
+    add_num(o, 4, 2);
+    EXPECT_EQ(num(o, 4), 3.5);
+    add_num(placeholder_instance, 4, 2);
+    EXPECT_EQ(num(placeholder_instance, 4), 0);
+}
+
 TEST_F(KitTest, AnIniTypeWithoutAnInstanceReadsAsMissingAndIgnoresWrites) {
     InstanceList none;
     ini_load(none, RuntimeString("./nowhere.txt"));

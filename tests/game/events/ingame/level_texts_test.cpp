@@ -8,7 +8,7 @@
 
 namespace {
 
-class LevelIntroTest : public LevelTest {
+class LevelTextsTest : public LevelTest {
 protected:
     void on_hint_map(bool intro_seen) {
         set_str(f.instances_Data_general, 1, str_keki);
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(LevelIntroTest, TheHintMapDropsItsHintsOnceItsIntroWasSeen) {
+TEST_F(LevelTextsTest, TheHintMapDropsItsHintsOnceItsIntroWasSeen) {
     FrameObject* hint = make(f.instances_object001, 2, str_control_move);
     FrameObject* enter_hint = make(f.instances_object002, 2, str_control_enter);
     FrameObject* other = make(f.instances_object001, 2, RuntimeString("baba"));
@@ -62,7 +62,7 @@ TEST_F(LevelIntroTest, TheHintMapDropsItsHintsOnceItsIntroWasSeen) {
     EXPECT_FALSE(destroyed(all(f.instances_Letter).back()));
 }
 
-TEST_F(LevelIntroTest, ControlIconsAndSpecialsStayWhileThePauseMenuShows) {
+TEST_F(LevelTextsTest, ControlIconsAndSpecialsStayWhileThePauseMenuShows) {
     on_hint_map(true);
     FrameObject* icon = make(f.instances_ControlIcon, 0, empty_string);
     FrameObject* special = make(f.instances_specialobject, 0, empty_string);
@@ -74,7 +74,7 @@ TEST_F(LevelIntroTest, ControlIconsAndSpecialsStayWhileThePauseMenuShows) {
     EXPECT_FALSE(destroyed(special));
 }
 
-TEST_F(LevelIntroTest, IntroLettersAreCentredTwentyFourPixelsApart) {
+TEST_F(LevelTextsTest, IntroLettersAreCentredTwentyFourPixelsApart) {
     std::vector<FrameObject*> name = write_line("1,2,57,4,5", Loop::levelname, &Frames::levelintro_name);
     ASSERT_EQ(name.size(), 4u);  // no letter for 57; the others keep their places
     std::vector<int32_t> xs;
@@ -106,7 +106,7 @@ TEST_F(LevelIntroTest, IntroLettersAreCentredTwentyFourPixelsApart) {
     EXPECT_TRUE(write_line("1,2", Loop::levelname, &Frames::levelintro_name).empty());
 }
 
-TEST_F(LevelIntroTest, SubtitlesAreTranslatedOnlyInTheMainWorldOutsideEnglish) {
+TEST_F(LevelTextsTest, SubtitlesAreTranslatedOnlyInTheMainWorldOutsideEnglish) {
     struct Case {
         const char* world;
         const char* language;

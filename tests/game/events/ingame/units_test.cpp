@@ -18,6 +18,7 @@ protected:
         FrameObject* o = create_instance(h.frame().instances_level, x, y, 1);
         set_num(o, 0, 1);
         set_num(o, 10, 3);  // a motion kind that no placement event moves
+        set_num(o, 11, 4);  // a level state that the level icons' looks leave alone
         return o;
     }
 };
