@@ -168,8 +168,6 @@ void ini_set_string(const InstanceList& list, const RuntimeString& group, const 
 // A palette cell: the colour (R | G << 8 | B << 16) of pixel (x, y) of the newest Data_colours
 // instance's image; 0 outside the image or without the object.
 uint32_t palette_colour(int32_t x, int32_t y);
-// The opacity byte of an instance's tint (255 = opaque); the three colour bytes are kept.
-inline void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | alpha << 24; }
 
 // --- Selections: narrowed in place on the list's chain, visited newest first
 

@@ -45,8 +45,6 @@ bool select_current_level_icon() {
     return select_just(frames.instances_level, frame_instance(num(frames.instances_Data_vars, 0)));
 }
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
 TileMap* tile_map(const char* what) {
     TileMap* map = static_cast<TileMap*>(frames.instances_Tile_Map.newest);
     if (!map) log_line(what, ": there is no tile map");

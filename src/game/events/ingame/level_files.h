@@ -48,10 +48,6 @@ void cell_corner(double x, double y, int32_t& px, int32_t& py);
 // when it names none.
 bool select_current_level_icon();
 
-// The newest comma string parser, or null.
-class StringParser;
-StringParser* comma_parser();
-
 // The newest Tile_Map, or null (with a log line naming `what`).
 class TileMap;
 TileMap* tile_map(const char* what);
