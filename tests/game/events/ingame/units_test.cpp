@@ -66,7 +66,10 @@ TEST_F(UnitTest, TheLevelStartHooksRunOnceInOrder) {
         std::vector<std::string> calls = calls_besides_ticking(h);
         std::vector<std::string> expected = {"setunitmap()", "dynamictiling()", "startblock(boolean true)",
                                              "visionblock()"};
-        if (with_levels) expected.insert(expected.begin() + 2, "openlevels()");
+        if (with_levels) {
+            expected.insert(expected.begin() + 2, "openlevels()");
+            expected.push_back("mapcursor_levelstart()");  // the map cursor's own start, on maps
+        }
         EXPECT_EQ(calls, expected);
         // Raised to 2 for the music events of the tick, which clear it after them.
         EXPECT_EQ(num(f.instances_Data_general, 11), 0);
