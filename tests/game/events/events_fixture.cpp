@@ -34,7 +34,8 @@ void write_settings(const std::string& text) {
 std::vector<std::string> calls_besides_ticking(const FrameHarness& h) {
     std::vector<std::string> texts;
     for (const RecordedCall& c : h.calls)
-        if (c.name != "backparticles_update") texts.push_back(c.text());
+        if (c.name != "backparticles_update" && c.name != "effects" && c.name != "unitcoloureffect")
+            texts.push_back(c.text());
     return texts;
 }
 

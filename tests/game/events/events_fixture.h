@@ -18,8 +18,8 @@ std::string ini_on_disk(const std::string& path, const std::string& group, const
 std::string setting_on_disk(const std::string& group, const std::string& item);
 // Writes the settings file SettingsC.txt (INI text) before a start.
 void write_settings(const std::string& text);
-// The recorded calls as text, without the time signal that every tick of play sends to the
-// background particles ("backparticles_update").
+// The recorded calls as text, without the signals that every tick of play sends to the
+// background particles and the unit effects ("backparticles_update", "effects", "unitcoloureffect").
 std::vector<std::string> calls_besides_ticking(const FrameHarness& h);
 // Removes every file of the save folder and the cached contents of every INI file: the next start
 // is a first start.
