@@ -49,17 +49,17 @@ TEST_F(MenuGrid, ASelectPressRunsTheButtonPressLoopForTheButtonAtTheCursor) {
     set_num(f.instances_Data_controls, 8, 1);
     h.tick();
     EXPECT_EQ(object_from_fixed(num(f.instances_Data_general_4, 11)), play);
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 1) << "the loop ran once";
+    EXPECT_EQ(times_named("buttonclicked"), 1) << "the loop ran once";
     EXPECT_EQ(num(f.instances_Data_general, 14), 5);
     EXPECT_EQ(num(f.instances_Data_controls_editor, 2), 1);
 
     set_num(f.instances_Data_controls, 8, 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 1) << "not again within the press cooldown";
+    EXPECT_EQ(times_named("buttonclicked"), 1) << "not again within the press cooldown";
     h.tick(3);
     set_num(f.instances_Data_controls, 8, 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 2);
+    EXPECT_EQ(times_named("buttonclicked"), 2);
 }
 
 TEST_F(MenuGrid, APressNeedsAShownButtonThatTakesPresses) {
@@ -70,7 +70,7 @@ TEST_F(MenuGrid, APressNeedsAShownButtonThatTakesPresses) {
         set_num(f.instances_Data_controls, 8, 1);
         h.tick();
     }
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 0);
+    EXPECT_EQ(times_named("buttonclicked"), 0);
 }
 
 TEST_F(MenuGrid, BackPressesTheMenusBackButtonWhereverTheCursorIs) {

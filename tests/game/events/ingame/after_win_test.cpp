@@ -30,7 +30,8 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
          {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "show_title_objects"},
         {"test play", 0, 1, 0, nullptr, 0, true, false, {}, "loop_swapeditor"},
         {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
-        {"shared level", 0, 3, 0, nullptr, 0, true, false, {}, "loop_backtoplaylevels"},
+        {"shared level", 0, 3, 0, nullptr, 4, false, true,
+         {"clearunits()", "resetleveltree()", "changemenu(string playlevels)"}, "clear_level_objects"},
         {"mode 3", 3, 0, 0, nullptr, 0, true, false, {}, "loop_new"},
     };
     for (const Case& c : cases) {
@@ -58,7 +59,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(h.placeholder_calls(c.loop), 1);
         if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
-        if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+        if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 3) << "5, then the two countdowns of the title it returns to";
         h.clear_records();
         h.tick();
         EXPECT_EQ(h.placeholder_calls(c.loop), 0) << "once per transition";
