@@ -47,6 +47,13 @@ protected:
         text << "number " << fixed_value(o);
         return text.str();
     }
+    // The recorded calls but the "buttonclicked" that ends every pass.
+    std::vector<std::string> menu_calls() const {
+        std::vector<std::string> out;
+        for (const RecordedCall& c : h.calls)
+            if (c.name != "buttonclicked") out.push_back(c.text());
+        return out;
+    }
     bool handled() const { return num(f.instances_Data_editor_2, 7) == 1; }
     std::string save_path() const { return std::string(newest_ini(f.instances_Ini_save)->path.view()); }
     static bool ends_with(const std::string& text, const std::string& end) {
