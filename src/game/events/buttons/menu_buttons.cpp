@@ -57,3 +57,32 @@ void start_play_transition(double action) {
     play_event_sound(str_confirm);
     frames.run_loop<Loop::transition>(1);
 }
+
+void toggle_remove_mode() {
+    set_input_cooldown();
+    mark_press_handled();
+    lock_menu(5);
+    set_remove_mode(1 - remove_mode());
+    show_remove_mode();
+}
+
+void ask_to_erase_pack() {
+    const RuntimeString& pack = comma_field(selected_button(), 2);
+    set_str(frames.instances_Data_general, 1, pack);
+    set_str(frames.instances_Data_editor_3, 2, pack);
+    mark_press_handled();
+    call_script(str_submenu, str_playlevels_pack_deleteconfirm);
+    lock_menu(5);
+    set_menu_cursor(0, 1);
+}
+
+void open_slot_choice() {
+    set_remove_mode(0);
+    set_input_cooldown();
+    mark_press_handled();
+    lock_menu(5);
+    set_menu_cursor(0, 0);
+    show_remove_mode();
+    call_script(str_submenu, str_slots_playlevels);
+    select_next(string_from_number(num(frames.instances_Data_general_2, 22) + 1));
+}

@@ -36,3 +36,10 @@ void open_submenu(const RuntimeString& menu);
 // Play starts through the screen transition: its action code (number 19 of Data_general), the
 // running mark (number 18), the cooldown, number 19 of Data_general_3, "confirm", the loop.
 void start_play_transition(double action);
+// The remove mode switched by the lists' "remove" button.
+void toggle_remove_mode();
+// Remove mode on a world's button: the world (field 2 of its name) is the one to erase, and its
+// confirmation opens.
+void ask_to_erase_pack();
+// The slot choice over a menu, the cursor on the current slot's button (named from 1).
+void open_slot_choice();

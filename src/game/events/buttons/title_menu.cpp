@@ -104,14 +104,7 @@ void Frames::button_start_new_any_pack_1() {
 
 // Remove mode: ask whether to erase the world's progress.
 void Frames::button_start_new_any_pack_2() {
-    if (!is_world_button() || remove_mode() != 1 || menu_locked()) return;
-    const RuntimeString& world = comma_field(selected_button(), 2);
-    set_str(instances_Data_general, 1, world);
-    set_str(instances_Data_editor_3, 2, world);
-    mark_press_handled();
-    call_script(str_submenu, str_playlevels_pack_deleteconfirm);
-    lock_menu(5);
-    set_menu_cursor(0, 1);
+    if (is_world_button() && remove_mode() == 1 && !menu_locked()) ask_to_erase_pack();
 }
 
 void Frames::button_start_new_scroll_left() {
@@ -123,11 +116,7 @@ void Frames::button_start_new_scroll_right2() { button_start_new_scroll_left(); 
 
 void Frames::button_start_new_remove() {
     if (menu_locked()) return;
-    set_input_cooldown();
-    mark_press_handled();
-    lock_menu(5);
-    set_remove_mode(1 - remove_mode());
-    show_remove_mode();
+    toggle_remove_mode();
     play_event_sound(str_good);
 }
 
@@ -148,15 +137,7 @@ void Frames::button_start_new_slot_rename() {
 }
 
 void Frames::button_start_new_slot_change() {
-    if (menu_locked()) return;
-    set_remove_mode(0);
-    set_input_cooldown();
-    mark_press_handled();
-    lock_menu(5);
-    set_menu_cursor(0, 0);
-    show_remove_mode();
-    call_script(str_submenu, str_slots_playlevels);
-    select_next(string_from_number(num(instances_Data_general_2, 22) + 1));
+    if (!menu_locked()) open_slot_choice();
 }
 
 void Frames::button_m_levelpacks_return() {

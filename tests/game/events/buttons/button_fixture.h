@@ -3,11 +3,14 @@
 // presses made as the press-detection events make them (the pressed Editor_editorbutton held
 // as a fixed value, its name as the pressed button, the press not yet handled), each running
 // one pass of the loop "buttonpress".
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "../screens/screen_fixture.h"
 #include "game/events/events_fixture.h"
+#include "platform/folders.h"
 
 class ButtonTest : public ScreenTest {
 protected:
@@ -53,6 +56,16 @@ protected:
         for (const RecordedCall& c : h.calls)
             if (c.name != "buttonclicked") out.push_back(c.text());
         return out;
+    }
+    // A save file written anew (its cached contents dropped), and one as the game left it.
+    void write_save(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(save_folder_path());
+        std::ofstream(save_folder_path() + "/" + name, std::ios::binary) << text;
+        clear_ini_cache(get_save_folder() + RuntimeString("\\" + name));
+    }
+    std::string saved(const std::string& name) {
+        flush_pending_ini_files();
+        return read_file_text(save_folder_path() + "/" + name);
     }
     bool handled() const { return num(f.instances_Data_editor_2, 7) == 1; }
     std::string save_path() const { return std::string(newest_ini(f.instances_Ini_save)->path.view()); }

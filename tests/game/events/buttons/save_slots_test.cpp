@@ -19,16 +19,6 @@ protected:
         set_str(f.instances_Data_general, 1, str_keki);
         open_save_file(str_BS_ke_DOT_ki);
     }
-    // A save file written anew (its cached contents dropped).
-    void write_save(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(save_folder_path());
-        std::ofstream(save_folder_path() + "/" + name, std::ios::binary) << text;
-        clear_ini_cache(get_save_folder() + RuntimeString("\\" + name));
-    }
-    std::string saved(const std::string& name) {
-        flush_pending_ini_files();
-        return read_file_text(save_folder_path() + "/" + name);
-    }
 };
 
 TEST_F(SaveSlots, ASlotWithoutProgressAsksAboutTheIntro) {
