@@ -48,12 +48,19 @@ void leave_for_wait_screen() {
     call_script(str_changemenu, str_uploadlevel_wait);
 }
 
-// To a list of the world "levels": the single levels of the slot, or the editor's level list.
-void open_levels_list(const RuntimeString& menu) {
+// To a list of the world "levels": the single levels of the slot (with the slot's file), or the
+// editor's level list (with the general save file); neither runs in the editor group.
+void open_levels_list(uint8_t title_group, double mode, const RuntimeString& save_file, const RuntimeString& menu) {
+    Frames& f = frames;
+    mark_press_handled();
+    f.group_title = title_group;
+    f.group_editor = 0;
+    set_num(f.instances_Data_general, 2, mode);
     call_script(str_closemenu);
+    open_save_file(save_file);
     call_script(str_changemenu, menu);
-    set_str(frames.instances_Data_general, 1, str_levels);
-    set_str(frames.instances_Data_editor, 1, str_levels);
+    set_str(f.instances_Data_general, 1, str_levels);
+    set_str(f.instances_Data_editor, 1, str_levels);
     lock_menu(5);
     call_script(str_worldinit);
 }
@@ -208,33 +215,11 @@ void Frames::button_playlevels_get_play_get_play() {
 }
 
 void Frames::button_playlevels_get_play_get_levellist() {
-    if (menu_locked()) return;
-    mark_press_handled();
-    group_title = 1;
-    group_editor = 0;
-    set_num(instances_Data_general, 2, 4);
-    call_script(str_closemenu);
-    open_save_file(slot_save_file_name());
-    call_script(str_changemenu, str_playlevels_single);
-    set_str(instances_Data_general, 1, str_levels);
-    set_str(instances_Data_editor, 1, str_levels);
-    lock_menu(5);
-    call_script(str_worldinit);
+    if (!menu_locked()) open_levels_list(1, 4, slot_save_file_name(), str_playlevels_single);
 }
 
 void Frames::button_playlevels_get_play_editor_levellist() {
-    if (menu_locked()) return;
-    mark_press_handled();
-    group_title = 0;
-    group_editor = 0;
-    set_num(instances_Data_general, 2, 5);
-    call_script(str_closemenu);
-    open_save_file(str_BS_ke_DOT_ki);
-    call_script(str_changemenu, str_level);
-    set_str(instances_Data_general, 1, str_levels);
-    set_str(instances_Data_editor, 1, str_levels);
-    lock_menu(5);
-    call_script(str_worldinit);
+    if (!menu_locked()) open_levels_list(0, 5, str_BS_ke_DOT_ki, str_level);
 }
 
 void Frames::button_playlevels_get_play_return() {
