@@ -1,7 +1,9 @@
 #include "support/frame_harness.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -70,6 +72,9 @@ int record_call(lua_State* L) {
     if (!h) return 0;
     RecordedCall call{name, {}};
     for (int i = 1, n = lua_gettop(L); i <= n; ++i) call.args.push_back(describe(L, i));
+    std::string text = call.text();
+    for (const std::string& start : h->unrecorded)
+        if (text.compare(0, start.size(), start) == 0) return 0;
     h->calls.push_back(call);
     return 0;
 }
@@ -166,13 +171,16 @@ FrameHarness::FrameHarness() {
         if (active_harness) active_harness->placeholders.push_back(id);
     };
     input_focus_override = 1;
+    // As the platform start-up does: a game window without the system's focus (the settings'
+    // full-screen switch opens one) still hears the controller.
+    SDL_SetHint("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
     clipboard_stand_in = &clipboard;
     seed_random(1);
 
     current_frame = &frames;
     if (!global_values) reset_globals();
-    age_input();
-    age_input();
+    // Keys and buttons a test left held are not carried into the next one.
+    key_table.count = mouse_table.count = 0;
     pad_buttons = pad_pressed = 0;
     set_frame(0);
 }
@@ -204,9 +212,18 @@ FrameHarness::~FrameHarness() {
         lua_pushnil(L);
         lua_setglobal(L, global.c_str());
     }
-    age_input();
-    age_input();
+    // Keys and buttons a test left held are not carried into the next one.
+    key_table.count = mouse_table.count = 0;
     pad_buttons = pad_pressed = 0;
+    if (pad_) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
+        close_all_pads();
+        SDL_JoystickClose(pad_);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        JoyToKey::reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     active_harness = nullptr;
     unlock_lua();
 }
@@ -227,8 +244,14 @@ void FrameHarness::tick(int n) {
         for (auto [button, down] : mouse_) on_mouse_button_event(button, down);
         keys_.clear();
         mouse_.clear();
-        pad_pressed = pad_held_ & ~pad_buttons;
-        pad_buttons = pad_held_;
+        // The main loop's pad steps, without the event pump (the harness opened the pad itself).
+        if (pad_) {
+            SDL_JoystickUpdate();
+            SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+        }
+        uint32_t mask = pad_mask(1);
+        pad_pressed = mask & ~pad_buttons;
+        pad_buttons = mask;
         JoyToKey::update();
         if (frames.pending_frame != -1) set_frame(frames.pending_frame);
         frame_time = 1.0f / 60.0f;
@@ -247,14 +270,50 @@ void FrameHarness::move_mouse(int x, int y) {
     mouse_y = y;
 }
 void FrameHarness::wheel(int dy) { wheel_ += dy; }
-void FrameHarness::press_pad_button(int button) { pad_held_ |= 1u << (button + 3); }
-void FrameHarness::release_pad_button(int button) { pad_held_ &= ~(1u << (button + 3)); }
+void FrameHarness::connect_pad() {
+    if (pad_) return;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = Uint16(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Harness Pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    open_pad(index);
+    pad_ = SDL_JoystickOpen(index);  // a second reference, for setting the inputs
+    ASSERT_TRUE(pad_ && is_joystick_connected(1)) << SDL_GetError();
+    // A virtual axis starts in the middle of its range; triggers rest at one end.
+    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+}
+
+// Controller mask button n is game-controller button n - 1.
+void FrameHarness::press_pad_button(int button) {
+    connect_pad();
+    if (pad_) SDL_JoystickSetVirtualButton(pad_, button - 1, 1);
+}
+void FrameHarness::release_pad_button(int button) {
+    connect_pad();
+    if (pad_) SDL_JoystickSetVirtualButton(pad_, button - 1, 0);
+}
+void FrameHarness::move_pad_axis(int axis, int position) {
+    connect_pad();
+    if (pad_) SDL_JoystickSetVirtualAxis(pad_, axis, Sint16(std::clamp(position, -32768, 32767)));
+}
 void FrameHarness::set_focus(bool focused) { input_focus_override = focused ? 1 : 0; }
 
 std::vector<std::string> FrameHarness::call_names() const {
     std::vector<std::string> names;
     for (const RecordedCall& c : calls) names.push_back(c.name);
     return names;
+}
+
+int FrameHarness::call_count(const std::string& name) const {
+    int n = 0;
+    for (const RecordedCall& c : calls) n += c.name == name;
+    return n;
 }
 
 void FrameHarness::answer(const std::string& function, CannedResults results) {

@@ -14,6 +14,7 @@
 #include "game/frame/frames.h"
 
 class LevelRequest;
+struct _SDL_Joystick;
 
 // One argument as the recording script saw it: its Lua type and its value as text
 // ("integer 3", "number 2.5", "string menu", "boolean true", "nil", "table {integer 1, ...}").
@@ -40,7 +41,9 @@ public:
     // and start-of-frame events).
     void tick(int n = 1);
     // Input for the next tick: a press lasts one tick and the key or button stays held until
-    // released; pad buttons are numbered as the controller mask numbers them (1-23).
+    // released; pad buttons are numbered as the controller mask numbers them (1-23). The first
+    // pad input connects a virtual game controller, which stays connected for the harness's
+    // life; until then the game sees no pad.
     void press_key(int key);
     void release_key(int key);
     void press_mouse(int button);  // 1 left, 2 middle, 3 right
@@ -49,12 +52,21 @@ public:
     void wheel(int dy);
     void press_pad_button(int button);
     void release_pad_button(int button);
+    // A stick or trigger axis (0-5: left x, left y, right x, right y, left and right trigger) at
+    // a raw position from -32768 to 32767; the triggers rest at -32768.
+    void move_pad_axis(int axis, int position);
     void set_focus(bool focused);
 
     // --- The recording script
     std::vector<RecordedCall> calls;
     // Names of the recorded calls, in order.
     std::vector<std::string> call_names() const;
+    // How many recorded calls went to that function.
+    int call_count(const std::string& name) const;
+    // Calls answered but not recorded: those whose text begins with one of these. By default the
+    // mod hooks, which the frame sends every tick and on every click and key; a test of them takes
+    // them out.
+    std::vector<std::string> unrecorded{"do_mod_hook("};
     // Canned results per function name (every call returns them).
     void answer(const std::string& function, CannedResults results);
     // Defines a script global for real, from a chunk ("function(a) return a end").
@@ -86,7 +98,8 @@ public:
     static void seed_random(uint32_t seed);
 
 private:
-    uint32_t pad_held_ = 0;
+    void connect_pad();
+    _SDL_Joystick* pad_ = nullptr;
     std::vector<std::string> defined_;
     std::vector<std::pair<int, bool>> keys_, mouse_;
     int wheel_ = 0;

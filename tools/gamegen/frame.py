@@ -7,8 +7,8 @@ Out, under <out>/game/frame/:
   frames.h                  class Frames: lists by class, qualifiers, groups, loops, condition
                             state, for-each slots and the declaration of every event and body
   frame_setup.cpp           construction, set-up, the loop-name entries, the registrations
-  frame_dispatch.cpp        the dispatchers, straight-line from the event table, and the
-                            button-press rows
+  frame_dispatch.cpp        the dispatchers, straight-line from the event table, the
+                            button-press rows, and the draw-order rows with their events' bodies
   frame_placeholders.cpp    an empty body for every event, loop, pass and function not yet
                             written (it reports its call in test builds)
   frame_rows.cpp            the event table as data, for tests
@@ -287,6 +287,33 @@ def _dispatch_cpp(t, literals):
     return "".join(out), index
 
 
+DRAW_ORDER_TEST = {"=": "equal", "!=": "not_equal", "<": "less", "<=": "less_equal", ">": "greater",
+                   ">=": "greater_equal", "set": "flag_set", "clear": "flag_clear"}
+
+
+def _draw_order_cpp(t, events):
+    """The draw-order rows as data, and each row's event as one call of the routine with its row."""
+    for r in t.draw_order:
+        kind, state, _ = events.get(r.event, (None, None, None))
+        if kind != "event":
+            raise TableError(f"{r.line}: {r.event} is no event of the event table")
+        if state != "built":
+            raise TableError(f"{r.line}: {r.event} has a draw-order row, so its event row is built")
+    if not t.draw_order:
+        return ""
+    out = [f"\nconst DrawOrderRow draw_order_rows[{len(t.draw_order)}] = {{\n"]
+    for r in t.draw_order:
+        qualifier = f"&Frames::qualifier_{r.qualifier}" if r.qualifier >= 0 else "nullptr"
+        terms = ", ".join(f"{{DrawOrderTest::{DRAW_ORDER_TEST[test]}, {k}, {value!r}}}" for test, k, value in r.terms)
+        view = {"": "none", "first": "first", "last": "last"}[r.view]
+        out.append(f"    {{{r.type_id}, {qualifier}, {'true' if r.to_front else 'false'}, DrawOrderView::{view}, "
+                   f"{r.view_value!r}, {len(r.terms)}, {{{terms}}}}},  // {r.event}\n")
+    out.append("};\n\n")
+    out += [f"void Frames::{r.event}() {{ run_draw_order_row(*this, draw_order_rows[{i}]); }}\n"
+            for i, r in enumerate(t.draw_order)]
+    return "".join(out)
+
+
 def _placeholders_cpp(t, events):
     names = [n for n, (_, state, _) in events.items() if state == "placeholder"]
     names += [loop_body(n) for n, s in t.loops if s == "placeholder"]
@@ -331,6 +358,7 @@ def generate(data_dir, out_root):
     literals = _Literals(constants)
     out = Path(out_root) / OUTPUT_DIR
     dispatch, _ = _dispatch_cpp(t, literals)
+    dispatch += _draw_order_cpp(t, events)
     dispatch = dispatch.replace("\n\n", "\n\nnamespace {\n" + literals.definitions() + "}  // namespace\n\n", 1) \
         if literals.own else dispatch
     placeholders, placeholder_count = _placeholders_cpp(t, events)
@@ -341,4 +369,5 @@ def generate(data_dir, out_root):
     cpp.write_if_changed(out / "frame_rows.cpp", _rows_cpp(t))
     event_count = sum(1 for kind, _, _ in events.values() if kind in ("event", "button"))
     return {"instances": len(t.instances), "qualifiers": len(t.qualifiers), "loops": len(t.loops),
-            "functions": len(t.functions), "events": event_count, "placeholders": placeholder_count}
+            "functions": len(t.functions), "events": event_count, "draw-order rows": len(t.draw_order),
+            "placeholders": placeholder_count}

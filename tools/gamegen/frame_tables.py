@@ -1,8 +1,8 @@
 """Readers of the frame tables in src/game/frame/data (formats in each file's header).
 
 read_frame_tables(data_dir, constants, types) loads setup.txt, qualifiers.txt, update_order.txt,
-loops.txt, functions.txt, state.txt, passes.txt and events.txt, checks every stated count and
-every class name against the object types, and returns one FrameTables.
+loops.txt, functions.txt, state.txt, passes.txt, events.txt and draw_order.txt, checks every
+stated count and every class name against the object types, and returns one FrameTables.
 """
 
 import re
@@ -97,6 +97,7 @@ class FrameTables:
     loop_events: list    # Row per event of a loop body, in the body's order (dispatcher "loop", run unused)
     sections: list
     stated: dict = field(default_factory=dict)
+    draw_order: list = field(default_factory=list)  # DrawOrderRow per event of draw_order.txt
 
 
 def _lines(path):
@@ -472,6 +473,75 @@ def _read_loop_events(path, loops):
     return rows
 
 
+@dataclass
+class DrawOrderRow:
+    """One draw-order event: the instances of a list (type_id) or a qualifier, its tests, its move."""
+    event: str
+    to_front: bool
+    type_id: int        # -1 for a qualifier
+    qualifier: int      # -1 for a list
+    view: str           # "", "first" or "last": where the event tests the level-view flag
+    view_value: float
+    terms: list         # (test, variable, value): test "=" "!=" "<" "<=" ">" ">=" "set" "clear"
+    line: str
+
+
+NUMBER = r"(-?\d+(?:\.\d+)?)"
+DRAW_ORDER_TERM = re.compile(rf"(?:n(\d+) (=|!=|<|<=|>|>=) {NUMBER}|flag(\d+) (set|clear)|view = {NUMBER})$")
+DRAW_ORDER_TERMS = 4
+
+
+def _read_draw_order(path, classes, qualifier_count):
+    """Rows "<event> <back|front> <class | qualifier_n>: <test>, ..." (format in the file's header)."""
+    rows, counts, count_at = [], None, path
+    if not Path(path).exists():
+        return rows
+    for where, line in _lines(path):
+        if line.split()[0] == "count":
+            counts, count_at = _header_counts(line, where), where
+            continue
+        head, colon, tests = line.partition(":")
+        words = head.split()
+        if not colon or len(words) != 3 or words[1] not in ("back", "front"):
+            raise TableError(f"{where}: expected <event> <back|front> <class | qualifier_n>: <tests>")
+        _check_identifier(words[0], where)
+        type_id, qualifier = -1, -1
+        m = re.fullmatch(r"qualifier_(\d+)", words[2])
+        if m:
+            qualifier = int(m.group(1))
+            if qualifier >= qualifier_count:
+                raise TableError(f"{where}: there is no {words[2]}")
+        else:
+            type_id = classes.type_id(words[2], where)
+        view, view_value, terms = "", 0.0, []
+        tests = [t.strip() for t in tests.split(",")] if tests.strip() else []
+        for i, text in enumerate(tests):
+            t = DRAW_ORDER_TERM.match(text)
+            if not t:
+                raise TableError(f"{where}: cannot read the test {text!r}")
+            if t.group(6) is not None:
+                if i not in (0, len(tests) - 1) or view:
+                    raise TableError(f"{where}: the level-view test comes first or last, once")
+                view, view_value = ("first" if i == 0 else "last"), float(t.group(6))
+            elif t.group(1) is not None:
+                if int(t.group(1)) > 25:
+                    raise TableError(f"{where}: number variables run from 0 to 25")
+                terms.append((t.group(2), int(t.group(1)), float(t.group(3))))
+            else:
+                if int(t.group(4)) > 31:
+                    raise TableError(f"{where}: flag bits run from 0 to 31")
+                terms.append((t.group(5), int(t.group(4)), 0.0))
+        if len(terms) > DRAW_ORDER_TERMS:
+            raise TableError(f"{where}: at most {DRAW_ORDER_TERMS} tests of the instance")
+        rows.append(DrawOrderRow(words[0], words[1] == "front", type_id, qualifier, view, view_value, terms, where))
+    names = [r.event for r in rows]
+    if len(set(names)) != len(names):
+        raise TableError(f"{path}: an event has two rows")
+    if counts is None or counts.get("") != len(rows):
+        raise TableError(f"{count_at}: {len(rows)} rows, the file states {counts.get('') if counts else None}")
+    return rows
+
+
 def read_frame_tables(data_dir, types):
     data_dir = Path(data_dir)
     classes = _Classes(types)
@@ -484,5 +554,6 @@ def read_frame_tables(data_dir, types):
     passes = _read_passes(data_dir / "passes.txt")
     loop_events = _read_loop_events(data_dir / "loop_events.txt", loops)
     sections = _read_events(data_dir / "events.txt")
+    draw_order = _read_draw_order(data_dir / "draw_order.txt", classes, len(qualifiers))
     return FrameTables(frame, layers, instances, qualifiers, groups, never, loops, functions,
-                       onces, timers, members, passes, loop_events, sections)
+                       onces, timers, members, passes, loop_events, sections, draw_order=draw_order)

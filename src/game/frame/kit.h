@@ -365,6 +365,29 @@ extern const ButtonEventRow button_event_rows[];
 extern const int32_t button_event_row_count;
 void run_buttonpress_rows(Frames& frame);
 
+// --- The draw-order rows: events that move the instances passing their tests to the back or the
+// front of their layers, one routine (the rows: data/draw_order.txt)
+
+enum class DrawOrderTest : uint8_t { equal, not_equal, less, less_equal, greater, greater_equal, flag_set, flag_clear };
+struct DrawOrderTerm {
+    DrawOrderTest test;
+    uint8_t variable;  // a number variable, or a flag bit
+    double value;
+};
+// Where the row tests the level-view flag: not at all, before selecting, or once instances are left.
+enum class DrawOrderView : uint8_t { none, first, last };
+struct DrawOrderRow {
+    int16_t type_id;               // the instance list, or -1
+    Qualifier Frames::*qualifier;  // or the qualifier
+    bool to_front;
+    DrawOrderView view;
+    double view_value;
+    uint8_t term_count;
+    DrawOrderTerm terms[4];
+};
+extern const DrawOrderRow draw_order_rows[];
+void run_draw_order_row(Frames& frame, const DrawOrderRow& row);
+
 // --- Set-up and the object update
 
 void setup_layers(Frame& frame, int32_t count);

@@ -14,10 +14,19 @@ bool filter(InstanceList& list, Keep keep) {
     return s[0].next != 0;
 }
 
+// The chain that select_all and then filter leave, made in one pass: the kept slots from the
+// most recently added down.
 template <class Keep>
 bool select_where(InstanceList& list, Keep keep) {
-    select_all(&list);
-    return filter(list, keep);
+    SelectionSlot* s = list.slots.data();
+    int32_t* link = &s[0].next;
+    for (int32_t i = int32_t(list.slots.size()) - 1; i > 0; --i)
+        if (keep(s[i].instance)) {
+            *link = i;
+            link = &s[i].next;
+        }
+    *link = 0;
+    return s[0].next != 0;
 }
 
 template <class Keep>

@@ -3,6 +3,7 @@
 // menu and editor event tests. Each reads the newest instance of its data object.
 #include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
+#include "objects/data_objects.h"
 #include "objects/ini.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
@@ -15,6 +16,15 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The developer setting "debug" of the group "settings" in the settings file (0 when missing).
+inline int32_t debug_setting() { return ini_value(frames.instances_Ini_settings, str_settings, str_debug); }
+// Cell (column, row) of the controls array (the object "Array"): column 0 keyboard key codes and
+// column 1 gamepad control ids as numbers, columns 2 and 3 gamepad control names of the editor and
+// of the object lists. Empty without the array.
+inline const RuntimeString& control_cell(int32_t column, int32_t row) {
+    FrameObject* array = frames.instances_Array.newest;
+    return array ? static_cast<ArrayObject*>(array)->get(column, row, -1) : empty_string;
+}
 // The save record of the current world (group: string 1 of Data_general) in Ini_save: a level's
 // or a path's state by its key, 0 when missing.
 inline INI* save_record() { return static_cast<INI*>(frames.instances_Ini_save.newest); }

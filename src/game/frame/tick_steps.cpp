@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "game/constants/string_constants.h"
-#include "game/frame/frames.h"
+#include "game/frame/state.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
@@ -38,11 +38,6 @@ void depth_band_to_back(InstanceList& list, double low, double high, bool flag_2
             return depth >= low && depth < high && num(o, 14) < 21 && flag(o, 22) == flag_22;
         }))
         for_selected(list, [](FrameObject* o, int32_t) { move_to_back(o); });
-}
-
-int32_t debug_setting(Frames& f) {
-    INI* settings = static_cast<INI*>(f.instances_Ini_settings.newest);
-    return settings ? settings->get_value(str_settings, str_debug, 0) : 0;
 }
 
 ListObject* debug_list(Frames& f) { return static_cast<ListObject*>(f.instances_Debug_list.newest); }
@@ -93,10 +88,10 @@ void Frames::tail_view_levels_near() {
 }
 
 void Frames::tail_debug_toggle_tab() {
-    if (debug_setting(*this) == 1 && is_key_pressed(SDLK_TAB) && group_editor == 0) toggle_debug_flag(*this);
+    if (debug_setting() == 1 && is_key_pressed(SDLK_TAB) && group_editor == 0) toggle_debug_flag(*this);
 }
 void Frames::tail_debug_toggle_backslash() {
-    if (debug_setting(*this) == 1 && is_key_pressed(SDLK_BACKSLASH) && group_editor != 0) toggle_debug_flag(*this);
+    if (debug_setting() == 1 && is_key_pressed(SDLK_BACKSLASH) && group_editor != 0) toggle_debug_flag(*this);
 }
 void Frames::tail_debug_list_show() {
     ListObject* list = debug_list(*this);
@@ -119,7 +114,7 @@ void Frames::tail_debug_clear() {
     for_selected(instances_Debug_symbol, [](FrameObject* o, int32_t) { o->destroy(); });
 }
 void Frames::tail_debug_save() {
-    if (debug_setting(*this) != 1 || !is_key_down(SDLK_LCTRL) || !is_key_down(SDLK_LSHIFT) || !is_key_pressed(SDLK_s))
+    if (debug_setting() != 1 || !is_key_down(SDLK_LCTRL) || !is_key_down(SDLK_LSHIFT) || !is_key_pressed(SDLK_s))
         return;
     if (group_editor != 0 && num(instances_Data_editor_4, 22) != 1) return;
     if (ListObject* list = debug_list(*this)) list->save_file(str_DOT_SLASH_log_output_DOT_txt);

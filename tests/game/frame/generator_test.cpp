@@ -69,6 +69,10 @@ TEST_F(FrameGenerator, RefusesCountsThatDisagreeWithTheRows) {
         {"events.txt", "section hoisted count 2", "section hoisted count 3", "section tick hoisted 0: 2 calls, the header states 3"},
         {"update_order.txt", "store: Steamworks\n", "", "lists neither walked nor listed as never"},
         {"qualifiers.txt", "Title_pressanykey\n", "Title_pressanykey, Nobody\n", "qualifiers.txt:"},
+        {"draw_order.txt", "count 425", "count 424", "draw_order.txt:17: 425 rows, the file states 424"},
+        {"draw_order.txt", "flag16 set", "flag16 on", "cannot read the test 'flag16 on'"},
+        {"events.txt", "event petal_stack_ring_0 built", "event petal_stack_ring_0 placeholder",
+         "petal_stack_ring_0 has a draw-order row, so its event row is built"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
