@@ -64,9 +64,10 @@ public:
     // How many recorded calls went to that function.
     int call_count(const std::string& name) const;
     // Calls answered but not recorded: those whose text begins with one of these. By default the
-    // mod hooks, which the frame sends every tick and on every click and key; a test of them takes
+    // mod hooks that the frame sends every tick and on every click and key; a test of them takes
     // them out.
-    std::vector<std::string> unrecorded{"do_mod_hook("};
+    std::vector<std::string> unrecorded{"do_mod_hook(string always,", "do_mod_hook(string mouse_click,",
+                                        "do_mod_hook(string keyboard_input,", "do_mod_hook(string keyboard_hold,"};
     // Canned results per function name (every call returns them).
     void answer(const std::string& function, CannedResults results);
     // Defines a script global for real, from a chunk ("function(a) return a end").

@@ -3,9 +3,10 @@
 // cost of the dispatch itself plus whatever bodies exist.
 //
 // The three states a player spends time in: the title (as the first update leaves it), a level
-// in play, and the level editor over that level. The level is built the way the level loops leave
-// one: 200 units of 20 sprite-slot objects on a 20 x 10 grid of tiles, with the edge units
-// around it, each with its state, tile and depth values.
+// in play, and the level editor over that level. The loops that load a level are still empty
+// bodies, so the level is built here the way they leave one: 200 units of 20 sprite-slot objects
+// on a 20 x 10 grid of tiles, with the edge units around it and 20 decorations, each with its
+// state, tile, block and depth values.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +41,11 @@ void make_level(Frames& f) {
         for (int32_t row : {-1, level_height}) make_unit("edge", column, row);
     for (int32_t row = 0; row < level_height; ++row)
         for (int32_t column : {-1, level_width}) make_unit("edge", column, row);
+    for (int32_t i = 0; i < 20; ++i) {
+        FrameObject* decor = create_instance_by_name(object_name_Level_decor, 188 + i * tile, -160, 0);
+        set_num(decor, 12, i % 2);      // block
+        set_num(decor, 13, i % 5 - 2);  // depth
+    }
     set_num(f.instances_Data_general, 10, level_width);
     set_num(f.instances_Data_general, 12, level_height);
 }

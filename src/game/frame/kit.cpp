@@ -1,5 +1,6 @@
 #include "game/frame/kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
+#include "platform/outside_name.h"
 #include "runtime/fixed_value.h"
 
 int32_t named_loop_depth;
@@ -153,9 +155,27 @@ void select_only(InstanceList& list, FrameObject* instance) {
     list.slots[size_t(instance->slot)].next = 0;
 }
 
+bool select_just(InstanceList& list, FrameObject* instance) {
+    select_none(list);
+    if (instance && instance->type_id >= 0 && instance->type_id < instance_list_count &&
+        &frames.instance_lists[instance->type_id] == &list)
+        select_only(list, instance);
+    return any_selected(list);
+}
+
+bool select_just(const Qualifier& qualifier, FrameObject* instance) {
+    bool any = false;
+    for (InstanceList** l = qualifier.lists; l && *l; ++l) any |= select_just(**l, instance);
+    return any;
+}
+
 void every_set_visible(InstanceList& list, bool visible) {
     select_all(&list);
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
+void newest_set_visible(InstanceList& list, bool visible) {
+    if (list.newest) list.newest->set_visible(visible);
 }
 
 void destroy_all(InstanceList& list) {
@@ -190,6 +210,10 @@ FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32
 
 FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
     return create_instance(int32_t(&list - frames.instance_lists), x, y, layer);
+}
+
+Active* create_sprite(const InstanceList& list, int32_t x, int32_t y, int32_t layer) {
+    return sprite_of(create_instance(list, x, y, layer));
 }
 
 // --- Numbers
@@ -233,6 +257,21 @@ Active* sprite_of(FrameObject* instance) {
     return static_cast<Active*>(instance);
 }
 
+// --- Files
+
+bool inside_name(std::string_view name, const char* what) {
+    for (size_t start = 0; start < name.size();) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (end > start && !is_safe_outside_name(name.substr(start, end - start))) {
+            log_line("Refused ", what, " \"", name, "\": a file name may not leave its folder");
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 // --- Sounds
 
 void play_event_sound(const RuntimeString& name) {
@@ -244,6 +283,15 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random) {
     int32_t variant = event_random ? runtime_random(n) + 1 : random_int(1, n);
     std::string name = stem + std::to_string(variant);
     play_event_sound(RuntimeString(std::string_view(name)));
+}
+
+void fade_channel_down(uint32_t channel, double step) {
+    set_channel_volume(game_channels, channel, get_channel_volume(game_channels, channel) - step);
+}
+
+void fade_channel_up(uint32_t channel, double step) {
+    double music = num(frames.instances_Data_general_3, 4);
+    set_channel_volume(game_channels, channel, std::min(music, get_channel_volume(game_channels, channel) + step));
 }
 
 // --- Palette colours
@@ -293,3 +341,23 @@ void update_sprite(FrameObject* o) { static_cast<Active*>(o)->update(); }
 void update_extension(FrameObject* o) { static_cast<KekiObject*>(o)->update(); }
 // The thumbnail surface keeps no state from one tick to the next.
 void update_surface(FrameObject*) {}
+
+// --- What script functions take
+
+FrameObject* held_instance(const InstanceList& list, double value) {
+    FrameObject* o = frame_instance(value);
+    return o && &frames.instance_lists[o->type_id] == &list ? o : nullptr;
+}
+
+bool script_path_allowed(const char* function, const RuntimeString& path) {
+    if (is_safe_relative_path(path.view())) return true;
+    log_line(function, ": refused the path \"", path, "\"");
+    return false;
+}
+
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number) {
+    constexpr int32_t centre = 100000;
+    sprite->replace_frame(path, 0, direction, frame_number, centre, centre, centre, centre, int32_t(0xFF000000u));
+}
+
+StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }

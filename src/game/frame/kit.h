@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <tuple>
 
 #include "objects/random.h"
@@ -93,6 +94,17 @@ inline bool timer_condition(float& timer, double period) {
     return true;
 }
 
+// A count of things made in one update, held to a limit: true while `made` is below the limit
+// (the caller counts what it makes); the count starts again in every update.
+struct UpdateBudget {
+    int32_t made;
+    int32_t update;  // the update counted in, + 1
+};
+inline bool within_budget(UpdateBudget& budget, int32_t limit, int32_t update_count) {
+    if (budget.update != update_count + 1) budget = {0, update_count + 1};
+    return budget.made < limit;
+}
+
 // --- Single objects: the newest instance of a list, else the placeholder instance
 
 inline FrameObject* newest(const InstanceList& list) { return list.newest ? list.newest : placeholder_instance; }
@@ -108,6 +120,8 @@ inline bool flag(const InstanceList& list, int k) { return (variables_of(newest(
 inline double num(FrameObject* o, int k) { return variables_of(o).values[k]; }
 inline const RuntimeString& str(FrameObject* o, int k) { return variables_of(o).strings[k]; }
 inline bool flag(FrameObject* o, int k) { return (variables_of(o).flags >> k) & 1; }
+// String variable k of o is the text.
+inline bool str_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
 
 // Writes go to the newest instance; with none they go nowhere, so the placeholder keeps reading
 // as zero and empty.
@@ -122,6 +136,7 @@ inline void set_flag(FrameObject* o, int k, bool on) {
     if (on) o->variables->flags |= 1u << k;
     else o->variables->flags &= ~(1u << k);
 }
+inline void add_num(FrameObject* o, int k, double value) { set_num(o, k, num(o, k) + value); }
 inline void set_num(const InstanceList& list, int k, double value) { set_num(newest(list), k, value); }
 inline void add_num(const InstanceList& list, int k, double value) { set_num(list, k, num(list, k) + value); }
 inline void set_str(const InstanceList& list, int k, const RuntimeString& value) { set_str(newest(list), k, value); }
@@ -131,6 +146,8 @@ inline void set_flag(const InstanceList& list, int k, bool on) { set_flag(newest
 inline bool is_shown(const FrameObject* o) {
     return (o->flags & (object_visible | object_layer_visible)) == (object_visible | object_layer_visible);
 }
+// The alpha byte of the instance's tint (255 opaque); the colour bytes stay.
+inline void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | (alpha << 24); }
 // An instance's position in frame coordinates: its layer's offset plus its own (for an Active,
 // not its action point).
 inline int32_t position_x(FrameObject* o) { return o->FrameObject::get_x(); }
@@ -182,11 +199,27 @@ FrameObject* paired_selected(const InstanceList& list, int32_t k);
 FrameObject* paired_newest(const InstanceList& list, int32_t k);
 // Makes the instance the only selected one of its list (what creating an instance does).
 void select_only(InstanceList& list, FrameObject* instance);
+// What selecting every instance of the list (or qualifier) and keeping the one a fixed value
+// names leaves, without walking the instances: that instance alone when it is one of them, else
+// nothing selected (false).
+bool select_just(InstanceList& list, FrameObject* instance);
+bool select_just(const Qualifier& qualifier, FrameObject* instance);
 // An event with condition blocks joined by "or": each block starts with nothing selected in the
 // lists and selects what it needs; the lists are left with the union of what the blocks that held
 // selected. True when any block held.
 template <class... Block>
 bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks);
+// Shows (or hides) every selected instance of a list or qualifier.
+template <class Selection>
+void show_selected(Selection& selection, bool visible);
+// Gives every selected instance the direction, passed on to its animation.
+template <class Selection>
+void turn_selected(Selection& selection, int32_t direction);
+// Selects the instances for which keep(instance) holds and shows (hides) or turns them.
+template <class Selection, class Keep>
+void show_where(Selection& selection, bool visible, Keep keep);
+template <class Selection, class Keep>
+void turn_where(Selection& selection, int32_t direction, Keep keep);
 // Shows or hides every instance of the list (all of them selected afresh).
 void every_set_visible(InstanceList& list, bool visible);
 // Selects the instances of a list or qualifier for which keep(instance) holds and calls
@@ -195,6 +228,8 @@ template <class Group, class Keep, class Act>
 bool each_where(Group& group, Keep keep, Act act);
 template <class Group, class Act>
 bool each_instance(Group& group, Act act);
+// Shows or hides the newest instance of the list; nothing when it has none.
+void newest_set_visible(InstanceList& list, bool visible);
 // Every instance of the list destroyed (deferred); the instances for which keep(instance) holds
 // destroyed, true when any was.
 void destroy_all(InstanceList& list);
@@ -210,6 +245,8 @@ FrameObject* create_instance(int32_t type_id, int32_t x, int32_t y, int32_t laye
 FrameObject* create_instance_by_name(const RuntimeString& name, int32_t x, int32_t y, int32_t layer);
 // The same for the type whose instance list is given.
 FrameObject* create_instance(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
+// The same for the list's type; the new instance as a sprite (null when it is none).
+Active* create_sprite(const InstanceList& list, int32_t x, int32_t y, int32_t layer);
 
 // --- For-each passes
 
@@ -233,6 +270,10 @@ double sind(double degrees);
 constexpr double degrees_per_radian = 57.29577951308232;
 // The event random generator: an int from 0 to n - 1 (n > 0).
 int32_t runtime_random(int32_t n);
+// Text sizes that may be drawn or measured: glyphs are drawn at twice the size, so a size far
+// beyond any screen would ask for images of gigabytes.
+constexpr int32_t max_text_size = 512;
+inline bool is_text_size(int32_t size) { return size >= 1 && size <= max_text_size; }
 
 // --- Script calls
 
@@ -294,6 +335,10 @@ void play_event_sound(const RuntimeString& name);
 // The stem followed by a variant from 1 to n: drawn from random_int, or from the event random
 // generator when `event_random` is set.
 void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
+// Fades of a numbered channel (0 to 31): its volume lowered by step (not below 0), or raised by
+// step but not above the music volume (number 4 of Data_general_3).
+void fade_channel_down(uint32_t channel, double step);
+void fade_channel_up(uint32_t channel, double step);
 
 // --- Palette colours
 
@@ -307,6 +352,13 @@ inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x,
 // A named interface colour: the script function "getuicolour" names its palette cell (results
 // 1 and 2; anything but numbers reads 0).
 uint32_t ui_colour(const RuntimeString& name);
+
+// --- Files
+
+// A name from outside (level data, a script argument) that a path joins below one of the game's
+// folders: true when it is empty or each of its backslash- or '/'-separated parts is a safe outside
+// name, so that the path stays inside that folder; otherwise a log line naming `what` and false.
+bool inside_name(std::string_view name, const char* what);
 
 // --- Tests: what the dispatchers call (only in test builds)
 
@@ -402,6 +454,24 @@ void update_store(FrameObject* o);
 void update_sprite(FrameObject* o);
 void update_extension(FrameObject* o);
 void update_surface(FrameObject* o);
+
+// --- What script functions take: instances held in numbers, paths, pictures, texts
+
+class StringParser;
+// The instance a fixed value names when it is one of the list's; null for anything else.
+FrameObject* held_instance(const InstanceList& list, double value);
+// Whether number variable k of o holds the instance (decodes to it).
+inline bool holds(FrameObject* o, int k, FrameObject* instance) {
+    return instance && object_from_fixed(num(o, k)) == instance;
+}
+// A path made of names that a script gave: true when it stays below the game's folder (see
+// is_safe_relative_path); otherwise logs "<function>: refused the path "<path>"".
+bool script_path_allowed(const char* function, const RuntimeString& path);
+// Frame f of direction d of animation 0 of the sprite's type from an image file, its hot spot and
+// action point at the image's centre, black as the colour key: how the scripts' pictures load.
+void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number);
+// The newest comma parser (null without one), which splits texts at ",".
+StringParser* comma_parser();
 
 // The wrapper's call of a script function's body on the frame.
 template <void (Frames::*Body)()>

@@ -126,6 +126,26 @@ bool any_block(std::initializer_list<InstanceList*> lists, Block... blocks) {
     return any;
 }
 
+template <class Selection>
+void show_selected(Selection& selection, bool visible) {
+    for_selected(selection, [visible](FrameObject* o, int32_t) { o->set_visible(visible); });
+}
+
+template <class Selection>
+void turn_selected(Selection& selection, int32_t direction) {
+    for_selected(selection, [direction](FrameObject* o, int32_t) { o->set_direction(direction, true); });
+}
+
+template <class Selection, class Keep>
+void show_where(Selection& selection, bool visible, Keep keep) {
+    if (select_where(selection, keep)) show_selected(selection, visible);
+}
+
+template <class Selection, class Keep>
+void turn_where(Selection& selection, int32_t direction, Keep keep) {
+    if (select_where(selection, keep)) turn_selected(selection, direction);
+}
+
 template <class Keep>
 bool destroy_where(InstanceList& list, Keep keep) {
     if (!select_where(list, keep)) return false;

@@ -16,6 +16,11 @@ inline bool button_is(const RuntimeString& name) { return string_equals(&selecte
 inline bool edition_is(const RuntimeString& word) { return string_equals(&str(frames.instances_Data_general, 5), &word); }
 // The level view (number 16 of Data_sprite is 1).
 inline bool in_level_view() { return num(frames.instances_Data_sprite, 16) == 1; }
+// The screen cell size in pixels: the tile size (number 9 of Data_general) times the zoom (number
+// 2 of Data_sprite).
+inline double cell_size() { return num(frames.instances_Data_general, 9) * num(frames.instances_Data_sprite, 2); }
+// The resample flag passed to every angle and scale change (number 20 of Data_general_3).
+inline bool resample_flag() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
 // The developer setting "debug" of the group "settings" in the settings file (0 when missing).
 inline int32_t debug_setting() { return ini_value(frames.instances_Ini_settings, str_settings, str_debug); }
 // Cell (column, row) of the controls array (the object "Array"): column 0 keyboard key codes and
@@ -35,9 +40,18 @@ inline int32_t world_save_value(const RuntimeString& key) {
 inline void set_world_save_value(const RuntimeString& key, int32_t value) {
     if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
 }
+// The resample switch that events pass to every scale and angle change (number 20 of
+// Data_general_3, truncated).
+inline bool resample_switch() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
+// Writes the lines of Logging_new to "./Logs\" + the log name (string 0 of Data_log) + ".txt",
+// making the folder when it is missing. A log that cannot be written is reported once per run and
+// the game goes on.
+void save_play_log();
 // The program's title. The game was also built as other editions with titles of their own; the
 // events that test for those never act in this one.
 inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
+// The current world's folder name (string 1 of Data_general).
+inline const RuntimeString& world_name() { return str(frames.instances_Data_general, 1); }
 // The menu cursor and selector (Intro_selector) shown or hidden.
 inline void show_selector(bool shown) {
     if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);

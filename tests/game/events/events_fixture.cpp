@@ -31,6 +31,14 @@ void write_settings(const std::string& text) {
     std::ofstream(save_folder_path() + "/SettingsC.txt", std::ios::binary) << text;
 }
 
+std::vector<std::string> calls_besides_ticking(const FrameHarness& h) {
+    std::vector<std::string> texts;
+    for (const RecordedCall& c : h.calls)
+        if (c.name != "backparticles_update" && c.name != "effects" && c.name != "unitcoloureffect")
+            texts.push_back(c.text());
+    return texts;
+}
+
 void forget_saved_state() {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(save_folder_path(), ignored))

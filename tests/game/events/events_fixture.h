@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "objects/ini.h"
 #include "support/frame_harness.h"
@@ -17,6 +18,10 @@ std::string ini_on_disk(const std::string& path, const std::string& group, const
 std::string setting_on_disk(const std::string& group, const std::string& item);
 // Writes the settings file SettingsC.txt (INI text) before a start.
 void write_settings(const std::string& text);
+// The recorded calls as text, without the time signals that the ticks of play send on their own:
+// to the background particles ("backparticles_update"), the units' effects ("effects", every
+// unpaused tick) and their colour cycle ("unitcoloureffect", every tenth).
+std::vector<std::string> calls_besides_ticking(const FrameHarness& h);
 // Removes every file of the save folder and the cached contents of every INI file: the next start
 // is a first start.
 void forget_saved_state();

@@ -12,8 +12,9 @@ namespace {
 
 int count_on_layer(Frames& f, int layer) {
     int n = 0;
-    for (InstanceList& list : f.instance_lists)
+    for (InstanceList& list : f.instance_lists) {
         for (size_t i = 1; i < list.slots.size(); ++i) n += list.slots[i].instance->layer == &f.layers[size_t(layer)];
+    }
     return n;
 }
 
@@ -38,6 +39,7 @@ struct SetUpValues {
     uint32_t background;
     int32_t corner_x, corner_y;
     uint8_t ingame, erase_debug, erase_release, title, editor;
+    int total, types, on_layer[3];  // instances (the start's events make more: grid lines, ...)
 };
 SetUpValues at_set_up;
 
@@ -46,7 +48,12 @@ void keep_set_up_values(int32_t row) {
     if (row != 0) return;  // the start dispatcher's first call
     Frames& f = frames;
     at_set_up = {f.background_colour, f.instances_Game_topleft.newest->get_x(), f.instances_Game_topleft.newest->get_y(),
-                 f.group_ingame, f.group_erase_debug, f.group_erase_release, f.group_title, f.group_editor};
+                 f.group_ingame, f.group_erase_debug, f.group_erase_release, f.group_title, f.group_editor,
+                 0, 0, {count_on_layer(f, 0), count_on_layer(f, 1), count_on_layer(f, 2)}};
+    for (InstanceList& list : f.instance_lists) {
+        at_set_up.total += list.instance_count();
+        at_set_up.types += list.instance_count() > 0;
+    }
 }
 
 TEST(FrameSetUp, BuildsTheFrameValuesLayersAndInitialInstances) {
@@ -61,16 +68,11 @@ TEST(FrameSetUp, BuildsTheFrameValuesLayersAndInitialInstances) {
     EXPECT_EQ(f.custom_frame_rate, 50);
     ASSERT_EQ(f.layers.size(), 3u);
 
-    int total = 0, types = 0;
-    for (InstanceList& list : f.instance_lists) {
-        total += list.instance_count();
-        types += list.instance_count() > 0;
-    }
-    EXPECT_EQ(total, 127);
-    EXPECT_EQ(types, 92);
-    EXPECT_EQ(count_on_layer(f, 0), 22);
-    EXPECT_EQ(count_on_layer(f, 1), 95);
-    EXPECT_EQ(count_on_layer(f, 2), 10);
+    EXPECT_EQ(at_set_up.total, 127);
+    EXPECT_EQ(at_set_up.types, 92);
+    EXPECT_EQ(at_set_up.on_layer[0], 22);
+    EXPECT_EQ(at_set_up.on_layer[1], 95);
+    EXPECT_EQ(at_set_up.on_layer[2], 10);
 
     // Creation order decides the newest instance of a type.
     EXPECT_EQ(f.instances_Title_background.instance_count(), 16);

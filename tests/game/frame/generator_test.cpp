@@ -65,7 +65,7 @@ TEST_F(FrameGenerator, RefusesCountsThatDisagreeWithTheRows) {
         {"qualifiers.txt", "qualifier_14 5:", "qualifier_14 6:", "qualifiers.txt:21: qualifier_14 has 5 lists"},
         {"setup.txt", "2 Logging_new -468 16\n", "", "setup.txt:9: 126 instances of 91 types"},
         {"loops.txt", "count 196", "count 195", "loops.txt:8: 196 loops, the file states 195"},
-        {"functions.txt", "MF_cursorvisible placeholder\n", "", "functions.txt:5: 206 functions with 201 bodies"},
+        {"functions.txt", "MF_specialcreate = MF_create\n", "", "functions.txt:5: 206 functions with 202 bodies"},
         {"events.txt", "section hoisted count 2", "section hoisted count 3", "section tick hoisted 0: 2 calls, the header states 3"},
         {"update_order.txt", "store: Steamworks\n", "", "lists neither walked nor listed as never"},
         {"qualifiers.txt", "Title_pressanykey\n", "Title_pressanykey, Nobody\n", "qualifiers.txt:"},

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
@@ -126,6 +127,7 @@ TEST(Kit, ATimerActsEveryPeriodAndKeepsTheRest) {
 }
 
 TEST_F(KitTest, ScriptCallsHandTheirArgumentsOverTyped) {
+    h.calls.clear();  // those of the first update
     const RuntimeString probe("kit_probe");
     call_script(probe, 3, 2.5, -7.0, true, nullptr, str_settings,
                 script_table(1, script_table(str_m, false), 0.5));
@@ -192,6 +194,39 @@ TEST_F(KitTest, ForEachVisitsTheSnapshotNewestFirstAndReleasesIt) {
     bool ran = false;
     for_each_selected(f.instances_Prize, slot, [&] { ran = true; });
     EXPECT_FALSE(ran);
+}
+
+TEST_F(KitTest, AnInstanceNamedByANumberIsSelectedAloneOrNotAtAll) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    select_all(&f.instances_Prize);
+    EXPECT_TRUE(select_just(f.qualifier_3, abc[1]));  // the effect objects hold Victoryblob
+    std::vector<FrameObject*> seen;
+    for_selected(f.qualifier_3, [&](FrameObject* o, int32_t) { seen.push_back(o); });
+    EXPECT_EQ(seen, std::vector<FrameObject*>{abc[1]});
+    EXPECT_FALSE(select_just(f.instances_Prize, abc[1]));  // another type's instance
+    EXPECT_FALSE(select_just(f.instances_Victoryblob, nullptr));
+    EXPECT_FALSE(any_selected(f.instances_Victoryblob));
+}
+
+TEST_F(KitTest, OutsideNamesStayInsideTheirFolder) {
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {{"", true},           {"level.ld", true},       {"Worlds\\keki\\", true},
+                          {"a/b\\c", true},      {"..", false},            {"Worlds\\..\\..\\x", false},
+                          {"../x", false},      {"C:\\x", false},          {"a\\.\\b", false}};
+    for (const Case& c : cases) EXPECT_EQ(inside_name(c.name, "test name"), c.inside) << c.name;
+}
+
+TEST_F(KitTest, ABudgetCountsPerUpdate) {
+    UpdateBudget budget{};
+    EXPECT_TRUE(within_budget(budget, 2, 10));
+    budget.made = 2;
+    EXPECT_FALSE(within_budget(budget, 2, 10));
+    EXPECT_TRUE(within_budget(budget, 2, 11));
+    EXPECT_EQ(budget.made, 0);
 }
 
 TEST_F(KitTest, EachWhereActsOnWhatItSelects) {
@@ -262,6 +297,40 @@ TEST(EventKit, FixedValuesNameOnlyInstancesOfTheFrame) {
     EXPECT_EQ(held_instance(f.qualifier_1, stale), nullptr);
 }
 
+TEST_F(KitTest, SelectedInstancesAreShownHiddenAndTurnedTogether) {
+    int32_t type = int32_t(&f.instances_Victoryblob - f.instance_lists);
+    std::vector<FrameObject*> abc = three(f.instances_Victoryblob, type);
+    show_where(f.instances_Victoryblob, false, [](FrameObject* o) { return o->get_x() >= 10; });
+    EXPECT_EQ(std::vector<bool>({is_shown(abc[0]), is_shown(abc[1]), is_shown(abc[2])}),
+              std::vector<bool>({true, false, false}));
+    turn_where(f.qualifier_3, 8, [](FrameObject* o) { return !is_shown(o); });
+    EXPECT_EQ(abc[0]->get_direction(), 0);
+    EXPECT_EQ(abc[2]->get_direction(), 8);
+    select_all(&f.instances_Victoryblob);
+    show_selected(f.instances_Victoryblob, true);
+    turn_selected(f.instances_Victoryblob, 3);
+    for (FrameObject* o : abc) {
+        EXPECT_TRUE(is_shown(o));
+        EXPECT_EQ(o->get_direction(), 3);
+    }
+}
+
+TEST_F(KitTest, FramePositionsAlphaAndNumbersOfOneInstance) {
+    FrameObject* o = create_instance(int32_t(&f.instances_Victoryblob - f.instance_lists), 30, 40, 1);
+    f.layers[1].origin_x = 100;  // a scrolled layer: the position is kept relative to it
+    EXPECT_EQ(position_x(o), 130);
+    EXPECT_EQ(position_y(o), 40);
+    f.layers[1].origin_x = 0;
+    o->colour = 0x80112233;
+    set_alpha(o, 135);
+    EXPECT_EQ(o->colour, 0x87112233u);
+    set_num(o, 4, 1.5);
+    add_num(o, 4, 2);
+    EXPECT_EQ(num(o, 4), 3.5);
+    add_num(placeholder_instance, 4, 2);
+    EXPECT_EQ(num(placeholder_instance, 4), 0);
+}
+
 TEST_F(KitTest, AnIniTypeWithoutAnInstanceReadsAsMissingAndIgnoresWrites) {
     InstanceList none;
     ini_load(none, RuntimeString("./nowhere.txt"));
@@ -298,6 +367,75 @@ TEST_F(KitTest, CreatingByListSelectsOnlyTheNewInstanceAndEveryInstanceCanBeHidd
 TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
     EXPECT_EQ(palette_colour(-1, 0), 0u);
     EXPECT_EQ(palette_colour(100000, 100000), 0u);
+}
+
+TEST_F(KitTest, OnlyTheNewestInstanceIsShownOrHiddenAndAMissingOneIsNoError) {
+    FrameObject* older = create_instance(f.instances_level, 0, 0, 1);
+    FrameObject* newer = create_instance(f.instances_level, 0, 0, 1);
+    newest_set_visible(f.instances_level, false);
+    EXPECT_TRUE(older->flags & object_visible);
+    EXPECT_FALSE(newer->flags & object_visible);
+    ASSERT_FALSE(exists(f.instances_Victoryblob));
+    newest_set_visible(f.instances_Victoryblob, false);
+    EXPECT_TRUE(placeholder_instance->flags & object_visible) << "the placeholder stays as it is";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitTest, InstancesHeldByNumbersAreOfTheFrameAndOfTheirList) {
+    Active* blob = create_sprite(f.instances_Victoryblob, 5, 6, 1);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob, f.instances_Victoryblob.newest);
+    EXPECT_EQ(first_selected(f.instances_Victoryblob), blob);
+    EXPECT_EQ(held_instance(f.instances_Victoryblob, fixed_value(blob)), blob);
+    EXPECT_EQ(held_instance(f.instances_Prize, fixed_value(blob)), nullptr);
+    EXPECT_EQ(held_instance(f.instances_Victoryblob, 0), nullptr);
+    EXPECT_EQ(held_instance(f.instances_Victoryblob, 0x1p600), nullptr);
+    FrameObject* part = create_instance(int32_t(&f.instances_Prize - f.instance_lists), 0, 0, 1);
+    set_num(part, 0, fixed_value(blob));
+    EXPECT_TRUE(holds(part, 0, blob));
+    EXPECT_FALSE(holds(part, 1, blob));
+    EXPECT_FALSE(holds(part, 1, nullptr));  // 0 names nothing, and nothing is not held
+    set_str(part, 2, str_debug);
+    EXPECT_TRUE(str_is(part, 2, str_debug));
+    EXPECT_FALSE(str_is(part, 3, str_debug));
+}
+
+TEST(Kit, ScriptPathsStayBelowTheGameFolder) {
+    for (const char* path : {"./Data\\Sprites\\baba.png", "./Data\\Worlds\\\\Sprites\\x_1.png", "./Data/a b/c.ogg"})
+        EXPECT_TRUE(script_path_allowed("test", RuntimeString(path))) << path;
+    for (const char* path : {"./Data\\..\\x.png", "./Data\\Sprites\\../../x", "./Data\\a:b", "./Data\\x\ty"})
+        EXPECT_FALSE(script_path_allowed("test", RuntimeString(path))) << path;
+}
+
+TEST(Kit, TextSizesAreThoseOfAScreen) {
+    for (int32_t size : {1, 14, max_text_size}) EXPECT_TRUE(is_text_size(size)) << size;
+    for (int32_t size : {0, -14, max_text_size + 1, INT_MIN}) EXPECT_FALSE(is_text_size(size)) << size;
+}
+
+TEST_F(KitTest, OpacitySetsTheColoursTopByte) {
+    FrameObject* newer = create_instance(f.instances_Victoryblob, 0, 0, 1);
+    newer->set_colour(0x123456);
+    set_alpha(newer, 7);
+    EXPECT_EQ(newer->colour, 0x07123456u);
+}
+
+TEST_F(KitTest, ChannelFadesStayWithinZeroAndTheMusicVolume) {
+    set_num(f.instances_Data_general_3, 4, 50);
+    struct Case {
+        double before, step;
+        bool up;
+        double after;
+    };
+    for (const Case& c : {Case{10, 3, true, 13}, Case{49, 3, true, 50}, Case{70, 1, true, 50}, Case{2, 3, false, 0},
+                          Case{40, 6, false, 34}}) {
+        set_channel_volume(game_channels, 5, c.before);
+        if (c.up) fade_channel_up(5, c.step);
+        else fade_channel_down(5, c.step);
+        EXPECT_EQ(get_channel_volume(game_channels, 5), c.after) << c.before << " " << c.step << " " << c.up;
+    }
 }
 
 }  // namespace

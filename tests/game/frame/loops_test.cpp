@@ -108,9 +108,10 @@ TEST_F(LoopTest, EveryLoopCanBeStartedByName) {
         std::string name = loop_table_entries[i].name;
         h.placeholders.clear();
         h.run_script("MF_loop('" + name + "', 1)");
-        int calls = h.placeholder_calls("loop_" + name);
-        if (calls == -1) continue;  // a body of its own (buttonpress runs its rows)
-        EXPECT_EQ(calls, 1) << name;
+        // One pass ran: a written body leaves the index at the count unless it stopped itself.
+        const LoopState& state = h.frame().loops[i];
+        EXPECT_TRUE(state.running == 0 || state.index == 1) << name;
+        if (int calls = h.placeholder_calls("loop_" + name); calls != -1) EXPECT_EQ(calls, 1) << name;
     }
 }
 

@@ -15,8 +15,6 @@ void tint_all(InstanceList& list, uint32_t colour) {
     each_instance(list, [&](FrameObject* o) { o->set_colour(colour); });
 }
 
-void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | alpha << 24; }
-
 // Frame 0 of direction 0 of animation 0 of the sprite's type, from "./" + path, its hot spot and
 // action point at the top-left corner.
 void replace_first_frame(Active* sprite, std::string_view path) {

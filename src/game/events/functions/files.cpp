@@ -228,14 +228,10 @@ void Frames::MF_log() {
     log->add_line(line);
 }
 
-// MF_savelog(): writes the event log to "./Logs\" + log name + ".txt", logging on or not. The
-// folder is made when missing; when it cannot be, or the log name is no plain file name, that
-// is logged once and the game goes on.
-void Frames::MF_savelog() {
-    if (!group_ingame) return;
-    ListObject* log = list_object(instances_Logging_new);
+void save_play_log() {
+    ListObject* log = list_object(frames.instances_Logging_new);
     if (!log) return;
-    RuntimeString name = str(instances_Data_log, 0);
+    RuntimeString name = str(frames.instances_Data_log, 0);
     string_append(name, str_DOT_txt.view());
     bool written = false;
     if (is_safe_outside_name(name.view()) && create_directories("./Logs")) {
@@ -247,4 +243,9 @@ void Frames::MF_savelog() {
         logs_folder_reported = true;
         log_line("Could not write the play log \"", name, "\" in ./Logs");
     }
+}
+
+// MF_savelog(): writes the event log to "./Logs\" + log name + ".txt", logging on or not.
+void Frames::MF_savelog() {
+    if (group_ingame) save_play_log();
 }

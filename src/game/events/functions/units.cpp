@@ -2,16 +2,13 @@
 // of their variables in bulk. Units cross as fixed values; flag 15 marks a removed unit, which the
 // unit lookups skip.
 #include "game/constants/string_constants.h"
-#include "game/frame/frames.h"
+#include "game/frame/state.h"
 #include "objects/tile_map.h"
 
 namespace {
 
 constexpr int removed_mark = 15;
 
-// The screen cell size: tile size (number 9 of Data_general) times the zoom (number 2 of
-// Data_sprite).
-double cell_size() { return num(frames.instances_Data_general, 9) * num(frames.instances_Data_sprite, 2); }
 FrameObject* grid_origin() { return newest(frames.instances_Game_topleft); }
 
 // One removal step over a qualifier: the unmarked instance that argument 1 names is marked and

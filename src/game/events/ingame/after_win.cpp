@@ -25,10 +25,6 @@ void end_transition() {
     set_num(general(), 20, 0);
 }
 
-void show_newest(InstanceList& list, bool visible) {
-    if (list.newest) list.newest->set_visible(visible);
-}
-
 // The way back to the title screen's menus: no level, the border covers hidden, in-game off.
 void leave_play(double mode) {
     Frames& f = frames;
@@ -55,7 +51,7 @@ void to_credits(double ending, const RuntimeString& file) {
     f.group_ingame = 0;
     for (int k : {17, 18, 19}) set_num(f.instances_Data_general_2, k, 0);
     set_num(f.instances_Data_general_2, 23, 1);
-    show_newest(f.instances_Intro_selector, false);
+    newest_set_visible(f.instances_Intro_selector, false);
 }
 
 // Back from a play of the editor's or a shared level: no level name hold, no pending level code.
@@ -102,7 +98,7 @@ void Frames::after_win_editor_upload() {
     set_num(instances_Data_editor_2, 2, 0);
     run_loop<Loop::swapeditor>(1);
     call_script(str_submenu, str_upload_do_ask);
-    show_newest(instances_Pausemenu_background, true);
+    newest_set_visible(instances_Pausemenu_background, true);
     set_num(instances_Data_editor, 14, 1);
     clear_play_context();
 }
@@ -112,7 +108,7 @@ void Frames::after_win_play_levels() {
     set_num(instances_Data_editor, 7, 5);
     end_transition();
     run_loop<Loop::backtoplaylevels>(1);
-    show_newest(instances_Intro_selector, true);
+    newest_set_visible(instances_Intro_selector, true);
     clear_play_context();
 }
 

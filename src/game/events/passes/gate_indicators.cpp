@@ -14,8 +14,6 @@
 
 namespace {
 
-bool holds(FrameObject* o, int k, FrameObject* gate) { return object_from_fixed(num(o, k)) == gate; }
-
 // The gate's set, each part narrowed to its members: the badges that also pass `badge_test`.
 // False (and nothing to do for the step) when one part has none.
 template <class BadgeTest>

@@ -16,8 +16,6 @@ void set_edition(const RuntimeString& title, const RuntimeString& word) {
     if (title_is(title)) set_str(frames.instances_Data_general, 5, word);
 }
 
-void set_alpha(FrameObject* o, uint32_t alpha) { o->colour = (o->colour & 0x00FFFFFFu) | alpha << 24; }
-
 void make_transparent(InstanceList& list) {
     select_all(&list);
     for_selected(list, [](FrameObject* o, int32_t) { set_alpha(o, 0); });

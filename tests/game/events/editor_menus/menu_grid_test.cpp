@@ -2,7 +2,10 @@
 // a press runs "buttonpress" for it, the direction controls (as the input bindings record them)
 // move the cursor through the grid and step sliders, a turned page slides into place, and the
 // selector sits at the cursor's button.
+#include <SDL.h>
+
 #include "../screens/screen_fixture.h"
+#include "objects/data_objects.h"
 
 namespace {
 
@@ -26,15 +29,23 @@ protected:
         set_str(o, 0, RuntimeString(name));
         return o;
     }
-    // A tick with a direction held: x and y as the bindings record them (-1, 0, 1). The bindings
-    // also record a held control late in the tick, which keeps the dispatcher's tail from
-    // cutting the repeat short; one the per-tick clearing leaves alone stands in for it here.
+    // A tick with a direction held: x and y as the bindings record them (-1, 0, 1), for the events
+    // before the per-tick clear; and a bound direction key held, which the bindings record again
+    // late in the tick and which keeps the dispatcher's tail from cutting the repeat short.
     void hold(double x, double y) {
         set_num(f.instances_Data_controls, 18, x);
         set_num(f.instances_Data_controls, 19, y);
-        set_num(f.instances_Data_controls_editor_2, 4, x != 0 || y != 0 ? 1 : 0);
+        const int keys[4] = {SDLK_RIGHT, SDLK_UP, SDLK_LEFT, SDLK_DOWN};  // keyboard rows 0-3
+        const bool want[4] = {x > 0, y < 0, x < 0, y > 0};
+        auto* controls = static_cast<ArrayObject*>(f.instances_Array.newest);
+        for (int row = 0; row < 4; ++row) {
+            controls->set(RuntimeString(std::to_string(keys[row])), 0, row, 0);
+            if (want[row] != held_[row]) want[row] ? h.press_key(keys[row]) : h.release_key(keys[row]);
+            held_[row] = want[row];
+        }
         h.tick();
     }
+    bool held_[4] = {};
     double column() { return num(f.instances_Data_editor_2, 1); }
     double row() { return num(f.instances_Data_editor_2, 2); }
 };
@@ -152,7 +163,7 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     EXPECT_EQ(position_y(play), 40);
     EXPECT_EQ(snapped, 15);
     EXPECT_EQ(xs[14], 101) << "placed with 1.33 in the snapping tick";
-    EXPECT_EQ(h.placeholder_calls("loop_fixpos"), 1);
+    EXPECT_EQ(h.placeholder_calls("fixpos_menu_buttons"), 1);  // the snapping tick runs loop "fixpos" once
 }
 
 TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {

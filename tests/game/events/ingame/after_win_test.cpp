@@ -11,6 +11,15 @@ namespace {
 using AfterWinTest = RunningLevelTest;
 
 TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
+    // The level start ("new") of an empty level of the world, to its mod hook.
+    const std::vector<std::string> level_start = {
+        "setseedingtype(integer 0)", "updateroomsize(integer 24, integer 35, integer 20)",
+        "updatescreen(integer 7, integer 0)", "levelborder()", "getpath(integer 0)", "loadpathgate()",
+        "createcobjectlist()", "setfixedrandom(string lake)", "overrideundoseeding()", "loadlevelcompletion()",
+        "updatecolours()", "createobjectpalette()", "code()", "mapcursor_load()", "undostate(boolean false)",
+        "startblock()", "animate()", "clear()", "undostate(boolean true)", "code()", "cursorcheck()",
+        "do_mod_hook(string level_start)"};
     struct Case {
         const char* what;
         double mode, context, ending;
@@ -21,7 +30,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         const char* loop;  // a loop the event starts (or, for a loop with a body, a placeholder event it runs)
     };
     const Case cases[] = {
-        {"next level", 0, 0, 0, nullptr, 0, true, false, {}, "loop_new"},
+        {"next level", 0, 0, 0, nullptr, 0, true, false, level_start, "new_clear_units"},
         {"credits", 0, 0, 1, "credits.txt", 2, false, false,
          {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
         {"credits after completion", 0, 0, 2, "credits_done.txt", 2, false, false,
@@ -32,7 +41,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
         {"shared level", 0, 3, 0, nullptr, 4, false, true,
          {"clearunits()", "resetleveltree()", "changemenu(string playlevels)"}, "clear_level_objects"},
-        {"mode 3", 3, 0, 0, nullptr, 0, true, false, {}, "loop_new"},
+        {"mode 3", 3, 0, 0, nullptr, 0, true, false, level_start, "new_clear_units"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,9 +63,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode_after);
         EXPECT_EQ(bool(f.group_ingame), c.ingame_after);
         EXPECT_EQ(bool(f.group_title), c.title_after);
-        std::vector<std::string> calls;
-        for (const RecordedCall& call : h.calls) calls.push_back(call.text());
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(calls_besides_ticking(h), c.calls);
         EXPECT_EQ(h.placeholder_calls(c.loop), 1);
         if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
         if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 3) << "5, then the two countdowns of the title it returns to";

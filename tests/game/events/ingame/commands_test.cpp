@@ -19,8 +19,7 @@ protected:
     }
     void set_control(int k, double value) { set_num(h.frame().instances_Data_controls, k, value); }
     std::vector<std::string> calls() {
-        std::vector<std::string> out;
-        for (const RecordedCall& c : h.calls) out.push_back(c.text());
+        std::vector<std::string> out = calls_besides_ticking(h);
         h.clear_records();
         return out;
     }

@@ -18,6 +18,7 @@ protected:
         FrameObject* o = create_instance(h.frame().instances_level, x, y, 1);
         set_num(o, 0, 1);
         set_num(o, 10, 3);  // a motion kind that no placement event moves
+        set_num(o, 11, 4);  // a level state that the level icons' looks leave alone
         return o;
     }
 };
@@ -62,11 +63,13 @@ TEST_F(UnitTest, TheLevelStartHooksRunOnceInOrder) {
         set_num(f.instances_Data_general, 11, 1);
         h.clear_records();
         h.tick(2);
-        std::vector<std::string> calls;
-        for (const RecordedCall& c : h.calls) calls.push_back(c.text());
+        std::vector<std::string> calls = calls_besides_ticking(h);
         std::vector<std::string> expected = {"setunitmap()", "dynamictiling()", "startblock(boolean true)",
                                              "visionblock()"};
-        if (with_levels) expected.insert(expected.begin() + 2, "openlevels()");
+        if (with_levels) {
+            expected.insert(expected.begin() + 2, "openlevels()");
+            expected.push_back("mapcursor_levelstart()");  // the map cursor's own start, on maps
+        }
         EXPECT_EQ(calls, expected);
         // Raised to 2 for the music events of the tick, which clear it after them.
         EXPECT_EQ(num(f.instances_Data_general, 11), 0);

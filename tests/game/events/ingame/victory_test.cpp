@@ -14,6 +14,7 @@ namespace {
 using VictoryTest = RunningLevelTest;
 
 TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     Frames& f = h.frame();
     struct Case {
         double mode;
@@ -24,7 +25,6 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.mode << " " << c.continued);
         set_num(f.instances_Data_general, 2, c.mode);
-        set_num(f.instances_Data_controls, 8, c.continued ? 1 : 0);
         set_num(f.instances_Data_general, 14, 0);  // no input cooldown
         set_num(f.instances_Data_general, 20, 1);  // as the script's win function starts it
         h.clear_records();
@@ -35,14 +35,16 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
         };
         int ticks = 0;
         while (transitions() == 0 && ticks < 200) {
-            // A press lasts its tick (the control flags are cleared in every tick): pressed again.
-            set_num(f.instances_Data_controls, 8, c.continued ? 1 : 0);
+            // The continue control, pressed in the tick it may act in (a press before that would
+            // go to the map cursor, which takes the input for a while); a press lasts its tick.
+            set_num(f.instances_Data_controls, 8, c.continued && num(f.instances_Data_general, 20) >= 9 ? 1 : 0);
             h.tick();
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks_to_transition);
-        ASSERT_EQ(int(h.calls.size()) - 1, c.hooks);
-        if (c.hooks) EXPECT_EQ(h.calls[0].text(), "do_mod_hook(string level_win_after)");
+        std::vector<std::string> calls = calls_besides_ticking(h);
+        ASSERT_EQ(int(calls.size()) - 1, c.hooks);  // the hook, then the transition's "dotransition"
+        if (c.hooks) EXPECT_EQ(calls[0], "do_mod_hook(string level_win_after)");
         EXPECT_EQ(num(f.instances_Data_general, 20), 0);
         EXPECT_EQ(num(f.instances_Data_general, 19), 1);
         EXPECT_EQ(num(f.instances_Data_general, 18), 1);

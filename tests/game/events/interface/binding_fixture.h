@@ -1,7 +1,6 @@
 #pragma once
-// Shared by the binding tests: the cells of the controls array, a stand-in for the per-tick clear
-// of the play values (an event of the menu screens), and a probe of an object's number variables
-// as they stood when the dispatcher reached a row.
+// Shared by the binding tests: the cells of the controls array and a probe of an object's number
+// variables as they stood when the dispatcher reached a row.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,27 +12,23 @@
 #include "objects/data_objects.h"
 #include "support/frame_harness.h"
 
-// Runs an action each time the dispatcher is about to call the named row; a stand-in for the row's
-// own work runs after the other hooks of the row.
+// Runs an action each time the dispatcher is about to call the named row.
 class RowHook {
 public:
-    RowHook(const char* row, std::function<void()> action, bool stand_in = false)
-        : action_(std::move(action)), stand_in_(stand_in) {
+    RowHook(const char* row, std::function<void()> action) : action_(std::move(action)) {
         for (int32_t i = 0; i < frame_event_row_count; ++i)
             if (std::string(frame_event_rows[i].name) == row) row_ = i;
         EXPECT_GE(row_, 0) << row;
         hooks().push_back(this);
         frame_row_hook = [](int32_t r) {
             current_harness()->rows.push_back(r);
-            for (bool stand_in : {false, true})
-                for (RowHook* hook : hooks())
-                    if (hook->row_ == r && hook->stand_in_ == stand_in) hook->action_();
+            for (RowHook* hook : hooks())
+                if (hook->row_ == r) hook->action_();
         };
     }
     ~RowHook() { std::erase(hooks(), this); }
     RowHook(const RowHook&) = delete;
     RowHook& operator=(const RowHook&) = delete;
-    bool built() const { return row_ >= 0 && frame_event_rows[row_].built; }
 
 private:
     static std::vector<RowHook*>& hooks() {
@@ -41,7 +36,6 @@ private:
         return all;
     }
     std::function<void()> action_;
-    bool stand_in_;
     int32_t row_ = -1;
 };
 
@@ -65,14 +59,6 @@ protected:
     FrameHarness h;
     Frames& f = h.frame();
 
-    // The clear of the play values belongs to the menu screens' events: while its row has no body
-    // yet, the test makes the clear there.
-    RowHook clear{"control_flags_reset",
-                  [this] {
-                      if (!clear.built()) clear_play_values();
-                  },
-                  true};
-
     void SetUp() override {
         h.tick();
         // No screen: the title's and the game's events would act on the actions the tests give.
@@ -86,11 +72,6 @@ protected:
     }
     void clear_column(int column) {
         for (int row = 0; row < 26; ++row) cell(column, row, "");
-    }
-    // What the per-tick clear does before the bindings of play write again.
-    void clear_play_values() {
-        for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20}) set_num(f.instances_Data_controls, k, 0);
-        set_num(f.instances_Data_controls_editor_3, 14, 0);
     }
     void tick(int n = 1) { h.tick(n); }
     // The variables of `ks` that are not 0, as "k" (value 1) or "k=value".

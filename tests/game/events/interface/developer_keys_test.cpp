@@ -33,6 +33,13 @@ protected:
     }
     ListObject* debug_list() { return static_cast<ListObject*>(f.instances_Debug_list.newest); }
     double restore_counter() { return num(f.instances_Data_general_3, 21); }
+    // The game mode with its screen's group already on, so that no mode switch loads a level.
+    void mode(double m) {
+        set_num(f.instances_Data_general, 2, m);
+        f.group_title = m == 4;
+        f.group_ingame = m == 0;
+        f.group_editor = m == 5;
+    }
 };
 
 TEST_F(DeveloperKeys, TheDebugEntryNeedsTheDeveloperSwitch) {
@@ -98,13 +105,13 @@ TEST_F(DeveloperKeys, ControlIResetsTheEditedLevelTo17By10) {
     const RuntimeString submenu("editorsettings");
     const Case cases[] = {{0, &str_editor, false}, {5, &submenu, false}, {5, &str_editor, true}};
     for (const Case& c : cases) {
-        set_num(f.instances_Data_general, 2, c.mode);
+        mode(c.mode);
         set_str(f.instances_Data_editor, 2, *c.menu);
         keys({SDLK_LCTRL, SDLK_i});
         tick();
         keys({SDLK_LCTRL, SDLK_i}, false);
-        EXPECT_EQ(h.placeholder_calls("loop_clearedges"), c.resets ? 1 : 0);
-        EXPECT_EQ(h.placeholder_calls("loop_roomsize"), c.resets ? 1 : 0);
+        EXPECT_EQ(h.placeholder_calls("clear_map_edges"), c.resets ? 1 : 0);  // the event of loop "clearedges"
+        EXPECT_EQ(h.call_count("updateroomsize"), c.resets ? 1 : 0);         // loop "roomsize" tells the scripts
         tick();
     }
     EXPECT_EQ(num(f.instances_Data_general, 10), 17);
@@ -125,7 +132,7 @@ TEST_F(DeveloperKeys, VClearsTheDebugListForTheMenuReportOutsidePlay) {
     const Case cases[] = {{"1", 0, false}, {"1", 4, true}, {"0", 4, false}, {"", 5, false}};
     for (const Case& c : cases) {
         debug_setting(c.debug);
-        set_num(f.instances_Data_general, 2, c.mode);
+        mode(c.mode);
         debug_list()->clear();
         debug_list()->add_line(RuntimeString("old"));
         keys({SDLK_v});
@@ -133,7 +140,10 @@ TEST_F(DeveloperKeys, VClearsTheDebugListForTheMenuReportOutsidePlay) {
         keys({SDLK_v}, false);
         EXPECT_EQ(h.call_count("menudebug"), c.reports ? 1 : 0)
             << c.debug << " " << c.mode;
-        EXPECT_EQ(debug_list()->get_count(), c.reports ? 0 : 1);
+        // In play the in-game V lists the rules, emptying the list first.
+        bool lists_rules = c.mode == 0 && std::string(c.debug) == "1";
+        EXPECT_EQ(h.call_count("listrules"), lists_rules ? 1 : 0);
+        EXPECT_EQ(debug_list()->get_count(), c.reports || lists_rules ? 0 : 1);
         tick();
     }
 }

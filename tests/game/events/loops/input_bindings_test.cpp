@@ -127,7 +127,7 @@ TEST_F(BindingTest, TheControlHintsTakeTheFontOfTheLanguage) {
         h.clear_records();
         f.run_loop<Loop::resetcontrolindicators>(1);
         EXPECT_EQ(text_service.font_path.str(), font) << code;
-        for (const char* event : {"remove_ingame_letters", "control_hints_remove_custom_texts", "control_hints_rewrite_icons",
+        for (const char* event : {"control_hints_remove_custom_texts", "control_hints_rewrite_icons",
                                   "control_hints_letters_to_back", "control_hints_mark_custom_texts"})
             EXPECT_EQ(h.placeholder_calls(event), 1) << event;
     }

@@ -55,6 +55,7 @@ TEST_F(ScriptValuesTest, TheLevelTreeLoopsFillTheTableTheirCallerOpened) {
 }
 
 TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     struct Case {
         Loop loop;
         uint8_t Frames::*group;
@@ -62,10 +63,10 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
         std::vector<std::string> calls;  // what the loop itself calls
     };
     const Case cases[] = {
-        {Loop::handleconvertedlevels, &Frames::group_ingame, "convert_levels_run", {}},
-        {Loop::handconvlevels, &Frames::group_ingame, "handconvlevels_read_converts",
-         {"handleconvertedlevels(string convert, table {})"}},
-        {Loop::handleconvlevels, &Frames::group_ingame, "handleconvlevels_collect", {}},
+        // The conversion events read the save file's rows: with none, one empty row is handed on.
+        {Loop::handleconvertedlevels, &Frames::group_ingame, nullptr, {}},
+        {Loop::handconvlevels, &Frames::group_ingame, nullptr, {"handleconvertedlevels(string , table {})"}},
+        {Loop::handleconvlevels, &Frames::group_ingame, nullptr, {}},
         {Loop::levelconversion_single, &Frames::group_ingame, "conversion_single_count", {}},
         {Loop::addlevelpackmods, &Frames::group_editor, "addlevelpackmods_check", {}},
         {Loop::restartmodhook, &Frames::group_ingame, nullptr, {"do_mod_hook(string level_restart, table {})"}},
@@ -81,10 +82,6 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
             f.group_ingame = f.group_editor = 0;
             if (c.group) f.*c.group = on;
             h.clear_records();
-            if (c.loop == Loop::handconvlevels) {  // what its events queue: the unit's name, a table opened
-                push_lua_arg_string(RuntimeString("convert"));
-                begin_lua_arg_table();
-            }
             f.run_loop(c.loop, 1);
             std::vector<std::string> calls;
             for (const RecordedCall& call : h.calls) calls.push_back(call.text());

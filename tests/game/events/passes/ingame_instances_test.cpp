@@ -91,7 +91,9 @@ TEST_F(InGamePasses, ADecorationWithoutTextGoesWithItsUnitsTextAndAnOrphanStays)
     FrameObject* decor = make("Level_decor", 5, 5);
     set_num(decor, 0, fixed_value(unit));
     FrameObject* orphan = make("Level_decor", 5, 5);
+    f.group_ingame = 0;  // the update that makes the stale value leaves the decorations alone
     set_num(orphan, 0, stale_value());
+    f.group_ingame = 1;
     FrameObject* wrong = make("Level_decor", 5, 5);
     set_num(wrong, 0, fixed_value(make("Letter")));  // not a level object
     run_pass_over_all(f.instances_Level_decor, f.foreach_level_decor_anchor_slot, &Frames::foreach_level_decor_anchor);
@@ -111,17 +113,19 @@ TEST_F(InGamePasses, ANewCounterGetsFourDigitsThatHoldIt) {
     int32_t fresh = 0;
     select_where(f.qualifier_14, [](FrameObject* o) { return !flag(o, 1); });
     for_selected(f.qualifier_14, [&](FrameObject*, int32_t) { ++fresh; });
+    int32_t before = f.instances_Hud_counter.instance_count();  // the digits of the frame's own counters
     run_pass(f.qualifier_14, f.counter_digits_pass_slot, &Frames::counter_digits_pass);
     EXPECT_TRUE(flag(counter, 1));
-    ASSERT_EQ(f.instances_Hud_counter.instance_count(), 4 * fresh);
+    ASSERT_EQ(f.instances_Hud_counter.instance_count() - before, 4 * fresh);
     std::vector<std::vector<double>> digits;  // position, place value, base of the counter's digits
     select_all(&f.instances_Hud_counter);
     for_selected(f.instances_Hud_counter, [&](FrameObject* d, int32_t) {
+        EXPECT_NE(object_from_fixed(num(d, 0)), older);
+        if (object_from_fixed(num(d, 0)) != counter) return;
         EXPECT_EQ(d->get_x(), 38);
         EXPECT_EQ(d->get_y(), -129);
         EXPECT_EQ(d->layer, &f.layers[1]);
-        EXPECT_NE(object_from_fixed(num(d, 0)), older);
-        if (object_from_fixed(num(d, 0)) == counter) digits.push_back({num(d, 2), num(d, 3), num(d, 4)});
+        digits.push_back({num(d, 2), num(d, 3), num(d, 4)});
     });
     std::sort(digits.begin(), digits.end());
     EXPECT_EQ(digits, (std::vector<std::vector<double>>{{0, 1, 10}, {1, 10, 10}, {2, 100, 10}, {3, 1000, 10}}));

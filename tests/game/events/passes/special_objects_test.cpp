@@ -22,6 +22,8 @@ protected:
         delimit(f.instances_String_Parser_comma, ",");
         delimit(f.instances_String_Parser_equals, "=");
         set_str(f.instances_Data_general, 1, RuntimeString("w"));
+        // The save file outlives a test (the save folder is the program's): start without a record of "w".
+        static_cast<INI*>(f.instances_Ini_save.newest)->delete_group(RuntimeString("w"));
     }
     FrameObject* special(const std::string& text, double x = 3, double y = 4) {
         FrameObject* o = make("specialobject");

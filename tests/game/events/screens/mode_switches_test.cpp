@@ -23,6 +23,7 @@ protected:
 };
 
 TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     struct Case {
         double mode;
         bool title, ingame, editor;
@@ -31,8 +32,9 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
     const Case cases[] = {
         {5, false, false, true, {}},
         {5, false, false, true, {}},  // already there: nothing again
-        {4, true, false, false, {"clearunits()", "changemenu(string main)", "setbackcolour()"}},
-        {0, false, true, false, {"clearunits()", "changemenu(string ingame)"}},
+        {4, true, false, false, {"updateroomsize(integer 24, integer 35, integer 20)", "updatescreen(integer 7, integer 0)",
+                                 "levelborder()", "clearunits()", "changemenu(string main)", "setbackcolour()"}},
+        {0, false, true, false, {"clearunits()", "changemenu(string ingame)"}},  // around the level start
         {6, false, false, false, {"clearunits()", "changemenu(string thankyou)"}},
         {6, false, false, false, {}},  // once per stay in the mode
     };
@@ -46,15 +48,21 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
         EXPECT_EQ(bool(f.group_ingame), c.ingame);
         EXPECT_EQ(bool(f.group_editor), c.editor);
         std::vector<std::string> calls;
-        for (const RecordedCall& call : h.calls) calls.push_back(call.text());
+        bool in_level_start = false;  // from the level start's first call to its mod hook
+        for (const RecordedCall& call : h.calls) {
+            if (c.mode == 0 && call.name == "setseedingtype") in_level_start = true;
+            if (!in_level_start) calls.push_back(call.text());
+            if (call.text() == "do_mod_hook(string level_start)") in_level_start = false;
+        }
+        if (c.mode == 0) calls.resize(std::min<size_t>(calls.size(), 2));  // then the level's own start events
         EXPECT_EQ(calls, c.calls);
         if (c.mode == 4) {
             auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
             EXPECT_EQ(map->get_layer_width(0), 35);
             EXPECT_EQ(str(f.instances_Data_colours, 0).str(), "default.png");
-            EXPECT_EQ(h.placeholder_calls("loop_roomsize"), 1);
+            EXPECT_EQ(num(f.instances_Data_general, 10), 35);  // the room measured
         }
-        if (c.mode == 0) EXPECT_EQ(h.placeholder_calls("loop_new"), 1);
+        if (c.mode == 0) EXPECT_EQ(h.placeholder_calls("new_clear_units"), 1);
     }
     // The thank-you screen ends the title: every title and intro object goes.
     for (InstanceList** l = f.qualifier_4.lists; *l; ++l)
@@ -128,14 +136,16 @@ TEST_F(ModeTest, AFirstStartOnTheTitleScreenStartsTheIntroEffectsOnce) {
     h.tick();  // with the save's mark: nothing
     ini_set_value(f.instances_Ini_save, str_keki, str_firsttime, 0);
     h.tick(3);
-    ASSERT_EQ(h.call_names(), (std::vector<std::string>{"levelparticles", "levelborder"}));
+    // The room is fitted again after the intro's effects.
+    ASSERT_EQ(h.call_names(), (std::vector<std::string>{"levelparticles", "levelborder", "updateroomsize", "updatescreen",
+                                                        "levelborder"}));
     EXPECT_EQ(h.calls[0].args, std::vector<std::string>{"string soot"});
     EXPECT_EQ(num(f.instances_Data_ending, 5), 1);
     f.group_title = 0;  // the title left for a tick, and back
     h.tick();
     f.group_title = 1;
     h.tick();
-    EXPECT_EQ(h.call_names().size(), 4u);
+    EXPECT_EQ(h.call_names().size(), 10u);  // once more, with its room
 }
 
 }  // namespace

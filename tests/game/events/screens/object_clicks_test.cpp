@@ -16,7 +16,9 @@ protected:
         h.tick();
         h.release_mouse(button);
     }
-    bool marked(FrameObject* o) { return num(o, 13) == 5 && num(o, 14) == 1; }
+    // Marked by the press: the press countdown (number 13) set to 5, which the button feedback of
+    // the same update has already lowered to 4 and shows as the pressed look.
+    bool marked(FrameObject* o) { return num(o, 13) == 4 && o->get_direction() == 2; }
     // A clickable instance: 40 x 20 pixels from (x, y).
     FrameObject* make_clickable(InstanceList& list, int x, int y) {
         FrameObject* o = make(list, x, y);
@@ -63,6 +65,7 @@ TEST_F(ObjectClicks, TheTouchEditionMarksOnlyInItsModeAndHandsTheButtonOver) {
     global_values[1] = 1;
     click(305, 205);
     EXPECT_FALSE(marked(button));
+    h.move_mouse(600, 400);  // the finger lifts elsewhere: a lift on the button would click it
     h.tick();
     global_values[1] = 2;
     click(305, 205);

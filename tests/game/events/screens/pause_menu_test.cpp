@@ -73,6 +73,13 @@ TEST_F(PauseMenu, InGameTextsHideWhileThePauseMenuIsOpen) {
 }
 
 TEST_F(PauseMenu, AReportEndsInItsResultOrItsTimeOut) {
+    // The menu changes (a running level's tick calls other scripts too).
+    auto menu_calls = [&] {
+        std::vector<std::string> out;
+        for (const RecordedCall& c : h.calls)
+            if (c.name == "changemenu") out.push_back(c.text());
+        return out;
+    };
     struct Case {
         const char* code;
         bool service_ok;
@@ -90,7 +97,7 @@ TEST_F(PauseMenu, AReportEndsInItsResultOrItsTimeOut) {
             h.tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        EXPECT_EQ(call_texts(), std::vector<std::string>{std::string("changemenu(string reportlevel_result, ") +
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{std::string("changemenu(string reportlevel_result, ") +
                                                           c.result + ")"})
             << c.code << " " << c.service_ok;
     }
@@ -98,7 +105,7 @@ TEST_F(PauseMenu, AReportEndsInItsResultOrItsTimeOut) {
     set_str(f.instances_Data_editor, 2, RuntimeString("reportlevel_wait"));
     set_num(f.instances_Data_editor, 7, 0);
     h.tick();
-    EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string reportlevel_result, integer 0)"});
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string reportlevel_result, integer 0)"});
 }
 
 }  // namespace

@@ -47,12 +47,16 @@ protected:
     }
 
     // Gives the instance's type a solid w x h first frame with the hot spot at its top left, so
-    // that its instances have a size the mouse can hit (the tests run without the image bank).
+    // that its instances have a size the mouse can hit (the tests run without the image bank). A
+    // menu button's three looks (directions 0 to 2: normal, hovered, pressed) all get it.
     void give_picture(FrameObject* o, int w, int h) {
         std::string file = pictures.path() + "/" + std::to_string(w) + "x" + std::to_string(h) + ".png";
         std::vector<uint32_t> pixels(size_t(w * h), 0xFF808080u);
         ASSERT_NE(stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4), 0);
-        static_cast<Active*>(o)->replace_frame(RuntimeString(file), 0, o->direction, 0, 0, 0, 0, 0, 0);
+        auto* active = static_cast<Active*>(o);
+        active->replace_frame(RuntimeString(file), 0, o->direction, 0, 0, 0, 0, 0, 0);
+        for (int32_t look = 0; look <= 2; ++look)
+            if (look != o->direction) active->replace_frame(RuntimeString(file), 0, look, 0, 0, 0, 0, 0, 0);
     }
 
     std::vector<std::string> call_texts() const {

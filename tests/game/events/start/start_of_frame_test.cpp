@@ -193,7 +193,10 @@ TEST_F(StartTest, LaysOutTheTitleAndTheLevelAreaForTheLevelSize) {
                   f.instances_Game_bordercover_2.instance_count() - i)
             << "numbered in selection order, newest first";
     FrameObject* logo = f.instances_Title_tovk.newest;
-    EXPECT_EQ(num(logo, 23), logo->FrameObject::get_x() - 240);
+    // Its offset from (240, 240), taken at its set-up place (240, 261); the title's placement in
+    // the same update has since moved it to the frame's centre plus that offset.
+    EXPECT_EQ(num(logo, 23), 0);
+    EXPECT_EQ(num(logo, 24), 21);
     EXPECT_EQ(static_cast<ListObject*>(f.instances_Logging_new.newest)->get_line(0).str(),
               "ID,Global timestamp,Timestamp,Event type,Event,Level,Details");
     auto* comma = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);

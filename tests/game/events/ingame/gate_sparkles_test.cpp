@@ -1,0 +1,70 @@
+// The idle map cursor's script call, and the gate sparkles: prizes of kind 4 that turn back a
+// degree, advance 4 degrees along their circle, close in on a radius of 16 and are placed at their
+// target each tick, and go at the age of 120.
+#include <cmath>
+
+#include "game/constants/string_constants.h"
+#include "game/events/ingame/sequence_test.h"
+#include "objects/active.h"
+
+namespace {
+
+using GateSparkles = SequenceTest;
+
+TEST_F(GateSparkles, TheIdleCursorIsHandedOverEveryTickInPlayOnTheMapMenu) {
+    struct Case {
+        double cursor_check, mode;
+        const RuntimeString& menu;
+        bool called;
+    };
+    const Case cases[] = {{1, 0, str_ingame, true}, {0, 0, str_ingame, false}, {1, 5, str_ingame, false},
+                          {1, 0, str_pause, false}};
+    for (const Case& c : cases) {
+        set_num(f.instances_Data_editor_2, 9, c.cursor_check);
+        set_num(f.instances_Data_general, 2, c.mode);
+        set_str(f.instances_Data_editor, 2, c.menu);
+        h.clear_records();
+        h.tick(2);
+        EXPECT_EQ(calls_of({"mapcursor_idle"}).size(), c.called ? 2u : 0u) << c.cursor_check << " " << c.mode;
+    }
+}
+
+TEST_F(GateSparkles, ASparkleCirclesInTowardsItsRadiusAndGoesWhenOld) {
+    auto* sparkle = static_cast<Active*>(make(f.instances_Prize, 0, 0, 1));
+    auto* other = static_cast<Active*>(make(f.instances_Prize, 5, 5, 1));
+    set_num(sparkle, 0, 4);
+    set_num(other, 0, 2);
+    // As the loop "gateeffect" leaves a new one: off the screen, radius and age 0.
+    set_num(sparkle, 3, -10);
+    set_num(sparkle, 4, -10);
+    set_num(sparkle, 7, 90);
+    sparkle->set_angle(0, false);
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(sparkle->get_angle(), 359);
+    EXPECT_EQ(num(sparkle, 7), 94);
+    EXPECT_NEAR(num(sparkle, 10), 1.6, 1e-12);
+    EXPECT_EQ(position_x(sparkle), -10);
+    EXPECT_EQ(position_y(sparkle), -10);
+    EXPECT_EQ(h.placeholder_calls("foreach_prize_orbit"), 1) << "one pass, for the sparkle only";
+    // The orbit pass sets the target; the sparkle is placed there, truncated.
+    set_num(sparkle, 3, 120.9);
+    set_num(sparkle, 4, -7.9);
+    h.tick(9);
+    EXPECT_EQ(position_x(sparkle), 120);
+    EXPECT_EQ(position_y(sparkle), -7);
+    EXPECT_NEAR(num(sparkle, 10), 16 * (1 - std::pow(0.9, 10)), 1e-9);
+    EXPECT_EQ(sparkle->get_angle(), 350);
+    EXPECT_EQ(num(other, 7), 0) << "other kinds are not touched";
+    EXPECT_EQ(position_x(other), 5);
+    set_num(sparkle, 5, 119);
+    h.tick();
+    EXPECT_FALSE(destroyed(sparkle));
+    set_num(sparkle, 5, 120);
+    set_num(other, 5, 500);
+    h.tick();
+    EXPECT_TRUE(destroyed(sparkle));
+    EXPECT_FALSE(destroyed(other));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Flowers: set-up, growth and rings, withering and removal, petals opening ring by ring.
+#include "game/events/interface_test.h"
+
+namespace {
+
+using Flowers = InterfaceTest;
+
+Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
+
+TEST_F(Flowers, AGrowingFlowerSwellsAndAddsARingEverySixteenTicks) {
+    FrameObject* centre = make("Flower_center");
+    set_num(centre, 0, 1);
+    set_num(centre, 5, 1);
+    set_num(centre, 7, 8);
+    set_num(centre, 16, 1);
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(num(centre, 0), 2);
+    EXPECT_PLACEHOLDER_RUNS("flower_setup_pass", 1);
+    EXPECT_PLACEHOLDER_RUNS("flower_petal_motion", 1);
+    EXPECT_FALSE(is_shown(centre)) << "a hidden flower is hidden again after its set-up";
+
+    sprite(centre)->set_scale(0.5f, false);
+    set_num(centre, 15, 0);
+    double grown = num(centre, 8);
+    h.clear_records();
+    h.tick(16);
+    EXPECT_FLOAT_EQ(sprite(centre)->x_scale, 1.0f) << "0.05 a tick up to 1";
+    EXPECT_EQ(num(centre, 8), grown + 16);
+    EXPECT_EQ(num(centre, 15), 0) << "the ring timer went round";
+    EXPECT_PLACEHOLDER_RUNS("foreach_flower_grow", 1);
+    EXPECT_PLACEHOLDER_RUNS("flower_petal_motion", 16);
+
+    // In bloom the growth counter stops at 64.
+    set_num(centre, 5, 3);
+    set_num(centre, 8, 63);
+    h.tick(2);
+    EXPECT_EQ(num(centre, 8), 64);
+}
+
+TEST_F(Flowers, AWitheringFlowerShrinksAndGoesAtThirtyOne) {
+    FrameObject* centre = make("Flower_center");
+    set_num(centre, 0, 2);
+    set_num(centre, 5, 2);
+    set_num(centre, 12, 29);
+    sprite(centre)->set_scale(0.9f, false);
+    h.tick();
+    EXPECT_FLOAT_EQ(sprite(centre)->x_scale, 0.87f);
+    EXPECT_FALSE(destroyed(centre));
+    h.tick();
+    EXPECT_TRUE(destroyed(centre));
+}
+
+TEST_F(Flowers, PetalsOpenRingByRing) {
+    FrameObject* petal = make("Flower_petal");
+    sprite(petal)->restore_animation();  // closed: animation 0
+    set_num(petal, 9, 1);                // its flower grows
+    set_num(petal, 8, 2);                // the third ring
+    set_num(petal, 14, 33);              // growth ticks: the delay 2 x 16 + 1 - 33 = 0 is not yet past
+    FrameObject* bud_petal = make("Flower_petal");
+    set_num(bud_petal, 8, 2);
+    h.tick();
+    EXPECT_EQ(num(petal, 15), 0);
+    EXPECT_EQ(sprite(petal)->current_animation, 0);
+    EXPECT_EQ(num(bud_petal, 11), (2 + 8) * 0.05) << "a bud's petal eases toward ring + 8";
+
+    set_num(petal, 14, 40);
+    h.tick();
+    EXPECT_EQ(num(petal, 15), -7);
+    EXPECT_EQ(sprite(petal)->current_animation, 12) << "opening";
+    EXPECT_NEAR(num(petal, 11), (2 * 18 * 4 * 0.16 + 8) * 0.05, 1e-12);
+    int ticks = 0;
+    while (sprite(petal)->current_animation != 13 && ticks < 200) {
+        h.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(sprite(petal)->current_animation, 13) << "open once the opening animation has run out";
+}
+
+}  // namespace

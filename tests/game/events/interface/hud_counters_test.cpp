@@ -1,0 +1,73 @@
+// The HUD's counters and indicators: digits made once per counter, the mobile edition's larger
+// digits, the gate indicators' brake, the ending's fade of channel 2, clear colours, the intro text.
+#include <cmath>
+
+#include "audio/channels.h"
+#include "game/constants/string_constants.h"
+#include "game/events/interface_test.h"
+
+namespace {
+
+Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
+
+using HudCounters = InterfaceTest;
+
+TEST_F(HudCounters, EveryCounterGetsFourDigitsOnceAndTheMobileEditionDoublesThem) {
+    FrameObject* counter = make("Editor_counter");
+    h.tick();
+    int mine = 0;
+    select_all(&f.instances_Hud_counter);
+    for_selected(f.instances_Hud_counter, [&](FrameObject* d, int32_t) { mine += num(d, 0) == fixed_value(counter); });
+    EXPECT_EQ(mine, 4);
+    EXPECT_TRUE(flag(counter, 1));
+    int digits = f.instances_Hud_counter.instance_count();
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(f.instances_Hud_counter.instance_count(), digits) << "made once";
+    EXPECT_PLACEHOLDER_RUNS("foreach_counter", 5);  // the frame's four counters and this one
+
+    set_str(f.instances_Data_general, 5, str_m);
+    h.tick();
+    FrameObject* digit = f.instances_Hud_counter.newest;
+    EXPECT_EQ(num(digit, 5), 2);
+    EXPECT_EQ(sprite(digit)->x_scale, 2.0f);
+    EXPECT_EQ(digit->get_direction(), 1);
+}
+
+TEST_F(HudCounters, IndicatorsBrakeTheEndingFadesAndLevelsGetAClearColour) {
+    FrameObject* indicator = make("Hud_gateindicator", 100, 300);
+    set_num(indicator, 2, 8);
+    set_num(f.instances_Data_general_3, 18, std::nan(""));  // any value but 0 brakes
+    h.tick();
+    EXPECT_EQ(num(indicator, 2), 4);
+    set_num(f.instances_Data_general_3, 18, 0);
+    h.tick();
+    EXPECT_EQ(num(indicator, 2), 4);
+
+    set_num(f.instances_Data_ending, 0, 1);
+    set_num(f.instances_Data_general_3, 18, 2);
+    set_num(f.instances_Data_general, 19, 19);
+    set_channel_volume(game_channels, 2, 50);
+    h.tick(2);
+    EXPECT_EQ(get_channel_volume(game_channels, 2), 44);
+    h.tick(20);
+    EXPECT_EQ(get_channel_volume(game_channels, 2), 0);
+
+    FrameObject* plain = make("level");
+    set_str(plain, 8, RuntimeString(""));
+    set_str(plain, 9, RuntimeString("4,1"));
+    FrameObject* set = make("level");
+    set_str(set, 8, RuntimeString("2,2"));
+    h.tick();
+    EXPECT_EQ(str(plain, 8), RuntimeString("4,1"));
+    EXPECT_EQ(str(set, 8), RuntimeString("2,2"));
+
+    // The intro text eases a tenth of the way to its scale once it is placed.
+    FrameObject* intro = make("Level_introtext");
+    sprite(intro)->set_scale(0.5f, false);
+    set_num(intro, 5, 1);
+    h.tick(2);
+    EXPECT_FLOAT_EQ(sprite(intro)->x_scale, 0.55f);
+}
+
+}  // namespace

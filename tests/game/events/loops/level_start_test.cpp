@@ -1,0 +1,147 @@
+// Starting a level ("new") and the editor's level slots, identifiers and copies.
+#include "../level_fixture.h"
+
+#include "game/constants/string_constants.h"
+
+namespace {
+
+class LevelStartTest : public LevelTest {
+protected:
+    RuntimeString save_text(const char* group, const char* key) {
+        return ini_string(f.instances_Ini_save, RuntimeString(group), RuntimeString(key));
+    }
+};
+
+TEST_F(LevelStartTest, NothingStartsOutsideTheGame) {
+    f.group_ingame = 0;
+    h.clear_records();
+    h.calls.clear();
+    start_level("1level");
+    EXPECT_TRUE(h.calls.empty());
+    EXPECT_TRUE(h.placeholders.empty());
+}
+
+TEST_F(LevelStartTest, TheLevelsSeedingWinsOverTheSettingWhenItHasOne) {
+    struct Case {
+        std::vector<LevelItem> level;
+        const char* call;
+    };
+    const Case cases[] = {
+        {{{"general", "seeding", "0"}}, "setseedingtype(integer 0)"},
+        {{{"general", "seeding", ""}}, "setseedingtype(integer 2)"},
+        {{}, "setseedingtype(integer 2)"},
+    };
+    ini_set_value(f.instances_Ini_settings, str_settings, str_seeding, 2);
+    int n = 0;
+    for (const Case& c : cases) {
+        // The seeding is read from the data file open when the start begins.
+        std::string stem = "seed" + std::to_string(n++);
+        write_data(world_path(stem, ".ld"), c.level);
+        ini_load(f.instances_Ini_levels, RuntimeString(world_path(stem, ".ld")));
+        h.calls.clear();
+        start_level(stem);
+        EXPECT_EQ(calls_of("setseedingtype"), std::vector<std::string>{c.call}) << stem;
+    }
+}
+
+TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
+    h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
+    set_num(f.instances_Data_general_3, 3, 125.9);
+    set_num(f.instances_Data_general_4, 13, 7000);
+    h.answer("cursorcheck", {"4"});
+    start_level("1level");
+    EXPECT_EQ(save_text("fixture", "1level_intro"), "1");
+    EXPECT_EQ(save_text("fixture", "time"), "125");
+    EXPECT_EQ(save_text("fixture", "time_frames"), "7000");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 9), 4);
+    EXPECT_EQ(calls_of("undostate"), (std::vector<std::string>{"undostate(boolean false)", "undostate(boolean true)"}));
+    EXPECT_EQ(calls_of("do_mod_hook"), std::vector<std::string>{"do_mod_hook(string level_start)"});
+    for (const char* event : {"new_clear_units", "new_log_start", "new_clear_map", "new_return_after_win",
+                              "new_clearcount_stage5", "new_cursor_stage6"})
+        EXPECT_EQ(h.placeholder_calls(event), 1) << event;
+}
+
+TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), 1);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), str_total, 6);
+    set_num(f.instances_Data_general_2, 17, 2);
+    set_num(f.instances_Data_general_2, 19, 1);
+    start_level("1level");
+    EXPECT_EQ(num(f.instances_Hud_clearcount, 0), 5);
+}
+
+TEST_F(LevelStartTest, TheMuseumTakesBackAnEarlyClearOfItsLastLevelOnce) {
+    for (const char* world : {"museum", "museum_m"}) {
+        std::string clears = std::string(world) + "_clears";
+        set_str(f.instances_Data_general, 1, RuntimeString(world));
+        ini_set_value(f.instances_Ini_save, RuntimeString(clears), str_109level, 1);
+        ini_set_value(f.instances_Ini_save, RuntimeString(clears), str_total, 5);
+        for (int start = 0; start < 2; ++start) {
+            start_level("1level");
+            EXPECT_EQ(save_text(clears.c_str(), "109level"), "0") << world;
+            EXPECT_EQ(save_text(clears.c_str(), "total"), "4") << world;
+            EXPECT_EQ(save_text(world, "109level"), "2") << world;
+        }
+    }
+}
+
+TEST_F(LevelStartTest, NewLevelsGetFourDigitIdentifiers) {
+    f.group_editor = 1;
+    struct Case {
+        int counter, lock;
+        const char* id;
+    };
+    const Case cases[] = {{6, 0, "0007"}, {12344, 0, "2345"}, {99, 1, "2345"}};
+    for (const Case& c : cases) {
+        ini_set_value(f.instances_Ini_map, str_levels, str_rolling_levelid, c.counter);
+        set_num(f.instances_Data_editor_4, 22, c.lock);
+        f.run_loop<Loop::newlevel_init>(1);
+        EXPECT_EQ(str(f.instances_Data_general_5, 1), c.id) << c.counter;
+    }
+    EXPECT_EQ(num(f.instances_Data_general_5, 23), 12345);
+    EXPECT_EQ(h.placeholder_calls("newlevel_init_setup"), 3);
+}
+
+TEST_F(LevelStartTest, SlotsAndCopiesAdvanceTheWorldsCounters) {
+    f.group_editor = 1;
+    ini_set_value(f.instances_Ini_map, str_levels, str_levelid, 3);
+    f.run_loop<Loop::getlevelslot>(1);
+    set_num(f.instances_Data_editor_4, 22, 1);
+    f.run_loop<Loop::getlevelslot>(1);
+    EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_levelid), 4);
+    EXPECT_EQ(calls_of("findfreelevelslot").size(), 2u);
+    EXPECT_EQ(h.placeholder_calls("getlevelslot_format"), 2);
+
+    h.answer("getlevelcopyname", {"'The map (copy)'"});
+    set_str(f.instances_Data_general, 3, RuntimeString("The map"));
+    f.run_loop<Loop::getcopyname>(1);
+    EXPECT_EQ(calls_of("getlevelcopyname"), std::vector<std::string>{"getlevelcopyname(string The map)"});
+    ini_set_value(f.instances_Ini_map, str_levels, str_rolling_levelid, 41);
+    f.run_loop<Loop::copylevel>(1);
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "The map (copy)");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_levelid), "42");
+    EXPECT_EQ(calls_of("findfreelevelslot").size(), 3u);
+    for (const char* event : {"copylevel_copy_files", "copylevel_open_copy", "copylevel_reopen_level"})
+        EXPECT_EQ(h.placeholder_calls(event), 1) << event;
+
+    // Outside the editor none of them acts.
+    f.group_editor = 0;
+    f.run_loop<Loop::copylevel>(1);
+    EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_rolling_levelid), 42);
+}
+
+TEST_F(LevelStartTest, AWorldsBasicDataGoesToTheEditor) {
+    f.group_editor = 1;
+    ini_set_string(f.instances_Ini_map, str_general, str_author, RuntimeString("someone"));
+    ini_set_string(f.instances_Ini_map, str_general, str_firstlevel, RuntimeString("1level"));
+    ini_set_string(f.instances_Ini_map, str_general, str_start, RuntimeString("map"));
+    f.run_loop<Loop::basicworlddata>(1);
+    EXPECT_EQ(str(f.instances_Data_editor_2, 8), "someone");
+    EXPECT_EQ(str(f.instances_Editor_startselector, 0), "1level");
+    EXPECT_EQ(str(f.instances_Editor_mapselector, 0), "map");
+    ini_set_string(f.instances_Ini_map, str_general, str_author, empty_string);
+    f.run_loop<Loop::basicworlddata>(1);
+    EXPECT_EQ(str(f.instances_Data_editor_2, 8), "");
+}
+
+}  // namespace

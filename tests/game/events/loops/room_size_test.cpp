@@ -1,0 +1,175 @@
+// Fitting the room into the play area: scale, offsets, grid lines, border covers, the editor's
+// level size and the menu widgets that follow the menu's offset.
+#include "../level_fixture.h"
+
+#include <cmath>
+
+#include "game/constants/string_constants.h"
+#include "objects/active.h"
+#include "objects/tile_map.h"
+
+namespace {
+
+class RoomSizeTest : public LevelTest {
+protected:
+    std::vector<FrameObject*> covers(InstanceList& list) {
+        std::vector<FrameObject*> out = all(list);
+        for (size_t i = 0; i < out.size(); ++i) set_num(out[i], 0, double(i));  // numbered as the start does
+        return out;
+    }
+};
+
+TEST_F(RoomSizeTest, TheScaleFollowsTheZoomSettingTheSizeAndTheEdition) {
+    struct Case {
+        int w, h, zoom;
+        const char* edition;
+        double scale;
+    };
+    const Case cases[] = {
+        {20, 10, 2, "release", 1.75}, {20, 10, 0, "release", 1.5},    {20, 10, 1, "release", 1},
+        {33, 18, 2, "release", 35.0 / 33}, {33, 18, 0, "release", 1},  {5, 21, 0, "release", 0.96},
+        {5, 21, 2, "release", 0.96},  {35, 18, 2, "m", 1.22},          {36, 18, 2, "m", 35.0 / 36},
+        {40, 10, 0, "release", 0.875}, {8, 38, 1, "release", 0.496316},
+    };
+    for (const Case& c : cases) {
+        room(c.w, c.h);
+        set_num(f.instances_Data_general_4, 10, c.zoom);
+        set_str(f.instances_Data_general, 5, RuntimeString(c.edition));
+        f.run_loop<Loop::roomsize>(1);
+        std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " zoom " + std::to_string(c.zoom);
+        EXPECT_DOUBLE_EQ(num(f.instances_Data_sprite, 2), c.scale) << what;
+        EXPECT_EQ(num(f.instances_Data_sprite, 3), c.zoom == 2 ? 0 : 2) << what;
+        double ox = (854 - c.w * 24 * c.scale) * 0.5;
+        EXPECT_DOUBLE_EQ(num(f.instances_Data_general_2, 15), ox) << what;
+        EXPECT_EQ(position_x(newest(f.instances_Game_topleft)), int32_t(ox)) << what;
+    }
+    EXPECT_EQ(calls_of("specialroomscale").size(), 5u);
+    EXPECT_EQ(calls_of("updateroomsize").back(), "updateroomsize(integer 24, integer 8, integer 38)");
+}
+
+TEST_F(RoomSizeTest, AMapWithoutLayersIsARoomOfNothing) {
+    map()->delete_all_layers();
+    std::string log = logged([&] { f.run_loop<Loop::roomsize>(1); });
+    EXPECT_NE(log.find("Room size: the tile map has no layer 0"), std::string::npos);
+    EXPECT_EQ(num(f.instances_Data_general, 10), 0);
+    EXPECT_DOUBLE_EQ(num(f.instances_Data_sprite, 2), 0.1);
+}
+
+TEST_F(RoomSizeTest, GridLinesStandInsideTheBorderOrAcrossTheRoom) {
+    for (InstanceList* lines : {&f.instances_Grid_vertical, &f.instances_Grid_horizontal})
+        each_instance(*lines, [](FrameObject* o) { o->destroy(); });  // those of the start
+    f.process_destroy_queue();
+    room(10, 8);
+    set_num(f.instances_Data_general_4, 10, 1);  // stepped, at most 1: scale 1
+    f.run_loop<Loop::roomsize>(1);
+    std::vector<FrameObject*> vertical = all(f.instances_Grid_vertical), horizontal = all(f.instances_Grid_horizontal);
+    ASSERT_EQ(vertical.size(), 7u);
+    ASSERT_EQ(horizontal.size(), 5u);
+    int32_t ox = position_x(newest(f.instances_Game_topleft)), oy = position_y(newest(f.instances_Game_topleft));
+    EXPECT_EQ(position_x(vertical[0]), ox + 48);
+    EXPECT_EQ(position_y(vertical[0]), oy + 24);
+    EXPECT_FLOAT_EQ(static_cast<Active*>(vertical[0])->y_scale, 6.0f);
+    EXPECT_EQ(position_x(vertical[6]), ox + 8 * 24);
+    EXPECT_FLOAT_EQ(static_cast<Active*>(horizontal[0])->x_scale, 8.0f);
+
+    // Another style: a line at every column and row, across the whole room; the old ones stay
+    // and are marked.
+    set_num(f.instances_Data_general_2, 8, 1);
+    f.run_loop<Loop::roomsize>(1);
+    EXPECT_EQ(all(f.instances_Grid_vertical).size(), 7u + 10u);
+    EXPECT_EQ(all(f.instances_Grid_horizontal).size(), 5u + 8u);
+    FrameObject* last = all(f.instances_Grid_vertical).back();
+    EXPECT_EQ(position_x(last), ox + 9 * 24);
+    EXPECT_EQ(position_y(last), oy);
+    EXPECT_FLOAT_EQ(static_cast<Active*>(last)->y_scale, 8.0f);
+    EXPECT_EQ(num(vertical[0], 0), 1);
+
+    // Rooms of three cells or less have no inner lines.
+    set_num(f.instances_Data_general_2, 8, 0);
+    room(3, 3);
+    f.run_loop<Loop::roomsize>(1);
+    EXPECT_EQ(all(f.instances_Grid_vertical).size(), 7u + 10u);
+}
+
+TEST_F(RoomSizeTest, BorderCoversHideWhatIsBesideTheRoom) {
+    std::vector<FrameObject*> sides = covers(f.instances_Game_bordercover);
+    std::vector<FrameObject*> ends = covers(f.instances_Game_bordercover_2);
+    ASSERT_EQ(sides.size(), 2u);
+    ASSERT_EQ(ends.size(), 2u);
+    room(10, 8);
+    set_num(f.instances_Data_general_4, 10, 1);
+    f.run_loop<Loop::roomsize>(1);
+    // Margins 307 and 144: left and right cover 307 / 120 wide, top and bottom 144 / 24 high.
+    EXPECT_FLOAT_EQ(static_cast<Active*>(sides[0])->x_scale, float(307.0 / 120));
+    EXPECT_FLOAT_EQ(static_cast<Active*>(ends[0])->y_scale, 6.0f);
+    EXPECT_EQ(position_x(sides[1]), 240 + 307);
+    EXPECT_EQ(position_y(ends[1]), 192 + 144);
+    for (FrameObject* o : {sides[0], sides[1], ends[0], ends[1]}) EXPECT_TRUE(o->flags & object_visible);
+
+    // A room wider and higher than the frame (21 rows are drawn at 0.96): no covers, the
+    // smallest cover scale.
+    room(40, 21);
+    f.run_loop<Loop::roomsize>(1);
+    for (FrameObject* o : {sides[0], sides[1], ends[0], ends[1]}) EXPECT_FALSE(o->flags & object_visible);
+    EXPECT_FLOAT_EQ(static_cast<Active*>(sides[0])->x_scale, float(1.0 / 30));
+}
+
+TEST_F(RoomSizeTest, TheEditorsLevelSizeResizesTheLayersWithinWhatAMapMayHold) {
+    room(5, 4);
+    map()->select_layer(0);
+    map()->set_tile(1, 1, 2, 3);
+    set_num(f.instances_Data_general, 10, 7);
+    set_num(f.instances_Data_general, 12, 6);
+    f.run_loop<Loop::changelevelsize>(1);  // outside the editor: nothing
+    EXPECT_EQ(map()->get_layer_width(0), 5);
+
+    f.group_editor = 1;
+    f.run_loop<Loop::changelevelsize>(1);
+    EXPECT_EQ(calls_of("setundo_editor").size(), 1u);
+    EXPECT_EQ(h.placeholder_calls("clear_map_edges"), 1);
+    for (int layer = 0; layer < 3; ++layer) {
+        EXPECT_EQ(map()->get_layer_width(layer), 7);
+        EXPECT_EQ(map()->get_layer_height(layer), 6);
+        EXPECT_EQ(map()->get_data(layer, 6, 5), 3);
+    }
+    EXPECT_EQ(map()->get_tile(0, 1, 1), 2003);
+    EXPECT_EQ(num(f.instances_Data_general, 10), 7);  // measured again
+
+    set_num(f.instances_Data_general, 10, 100000);
+    set_num(f.instances_Data_general, 12, 100000);
+    std::string log = logged([&] { f.run_loop<Loop::changelevelsize>(1); });
+    EXPECT_NE(log.find("is larger than a map may be"), std::string::npos);
+    EXPECT_EQ(map()->get_layer_width(0), 7);
+}
+
+TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
+    set_num(f.instances_Data_editor_2, 24, 100);
+    set_num(f.instances_Data_editor_2, 25, 50);
+    FrameObject* slider = create_instance(f.instances_Editor_slider, 0, 0, 1);
+    set_num(slider, 17, 3);
+    set_num(slider, 18, 4);
+    FrameObject* button = create_instance(f.instances_Editor_objlistbutton, 0, 0, 1);
+    set_num(button, 17, 5);
+    set_num(button, 18, 6);
+    set_num(f.instances_Data_editor_4, 2, 1);
+    f.run_loop<Loop::fixpos>(1);
+    EXPECT_EQ(position_x(slider), 0);
+    EXPECT_EQ(position_x(button), 105);
+    EXPECT_EQ(position_y(button), 56);
+    set_num(f.instances_Data_editor_4, 2, 0);
+    f.run_loop<Loop::fixpos>(1);
+    EXPECT_EQ(position_x(slider), 103);
+    EXPECT_EQ(position_y(slider), 54);
+    EXPECT_EQ(h.placeholder_calls("fixpos_level_size_frame"), 2);
+}
+
+TEST_F(RoomSizeTest, ObjectPositionsResetAndScrollAreasReachTheScripts) {
+    FrameObject* icon = create_instance(f.instances_level, 0, 0, 0);
+    f.run_loop<Loop::resetobjectpos>(1);
+    EXPECT_EQ(num(icon, 21), 7);
+    f.run_loop<Loop::scrollarea>(1);
+    EXPECT_EQ(calls_of("scrollarea"), std::vector<std::string>{"scrollarea(table {})"});
+    EXPECT_EQ(h.placeholder_calls("scrollarea_shown_buttons"), 1);
+}
+
+}  // namespace
