@@ -36,7 +36,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         {"credits after completion", 0, 0, 2, "credits_done.txt", 2, false, false,
          {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
         {"no credits: title", 0, 0, 2, "credits.txt", 4, false, true,
-         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "show_title_objects"},
+         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "clear_level_objects"},
         {"test play", 0, 1, 0, nullptr, 0, true, false, {}, "loop_swapeditor"},
         {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
         {"shared level", 0, 3, 0, nullptr, 4, false, true,
