@@ -188,11 +188,11 @@ TEST_F(LoopTest, RestartAsksOrRestartsByModeAndSetting) {
 
 TEST_F(LoopTest, InitAgainHandsTheMenuObjectsToTheScripts) {
     h.run_script("MF_initagain()");
-    ASSERT_EQ(h.call_names(), (std::vector<std::string>{"setupmenu", "setupmods_global"}));
+    // "init" comes from the body of loop "luasetup".
+    ASSERT_EQ(h.call_names(), (std::vector<std::string>{"setupmenu", "init", "setupmods_global"}));
     ASSERT_EQ(h.calls[0].args.size(), 7u);
     EXPECT_EQ(h.calls[0].args[6], "boolean true");
     EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), h.frame().instances_Data_editor.newest);
-    EXPECT_EQ(h.placeholder_calls("luasetup_call_init"), 1);  // the body of loop "luasetup"
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         {"credits after completion", 0, 0, 2, "credits_done.txt", 2, false, false,
          {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
         {"no credits: title", 0, 0, 2, "credits.txt", 4, false, true,
-         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "show_title_objects"},
+         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "clear_level_objects"},
         {"test play", 0, 1, 0, nullptr, 0, true, false, {}, "loop_swapeditor"},
         {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
-        {"shared level", 0, 3, 0, nullptr, 0, true, false, {}, "loop_backtoplaylevels"},
+        {"shared level", 0, 3, 0, nullptr, 4, false, true,
+         {"clearunits()", "resetleveltree()", "changemenu(string playlevels)"}, "clear_level_objects"},
         {"mode 3", 3, 0, 0, nullptr, 0, true, false, level_start, "new_clear_units"},
     };
     for (const Case& c : cases) {
@@ -65,7 +66,7 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(calls_besides_ticking(h), c.calls);
         EXPECT_EQ(h.placeholder_calls(c.loop), 1);
         if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
-        if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+        if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 3) << "5, then the two countdowns of the title it returns to";
         h.clear_records();
         h.tick();
         EXPECT_EQ(h.placeholder_calls(c.loop), 0) << "once per transition";

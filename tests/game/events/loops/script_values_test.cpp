@@ -61,6 +61,7 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
         uint8_t Frames::*group;
         const char* event;         // the loop's first event (of another part of the game), or null
         std::vector<std::string> calls;  // what the loop itself calls
+        bool by_name = false;            // the calls by name only (their arguments are instances)
     };
     const Case cases[] = {
         // The conversion events read the save file's rows: with none, one empty row is handed on.
@@ -71,7 +72,7 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
         {Loop::addlevelpackmods, &Frames::group_editor, "addlevelpackmods_check", {}},
         {Loop::restartmodhook, &Frames::group_ingame, nullptr, {"do_mod_hook(string level_restart, table {})"}},
         {Loop::handlemods, nullptr, nullptr, {"setupmods_levelpack()"}},
-        {Loop::luasetup, nullptr, "luasetup_call_init", {}},
+        {Loop::luasetup, nullptr, nullptr, {"init"}, true},
         {Loop::cmdline, nullptr, "cmdline_language_file", {}},
     };
     Frames& f = h.frame();
@@ -84,7 +85,7 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
             h.clear_records();
             f.run_loop(c.loop, 1);
             std::vector<std::string> calls;
-            for (const RecordedCall& call : h.calls) calls.push_back(call.text());
+            for (const RecordedCall& call : h.calls) calls.push_back(c.by_name ? call.name : call.text());
             EXPECT_EQ(calls, on ? c.calls : std::vector<std::string>{}) << on;
             if (c.event) EXPECT_EQ(h.placeholder_calls(c.event), on ? 1 : 0) << on;
             truncate_lua_queue(lua_args, 0);
