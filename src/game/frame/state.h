@@ -87,6 +87,15 @@ inline void set_menu_cursor(double column, double row) {
 inline void set_cursor_row(double row) { set_num(frames.instances_Data_editor_2, 2, row); }
 inline void select_next(const RuntimeString& button) { set_str(frames.instances_Data_editor_4, 8, button); }
 inline void play_click() { play_variant_sound("click_", 5); }
+// Leaves a sub-menu: the cooldown, the scripts' "closemenu", the cursor on column 0 of the row,
+// the press handled, and the click.
+inline void leave_submenu(double cursor_row) {
+    set_input_cooldown();
+    call_script(str_closemenu);
+    set_menu_cursor(0, cursor_row);
+    mark_press_handled();
+    play_click();
+}
 // The intro still plays (an Intro_gamejam exists): most title buttons wait for it.
 inline bool intro_running() { return exists(frames.instances_Intro_gamejam); }
 // Points the save INI object at a file of the save folder ("\ke.ki", "\0ke.ki", ...).

@@ -1,6 +1,6 @@
 // The colour passes, run as their starting events run them: a title object by its interface
 // colour's name, and buttons by the palette cell in their string variable 3. (The pass by
-// colour specification runs in the background functions' tests, through MF_setbackcolour.)
+// colour text runs in the background functions' tests, through MF_setbackcolour.)
 #include <optional>
 
 #include "game/events/functions/function_results.h"
@@ -37,7 +37,7 @@ TEST_F(ColourPasses, ATitleObjectIsColouredOnceByItsNamedColour) {
     EXPECT_EQ(tint(title), TestPalette::colour(0, 0));
 }
 
-TEST_F(ColourPasses, ButtonsTakeTheCellOfTheirSpecification) {
+TEST_F(ColourPasses, ButtonsTakeTheCellOfTheirColourText) {
     struct Case {
         const char* spec;
         uint32_t colour;
