@@ -3,22 +3,11 @@
 // colour text runs in the background functions' tests, through MF_setbackcolour.)
 #include <optional>
 
-#include "game/events/functions/function_results.h"
-#include "game/events/in_game_test.h"
-#include "game/events/test_palette.h"
+#include "game/events/script_function_test.h"
 
 namespace {
 
-class ColourPasses : public InGameTest<> {
-protected:
-    std::optional<TestPalette> palette;
-    void SetUp() override {
-        InGameTest<>::SetUp();
-        give_parser_delimiters(f);
-        palette.emplace(f);
-    }
-    static uint32_t tint(const FrameObject* o) { return o->colour & 0xFFFFFF; }
-};
+class ColourPasses : public PaletteTest {};
 
 TEST_F(ColourPasses, ATitleObjectIsColouredOnceByItsNamedColour) {
     FrameObject* title = make("Title_l");
