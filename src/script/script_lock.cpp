@@ -55,6 +55,11 @@ void lock_lua() {
     held = true;
 }
 
+void with_script_lock(void (*look)(void* context), void* context) {
+    std::lock_guard lock(script_mutex);
+    look(context);
+}
+
 void unlock_lua() {
     held = false;
     script_mutex.unlock();

@@ -8,39 +8,71 @@
 
 #include "support/temp_folder.h"
 
+namespace {
+
+// The program's output goes to a file of the folder, emptied first: the output of an earlier run
+// in the folder must not count as this one's.
+std::string output_path(const std::string& folder) { return folder + "/program-output.txt"; }
+
+pid_t start_program(const std::string& program, const std::string& folder, const std::string& data_home,
+                    const std::vector<std::pair<std::string, std::string>>& environment) {
+    const std::string log_path = output_path(folder);
+    close(open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    pid_t child = fork();
+    if (child != 0) return child;
+    if (chdir(folder.c_str()) != 0) _exit(90);
+    int out = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    setenv("BRINDLE_SHOW_DEBUGGER", "1", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("HOME", data_home.c_str(), 1);
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    execl(program.c_str(), program.c_str(), nullptr);
+    _exit(91);
+}
+
+ProgramRun finish(int status, const std::string& folder) {
+    ProgramRun run;
+    if (WIFEXITED(status)) {
+        run.exited = true;
+        run.status = WEXITSTATUS(status);
+    }
+    run.log = read_file_text(output_path(folder));
+    return run;
+}
+
+}  // namespace
+
 ProgramRun run_program_until_closed(const std::string& program, const std::string& folder,
                                     const std::string& data_home,
                                     const std::vector<std::pair<std::string, std::string>>& environment) {
-    ProgramRun run;
-    std::string log_path = folder + "/program-output.txt";
-    // Emptied first: the output of an earlier run in the folder must not count as this one's.
-    close(open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    pid_t child = fork();
-    if (child < 0) return run;
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(90);
-        int out = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("BRINDLE_SHOW_DEBUGGER", "1", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("HOME", data_home.c_str(), 1);
-        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        execl(program.c_str(), program.c_str(), nullptr);
-        _exit(91);
-    }
+    pid_t child = start_program(program, folder, data_home, environment);
+    if (child < 0) return {};
     // Let it enter the frame and run ticks, even on a busy machine, then close it.
-    for (int i = 0; i < 300 && read_file_text(log_path).find("Frame set\n") == std::string::npos; ++i)
+    for (int i = 0; i < 300 && read_file_text(output_path(folder)).find("Frame set\n") == std::string::npos; ++i)
         usleep(100 * 1000);
     usleep(500 * 1000);
     kill(child, SIGTERM);
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.exited = true;
-        run.status = WEXITSTATUS(status);
+    if (waitpid(child, &status, 0) != child) return {};
+    return finish(status, folder);
+}
+
+ProgramRun run_program_to_end(const std::string& program, const std::string& folder, const std::string& data_home,
+                              int limit_seconds) {
+    pid_t child = start_program(program, folder, data_home, {});
+    if (child < 0) return {};
+    int status = 0;
+    for (int i = 0; i < limit_seconds * 10; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) return finish(status, folder);
+        usleep(100 * 1000);
     }
-    run.log = read_file_text(log_path);
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ProgramRun run = finish(status, folder);
+    run.exited = false;
     return run;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program itself, run as a child process in a game folder until it has entered its frame and
-// run for a while, then asked to close (as closing the window does).
+// The program itself, run as a child process in a game folder: until it has entered its frame and
+// run for a while, then asked to close (as closing the window does); or until it ends by itself.
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,3 +16,8 @@ struct ProgramRun {
 ProgramRun run_program_until_closed(const std::string& program, const std::string& folder,
                                     const std::string& data_home,
                                     const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// Runs a program (one that ends by itself) the same way and waits for its end; after
+// `limit_seconds` it is killed, and the run reads as not exited.
+ProgramRun run_program_to_end(const std::string& program, const std::string& folder, const std::string& data_home,
+                              int limit_seconds);

@@ -6,22 +6,10 @@
 
 #include "game/events/events_fixture.h"
 #include "objects/ini_format.h"
+#include "support/game_scripts.h"
 #include "support/program_run.h"
 
 namespace {
-
-// The files the boot script runs, in its order.
-const char* const boot_files[] = {
-    "Data/load.lua", "Data/syntax.lua", "Data/clears.lua", "Data/map.lua", "Data/movement.lua", "Data/blocks.lua",
-    "Data/rules.lua", "Data/tools.lua", "Data/features.lua", "Data/undo.lua", "Data/values.lua",
-    "Data/constants.lua", "Data/effects.lua", "Data/convert.lua", "Data/dynamictiling.lua", "Data/conditions.lua",
-    "Data/changes.lua", "Data/colours.lua", "Data/metadata.lua", "Data/menu.lua", "Data/update.lua",
-    "Data/ending.lua", "Data/mapcursor.lua", "Data/letterunits.lua", "Data/vision.lua", "Data/utf_decoder.lua",
-    "Data/modsupport.lua", "Data/Editor/editor.lua", "Data/Editor/editor_constants.lua",
-    "Data/Editor/editor_menudata.lua", "Data/Editor/editor_objectlist.lua", "Data/Editor/editor_objectlist_func.lua",
-    "Data/Editor/editor_undo.lua", "Data/Editor/editor_tutorial.lua", "Data/Editor/Tutorials/tutodata.lua",
-    "Data/debug.lua",
-};
 
 // The first script counts the script functions it can reach; an editor script gives the object
 // list the boot script needs; the last answers the calls of the start (any other call does
@@ -57,7 +45,7 @@ std::string settings_item(const std::string& data_home, const std::string& group
 
 TEST(ProgramStart, RunsTheGameScriptsAndKeepsItsSettingsFromOneStartToTheNext) {
     TempFolder game, data_home;
-    for (const char* file : boot_files) game.write(file, "");
+    for (const char* file : boot_script_files) game.write(file, "");
     game.write("Data/load.lua", load_script);
     game.write("Data/Editor/editor_constants.lua", editor_script);
     game.write("Data/debug.lua", answers_script);

@@ -1,0 +1,47 @@
+-- Menus: the game keeps its current menu's name in the editor data object, where the program's
+-- events look for it ("ingame" while a level is played).
+
+function setupmenu(editordata)
+    game.editor = mmf.newObject(editordata)
+end
+
+function changemenu(name)
+    if game.editor then game.editor.strings[3] = name end
+    say("menu", name)
+end
+
+function submenu(name) changemenu(name) end
+function closemenu() end
+
+-- Interface colours as cells of the palette picture: the background is cell (0, 4).
+function getuicolour(name)
+    if name == "background" then return 0, 4 end
+    return 1, 0
+end
+
+-- The keyboard's controls, by the rows of the program's controls table; the settings keep a key
+-- for each name. This game is played on the keyboard only.
+local keyboard_controls = { "right", "up", "left", "down", "right2", "up2", "left2", "down2", "idle", "undo",
+    "restart", "confirm", "pause", "idle2", "undo2", "restart2", "confirm2" }
+
+function getinputcount(kind)
+    if kind == 1 then return #keyboard_controls end
+    return 0
+end
+
+function getcontrolname(column, row)
+    if column == 0 then return keyboard_controls[row + 1] end
+    return ""
+end
+
+-- The screen transition: the program counts the ticks of a blob and a big blob, turns them
+-- when the screen is covered and removes them once open again. Ours are not drawn: the screen
+-- changes at once.
+function dotransition()
+    for _, name in ipairs({ "Transition_blob", "Transition_bigblob" }) do
+        local blob = mmf.newObject(MF_create(name))
+        blob.values[1] = 1  -- closing
+        blob.values[7] = 0  -- ticks of the phase
+        blob.visible = false
+    end
+end

@@ -1,0 +1,187 @@
+// The program with a player at its keyboard, for the end-to-end test of our game folder. The
+// program's own main (src/main.cpp, linked in under another name) runs on the main thread as it
+// always does; the player runs on a thread of its own. The player looks at the game only while
+// it holds the script lock, under which the game thread runs every update; it presses keys and
+// closes the window through SDL's event queue, and asks for frame captures. It waits for what
+// the game does, counted in the game's own updates, never for a length of time. What it sees it
+// prints as "player: " lines; the test reads them, the captures and the saves once the program
+// has ended.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/frame/frames.h"
+#include "game/frame/kit.h"
+#include "game/frame/state.h"
+#include "platform/window.h"
+#include "render/frame_capture.h"
+#include "script/script_lock.h"
+
+int quillow_program_main(int argc, char** argv);
+
+namespace {
+
+std::atomic<bool> program_ended;
+
+void say(const std::string& line) {
+    std::printf("player: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// What `look` returns, run under the script lock (between two updates of the game).
+template <typename Look>
+auto look_at_game(Look look) {
+    decltype(look()) result{};
+    auto run = [&] { result = look(); };
+    with_script_lock([](void* context) { (*static_cast<decltype(run)*>(context))(); }, &run);
+    return result;
+}
+
+// Waits until `ready` holds, testing it under the script lock; false (and a line saying what it
+// waited for) when the program ends first or a generous limit passes.
+template <typename Ready>
+bool wait_for(const char* what, Ready ready) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (!program_ended && std::chrono::steady_clock::now() < limit) {
+        if (look_at_game(ready)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    say(std::string("gave up waiting for ") + what);
+    return false;
+}
+
+// Updates to let pass, for what the game shows or does a little after it happened.
+bool let_updates_pass(int count) {
+    const int32_t until = look_at_game([&] { return frames.loop_count + count; });
+    return wait_for("the game to run on", [&] { return frames.loop_count >= until; });
+}
+
+void push_key(SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (SDL_PushEvent(&event) != 1) say(std::string("could not push a key: ") + SDL_GetError());
+}
+
+// Holds the key down until `done` holds, then lets it go.
+template <typename Done>
+bool press_until(SDL_Keycode key, const char* what, Done done) {
+    push_key(key, true);
+    const bool ok = wait_for(what, done);
+    push_key(key, false);
+    return ok;
+}
+
+// The picture of the next drawn frame, as a PNG file in the game folder.
+bool capture(const char* file) {
+    std::filesystem::remove(file);
+    look_at_game([&] {
+        set_capture_path(std::string("./") + file);
+        request_frame_capture();
+        return true;
+    });
+    return wait_for(file, [&] {
+        std::error_code error;
+        return std::filesystem::file_size(file, error) > 0 && !error;
+    });
+}
+
+FrameObject* unit() { return frames.instances_object001.newest; }
+int cell_x() { return int(num(unit(), 3)); }
+int cell_y() { return int(num(unit(), 4)); }
+std::string where() {
+    return "cell " + std::to_string(cell_x()) + "," + std::to_string(cell_y()) + " at " +
+           std::to_string(position_x(unit())) + "," + std::to_string(position_y(unit()));
+}
+
+// Says where the unit is now, after `what`.
+void say_where(const std::string& what) {
+    say(look_at_game([&] { return what + where(); }));
+}
+
+bool is_placeholder(std::string_view name) {
+    for (int32_t i = 0; i < frame_placeholder_count; ++i)
+        if (frame_placeholder_names[i] == name) return true;
+    return false;
+}
+
+// The player's part: the title, the first level, a move, an undo, the win; then the window closes.
+void play() {
+    if (!wait_for("the title", [] { return frames.group_title && frames.loop_count >= 30; })) return;
+    say("sees the title");
+    if (capture("title.png")) say("captured the title");
+
+    // Return skips the intro; a first start then enters the main world.
+    bool entered = press_until(SDLK_RETURN, "the world", [] { return frames.group_ingame && !frames.group_title; });
+    if (!entered) return;
+    say("entered the world " + look_at_game([] { return str(frames.instances_Data_general, 1).str(); }));
+
+    if (is_placeholder("loop_loadgame")) {
+        let_updates_pass(30);
+        say(look_at_game([] {
+            return "waits for loop_loadgame; level \"" + str(frames.instances_Data_general, 2).str() + "\", " +
+                   (unit() ? "a unit" : "no unit");
+        }));
+        return;
+    }
+
+    auto ready = [] {
+        return unit() && menu_is(str_ingame) && num(frames.instances_Data_general, 0) == 0 &&
+               num(frames.instances_Data_general, 18) == 0 && num(frames.instances_Data_general, 11) == 0;
+    };
+    if (!wait_for("the first level", ready)) return;
+    say_where("plays " + look_at_game([] { return str(frames.instances_Data_general, 2).str(); }) + " from ");
+    let_updates_pass(5);
+    if (capture("level.png")) say("captured the level");
+
+    // The room's inner cells are 1 and 2 each way: a held key moves the unit once, then the wall
+    // holds it, so how long a key stays down does not matter.
+    if (press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) say_where("moved to ");
+    if (press_until(SDLK_z, "the undo", [] { return cell_x() == 1; })) say_where("undid to ");
+    let_updates_pass(2);
+    if (press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) say_where("moved to ");
+    if (press_until(SDLK_DOWN, "the move down", [] { return cell_y() == 2; })) say_where("moved to ");
+    if (wait_for("the win in the save", [] {
+            return ini_value(frames.instances_Ini_save, str_keki, RuntimeString("1level")) == 3;
+        }))
+        say("won 1level");
+}
+
+void play_and_close() {
+    play();
+    let_updates_pass(10);
+    say("closes the window");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// Every placeholder the game runs, once: the steps that wait for one name it.
+void note_placeholder(int32_t placeholder) {
+    static std::vector<bool> seen = std::vector<bool>(size_t(frame_placeholder_count));
+    if (placeholder < 0 || placeholder >= frame_placeholder_count || seen[size_t(placeholder)]) return;
+    seen[size_t(placeholder)] = true;
+    say(std::string("placeholder ") + frame_placeholder_names[placeholder]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    frame_placeholder_hook = note_placeholder;
+    // The offscreen video driver never gives a window the keyboard focus, which a desktop gives
+    // the window it shows: the platform layer's test setting stands for it.
+    input_focus_override = 1;
+    std::thread player(play_and_close);
+    const int result = quillow_program_main(argc, argv);
+    program_ended = true;
+    player.join();
+    return result;
+}
