@@ -8,5 +8,7 @@ namespace game_folder {
 constexpr uint32_t background_rgb = 0x3050A0;
 constexpr uint32_t interface_rgb = 0x40C0E0;
 constexpr int palette_size = 8;
+// Units are drawn in their images' colour, white.
+constexpr uint32_t unit_rgb = 0xFFFFFF;
 
 }  // namespace game_folder

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "game/frame/kit.h"
 #include "game_folder.h"
@@ -43,6 +44,14 @@ struct Capture {
         if (!pixels) return 0xFFFFFFFFu;
         const unsigned char* p = pixels + (size_t(fy * (h - 1)) * size_t(w) + size_t(fx * (w - 1))) * 4;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
+    // The places (y * width + x) of the pixels of that colour, in order.
+    std::vector<size_t> pixels_of(uint32_t rgb) const {
+        std::vector<size_t> found;
+        for (size_t i = 0; pixels && i < size_t(w) * size_t(h); ++i)
+            if ((uint32_t(pixels[i * 4]) | uint32_t(pixels[i * 4 + 1]) << 8 | uint32_t(pixels[i * 4 + 2]) << 16) == rgb)
+                found.push_back(i);
+        return found;
     }
 };
 
@@ -88,6 +97,15 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
         EXPECT_NE(log.find("player: plays 1level from cell 1,1"), std::string::npos);
         EXPECT_NE(log.find("player: moved to cell 2,1"), std::string::npos);
         EXPECT_NE(log.find("player: undid to cell 1,1"), std::string::npos);
+        // The board as drawn: the level's palette behind the units; the move changes where they
+        // are drawn, the undo brings back the first picture.
+        Capture level(game.path() + "/level.png"), moved(game.path() + "/moved.png"),
+            undone(game.path() + "/undone.png");
+        EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
+        const std::vector<size_t> units = level.pixels_of(game_folder::unit_rgb);
+        EXPECT_FALSE(units.empty());
+        EXPECT_NE(moved.pixels_of(game_folder::unit_rgb), units);
+        EXPECT_EQ(undone.pixels_of(game_folder::unit_rgb), units);
         EXPECT_NE(log.find("player: moved to cell 2,2"), std::string::npos);
         EXPECT_NE(log.find("player: won 1level\n"), std::string::npos);
         EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "1level"), "3");

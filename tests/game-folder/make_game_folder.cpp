@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using game_folder::background_rgb, game_folder::interface_rgb, game_folder::palette_size;
-constexpr uint32_t unit_rgb = 0xFFFFFF;  // units are tinted by their colour
+using game_folder::background_rgb, game_folder::interface_rgb, game_folder::palette_size, game_folder::unit_rgb;
 
 uint32_t palette_pixel(int x, int y) {
     if (x == 0 && y == 4) return 0xFF000000u | background_rgb;

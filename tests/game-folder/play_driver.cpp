@@ -145,8 +145,11 @@ void play() {
     // The room's inner cells are 1 and 2 each way: a held key moves the unit once, then the wall
     // holds it, so how long a key stays down does not matter.
     if (press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) say_where("moved to ");
+    let_updates_pass(5);
+    if (capture("moved.png")) say("captured the move");
     if (press_until(SDLK_z, "the undo", [] { return cell_x() == 1; })) say_where("undid to ");
-    let_updates_pass(2);
+    let_updates_pass(5);
+    if (capture("undone.png")) say("captured the undo");
     if (press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) say_where("moved to ");
     if (press_until(SDLK_DOWN, "the move down", [] { return cell_y() == 2; })) say_where("moved to ");
     if (wait_for("the win in the save", [] {
