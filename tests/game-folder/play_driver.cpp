@@ -2,7 +2,7 @@
 // program's own main (src/main.cpp, linked in under another name) runs on the main thread as it
 // always does; the player runs on a thread of its own. The player looks at the game only while
 // it holds the script lock, under which the game thread runs every update; it presses keys and
-// closes the window through SDL's event queue, and asks for frame captures. It waits for what
+// closes the window through SDL's event queue, and has frames captured. It waits for what
 // the game does, counted in the game's own updates, never for a length of time. What it sees it
 // prints as "player: " lines; the test reads them, the captures and the saves once the program
 // has ended.
@@ -80,14 +80,22 @@ bool press_until(SDL_Keycode key, const char* what, Done done) {
     return ok;
 }
 
-// The picture of the next drawn frame, as a PNG file in the game folder.
-bool capture(const char* file) {
-    std::filesystem::remove(file);
-    look_at_game([&] {
+// A frame capture the player wants: the game thread asks for it during its next update (the
+// event dispatchers report each row they run), so the frame drawn after that update is captured.
+std::atomic<const char*> capture_wanted;
+
+void on_event_row(int32_t) {
+    if (!capture_wanted.load(std::memory_order_relaxed)) return;
+    if (const char* file = capture_wanted.exchange(nullptr)) {
         set_capture_path(std::string("./") + file);
         request_frame_capture();
-        return true;
-    });
+    }
+}
+
+// The picture of a frame drawn from now on, as a PNG file in the game folder.
+bool capture(const char* file) {
+    std::filesystem::remove(file);
+    capture_wanted = file;
     return wait_for(file, [&] {
         std::error_code error;
         return std::filesystem::file_size(file, error) > 0 && !error;
@@ -113,15 +121,16 @@ bool is_placeholder(std::string_view name) {
     return false;
 }
 
-// The player's part: the title, the first level, a move, an undo, the win; then the window closes.
+// The player's part: the title, the first level, a move, an undo, the win; then the window
+// closes. The first step that does not come about ends the play.
 void play() {
     if (!wait_for("the title", [] { return frames.group_title && frames.loop_count >= 30; })) return;
     say("sees the title");
-    if (capture("title.png")) say("captured the title");
+    if (!capture("title.png")) return;
+    say("captured the title");
 
     // Return skips the intro; a first start then enters the main world.
-    bool entered = press_until(SDLK_RETURN, "the world", [] { return frames.group_ingame && !frames.group_title; });
-    if (!entered) return;
+    if (!press_until(SDLK_RETURN, "the world", [] { return frames.group_ingame && !frames.group_title; })) return;
     say("entered the world " + look_at_game([] { return str(frames.instances_Data_general, 1).str(); }));
 
     if (is_placeholder("loop_loadgame")) {
@@ -139,23 +148,25 @@ void play() {
     };
     if (!wait_for("the first level", ready)) return;
     say_where("plays " + look_at_game([] { return str(frames.instances_Data_general, 2).str(); }) + " from ");
-    let_updates_pass(5);
-    if (capture("level.png")) say("captured the level");
+    if (!let_updates_pass(5) || !capture("level.png")) return;
 
     // The room's inner cells are 1 and 2 each way: a held key moves the unit once, then the wall
     // holds it, so how long a key stays down does not matter.
-    if (press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) say_where("moved to ");
-    let_updates_pass(5);
-    if (capture("moved.png")) say("captured the move");
-    if (press_until(SDLK_z, "the undo", [] { return cell_x() == 1; })) say_where("undid to ");
-    let_updates_pass(5);
-    if (capture("undone.png")) say("captured the undo");
-    if (press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) say_where("moved to ");
-    if (press_until(SDLK_DOWN, "the move down", [] { return cell_y() == 2; })) say_where("moved to ");
-    if (wait_for("the win in the save", [] {
+    if (!press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) return;
+    say_where("moved to ");
+    if (!let_updates_pass(5) || !capture("moved.png")) return;
+    if (!press_until(SDLK_z, "the undo", [] { return cell_x() == 1; })) return;
+    say_where("undid to ");
+    if (!let_updates_pass(5) || !capture("undone.png")) return;
+    if (!press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) return;
+    say_where("moved to ");
+    if (!press_until(SDLK_DOWN, "the move down", [] { return cell_y() == 2; })) return;
+    say_where("moved to ");
+    if (!wait_for("the win in the save", [] {
             return ini_value(frames.instances_Ini_save, str_keki, RuntimeString("1level")) == 3;
         }))
-        say("won 1level");
+        return;
+    say("won 1level");
 }
 
 void play_and_close() {
@@ -179,6 +190,7 @@ void note_placeholder(int32_t placeholder) {
 
 int main(int argc, char** argv) {
     frame_placeholder_hook = note_placeholder;
+    frame_row_hook = on_event_row;
     // The offscreen video driver never gives a window the keyboard focus, which a desktop gives
     // the window it shows: the platform layer's test setting stands for it.
     input_focus_override = 1;
