@@ -272,7 +272,7 @@ TEST_F(FileFunctions, ThePlayLogTakesLinesWhileLoggingAndGoesToItsFile) {
         size_t before = lines(f.instances_Logging_new).size();
         EXPECT_EQ(h.results("MF_log('event', 'win', '')"), Strings{});
         EXPECT_EQ(lines(f.instances_Logging_new).size(), before + c.adds);
-        EXPECT_EQ(h.placeholder_calls("format_timestamp"), c.adds ? 1 : 0);  // the time stamp loop's event
+        EXPECT_EQ(str(f.instances_Data_log, 2).empty(), !c.adds);  // the time stamp loop ran
     }
     EXPECT_EQ(lines(f.instances_Logging_new).back(), "ID7,900,40,event,win,5level:3,");
     h.run_script("MF_log('a,b', 2, 'x')");

@@ -100,7 +100,7 @@ TEST_F(RestartConfirm, EachAnswerClosesTheMenuAndOnlyYesRestarts) {
         h.clear_records();
         h.tick();
         EXPECT_EQ(calls_of({"closemenu"}).size(), c.answered ? 1u : 0u);
-        EXPECT_EQ(h.placeholder_calls("loop_restartnow"), c.restarted ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_general, 19) == 3, c.restarted);
         EXPECT_EQ(num(f.instances_Data_general_2, 6), c.answered ? 0 : 2);
         EXPECT_EQ(is_shown(frame), !c.answered);
         EXPECT_EQ(is_shown(background), !c.answered);
@@ -129,7 +129,7 @@ TEST_F(RestartConfirm, NoAnswerDuringTheCooldown) {
     h.clear_records();
     h.tick();
     EXPECT_TRUE(calls_of({"closemenu"}).empty());
-    EXPECT_EQ(h.placeholder_calls("loop_restartnow"), 0);
+    EXPECT_NE(num(f.instances_Data_general, 19), 3);
     EXPECT_EQ(option(), 0) << "moving needs no cooldown";
     EXPECT_TRUE(is_shown(frame));
 }

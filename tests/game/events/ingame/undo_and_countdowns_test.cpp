@@ -34,7 +34,7 @@ protected:
         control(pressed, held);
         h.clear_records();
         h.tick();
-        bool undid = h.placeholder_calls("loop_undo") == 1;
+        bool undid = h.call_count("undo") == 1;
         EXPECT_EQ(calls_of({"dolog"}), undid ? Strings{"dolog(string undo)"} : Strings{});
         return undid;
     }

@@ -62,7 +62,7 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
             EXPECT_EQ(str(f.instances_Data_colours, 0).str(), "default.png");
             EXPECT_EQ(num(f.instances_Data_general, 10), 35);  // the room measured
         }
-        if (c.mode == 0) EXPECT_EQ(h.placeholder_calls("new_clear_units"), 1);
+        if (c.mode == 0) EXPECT_EQ(h.call_count("clearunits"), 1);
     }
     // The thank-you screen ends the title: every title and intro object goes.
     for (InstanceList** l = f.qualifier_4.lists; *l; ++l)
