@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/kit.h"
 #include "game_folder.h"
 #include "objects/ini_format.h"
 #include "support/program_run.h"
@@ -22,12 +21,6 @@ int occurrences(const std::string& text, const std::string& piece) {
     int n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
     return n;
-}
-
-bool is_placeholder(std::string_view name) {
-    for (int32_t i = 0; i < frame_placeholder_count; ++i)
-        if (frame_placeholder_names[i] == name) return true;
-    return false;
 }
 
 // The colour (R | G << 8 | B << 16) of a pixel of a captured picture, given as a fraction of its
@@ -86,30 +79,28 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     for (auto [fx, fy] : {std::pair{0.1, 0.1}, {0.5, 0.5}, {0.9, 0.9}})
         EXPECT_EQ(title.at(fx, fy), game_folder::background_rgb) << fx << "," << fy;
 
-    // The main world is entered after the intro.
+    // Return ends the intro; a first start enters the main world and its first level.
     EXPECT_NE(log.find("player: entered the world keki\n"), std::string::npos);
-    if (is_placeholder("loop_loadgame")) {
-        // Until the world's game state loads, no level is chosen and none is played.
-        EXPECT_NE(log.find("player: placeholder loop_loadgame\n"), std::string::npos);
-        EXPECT_NE(log.find("player: waits for loop_loadgame; level \"\", no unit\n"), std::string::npos);
-    } else {
-        EXPECT_NE(log.find("game: first level 1level\n"), std::string::npos);
-        EXPECT_NE(log.find("player: plays 1level from cell 1,1"), std::string::npos);
-        EXPECT_NE(log.find("player: moved to cell 2,1"), std::string::npos);
-        EXPECT_NE(log.find("player: undid to cell 1,1"), std::string::npos);
-        // The board as drawn: the level's palette behind the units; the move changes where they
-        // are drawn, the undo brings back the first picture.
-        Capture level(game.path() + "/level.png"), moved(game.path() + "/moved.png"),
-            undone(game.path() + "/undone.png");
-        EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
-        const std::vector<size_t> units = level.pixels_of(game_folder::unit_rgb);
-        EXPECT_FALSE(units.empty());
-        EXPECT_NE(moved.pixels_of(game_folder::unit_rgb), units);
-        EXPECT_EQ(undone.pixels_of(game_folder::unit_rgb), units);
-        EXPECT_NE(log.find("player: moved to cell 2,2"), std::string::npos);
-        EXPECT_NE(log.find("player: won 1level\n"), std::string::npos);
-        EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "1level"), "3");
-    }
+    EXPECT_NE(log.find("game: first level 1level\n"), std::string::npos);
+    EXPECT_NE(log.find("player: plays 1level from cell 1,1"), std::string::npos);
+
+    // Right moves the unit a cell, z takes the move back.
+    EXPECT_NE(log.find("player: moved to cell 2,1"), std::string::npos);
+    EXPECT_NE(log.find("player: undid to cell 1,1"), std::string::npos);
+    // The board as drawn: the level's palette behind the units; the move changes where they
+    // are drawn, the undo brings back the first picture.
+    Capture level(game.path() + "/level.png"), moved(game.path() + "/moved.png"),
+        undone(game.path() + "/undone.png");
+    EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
+    const std::vector<size_t> units = level.pixels_of(game_folder::unit_rgb);
+    EXPECT_FALSE(units.empty());
+    EXPECT_NE(moved.pixels_of(game_folder::unit_rgb), units);
+    EXPECT_EQ(undone.pixels_of(game_folder::unit_rgb), units);
+
+    // Right and down reach the goal: the level is won, and the slot's file keeps it as won (3).
+    EXPECT_NE(log.find("player: moved to cell 2,2"), std::string::npos);
+    EXPECT_NE(log.find("player: won 1level\n"), std::string::npos);
+    EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "1level"), "3");
 
     // Closing the window ends the game once: it tells the scripts and writes the play log.
     EXPECT_NE(log.find("player: closes the window\n"), std::string::npos);

@@ -115,12 +115,6 @@ void say_where(const std::string& what) {
     say(look_at_game([&] { return what + where(); }));
 }
 
-bool is_placeholder(std::string_view name) {
-    for (int32_t i = 0; i < frame_placeholder_count; ++i)
-        if (frame_placeholder_names[i] == name) return true;
-    return false;
-}
-
 // The player's part: the title, the first level, a move, an undo, the win; then the window
 // closes. The first step that does not come about ends the play.
 void play() {
@@ -132,15 +126,6 @@ void play() {
     // Return skips the intro; a first start then enters the main world.
     if (!press_until(SDLK_RETURN, "the world", [] { return frames.group_ingame && !frames.group_title; })) return;
     say("entered the world " + look_at_game([] { return str(frames.instances_Data_general, 1).str(); }));
-
-    if (is_placeholder("loop_loadgame")) {
-        let_updates_pass(30);
-        say(look_at_game([] {
-            return "waits for loop_loadgame; level \"" + str(frames.instances_Data_general, 2).str() + "\", " +
-                   (unit() ? "a unit" : "no unit");
-        }));
-        return;
-    }
 
     auto ready = [] {
         return unit() && menu_is(str_ingame) && num(frames.instances_Data_general, 0) == 0 &&
@@ -178,7 +163,8 @@ void play_and_close() {
     SDL_PushEvent(&quit);
 }
 
-// Every placeholder the game runs, once: the steps that wait for one name it.
+// Every placeholder the game runs, once: where a step does not come about, the log shows what
+// the game has not built yet.
 void note_placeholder(int32_t placeholder) {
     static std::vector<bool> seen = std::vector<bool>(size_t(frame_placeholder_count));
     if (placeholder < 0 || placeholder >= frame_placeholder_count || seen[size_t(placeholder)]) return;
