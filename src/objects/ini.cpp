@@ -206,6 +206,16 @@ void flush_pending_ini_files() {
     save_queued();
 }
 
+void save_pending_ini_file(const RuntimeString& file) {
+    RuntimeString wanted = lower_ascii(normalize_path(file.view()).view());
+    std::vector<INI*> queue;
+    queue.swap(pending_ini_saves);
+    for (INI* object : queue) {
+        bool on_file = lower_ascii(object->path.view()) == wanted;
+        if (object->dirty && (!on_file || !object->save(object->path, false))) pending_ini_saves.push_back(object);
+    }
+}
+
 void reset_ini_state() {
     pending_ini_saves.clear();
     pending_ini_ticks = 0;

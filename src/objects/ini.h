@@ -47,6 +47,10 @@ INI* create_ini(int32_t x, int32_t y, int32_t type_id, const RuntimeString* name
 
 // Writes every queued object now (at the end of a normal run).
 void flush_pending_ini_files();
+// Writes now the unsaved changes of every object on the file (case of ASCII letters ignored):
+// what a caller does before it rewrites the file by other means, so that a later save of the
+// cached contents neither loses those changes nor undoes the rewrite.
+void save_pending_ini_file(const RuntimeString& path);
 // Empties the shared cache and the save queue (tests and restarts).
 void reset_ini_state();
 

@@ -84,3 +84,45 @@ inline void place_mid_frame(FrameObject* text, int32_t drop, PaletteCell colour)
     text->set_y(frames.height / 2 + drop);
     text->set_colour(palette_colour(colour));
 }
+
+// --- Menu presses: the moves of the menu-button events once they act
+
+// The press handled (number 7 of Data_editor_2): the later events of the pass leave it.
+inline bool press_handled() { return num(frames.instances_Data_editor_2, 7) != 0; }
+inline void mark_press_handled() { set_num(frames.instances_Data_editor_2, 7, 1); }
+// The menu lock in ticks (number 7 of Data_editor): events that carry its test act only at 0.
+inline bool menu_locked() { return num(frames.instances_Data_editor, 7) != 0; }
+inline void lock_menu(double ticks) { set_num(frames.instances_Data_editor, 7, ticks); }
+// The input cooldown (number 14 of Data_general) before the next press is taken.
+inline void set_input_cooldown() { set_num(frames.instances_Data_general, 14, 5); }
+// The menu cursor (column, row: numbers 1 and 2 of Data_editor_2) for the next menu, and the
+// button the menu scripts put it on (string 8 of Data_editor_4).
+inline void set_menu_cursor(double column, double row) {
+    set_num(frames.instances_Data_editor_2, 1, column);
+    set_num(frames.instances_Data_editor_2, 2, row);
+}
+inline void set_cursor_row(double row) { set_num(frames.instances_Data_editor_2, 2, row); }
+inline void select_next(const RuntimeString& button) { set_str(frames.instances_Data_editor_4, 8, button); }
+inline void play_click() { play_variant_sound("click_", 5); }
+// Leaves a sub-menu: the cooldown, the scripts' "closemenu", the cursor on column 0 of the row,
+// the press handled, and the click.
+inline void leave_submenu(double cursor_row) {
+    set_input_cooldown();
+    call_script(str_closemenu);
+    set_menu_cursor(0, cursor_row);
+    mark_press_handled();
+    play_click();
+}
+// The intro still plays (an Intro_gamejam exists): most title buttons wait for it.
+inline bool intro_running() { return exists(frames.instances_Intro_gamejam); }
+// Points the save INI object at a file of the save folder ("\ke.ki", "\0ke.ki", ...).
+void open_save_file(const RuntimeString& name);
+// The file name of the current slot's save file: "\" + slot (number 22 of Data_general_2) + "ke.ki".
+RuntimeString slot_save_file_name();
+// The instance of the list that a fixed value names, selected alone; null when it is none of them.
+FrameObject* select_instance(InstanceList& list, double fixed);
+// The comma parser (String_Parser_comma) takes the text; its element k, counted from 1 (empty
+// when missing).
+const RuntimeString& comma_field(const RuntimeString& text, int32_t k);
+// Continues the saved game of a continue box: its world (string 0) and slot (number 1).
+void continue_saved_game(FrameObject* box);

@@ -2,6 +2,7 @@
 // Tests of script functions and passes that reach files, pictures and the log: an in-game
 // harness inside a fresh game folder (pictures written below it with write_png), the parsers
 // set up, and the log captured.
+#include <optional>
 #include <string>
 
 #include "game/events/functions/function_results.h"
@@ -12,6 +13,18 @@
 #include "render/image.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
+
+// An in-game harness with the parsers set up and a palette of known colours shown.
+class PaletteTest : public InGameTest<> {
+protected:
+    std::optional<TestPalette> palette;
+    void SetUp() override {
+        InGameTest<>::SetUp();
+        give_parser_delimiters(f);
+        palette.emplace(f);
+    }
+    static uint32_t tint(const FrameObject* o) { return o->colour & 0xFFFFFF; }
+};
 
 class ScriptFunctionTest : public InGameTest<InTempFolder> {
 protected:

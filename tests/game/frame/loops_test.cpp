@@ -178,9 +178,11 @@ TEST_F(LoopTest, RestartAsksOrRestartsByModeAndSetting) {
     h.frame().group_ingame = 1;
     for (const Case& c : cases) {
         h.clear_records();
+        seen_indexes.clear();
         set_num(h.frame().instances_Data_general_4, 4, c.ask_setting);
         h.run_script("MF_restart(" + std::to_string(c.mode) + ")");
-        EXPECT_EQ(h.call_count("dotransition"), c.restarts ? 1 : 0) << c.mode << c.ask_setting;
+        // A restart runs the transition ("dotransition" is this test's stand-in).
+        EXPECT_EQ(seen_indexes.size(), c.restarts ? 1u : 0u) << c.mode << c.ask_setting;
         bool asked = !h.calls.empty() && h.calls[0].text() == "submenu(string restartconfirm)";
         EXPECT_EQ(asked, c.asks) << c.mode << c.ask_setting;
     }
@@ -188,11 +190,11 @@ TEST_F(LoopTest, RestartAsksOrRestartsByModeAndSetting) {
 
 TEST_F(LoopTest, InitAgainHandsTheMenuObjectsToTheScripts) {
     h.run_script("MF_initagain()");
-    ASSERT_EQ(h.call_names(), (std::vector<std::string>{"setupmenu", "setupmods_global"}));
+    // "init" comes from the body of loop "luasetup".
+    ASSERT_EQ(h.call_names(), (std::vector<std::string>{"setupmenu", "init", "setupmods_global"}));
     ASSERT_EQ(h.calls[0].args.size(), 7u);
     EXPECT_EQ(h.calls[0].args[6], "boolean true");
     EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), h.frame().instances_Data_editor.newest);
-    EXPECT_EQ(h.placeholder_calls("luasetup_call_init"), 1);  // the body of loop "luasetup"
 }
 
 }  // namespace

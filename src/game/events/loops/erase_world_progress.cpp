@@ -19,11 +19,7 @@ const RuntimeString dot_ki{std::string_view(".ki")};
 InstanceList& slot_buttons() { return frames.instances_Editor_editorbutton; }
 
 // The slot button being erased (number 12 of Data_general_4 names it), if it still exists.
-FrameObject* slot_button() {
-    FrameObject* button = object_from_fixed(num(frames.instances_Data_general_4, 12));
-    if (!button) return nullptr;
-    return select_where(slot_buttons(), [&](FrameObject* o) { return o == button; }) ? button : nullptr;
-}
+FrameObject* slot_button() { return select_instance(slot_buttons(), num(frames.instances_Data_general_4, 12)); }
 
 const RuntimeString& world() { return str(frames.instances_Data_general, 1); }
 

@@ -13,18 +13,18 @@ void Frames::ui_colour_by_name() {
     set_flag(o, 1, true);
 }
 
-// An interface element by its colour specification (string variable 3): empty, the colour
-// "editorui"; one element, the interface colour of that name; two or more, the palette cell.
-// An editor toggle button that is on takes the colour "toggle_on" whatever its specification.
+// An interface element by its colour text (string variable 3): empty, the colour "editorui"; one
+// element, the interface colour of that name; two or more, the palette cell. An editor toggle
+// button that is on takes the colour "toggle_on" whatever its colour text.
 void Frames::ui_colour_by_spec() {
     FrameObject* o = ui_colour_by_spec_slot;
-    const RuntimeString& spec = str(o, 3);
-    auto* parser = static_cast<StringParser*>(instances_String_Parser_comma.newest);
-    if (parser) parser->set_source(spec);
+    const RuntimeString& colour_text = str(o, 3);
+    StringParser* parser = comma_parser();
+    if (parser) parser->set_source(colour_text);
     if (!parser || parser->get_element_count() < 2)
-        o->set_colour(ui_colour(spec.empty() ? str_editorui : spec));
+        o->set_colour(ui_colour(colour_text.empty() ? str_editorui : colour_text));
     else
-        o->set_colour(palette_colour(read_palette_cell(spec)));
+        o->set_colour(palette_colour(read_palette_cell(colour_text)));
     if (o->type_id == int32_t(&instances_Editor_editorbutton - instance_lists) && num(o, 16) == 1)
         o->set_colour(ui_colour(str_toggle_on));
 }

@@ -27,20 +27,11 @@ bool action_has_button(Frames& f) {
 
 bool back_pressed(Frames& f) { return num(f.instances_Data_controls, 5) == 1; }
 
-void leave_menu(Frames& f, double cursor_row) {
-    set_num(f.instances_Data_general, 14, 5);
-    call_script(str_closemenu);
-    set_num(f.instances_Data_editor_2, 1, 0);
-    set_num(f.instances_Data_editor_2, 2, cursor_row);
-    set_num(f.instances_Data_editor_2, 7, 1);
-    play_variant_sound("click_", 5);
-}
-
 void leave_binding_menu(Frames& f, const RuntimeString& menu, double cursor_row) {
     if (back_pressed(f) && menu_is(menu) && num(f.instances_Data_general, 18) == 0 &&
         num(f.instances_Data_general, 14) == 0 && num(f.instances_Data_general_2, 21) == 0 &&
         num(f.instances_Data_editor_2, 7) == 0)
-        leave_menu(f, cursor_row);
+        leave_submenu(cursor_row);
 }
 
 }  // namespace

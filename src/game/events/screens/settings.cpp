@@ -19,15 +19,6 @@ namespace {
 
 const RuntimeString dot_slash{std::string_view("./")};
 
-void back_out(Frames& f, double cursor_row) {
-    set_num(f.instances_Data_general, 14, 5);
-    call_script(str_closemenu);
-    set_num(f.instances_Data_editor_2, 1, 0);
-    set_num(f.instances_Data_editor_2, 2, cursor_row);
-    set_num(f.instances_Data_editor_2, 7, 1);
-    play_variant_sound("click_", 5);
-}
-
 bool back_on_settings(Frames& f) {
     return num(f.instances_Data_controls, 5) == 1 && menu_is(str_settings) && num(f.instances_Data_editor_2, 7) == 0;
 }
@@ -84,11 +75,11 @@ void Frames::settings_back_from_main_menu() {
 }
 
 void Frames::settings_back_from_play() {
-    if (back_allowed_in(*this, 0)) back_out(*this, 3);
+    if (back_allowed_in(*this, 0)) leave_submenu(3);
 }
 
 void Frames::settings_back_from_ending() {
-    if (back_allowed_in(*this, 3)) back_out(*this, 2);
+    if (back_allowed_in(*this, 3)) leave_submenu(2);
 }
 
 void Frames::settings_slider_read_music() { read_slider(*this, str_music, 4); }

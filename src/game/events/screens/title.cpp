@@ -17,18 +17,12 @@ namespace {
 const RuntimeString noise_sound{std::string_view("noise")};
 const RuntimeString firsttime_key{std::string_view("firsttime")};
 
-bool intro_running() { return exists(frames.instances_Intro_gamejam); }
 bool back_pressed() { return num(frames.instances_Data_controls, 5) == 1; }
 
 // The "firsttime" mark of the save file, kept in the group of the default world.
 int32_t first_time_mark() {
     INI* save = newest_ini(frames.instances_Ini_save);
     return save ? save->get_value(str(frames.instances_Data_general, 8), firsttime_key, 0) : 0;
-}
-
-// Points the save INI object at a file of the save folder ("\ke.ki", "\0ke.ki", ...).
-void load_save_file(const RuntimeString& name) {
-    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
 }
 
 void back_out_of(const RuntimeString& menu) {
@@ -64,22 +58,28 @@ void Frames::title_continue_saved_game() {
         return;
     if (!select_where(instances_Continue_box, [](FrameObject* o) { return num(o, 14) == 1; })) return;
     if (!once_condition(once_stamp[once_title_continue_saved_game], loop_count)) return;
-    FrameObject* box = first_selected(instances_Continue_box);
-    set_num(instances_Data_editor_2, 7, 1);
-    set_num(instances_Data_editor, 7, 5);
-    set_num(instances_Data_general, 19, 4);
-    set_num(instances_Data_general_3, 19, 1);
-    set_num(instances_Data_general, 18, 1);
-    run_loop<Loop::transition>(1);
-    set_num(instances_Data_general, 14, 5);
-    set_str(instances_Data_general, 1, str(box, 0));
+    continue_saved_game(first_selected(instances_Continue_box));
+}
+
+// Continuing a saved game (a continue box clicked, or the "continue" button pressed): the box
+// names the world and the slot (the placeholder without a box: no world, slot 0).
+void continue_saved_game(FrameObject* box) {
+    Frames& f = frames;
+    mark_press_handled();
+    lock_menu(5);
+    set_num(f.instances_Data_general, 19, 4);
+    set_num(f.instances_Data_general_3, 19, 1);
+    set_num(f.instances_Data_general, 18, 1);
+    f.run_loop<Loop::transition>(1);
+    set_input_cooldown();
+    set_str(f.instances_Data_general, 1, str(box, 0));
     play_event_sound(str_confirm);
-    set_num(instances_Data_general_2, 22, num(box, 1));
-    load_save_file(str_BS + string_from_number(num(box, 1)) + str_ke_DOT_ki);
-    set_num(instances_Data_general, 14, 5);
+    set_num(f.instances_Data_general_2, 22, num(box, 1));
+    open_save_file(slot_save_file_name());
+    set_input_cooldown();
     show_selector(false);
-    set_num(instances_Data_ending, 10, 0);
-    set_num(instances_Data_general_4, 2, 0);
+    set_num(f.instances_Data_ending, 10, 0);
+    set_num(f.instances_Data_general_4, 2, 0);
 }
 
 void Frames::title_back_from_start_new() { back_out_of(str_start_new); }
@@ -104,7 +104,7 @@ void Frames::title_back_from_watchintro() {
     play_variant_sound("click_", 5);
     set_num(instances_Data_editor_2, 2, 0);
     set_num(instances_Data_editor_2, 7, 1);
-    load_save_file(str_BS_ke_DOT_ki);
+    open_save_file(str_BS_ke_DOT_ki);
 }
 
 void Frames::title_skip_intro_control() {
@@ -182,7 +182,7 @@ void Frames::title_first_run_start() {
                                 &instances_Title_mmf_3, &instances_Intro_qev})
         destroy_all(*intro);
     if (INI* save = newest_ini(instances_Ini_save)) save->set_value(str(instances_Data_general, 1), firsttime_key, 1);
-    load_save_file(str_BS_0ke_DOT_ki);
+    open_save_file(str_BS_0ke_DOT_ki);
     set_num(instances_Data_ending, 9, 1);
 }
 

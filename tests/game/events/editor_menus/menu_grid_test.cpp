@@ -60,17 +60,17 @@ TEST_F(MenuGrid, ASelectPressRunsTheButtonPressLoopForTheButtonAtTheCursor) {
     set_num(f.instances_Data_controls, 8, 1);
     h.tick();
     EXPECT_EQ(object_from_fixed(num(f.instances_Data_general_4, 11)), play);
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 1) << "the loop ran once";
+    EXPECT_EQ(times_named("buttonclicked"), 1) << "the loop ran once";
     EXPECT_EQ(num(f.instances_Data_general, 14), 5);
     EXPECT_EQ(num(f.instances_Data_controls_editor, 2), 1);
 
     set_num(f.instances_Data_controls, 8, 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 1) << "not again within the press cooldown";
+    EXPECT_EQ(times_named("buttonclicked"), 1) << "not again within the press cooldown";
     h.tick(3);
     set_num(f.instances_Data_controls, 8, 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 2);
+    EXPECT_EQ(times_named("buttonclicked"), 2);
 }
 
 TEST_F(MenuGrid, APressNeedsAShownButtonThatTakesPresses) {
@@ -81,7 +81,7 @@ TEST_F(MenuGrid, APressNeedsAShownButtonThatTakesPresses) {
         set_num(f.instances_Data_controls, 8, 1);
         h.tick();
     }
-    EXPECT_EQ(h.placeholder_calls("buttonclicked_editorbutton"), 0);
+    EXPECT_EQ(times_named("buttonclicked"), 0);
 }
 
 TEST_F(MenuGrid, BackPressesTheMenusBackButtonWhereverTheCursorIs) {
@@ -138,13 +138,15 @@ TEST_F(MenuGrid, AHeldDirectionRepeatsEveryTenTicksAndFasterOnThePalette) {
 
 TEST_F(MenuGrid, LeftAndRightStepTheSliderAtTheCursor) {
     at_cursor("music", 1, 3);
-    button_named(f.instances_Editor_slider, "music");
+    FrameObject* music = button_named(f.instances_Editor_slider, "music");
+    set_num(music, 5, 50);
+    set_num(music, 7, 100);  // its range: 0 to 100
     hold(1, 0);
-    EXPECT_EQ(h.placeholder_calls("slider_music_right"), 1);
-    EXPECT_EQ(h.placeholder_calls("slider_autodelay_right"), 0) << "the editor's slider only in the editor group";
+    EXPECT_EQ(num(music, 5), 51) << "one step, however many slider rows the tick runs";
     EXPECT_EQ(num(f.instances_Data_general, 14), 1) << "counted down before the next tick's step";
+    set_num(f.instances_Data_general, 14, 0);
     hold(-1, 0);
-    EXPECT_EQ(h.placeholder_calls("slider_music_left"), 1);
+    EXPECT_EQ(num(music, 5), 50);
 }
 
 TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {

@@ -2,9 +2,7 @@
 // menu background, called from scripts with typical and bad arguments.
 #include <optional>
 
-#include "game/events/functions/function_results.h"
-#include "game/events/in_game_test.h"
-#include "game/events/test_palette.h"
+#include "game/events/script_function_test.h"
 #include "render/image_files.h"
 #include "support/temp_folder.h"
 
@@ -75,16 +73,7 @@ TEST_F(PaletteFiles, AColourSelectorShowsItsPicture) {
     EXPECT_EQ(static_cast<Active*>(selector)->frame_image->hot_spot_x, 0);
 }
 
-class BackgroundFunctions : public InGameTest<> {
-protected:
-    std::optional<TestPalette> palette;
-    void SetUp() override {
-        InGameTest<>::SetUp();
-        give_parser_delimiters(f);
-        palette.emplace(f);
-    }
-    static uint32_t tint(const FrameObject* o) { return o->colour & 0xFFFFFF; }
-};
+class BackgroundFunctions : public PaletteTest {};
 
 TEST_F(BackgroundFunctions, TheBackgroundColourIsStoredInGameOnly) {
     auto colour = [this] {

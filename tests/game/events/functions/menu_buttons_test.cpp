@@ -146,13 +146,15 @@ TEST_F(MenuButtonFunctions, DisablingTouchesShownButtonsAndEnablingRestoresTheir
 
 TEST_F(MenuButtonFunctions, GridDataControlIconsPagesAndTheSelector) {
     FrameObject* button = named("Editor_editorbutton", "g");
-    h.run_script("MF_setbuttongrid(" + arg(button) + ", 2, 3.5, 'cell')");
-    EXPECT_EQ(num(button, 6), 2);
+    // Column 3: the in-game stretch events, which also walk the buttons, take 1 and 2 in number 6
+    // as a unit's grow or shrink request.
+    h.run_script("MF_setbuttongrid(" + arg(button) + ", 3, 3.5, 'cell')");
+    EXPECT_EQ(num(button, 6), 3);
     EXPECT_EQ(num(button, 7), 3.5);
     EXPECT_EQ(str(button, 4), "cell");
     for (const std::string& value : {lua_number(stale_value()), std::string("0")})
         h.run_script("MF_setbuttongrid(" + value + ", 9, 9, 'x')");
-    EXPECT_EQ(num(button, 6), 2);
+    EXPECT_EQ(num(button, 6), 3);
 
     FrameObject* icons[] = {make("ControlIcon"), make("ControlIcon"), make("ControlIcon")};
     set_num(icons[0], 6, 1);

@@ -26,7 +26,7 @@ TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
         std::string call;
         std::string folder;  // string 8 of Data_editor afterwards
         std::string tiling;  // the argument of "setspecialtiling", empty: not called
-        int passes;
+        int passes;  // of loop "ctile_image"
     };
     const Case cases[] = {
         {"MF_changesprite(" + arg(unit) + ", 'tiled', 0)", "Worlds\\home\\Sprites", "boolean true", 64},
@@ -39,9 +39,10 @@ TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
     };
     for (const Case& c : cases) {
         h.clear_records();
+        f.loop(Loop::ctile_image) = {0, 0};
         h.run_script(c.call);
         EXPECT_EQ(str(f.instances_Data_editor, 8), c.folder) << c.call;
-        EXPECT_EQ(h.placeholder_calls("loop_ctile_image"), c.passes) << c.call;
+        EXPECT_EQ(f.loop(Loop::ctile_image).index, c.passes) << c.call;
         if (c.tiling.empty()) {
             EXPECT_TRUE(h.calls.empty()) << c.call;
             continue;
@@ -52,6 +53,7 @@ TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
         EXPECT_EQ(object_from_fixed(num(f.instances_Data_vars, 0)), unit);
     }
     EXPECT_EQ(str(f.instances_Data_editor, 7), "tiled");
+    EXPECT_EQ(frame_width(unit, 1, 0, 0), 2);  // pass 32 of the first call loaded the world's file
 }
 
 TEST_F(SpriteFunctions, RestoreDefaultsRunsADirectionPassEachForAUnitOnly) {

@@ -3,22 +3,11 @@
 // frame and speed, and showing and hiding by instance or by name.
 #include <optional>
 
-#include "game/events/functions/function_results.h"
-#include "game/events/in_game_test.h"
-#include "game/events/test_palette.h"
+#include "game/events/script_function_test.h"
 
 namespace {
 
-class UnitLooks : public InGameTest<> {
-protected:
-    std::optional<TestPalette> palette;
-    void SetUp() override {
-        InGameTest<>::SetUp();
-        give_parser_delimiters(f);
-        palette.emplace(f);
-    }
-    static uint32_t tint(const FrameObject* o) { return o->colour & 0xFFFFFF; }
-};
+class UnitLooks : public PaletteTest {};
 
 TEST_F(UnitLooks, TintsComeFromThePaletteAndTheRecordRemembersTheCell) {
     FrameObject* u = make("object000");

@@ -57,6 +57,7 @@ TEST_F(BackgroundFade, CustomParticlesWrapAroundThePlayField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         FrameObject* p = make("Level_customparticle");
+        set_num(p, 0, 1);  // already placed: the floating motion keeps its exact position
         set_num(p, 3, c.x), set_num(p, 4, c.y);
         set_flag(p, 1, c.fixed);
         h.tick();

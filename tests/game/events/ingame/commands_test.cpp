@@ -49,7 +49,8 @@ TEST_F(CommandTest, EachHeldDirectionSendsItsCommandOncePerDelay) {
         };
         hold(c.value, 0);
         EXPECT_EQ(calls(), std::vector<std::string>{c.call});
-        EXPECT_EQ(num(f.instances_Data_general_3, c.timer), 10);
+        // Set to the delay; the countdown later in the same tick has already lowered it once.
+        EXPECT_EQ(num(f.instances_Data_general_3, c.timer), 9);
         EXPECT_EQ(num(f.instances_Data_3d, 1), 1);
         hold(c.value, 0);  // held: the repeat timer holds it back (the countdown events lower it)
         EXPECT_TRUE(calls().empty());

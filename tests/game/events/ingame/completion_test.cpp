@@ -89,6 +89,8 @@ TEST_F(Completion, SubBlobsShrinkAwayAndOldParticlesOffTheScreenGo) {
     set_str(on_screen, 0, str_allisdone);
     set_str(off_screen, 0, str_allisdone);
     set_str(flower, 0, str_flower);
+    // Kept out of the ambient particles' common wrap, which would bring them back onto the screen.
+    for (Active* p : {on_screen, off_screen, flower}) set_flag(p, 1, true);
     h.tick(9);
     EXPECT_EQ(num(off_screen, 6), 9);
     EXPECT_EQ(on_screen->get_angle(), 90);
@@ -112,10 +114,13 @@ TEST_F(Completion, HotSpritesRiseInStageThreeAndBurstIntoParticles) {
     h.tick();
     ASSERT_EQ(f.instances_customsprite.instance_count(), 1);
     FrameObject* sprite = f.instances_customsprite.newest;
-    EXPECT_EQ(position_y(sprite), 480 + 24);
+    // In its first tick the confetti spin slows it a little and the floating motion moves it up
+    // from 480 + 24, so its drawn speed is the one-decimal value before the slowing.
+    const double speed = std::round(num(sprite, 2) * 10) / 10;
+    EXPECT_NEAR(num(sprite, 4), 480 + 24 + speed * 0.2, 0.01);
+    EXPECT_EQ(position_y(sprite), int(num(sprite, 4)));
     EXPECT_GE(position_x(sprite), 0);
     EXPECT_LE(position_x(sprite), 854);
-    const double speed = num(sprite, 2);
     EXPECT_LE(speed, -2);
     EXPECT_GE(speed, -5.5);
     const double row = std::min(3.0, std::max(0.0, (-speed - 2) / 1.3));

@@ -111,17 +111,25 @@ TEST_F(Ending, PrizesFlyOutOfTheCounterEveryFourthStep) {
     h.tick();
     FrameObject* hud = make(f.instances_Hud_prize, 300, 20, 2);
     FrameObject* counter = make(f.instances_Hud_prizecount);
-    set_num(hud, 3, 12);
-    set_num(hud, 4, 1);
     set_num(counter, 1, 2);
     for (double timer : {176, 180, 181, 184, 188}) {
         set_stage(2, timer);
         h.tick();
     }
     ASSERT_EQ(f.instances_Prize.instance_count(), 2) << "at 180 and 184; none left for 188";
+    EXPECT_EQ(num(counter, 1), 0);
+
+    // One emission by itself: in a whole tick the HUD layout and the floating motion move the
+    // icon and the new prize, and the counter layout rewrites the shown number.
+    set_num(hud, 3, 12);
+    set_num(hud, 4, 1);
+    set_num(counter, 1, 1);
+    set_stage(2, 192);
+    f.ending_prize_emit();
+    ASSERT_EQ(f.instances_Prize.instance_count(), 3);
     FrameObject* prize = f.instances_Prize.newest;
-    EXPECT_EQ(position_x(prize), 300);
-    EXPECT_EQ(position_y(prize), 20);
+    EXPECT_EQ(position_x(prize), position_x(hud));
+    EXPECT_EQ(position_y(prize), position_y(hud));
     EXPECT_EQ(prize->layer, &f.layers[0]);
     EXPECT_EQ(num(prize, 0), 3);
     EXPECT_LE(std::abs(num(prize, 3) - 12), 10);
@@ -133,9 +141,9 @@ TEST_F(Ending, PrizesFlyOutOfTheCounterEveryFourthStep) {
     hud->destroy();
     h.tick();
     set_num(counter, 1, 3);
-    set_stage(2, 192);
-    h.tick();
-    EXPECT_EQ(f.instances_Prize.instance_count(), 2);
+    set_stage(2, 196);
+    f.ending_prize_emit();
+    EXPECT_EQ(f.instances_Prize.instance_count(), 3);
     EXPECT_EQ(num(counter, 1), 2);
     EXPECT_EQ(num(counter, 0), 2);
 }
@@ -184,6 +192,12 @@ TEST_F(Ending, TheEndingFlowerBurstsBetweenFortyAndOneTwenty) {
         h.tick();
     }
     ASSERT_EQ(f.instances_effect_unlock.instance_count(), 2);
+    // One burst by itself: in a whole tick the effect particles' own events move it at once.
+    set_stage(3, 80);
+    set_num(centre, 3, 7);  // the floating motion keeps the centre's exact place there
+    set_num(centre, 4, 8);
+    f.ending_flower_burst();
+    ASSERT_EQ(f.instances_effect_unlock.instance_count(), 3);
     FrameObject* burst = f.instances_effect_unlock.newest;
     EXPECT_EQ(num(burst, 0), 2);
     EXPECT_EQ(num(burst, 3), 7);
@@ -237,6 +251,9 @@ TEST_F(Ending, StageThreeHidesTheHudAndTradesTheMusicForWind) {
 
 TEST_F(Ending, TheCreditsRollInStageFiveAndStopInStageSix) {
     FrameObject* credits = make(f.instances_Ending_credits);
+    // Already growing in: a new one (state 0, then 1 once the floating motion has placed it) would
+    // be started with a random velocity in the next tick.
+    set_num(credits, 0, 3);
     set_num(credits, 1, 40);
     set_stage(5, 0);
     h.tick();

@@ -33,15 +33,20 @@ TEST_F(GateSparkles, ASparkleCirclesInTowardsItsRadiusAndGoesWhenOld) {
     auto* sparkle = static_cast<Active*>(make(f.instances_Prize, 0, 0, 1));
     auto* other = static_cast<Active*>(make(f.instances_Prize, 5, 5, 1));
     set_num(sparkle, 0, 4);
-    set_num(other, 0, 2);
+    set_num(other, 0, 3);  // an ending prize: the prize events of state 2 would take it to the counter
     // As the loop "gateeffect" leaves a new one: off the screen, radius and age 0.
     set_num(sparkle, 3, -10);
     set_num(sparkle, 4, -10);
     set_num(sparkle, 7, 90);
     sparkle->set_angle(0, false);
+    f.gate_sparkle_turn();
+    EXPECT_EQ(sparkle->get_angle(), 359) << "a degree back";
+    sparkle->set_angle(0, false);
+    set_num(sparkle, 9, 33);
     h.clear_records();
     h.tick();
-    EXPECT_EQ(sparkle->get_angle(), 359);
+    // Later in the tick the prizes' spin (every prize of state 2 or more) sets the angle again.
+    EXPECT_EQ(sparkle->get_angle(), 33);
     EXPECT_EQ(num(sparkle, 7), 94);
     EXPECT_NEAR(num(sparkle, 10), 1.6, 1e-12);
     EXPECT_EQ(position_x(sparkle), -10);
@@ -54,9 +59,9 @@ TEST_F(GateSparkles, ASparkleCirclesInTowardsItsRadiusAndGoesWhenOld) {
     EXPECT_EQ(position_x(sparkle), 120);
     EXPECT_EQ(position_y(sparkle), -7);
     EXPECT_NEAR(num(sparkle, 10), 16 * (1 - std::pow(0.9, 10)), 1e-9);
-    EXPECT_EQ(sparkle->get_angle(), 350);
+    EXPECT_EQ(sparkle->get_angle(), 33);
     EXPECT_EQ(num(other, 7), 0) << "other kinds are not touched";
-    EXPECT_EQ(position_x(other), 5);
+    EXPECT_EQ(num(other, 10), 0);  // its place is the prize events' and the floating motion's
     set_num(sparkle, 5, 119);
     h.tick();
     EXPECT_FALSE(destroyed(sparkle));

@@ -73,19 +73,16 @@ TEST_F(GridAttachments, SignTextsAndMarkersAreHandledOnlyDuringPlay) {
     set_num(marker, 1, fixed_value(unit));
     marker->set_visible(false);
     idle_marker->set_visible(false);
-    tick_calls();
-    EXPECT_EQ(h.placeholder_calls("foreach_sign_text"), 1) << "the sign, not the path";
+    EXPECT_EQ(tick_calls_to("displaysigntext").size(), 1u) << "the sign, not the path";
     EXPECT_TRUE(marker->flags & object_visible);
     EXPECT_FALSE(idle_marker->flags & object_visible);
 
     set_num(f.instances_Data_general, 20, 1);  // a win is shown
-    tick_calls();
-    EXPECT_EQ(h.placeholder_calls("foreach_sign_text"), 0);
+    EXPECT_TRUE(tick_calls_to("displaysigntext").empty());
     set_num(f.instances_Data_general, 20, 0);
     set_str(f.instances_Data_editor, 2, str_main);
     unit->set_visible(false);
-    tick_calls();
-    EXPECT_EQ(h.placeholder_calls("foreach_sign_text"), 0);
+    EXPECT_TRUE(tick_calls_to("displaysigntext").empty());
     EXPECT_TRUE(marker->flags & object_visible) << "markers wait for play too";
 }
 

@@ -83,9 +83,9 @@ TEST_F(MapCounters, ABonusCounterAtZeroHidesItsIcon) {
 TEST_F(MapCounters, TheSlashMakesRoomForTheDigitsOfTheNeed) {
     set_num(f.instances_Data_editor, 17, 1);
     set_num(slash, 0, 1), set_num(slash, 1, 1), set_num(slash, 2, 3);
-    prize_icon->set_x(800);
     for (auto [need, slash_x] : {std::pair{9.0, 768}, {10.0, 764}, {99.0, 764}, {100.0, 756}, {1000.0, 768}}) {
         SCOPED_TRACE(need);
+        prize_icon->set_x(800);  // the HUD puts the icon back in its column later in each tick
         set_num(f.instances_Data_editor, 18, need);
         h.tick();
         EXPECT_EQ(position_x(needed), 770);
@@ -94,6 +94,7 @@ TEST_F(MapCounters, TheSlashMakesRoomForTheDigitsOfTheNeed) {
     }
     EXPECT_EQ(num(prize_icon, 3), 854 - 24) << "the icon column";
     set_num(f.instances_Data_editor, 18, 0);
+    prize_icon->set_x(800);
     h.tick();
     EXPECT_EQ(position_x(count), int(800 - 24 * 1.2)) << "without a need, beside the icon";
 }

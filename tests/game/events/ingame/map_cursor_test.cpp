@@ -62,8 +62,11 @@ TEST_F(MapCursor, TheLoadTickStartsTheCursorAndTheTurningPointChangesTheLevel) {
     set_num(f.instances_Data_general, 19, 9);
     set_num(f.instances_Data_general, 17, 2);
     set_num(f.instances_Data_general, 18, 1);
-    EXPECT_EQ(tick_calls_to("clearunits"), Strings{"clearunits()"});
-    for (const char* loop : {"loop_new", "loop_showlevelintro"}) EXPECT_EQ(h.placeholder_calls(loop), 1);
+    Strings calls = tick_calls();
+    // The turning point's event and the level start ("new") each clear the units.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "clearunits()"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "mapcursor_load()"), 1) << "the new level was started";
+    EXPECT_EQ(h.placeholder_calls("loop_showlevelintro"), 1);
     EXPECT_EQ(num(f.instances_Data_general, 14), 10 - 1) << "less the tick's countdown";
     EXPECT_EQ(num(f.instances_Data_general, 18), 0);
 }
@@ -138,10 +141,11 @@ TEST_F(MultiLevelMenu, LeftAndRightStepOnceAndWrapAroundTheButtons) {
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 10 - 1) << "less the tick's countdown";
     press(19, +1);
     EXPECT_EQ(selector(), 2) << "the repeat delay holds";
+    EXPECT_EQ(num(f.instances_Data_vars, 0), 9) << "the selector followed a level button";
+    EXPECT_EQ(position_y(f.instances_Intro_selector.newest), 280);
     set_num(f.instances_Data_general_2, 21, 0);
     press(19, +1);
     EXPECT_EQ(selector(), 0) << "above the last: return";
-    EXPECT_GT(h.placeholder_calls("foreach_multiple_level_selector"), 0) << "the selector followed a level button";
 }
 
 TEST_F(MultiLevelMenu, EveryWayOutClosesTheMenuAndALevelButtonEntersItsLevel) {
@@ -159,7 +163,7 @@ TEST_F(MultiLevelMenu, EveryWayOutClosesTheMenuAndALevelButtonEntersItsLevel) {
         {"confirm on return", 0, nullptr, 8, -1},
         {"click on a level", 0, level_button, 0, 7},
         {"click on a level without a number", 0, unnamed, 0, 0},
-        {"confirm on a level", 2, nullptr, 8, 4},  // as the selector's pass left Data_vars
+        {"confirm on a level", 2, nullptr, 8, 9},  // the selector's pass took the button's value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

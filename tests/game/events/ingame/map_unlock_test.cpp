@@ -142,18 +142,25 @@ TEST_F(MapUnlock, NoGateCheckUnlessTheMapIsIdle) {
         const char* what;
         InstanceList* list;
         int k;
+        double value;
+        int held;  // a control held meanwhile, -1 none
     };
     const Case cases[] = {
-        {"input cooldown", &f.instances_Data_general, 14},   {"confirm held", &f.instances_Data_general, 3},
-        {"screen transition", &f.instances_Data_general_3, 18}, {"unlock timer", &f.instances_Data_general_2, 18},
-        {"a menu mode", &f.instances_Data_general, 2},
+        {"input cooldown", &f.instances_Data_general, 14, 1, -1},
+        // input taken until confirm is let go; the idle and negative resets wait for that
+        {"confirm held", &f.instances_Data_general, 3, -1, 9},
+        {"screen transition", &f.instances_Data_general_3, 18, 1, -1},
+        {"unlock timer", &f.instances_Data_general_2, 18, 1, -1},
+        {"a menu mode", &f.instances_Data_general, 2, 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set_num(*c.list, c.k, 1);
+        if (c.held >= 0) set_num(f.instances_Data_controls, c.held, 1);
+        set_num(*c.list, c.k, c.value);
         EXPECT_TRUE(tick_calls_to("getgates").empty());
         EXPECT_EQ(num(f.instances_Data_general_2, 17), 0);
         set_num(*c.list, c.k, 0);
+        if (c.held >= 0) set_num(f.instances_Data_controls, c.held, 0);
     }
     EXPECT_EQ(tick_calls_to("getgates"), Strings{"getgates()"});
 }

@@ -81,6 +81,10 @@ TEST_F(Prizes, APrizePopsUpDampsAndFromAge80IsPulledTowardItsIcon) {
     EXPECT_EQ(num(p, 5), 79);
     EXPECT_DOUBLE_EQ(num(p, 1), speed) << "only damped before the flight";
     EXPECT_EQ(p->x_scale, 1.0f);
+    // The prize has been moving by its velocity and the HUD keeps its icon in place: measure the
+    // pull from known places.
+    p->set_position(400, 300);
+    icon->set_position(800, 40);
     h.tick();
     auto [ax, ay] = pull(400, -260);
     EXPECT_NEAR(num(p, 1), speed * 0.95 + ax, 1e-9);

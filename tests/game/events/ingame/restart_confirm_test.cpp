@@ -94,6 +94,7 @@ TEST_F(RestartConfirm, EachAnswerClosesTheMenuAndOnlyYesRestarts) {
         set_num(f.instances_Intro_selector, 0, c.option);
         set_num(f.instances_Data_general, 14, 0);
         set_num(f.instances_Data_general, 3, 0);
+        set_num(f.instances_Data_general, 19, 0);  // what a restart asks the transition for
         set_num(f.instances_Data_general_2, 6, 2);
         set_inputs(0, c.confirm, c.back);
         forget_sounds();
@@ -107,7 +108,7 @@ TEST_F(RestartConfirm, EachAnswerClosesTheMenuAndOnlyYesRestarts) {
         const bool said_no = c.answered && !c.restarted;
         EXPECT_EQ(num(f.instances_Data_general, 3), said_no ? -1 : 0) << "the held confirm waits for its release";
         EXPECT_EQ(num(f.instances_Data_general, 14), said_no ? 4 : 0) << "5, counted down once in the tick";
-        EXPECT_EQ(sound_on(2), said_no ? "confirm_short" : "");
+        EXPECT_EQ(sound_on(2), said_no ? "confirm_short" : c.restarted ? "restart" : "");
         if (c.restarted) EXPECT_EQ(option(), 0);
         // Open again for the next case.
         if (c.buttons) {

@@ -11,6 +11,10 @@ namespace {
 
 class Undo : public SequenceTest {
 protected:
+    void SetUp() override {
+        SequenceTest::SetUp();
+        h.answer("idleblockcheck", {"true"});  // the idle control held below only keeps moves out
+    }
     // Both direction sets held diagonally and the second idle control held: the command events
     // then neither send a move nor clear the delay and the repeat timers. The binding events clear
     // the controls once a tick, so they are held again before every tick.

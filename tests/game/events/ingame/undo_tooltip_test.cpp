@@ -78,9 +78,10 @@ TEST_F(UndoTooltip, TheIconSpringsBackTowardItsPlaceAndSways) {
     EXPECT_TRUE(phase >= 0 && phase <= 259);
     EXPECT_TRUE(push_x >= -1 && push_x <= 1 && push_y >= -1 && push_y <= 1);
     set_num(icon, 3, 110);  // pushed away
+    const double y = num(icon, 4);  // already moved by its push: the icon floats
     h.tick();
     EXPECT_DOUBLE_EQ(num(icon, 1), push_x - 10 * 0.08);
-    EXPECT_EQ(num(icon, 2), push_y);
+    EXPECT_DOUBLE_EQ(num(icon, 2), push_y + (50 - y) * 0.08);
     EXPECT_EQ(num(icon, 5), phase + 1);
     EXPECT_NEAR(icon->get_angle(), std::fmod(10 * cosd(phase + 1) + 360, 360), 1e-4);
 

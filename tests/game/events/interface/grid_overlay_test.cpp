@@ -19,6 +19,7 @@ protected:
 TEST_F(GridOverlay, LinesShowOnlyWhereTheOverlayIsOnInPlayOrTheEditor) {
     FrameObject* across = make("Grid_horizontal");
     FrameObject* down = make("Grid_vertical");
+    destroy_all(f.instances_Intro_gamejam);  // no first-start intro on the title screen to rebuild the room
     struct Case {
         double enabled, mode, ending;
         const char* menu;
@@ -29,6 +30,10 @@ TEST_F(GridOverlay, LinesShowOnlyWhereTheOverlayIsOnInPlayOrTheEditor) {
     for (const Case& c : cases) {
         set_num(f.instances_Data_general_4, 0, c.enabled);
         set_num(f.instances_Data_general, 2, c.mode);
+        // The mode's own screen group is on, so that no mode switch clears the level and its lines.
+        f.group_ingame = c.mode == 0;
+        f.group_title = c.mode == 4;
+        f.group_editor = c.mode == 5;
         set_num(f.instances_Data_ending, 7, c.ending);
         set_str(f.instances_Data_editor, 2, RuntimeString(c.menu));
         h.tick();

@@ -77,6 +77,7 @@ TEST_F(BindingTest, TheControlsTableTakesEachActionsBindingFromTheSettings) {
     ini_set_string(f.instances_Ini_settings, str_keyboard, str_right, str_100);
     ini_set_string(f.instances_Ini_settings, str_gamepad, str_move, str_a2);
     controls()->set(RuntimeString("kept"), 2, 0, -1);
+    controls()->set(str_dpad, 1, 1, -1);  // "move2" on the d-pad, not reloaded (one gamepad action)
     f.run_loop<Loop::controlsetup>(1);
     struct Case {
         int column, row;
@@ -84,11 +85,9 @@ TEST_F(BindingTest, TheControlsTableTakesEachActionsBindingFromTheSettings) {
     };
     const Case cases[] = {{0, 0, "100"}, {0, 1, "122"}, {1, 0, "a2"}, {2, 0, "kept"}, {3, 0, ""}};
     for (const Case& c : cases) EXPECT_EQ(cell(c.column, c.row), c.binding) << c.column << "," << c.row;
-    EXPECT_EQ(num(f.instances_Data_controls, 16), -1);
-    EXPECT_EQ(num(f.instances_Data_controls, 17), -1);
+    EXPECT_EQ(num(f.instances_Data_controls, 16), 2) << "the first axis of the second stick";
+    EXPECT_EQ(num(f.instances_Data_controls, 17), -1) << "the d-pad keeps the loop's -1";
     EXPECT_EQ(str(f.instances_Data_vars, 0).str(), "gamepad_currobjlist");
-    EXPECT_EQ(h.placeholder_calls("controlsetup_stick_move"), 1);
-    EXPECT_EQ(h.placeholder_calls("controlsetup_stick_move2"), 1);
 }
 
 TEST_F(BindingTest, TheEditorPadDefaultsAreWrittenOnceAndTheirColumnsRefreshed) {

@@ -1,5 +1,5 @@
-// Small events of menu loops: the "sound" and "delay" sliders stepped right, the menu buttons put
-// back at their places, and the custom texts removed with the credits.
+// Small events of menu loops: the menu buttons put back at their places, and the custom texts
+// removed with the credits.
 #include "../in_game_test.h"
 
 #include "game/constants/string_constants.h"
@@ -8,39 +8,6 @@
 namespace {
 
 using MenuLoopEvents = InGameTest<>;
-
-TEST_F(MenuLoopEvents, TheDelaySliderStepsOnceAndIsStored) {
-    set_str(f.instances_Data_editor, 2, str_settings);
-    set_str(f.instances_Data_editor_2, 2, str_delay);
-    set_num(f.instances_Data_editor_2, 7, 0);
-    FrameObject* slider = make("Editor_slider");
-    set_str(slider, 0, str_delay);
-    set_num(slider, 5, 3);
-    set_num(slider, 7, 10);
-    set_num(f.instances_Data_general, 14, 0);
-    f.slider_sound_right();
-    EXPECT_EQ(num(f.instances_Data_general, 14), 0) << "the sound slider's name does not match";
-    f.slider_delay_right();
-    EXPECT_EQ(num(slider, 5), 4);
-    EXPECT_EQ(ini_value(f.instances_Ini_settings, str_settings, str_delay), 4);
-    EXPECT_EQ(num(f.instances_Data_general, 14), 5);
-    EXPECT_EQ(num(f.instances_Data_editor_2, 7), 1);
-    f.slider_delay_right();
-    EXPECT_EQ(num(slider, 5), 4) << "handled in this pass";
-}
-
-TEST_F(MenuLoopEvents, ASliderAtItsMaximumStaysButIsStillStored) {
-    set_str(f.instances_Data_editor, 2, str_settings);
-    set_str(f.instances_Data_editor_2, 2, str_sound);
-    FrameObject* slider = make("Editor_slider");
-    set_str(slider, 0, str_sound);
-    set_num(slider, 5, 10);
-    set_num(slider, 7, 10);
-    f.slider_sound_right();
-    EXPECT_EQ(num(slider, 5), 10);
-    EXPECT_EQ(ini_value(f.instances_Ini_settings, str_settings, str_sound), 10);
-    EXPECT_EQ(num(f.instances_Data_general, 14), 1);
-}
 
 TEST_F(MenuLoopEvents, OnlyShownButtonsFollowTheMenuOffset) {
     set_num(f.instances_Data_editor_2, 24, 30);

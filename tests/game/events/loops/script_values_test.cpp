@@ -61,17 +61,18 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
         uint8_t Frames::*group;
         const char* event;         // the loop's first event (of another part of the game), or null
         std::vector<std::string> calls;  // what the loop itself calls
+        bool by_name = false;            // the calls by name only (their arguments are instances)
     };
     const Case cases[] = {
         // The conversion events read the save file's rows: with none, one empty row is handed on.
         {Loop::handleconvertedlevels, &Frames::group_ingame, nullptr, {}},
         {Loop::handconvlevels, &Frames::group_ingame, nullptr, {"handleconvertedlevels(string , table {})"}},
         {Loop::handleconvlevels, &Frames::group_ingame, nullptr, {}},
-        {Loop::levelconversion_single, &Frames::group_ingame, "conversion_single_count", {}},
+        {Loop::levelconversion_single, &Frames::group_ingame, nullptr, {}},
         {Loop::addlevelpackmods, &Frames::group_editor, "addlevelpackmods_check", {}},
         {Loop::restartmodhook, &Frames::group_ingame, nullptr, {"do_mod_hook(string level_restart, table {})"}},
         {Loop::handlemods, nullptr, nullptr, {"setupmods_levelpack()"}},
-        {Loop::luasetup, nullptr, "luasetup_call_init", {}},
+        {Loop::luasetup, nullptr, nullptr, {"init"}, true},
         {Loop::cmdline, nullptr, "cmdline_language_file", {}},
     };
     Frames& f = h.frame();
@@ -84,11 +85,19 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
             h.clear_records();
             f.run_loop(c.loop, 1);
             std::vector<std::string> calls;
-            for (const RecordedCall& call : h.calls) calls.push_back(call.text());
+            for (const RecordedCall& call : h.calls) calls.push_back(c.by_name ? call.name : call.text());
             EXPECT_EQ(calls, on ? c.calls : std::vector<std::string>{}) << on;
             if (c.event) EXPECT_EQ(h.placeholder_calls(c.event), on ? 1 : 0) << on;
             truncate_lua_queue(lua_args, 0);
         }
+    }
+    // The single conversion is counted in the save slot, in play only.
+    const RuntimeString group = str(f.instances_Data_general, 1) + RuntimeString("_converts_single");
+    set_str(f.instances_Data_general, 2, RuntimeString("9level"));  // a level not counted above
+    for (bool on : {false, true}) {
+        f.group_ingame = on;
+        f.run_loop(Loop::levelconversion_single, 1);
+        EXPECT_EQ(ini_value(f.instances_Ini_save, group, str(f.instances_Data_general, 2)), on ? 1 : 0) << on;
     }
 }
 

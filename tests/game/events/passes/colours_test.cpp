@@ -1,24 +1,13 @@
 // The colour passes, run as their starting events run them: a title object by its interface
 // colour's name, and buttons by the palette cell in their string variable 3. (The pass by
-// colour specification runs in the background functions' tests, through MF_setbackcolour.)
+// colour text runs in the background functions' tests, through MF_setbackcolour.)
 #include <optional>
 
-#include "game/events/functions/function_results.h"
-#include "game/events/in_game_test.h"
-#include "game/events/test_palette.h"
+#include "game/events/script_function_test.h"
 
 namespace {
 
-class ColourPasses : public InGameTest<> {
-protected:
-    std::optional<TestPalette> palette;
-    void SetUp() override {
-        InGameTest<>::SetUp();
-        give_parser_delimiters(f);
-        palette.emplace(f);
-    }
-    static uint32_t tint(const FrameObject* o) { return o->colour & 0xFFFFFF; }
-};
+class ColourPasses : public PaletteTest {};
 
 TEST_F(ColourPasses, ATitleObjectIsColouredOnceByItsNamedColour) {
     FrameObject* title = make("Title_l");
@@ -37,7 +26,7 @@ TEST_F(ColourPasses, ATitleObjectIsColouredOnceByItsNamedColour) {
     EXPECT_EQ(tint(title), TestPalette::colour(0, 0));
 }
 
-TEST_F(ColourPasses, ButtonsTakeTheCellOfTheirSpecification) {
+TEST_F(ColourPasses, ButtonsTakeTheCellOfTheirColourText) {
     struct Case {
         const char* spec;
         uint32_t colour;

@@ -43,7 +43,10 @@ TEST_F(ObjectClicks, OnePressMarksOnlyTheFirstShownButtonUnderTheMouse) {
     set_num(first, 14, 0);
     click(305, 205);
     EXPECT_FALSE(marked(first));
-    h.tick();  // released: the press flag is cleared
+    // Released: the flag's reset reads the held left button as the editor bindings recorded it
+    // at the end of the previous tick, so the second tick after the release clears it.
+    h.tick(2);
+    EXPECT_EQ(num(f.instances_Data_general_4, 8), 0);
     click(305, 205);
     EXPECT_TRUE(marked(first));
 }

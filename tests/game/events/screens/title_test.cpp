@@ -26,8 +26,10 @@ TEST_F(Title, BackLeavesTheSubMenusOncePerPress) {
         int closes;
         const char* opener;
     };
+    FrameObject* background = make(f.instances_Title_background);
     for (const Case& c : {Case{"start_new", 1, ""}, Case{"slots", 1, "start"}, Case{"watchintro", 0, ""}}) {
         h.clear_records();
+        background->set_visible(false);
         set_str(f.instances_Data_editor_4, 8, empty_string);
         set_str(f.instances_Data_editor, 2, RuntimeString(c.menu));
         set_num(f.instances_Data_editor_2, 2, 3);
@@ -35,7 +37,7 @@ TEST_F(Title, BackLeavesTheSubMenusOncePerPress) {
         h.tick();
         EXPECT_EQ(times_called("closemenu()"), c.closes) << c.menu;
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << c.menu;
-        EXPECT_EQ(h.placeholder_calls("show_title_objects"), c.closes) << c.menu;
+        EXPECT_EQ(bool(background->flags & object_visible), c.closes == 1) << c.menu << ": the title objects shown again";
         h.tick();
         EXPECT_EQ(times_called("closemenu()"), c.closes) << c.menu << ": the press is seen in its tick only";
     }

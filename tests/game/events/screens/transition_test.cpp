@@ -75,6 +75,8 @@ TEST_F(Transition, TheReturnToTheTitleActsInTheTickAfterTheCover) {
     set_num(f.instances_Data_editor, 14, 3);
     set_num(f.instances_Data_general_4, 14, 1);
     f.group_title = 1;
+    FrameObject* background = make(f.instances_Title_background);
+    background->set_visible(false);
     start(19, 1);
     h.tick(22);
     EXPECT_EQ(num(f.instances_Data_general, 17), 1);
@@ -88,7 +90,7 @@ TEST_F(Transition, TheReturnToTheTitleActsInTheTickAfterTheCover) {
     EXPECT_EQ(f.group_title, 0) << "from a shared level the title group goes off";
     EXPECT_EQ(num(f.instances_Data_editor, 14), 0);
     EXPECT_EQ(num(f.instances_Data_general_4, 2), 1) << "after the ending the second layer takes over";
-    EXPECT_EQ(h.placeholder_calls("show_title_objects"), 1);
+    EXPECT_TRUE(background->flags & object_visible) << "the title objects shown again";
 }
 
 }  // namespace

@@ -213,15 +213,17 @@ TEST_F(StartTest, LandsOnTheTitleScreenOfTheReleaseEdition) {
     h.tick();
     Frames& f = h.frame();
     std::vector<std::string> names = h.call_names();
-    std::vector<std::string> first(names.begin(), names.begin() + std::min<size_t>(names.size(), 10));
-    EXPECT_EQ(first, (std::vector<std::string>{"setupmenu", "setseedingtype", "getuicolour", "getuicolour", "getuicolour",
-                                               "getinputcount", "getinputcount", "getinputcount", "getinputcount",
-                                               "setupmods_global"}));
-    ASSERT_EQ(h.calls[0].args.size(), 6u);
-    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), f.instances_Data_editor.newest);
-    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[5].substr(7))), f.instances_Editor_tileplacer.newest);
-    EXPECT_EQ(h.calls[2].args, std::vector<std::string>{"string background"});
-    EXPECT_EQ(h.calls[4].args, std::vector<std::string>{"string menu_background"});
+    std::vector<std::string> first(names.begin(), names.begin() + std::min<size_t>(names.size(), 11));
+    EXPECT_EQ(first, (std::vector<std::string>{"init", "setupmenu", "setseedingtype", "getuicolour", "getuicolour",
+                                               "getuicolour", "getinputcount", "getinputcount", "getinputcount",
+                                               "getinputcount", "setupmods_global"}));
+    ASSERT_EQ(h.calls[0].args.size(), 15u) << "the scripts' set-up call";
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), f.instances_Tile_Map.newest);
+    ASSERT_EQ(h.calls[1].args.size(), 6u);
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[1].args[0].substr(7))), f.instances_Data_editor.newest);
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[1].args[5].substr(7))), f.instances_Editor_tileplacer.newest);
+    EXPECT_EQ(h.calls[3].args, std::vector<std::string>{"string background"});
+    EXPECT_EQ(h.calls[5].args, std::vector<std::string>{"string menu_background"});
     EXPECT_EQ(str(f.instances_Data_general, 5).str(), "release");
     EXPECT_EQ(num(f.instances_Data_general, 3), 5);
     EXPECT_TRUE(f.group_title);

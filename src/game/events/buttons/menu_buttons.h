@@ -1,0 +1,45 @@
+#pragma once
+// What several menus' button events share: the page buttons of the paged lists, the entries of
+// a list (any button but the menu's fixed ones), the remove mode of the lists, and showing or
+// hiding a menu object.
+#include <initializer_list>
+
+#include "game/frame/state.h"
+
+// The pressed button is none of these names.
+bool button_none_of(std::initializer_list<const RuntimeString*> names);
+// The page a page button leads to from the current one (number 3 of Data_editor_3):
+// "scroll_left" and "scroll_right" step by one without a bound, "scroll_left2" and
+// "scroll_right2" by five, within 0 and the last page (number 17).
+double page_after_press();
+// The menu slides in from the side of the page button: number 24 of Data_editor_2 := minus or
+// plus the frame width, slide kind 2 (number 2 of Data_editor_4).
+void slide_from_page_button();
+// A page button of a paged list: the new page, the slide, the lock, the menu shown again at the
+// page, and the cursor kept on the page button.
+void turn_list_page(const RuntimeString& menu);
+// The remove mode of the lists (number 1 of Data_editor): the "remove" button shows as selected
+// while it is 1.
+inline double remove_mode() { return num(frames.instances_Data_editor, 1); }
+inline void set_remove_mode(double mode) { set_num(frames.instances_Data_editor, 1, mode); }
+void show_remove_mode();
+// A menu's slide from the side: number 24 of Data_editor_2 := the offset, number 25 := 0, and
+// the slide kind (number 2 of Data_editor_4).
+void slide_menu(double offset, double kind);
+// The newest instance of the list shown or hidden.
+void show_newest(InstanceList& list, bool shown);
+// The settings of the main world's group (string 8 of Data_general) in the save file held.
+int32_t main_world_save_value(const RuntimeString& key);
+void set_main_world_save_value(const RuntimeString& key, int32_t value);
+// A button that opens a submenu of the settings or controls menu (not during a transition).
+void open_submenu(const RuntimeString& menu);
+// Play starts through the screen transition: its action code (number 19 of Data_general), the
+// running mark (number 18), the cooldown, number 19 of Data_general_3, "confirm", the loop.
+void start_play_transition(double action);
+// The remove mode switched by the lists' "remove" button.
+void toggle_remove_mode();
+// Remove mode on a world's button: the world (field 2 of its name) is the one to erase, and its
+// confirmation opens.
+void ask_to_erase_pack();
+// The slot choice over a menu, the cursor on the current slot's button (named from 1).
+void open_slot_choice();

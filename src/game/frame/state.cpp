@@ -1,0 +1,26 @@
+// The shared-state helpers of state.h that are more than a line.
+#include "game/frame/state.h"
+
+#include "objects/data_objects.h"
+#include "platform/folders.h"
+
+void open_save_file(const RuntimeString& name) {
+    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
+}
+
+RuntimeString slot_save_file_name() {
+    return str_BS + string_from_number(num(frames.instances_Data_general_2, 22)) + str_ke_DOT_ki;
+}
+
+FrameObject* select_instance(InstanceList& list, double fixed) {
+    FrameObject* instance = object_from_fixed(fixed);
+    if (!instance) return nullptr;
+    return select_where(list, [&](FrameObject* o) { return o == instance; }) ? instance : nullptr;
+}
+
+const RuntimeString& comma_field(const RuntimeString& text, int32_t k) {
+    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+    if (!parser) return empty_string;
+    parser->set_source(text);
+    return parser->get_element(k);
+}

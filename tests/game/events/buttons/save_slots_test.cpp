@@ -1,0 +1,101 @@
+// The save-slot menus: choosing a slot (the slot chosen last kept in the file held, the slot's
+// file opened, the intro question or the game opened), starting a slot without progress, and
+// erasing a world from a slot, which leaves the other slots' files as they were.
+#include "button_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/folders.h"
+
+namespace {
+
+class SaveSlots : public ButtonTest {
+protected:
+    void SetUp() override {
+        ButtonTest::SetUp();
+        f.group_title = 1;
+        set_num(f.instances_Data_general, 2, 4);
+        set_str(f.instances_Data_general, 1, str_keki);
+        open_save_file(str_BS_ke_DOT_ki);
+    }
+};
+
+TEST_F(SaveSlots, ASlotWithoutProgressAsksAboutTheIntro) {
+    press("slots", "s2");
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/ke.ki", "keki", "lastslot"), "1")
+        << "written into the file held before, which opening the slot saves";
+    EXPECT_TRUE(ends_with(save_path(), "\\1ke.ki"));
+    EXPECT_EQ(num(f.instances_Data_general_2, 22), 1);
+    EXPECT_EQ(times_called("submenu(string watchintro)"), 1);
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "yes");
+    EXPECT_EQ(times_called("dotransition()"), 0);
+}
+
+TEST_F(SaveSlots, ABegunSlotOpensAndABrokenLevelTreeIsRepaired) {
+    struct Case {
+        const char* tree;
+        int messages;
+    };
+    for (const Case& c : {Case{"12level", 0}, Case{"", 1}}) {
+        h.clear_records();
+        open_save_file(str_BS_ke_DOT_ki);
+        write_save("0ke.ki", std::string("[keki]\r\n0level=3\r\nleveltree=") + c.tree + "\r\n");
+        press("slots", "s1");
+        EXPECT_EQ(times_called("dotransition()"), 1) << c.tree;
+        EXPECT_EQ(times_called("submenu(string watchintro)"), 0);
+        EXPECT_EQ(times_called("timedmessage(string error: leveltree broken. using default level.)"), c.messages);
+        EXPECT_EQ(ini_string(f.instances_Ini_save, str_keki, str_leveltree), *c.tree ? c.tree : "106level");
+        EXPECT_EQ(num(f.instances_Data_general, 19), 4);
+    }
+}
+
+TEST_F(SaveSlots, WatchIntroStartsTheSlotAfresh) {
+    write_save("0ke.ki", "[keki]\r\n0level=0\r\nfirsttime=1\r\n[wood]\r\nx=1\r\n");
+    open_save_file(str_BS_0ke_DOT_ki);
+    FrameObject* other = button("s1");
+    press("watchintro", "yes");
+    EXPECT_EQ(num(other, 12), 1) << "every menu button is disabled";
+    std::string text = saved("0ke.ki");
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/0ke.ki", "keki", "intro"), "0");
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/0ke.ki", "keki", "firsttime"), "<missing>") << text;
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/0ke.ki", "wood", "x"), "1");
+    EXPECT_EQ(times_called("dotransition()"), 1);
+}
+
+TEST_F(SaveSlots, ErasingAWorldTouchesOnlyTheChosenSlot) {
+    const std::string slot = "[wood]\r\nl1=3\r\n[wood_prize]\r\ntotal=2\r\n[keki]\r\n0level=5\r\n";
+    for (const char* name : {"0ke.ki", "1ke.ki", "2ke.ki"}) write_save(name, slot);
+    std::string before0 = saved("0ke.ki"), before2 = saved("2ke.ki");
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    h.answer("langtext", {"'Slot'"});
+
+    press("slots_erase", "1ke");
+    EXPECT_EQ(times_called("submenu(string eraseconfirm)"), 1);
+    press("eraseconfirm", "yes");
+    EXPECT_EQ(times_called("updatebuttontext(string s2, string Slot 2, string slots)"), 1);
+    EXPECT_EQ(times_called("changemenu(string slots)"), 1);
+    EXPECT_TRUE(ends_with(save_path(), "\\ke.ki"));
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/1ke.ki", "wood", "l1"), "<missing>");
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/1ke.ki", "keki", "0level"), "5");
+    EXPECT_EQ(saved("0ke.ki"), before0);
+    EXPECT_EQ(saved("2ke.ki"), before2);
+}
+
+TEST_F(SaveSlots, AnEraseWhoseSlotButtonIsGoneDoesNothing) {
+    FrameObject* slot_button = button("1ke");
+    set_num(f.instances_Data_general_4, 12, fixed_value(slot_button));
+    slot_button->destroy();
+    h.tick();
+    set_str(f.instances_Data_editor, 2, str_eraseconfirm);
+    set_str(f.instances_Data_editor_2, 2, str_yes);
+    set_num(f.instances_Data_editor_2, 7, 0);
+    set_num(f.instances_Data_general_4, 11, 0);
+    f.run_loop<Loop::buttonpress>(1);
+    EXPECT_FALSE(handled());
+    EXPECT_TRUE(h.calls.empty());
+    press("eraseconfirm", "no");
+    EXPECT_TRUE(handled()) << "\"no\" still closes the menu";
+}
+
+}  // namespace
