@@ -10,6 +10,7 @@
 #include "objects/data_objects.h"
 #include "objects/keki_object.h"
 #include "platform/controllers.h"
+#include "runtime/numbers.h"
 
 namespace {
 
@@ -37,6 +38,16 @@ const Binding gamepad_defaults[] = {
     {str_move, str_a0}, {str_move2, str_dpad}, {str_confirm, str_0}, {str_confirm2, str_2},
     {str_idle, str_0},  {str_idle2, str_2},    {str_undo, str_1},    {str_undo2, str_3},
     {str_restart, str_5}, {str_restart2, str_4}, {str_pause, str_9},
+};
+
+// With a controller: the control ids of the pad in decimal, the stick named from axis 0's id.
+struct PadId {
+    const RuntimeString& action;
+    int32_t id;
+};
+const PadId connected_pad_defaults[] = {
+    {str_confirm, 0}, {str_confirm2, 1}, {str_idle, 0},      {str_idle2, 1},
+    {str_undo, 2},    {str_undo2, 3},    {str_restart, 136}, {str_restart2, 6}, {str_pause, 8},
 };
 
 const Binding editor_pad_defaults[] = {
@@ -138,6 +149,13 @@ void Frames::default_gamepad_without_pad() {
     if (!is_joystick_connected(1)) write_bindings(str_gamepad, gamepad_defaults);
 }
 
+void Frames::default_gamepad_pad_ids() {
+    if (!is_joystick_connected(1)) return;
+    write_binding(str_gamepad, str_move, controller_text({str_move, str_a0, 128, true}));
+    write_binding(str_gamepad, str_move2, str_dpad);
+    for (const PadId& row : connected_pad_defaults) write_binding(str_gamepad, row.action, string_from_int(row.id));
+}
+
 void Frames::default_pad_editor_keys() { write_bindings(str_gamepad_editor, editor_pad_defaults); }
 
 void Frames::default_pad_currobjlist_always() { write_bindings(str_gamepad_currobjlist, list_pad_defaults); }
@@ -199,4 +217,27 @@ void Frames::loop_csetup_keys() { copy_binding(loop(Loop::csetup_input).index, l
 void Frames::resetcontrolindicators_font() {
     bool chinese = string_equals(&str(instances_Data_general, 7), &str_zhcn);
     KekiObject::set_font(chinese ? str_DOT_SLASH_Data_SLASH_mergedsc_DOT_ttf : str_DOT_SLASH_Data_SLASH_merged_DOT_ttf);
+}
+
+// The in-game hint texts made again: the old custom texts go (the letters went in the loop), the
+// scripts rewrite the text of every hint icon but the direction ones, and what is left of the old
+// texts (destroying waits for the end of the update) goes behind the new ones and is marked.
+namespace {
+bool in_game_text(FrameObject* o) { return str_is(o, 1, str_InGame); }
+bool in_game_letter(FrameObject* o) { return str_is(o, 0, str_InGame); }
+}  // namespace
+
+void Frames::control_hints_remove_custom_texts() { destroy_where(instances_Hud_customtext, in_game_text); }
+
+void Frames::control_hints_rewrite_icons() {
+    if (select_where(instances_ControlIcon, [](FrameObject* o) {
+            return num(o, 6) == 1 && !str_is(o, 2, str_up) && !str_is(o, 2, str_left) && !str_is(o, 2, str_right);
+        }))
+        for_each_selected(instances_ControlIcon, rewrite_control_icon_text_slot, [this] { rewrite_control_icon_text(); });
+}
+
+void Frames::control_hints_letters_to_back() { each_where(instances_Letter, in_game_letter, move_to_back); }
+
+void Frames::control_hints_mark_custom_texts() {
+    each_where(instances_Hud_customtext, in_game_text, [](FrameObject* o) { set_num(o, 2, 2); });
 }

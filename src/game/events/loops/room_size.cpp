@@ -1,6 +1,6 @@
 // Fitting the room (the level's play field) into the 854 x 480 play area: its scale and offset,
 // the covers beside it, the grid lines, the editor's level size and the re-placing of the
-// editor's menu widgets.
+// editor's menu widgets, and the report of newly shown menu buttons.
 #include <algorithm>
 #include <cmath>
 
@@ -169,6 +169,13 @@ void Frames::loop_gridy() {
         line->set_y(to_int(position_y(topleft()) + loop(Loop::gridy).index * step));
         line->set_x_scale(float(room_w() * step / 24), false);
     }
+}
+
+// The menu buttons shown since the last report, each reported once (flag 8 set; the scripts
+// clear it).
+void Frames::scrollarea_shown_buttons() {
+    if (select_where(qualifier_7, [](FrameObject* o) { return is_shown(o) && !flag(o, 8); }))
+        for_each_selected(qualifier_7, scrollarea_collect_slot, [this] { scrollarea_collect(); });
 }
 
 void Frames::loop_scrollarea() {

@@ -32,6 +32,8 @@ const char* const keyboard_defaults =
     "idle2=13 confirm=32 confirm2=13 undo=122 undo2=8 restart=114 restart2=114 pause=112";
 const char* const gamepad_defaults =
     "move=a0 move2=dpad confirm=0 confirm2=2 idle=0 idle2=2 undo=1 undo2=3 restart=5 restart2=4 pause=9";
+const char* const gamepad_controller_defaults =
+    "move=a0 move2=dpad confirm=0 confirm2=1 idle=0 idle2=1 undo=2 undo2=3 restart=136 restart2=6 pause=8";
 const char* const editor_defaults =
     "move=a0 rotate=a2 place=b0 copy=b1 drag=b2 undo=b3 scrollleft_hotbar=a4+ scrollright_hotbar=a5+ scrollleft_tool=b6 "
     "scrollright_tool=b7 currobjlist=b8 quickmenu=b9 swap=b0 emptytile=b3 showdir=b2 cut=b1 autopick=a4+ pickempty=a5+ "
@@ -63,9 +65,7 @@ TEST_F(BindingTest, AConnectedControllerGivesTheEditorItsOwnBindingsAndLeavesOth
     f.run_loop<Loop::default_gamepad_editor>(1);
     EXPECT_EQ(group("gamepad_editor"), std::string(editor_controller_defaults) + " custom=b12");
     EXPECT_EQ(group("gamepad_currobjlist"), list_controller_defaults);
-    EXPECT_EQ(ini_string(f.instances_Ini_settings, str_gamepad, str_confirm).str(), "7")
-        << "with a controller the pad's ids decide, not the table";
-    EXPECT_EQ(h.placeholder_calls("default_gamepad_pad_ids"), 1);
+    EXPECT_EQ(group("gamepad"), gamepad_controller_defaults) << "the controller's ids replace the rebound confirm";
 }
 
 TEST_F(BindingTest, TheControlsTableTakesEachActionsBindingFromTheSettings) {
@@ -126,10 +126,32 @@ TEST_F(BindingTest, TheControlHintsTakeTheFontOfTheLanguage) {
         h.clear_records();
         f.run_loop<Loop::resetcontrolindicators>(1);
         EXPECT_EQ(text_service.font_path.str(), font) << code;
-        for (const char* event : {"control_hints_remove_custom_texts", "control_hints_rewrite_icons",
-                                  "control_hints_letters_to_back", "control_hints_mark_custom_texts"})
-            EXPECT_EQ(h.placeholder_calls(event), 1) << event;
     }
+}
+
+TEST_F(BindingTest, TheControlHintsDropTheOldTextsAndHaveTheIconTextsRewritten) {
+    Frames& f = h.frame();
+    auto make = [&](InstanceList& list, int k, const char* text) {
+        FrameObject* o = create_instance(list, 0, 0, 1);
+        set_str(o, k, RuntimeString(text));
+        return o;
+    };
+    FrameObject* old_text = make(f.instances_Hud_customtext, 1, "InGame");
+    FrameObject* other_text = make(f.instances_Hud_customtext, 1, "leveltext");
+    FrameObject* undo_icon = make(f.instances_ControlIcon, 2, "undo");
+    FrameObject* pause_icon = make(f.instances_ControlIcon, 2, "pause");
+    for (FrameObject* icon : {undo_icon, make(f.instances_ControlIcon, 2, "left"), make(f.instances_ControlIcon, 2, "up")})
+        set_num(icon, 6, 1);  // the pause icon is not the scripts' to rewrite
+    h.clear_records();
+    f.run_loop<Loop::resetcontrolindicators>(1);
+    EXPECT_TRUE(old_text->flags & object_destroyed);
+    EXPECT_FALSE(other_text->flags & object_destroyed);
+    EXPECT_EQ(num(old_text, 2), 2) << "what is left of the old texts is marked";
+    EXPECT_EQ(num(other_text, 2), 0);
+    ASSERT_EQ(h.calls.size(), 1u);
+    EXPECT_EQ(h.calls[0].name, "rewritecontrolicontext");
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), undo_icon);
+    EXPECT_FALSE(pause_icon->flags & object_destroyed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // level size and the menu widgets that follow the menu's offset.
 #include "../level_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/constants/string_constants.h"
@@ -169,7 +170,25 @@ TEST_F(RoomSizeTest, ObjectPositionsResetAndScrollAreasReachTheScripts) {
     EXPECT_EQ(num(icon, 21), 7);
     f.run_loop<Loop::scrollarea>(1);
     EXPECT_EQ(calls_of("scrollarea"), std::vector<std::string>{"scrollarea(table {})"});
-    EXPECT_EQ(h.placeholder_calls("scrollarea_shown_buttons"), 1);
+}
+
+TEST_F(RoomSizeTest, EachShownMenuButtonIsReportedOnce) {
+    FrameObject* button = create_instance(f.instances_Editor_editorbutton, 0, 0, 1);
+    FrameObject* icon = create_instance(f.instances_ControlIcon, 0, 0, 1);
+    FrameObject* hidden = create_instance(f.instances_Editor_letterbutton, 0, 0, 1);
+    FrameObject* reported = create_instance(f.instances_Editor_slider, 0, 0, 1);
+    FrameObject* no_button = create_instance(f.instances_Letter, 0, 0, 1);
+    hidden->set_visible(false);
+    set_flag(reported, 8, true);
+    for (FrameObject* o : {button, icon, reported, no_button}) o->set_visible(true);
+    h.clear_records();
+    f.run_loop<Loop::scrollarea>(2);
+    std::vector<std::string> calls = calls_of("scrollarea");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(std::count(calls[0].begin(), calls[0].end(), ','), 1) << "two buttons: " << calls[0];
+    EXPECT_EQ(calls[1], "scrollarea(table {})");
+    EXPECT_TRUE(flag(button, 8) && flag(icon, 8));
+    EXPECT_FALSE(flag(hidden, 8) || flag(no_button, 8));
 }
 
 }  // namespace

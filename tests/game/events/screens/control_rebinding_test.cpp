@@ -21,12 +21,12 @@ TEST_F(Rebinding, AKeyInTheKeyboardPromptIsTakenOnlyForAnActionOnScreen) {
     set_str(f.instances_Data_editor, 2, str_change_keyboard);
     h.press_key('z');
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("setkey_bind_key"), 0);
+    EXPECT_EQ(times_named("closemenu"), 0);
     action_button();
     set_num(f.instances_Data_editor_2, 7, 1);  // taken even when the press was handled
     h.press_key('z');
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("setkey_bind_key"), 1);
+    EXPECT_EQ(times_named("closemenu"), 1);
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 20 - 1);
 }
 
@@ -38,14 +38,14 @@ TEST_F(Rebinding, AControllerButtonInTheControllerPromptIsTaken) {
     h.tick();
     h.release_pad_button(2);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("changepadinput_button"), 0);
+    EXPECT_EQ(times_named("closemenu"), 0);
     set_num(f.instances_Data_general, 18, 0);
     h.press_pad_button(2);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("changepadinput_button"), 1);
+    EXPECT_EQ(times_named("closemenu"), 1);
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 20 - 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("changepadinput_button"), 1) << "a held button is no new press";
+    EXPECT_EQ(times_named("closemenu"), 1) << "a held button is no new press";
 }
 
 TEST_F(Rebinding, EscapeClearsAControllerBindingWithFocusOnly) {

@@ -81,13 +81,15 @@ TEST(StartOfFrame, DefaultBindingsComeOncePerSettingsFileAndOnceMoreForAFirstCon
     start_once([](FrameHarness& h) {
         EXPECT_EQ(setting_on_disk("settings", "gamepadprofileinit"), "1");
         EXPECT_EQ(setting_on_disk("keyboard", "right"), "100") << "the keyboard keeps its binding";
-        EXPECT_EQ(setting_on_disk("gamepad", "confirm"), "7") << "the pad's own defaults come from its ids";
-        EXPECT_EQ(h.placeholder_calls("default_gamepad_pad_ids"), 1);
+        EXPECT_EQ(setting_on_disk("gamepad", "confirm"), "0") << "the controller's defaults, from its ids";
+        EXPECT_EQ(setting_on_disk("gamepad", "restart"), "136");
         EXPECT_EQ(setting_on_disk("gamepad_editor", "copy"), "b2") << "the controller's editor bindings";
         ini_set_string(h.frame().instances_Ini_settings, str_gamepad_editor, str_copy, str_b7);
+        ini_set_string(h.frame().instances_Ini_settings, str_gamepad, str_confirm, RuntimeString("7"));
     });
-    start_once([](FrameHarness& h) { EXPECT_EQ(h.placeholder_calls("default_gamepad_pad_ids"), 0); });
+    start_once([](FrameHarness&) {});
     EXPECT_EQ(setting_on_disk("gamepad_editor", "copy"), "b7");
+    EXPECT_EQ(setting_on_disk("gamepad", "confirm"), "7");
 }
 
 TEST_F(StartTest, EverySettingGoesToItsDataObject) {
