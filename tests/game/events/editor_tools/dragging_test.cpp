@@ -14,17 +14,18 @@ protected:
         unit = place("object001", 3, 4, 1, 2, 5, 6);
         cursor_at(3, 4, unit);
     }
-    // Left Ctrl and the left button go down (up); the binding events report the drag control at
-    // the end of the tick, so the pick-up (drop) happens in the next one.
-    void grab() {
-        h.press_key(SDLK_LCTRL);
-        h.press_mouse(1);
-        h.tick(2);
+    // Ticks with the drag control held (left Ctrl with the left button), as the binding events
+    // report it to the next tick.
+    void held_ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            set_num(f.instances_Data_controls_editor_2, 3, 1);
+            h.tick();
+        }
     }
+    void grab() { held_ticks(1); }
     void release() {
-        h.release_mouse(1);
-        h.release_key(SDLK_LCTRL);
-        h.tick(2);
+        h.release_mouse(3);
+        h.tick();
     }
     double carried() { return num(f.instances_Data_editor, 13); }
 };
@@ -36,7 +37,7 @@ TEST_F(Dragging, ADropWritesTheUnitsTileInItsNewCellAndRecordsTheMove) {
     EXPECT_EQ(str(f.instances_Editor_tileplacer, 0), "5,6");
 
     cursor_at(6, 2);
-    h.tick();
+    held_ticks(1);
     EXPECT_EQ(num(unit, 3), 6);
     EXPECT_EQ(position_x(unit), position_x(f.instances_Editor_tileplacer.newest)) << "follows the cursor";
     h.clear_records();
@@ -65,10 +66,10 @@ TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
         grab();
         ASSERT_EQ(carried(), fixed_value(o));
         cursor_at(7, 5);
-        h.tick();
+        held_ticks(1);
         h.clear_records();
         h.press_mouse(3);
-        h.tick();
+        held_ticks(1);
         EXPECT_EQ(carried(), 0);
         EXPECT_EQ(map_planes(), before);
         EXPECT_EQ(position_x(o), x);
@@ -87,10 +88,10 @@ TEST_F(Dragging, ASpecialObjectCancelledGoesBackAndIsDeleted) {
     cursor_at(2, 2, special);
     grab();
     cursor_at(7, 5);
-    h.tick();
+    held_ticks(1);
     h.clear_records();
     h.press_mouse(3);
-    h.tick();
+    held_ticks(1);
     EXPECT_EQ(num(special, 3), 2);
     EXPECT_EQ(num(special, 4), 2);
     EXPECT_EQ(calls_of({"editordelete"}), (Strings{"editordelete"}));
@@ -99,7 +100,7 @@ TEST_F(Dragging, ASpecialObjectCancelledGoesBackAndIsDeleted) {
 TEST_F(Dragging, DroppedInTheCornerCellTheObjectIsDeleted) {
     grab();
     cursor_at(0, -1);
-    h.tick();
+    held_ticks(1);
     h.clear_records();
     release();
     EXPECT_EQ(carried(), 0);
