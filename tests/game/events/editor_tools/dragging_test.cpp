@@ -1,0 +1,137 @@
+// Dragging placed objects with left Ctrl and the left button: a drop writes the unit's tile into
+// its new cell and records an undo step, a right click puts everything back, the corner cell
+// deletes, and an object that goes while carried ends the drag.
+#include "game/events/editor_tools/editor_tools_test.h"
+
+namespace {
+
+class Dragging : public EditorToolTest {
+protected:
+    FrameObject* unit = nullptr;
+
+    void SetUp() override {
+        EditorToolTest::SetUp();
+        unit = place("object001", 3, 4, 1, 2, 5, 6);
+        cursor_at(3, 4, unit);
+    }
+    // Ticks with the drag control held (left Ctrl with the left button), as the binding events
+    // report it to the next tick.
+    void held_ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            set_num(f.instances_Data_controls_editor_2, 3, 1);
+            h.tick();
+        }
+    }
+    void grab() { held_ticks(1); }
+    void release() {
+        h.release_mouse(3);
+        h.tick();
+    }
+    double carried() { return num(f.instances_Data_editor, 13); }
+};
+
+TEST_F(Dragging, ADropWritesTheUnitsTileInItsNewCellAndRecordsTheMove) {
+    grab();
+    ASSERT_EQ(carried(), fixed_value(unit));
+    EXPECT_EQ(map()->get_tile_x(1, 3, 4), -1) << "picked up: the cell is empty";
+    EXPECT_EQ(str(f.instances_Editor_tileplacer, 0), "5,6");
+
+    cursor_at(6, 2);
+    held_ticks(1);
+    EXPECT_EQ(num(unit, 3), 6);
+    EXPECT_EQ(position_x(unit), position_x(f.instances_Editor_tileplacer.newest)) << "follows the cursor";
+    h.clear_records();
+    release();
+    EXPECT_EQ(carried(), 0);
+    EXPECT_EQ(map()->get_tile_x(1, 6, 2), 5);
+    EXPECT_EQ(map()->get_tile_y(1, 6, 2), 6);
+    EXPECT_EQ(map()->get_data(1, 6, 2), 2) << "the direction goes with it";
+    EXPECT_EQ(map()->get_tile_x(1, 3, 4), -1);
+    ASSERT_EQ(calls_of({"addundo_editor", "updateundo_editor"}), (Strings{"addundo_editor", "updateundo_editor"}));
+    EXPECT_EQ(args_of("addundo_editor"),
+              (Strings{"string dragunit", "table {string object001, integer 6, integer 2, integer 1, integer 3, "
+                                          "integer 4, integer 1}"}));
+}
+
+TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
+    FrameObject* special = place("specialobject", 2, 2, 0);
+    set_str(special, 2, str_specialobject);
+    set_flag(special, 15, true);
+    for (FrameObject* o : {unit, special}) {
+        SCOPED_TRACE(o == unit ? "unit" : "special object with flag 15");
+        std::vector<uint8_t> before = map_planes();
+        int32_t x = position_x(o), y = position_y(o);
+        double cell_x = num(o, 3), cell_y = num(o, 4);
+        cursor_at(cell_x, cell_y, o);
+        grab();
+        ASSERT_EQ(carried(), fixed_value(o));
+        cursor_at(7, 5);
+        held_ticks(1);
+        h.clear_records();
+        h.press_mouse(3);
+        held_ticks(1);
+        EXPECT_EQ(carried(), 0);
+        EXPECT_EQ(map_planes(), before);
+        EXPECT_EQ(position_x(o), x);
+        EXPECT_EQ(position_y(o), y);
+        EXPECT_EQ(num(o, 3), cell_x);
+        EXPECT_EQ(num(o, 4), cell_y);
+        EXPECT_TRUE(calls_of({"editordelete", "addundo_editor"}).empty());
+        release();
+        set_num(f.instances_Data_editor, 7, 0);  // the cancel's cooldown over
+    }
+}
+
+TEST_F(Dragging, ASpecialObjectCancelledGoesBackAndIsDeleted) {
+    FrameObject* special = place("specialobject", 2, 2, 0);
+    set_str(special, 2, str_specialobject);
+    cursor_at(2, 2, special);
+    grab();
+    cursor_at(7, 5);
+    held_ticks(1);
+    h.clear_records();
+    h.press_mouse(3);
+    held_ticks(1);
+    EXPECT_EQ(num(special, 3), 2);
+    EXPECT_EQ(num(special, 4), 2);
+    EXPECT_EQ(calls_of({"editordelete"}), (Strings{"editordelete"}));
+}
+
+TEST_F(Dragging, DroppedInTheCornerCellTheObjectIsDeleted) {
+    grab();
+    cursor_at(0, -1);
+    held_ticks(1);
+    h.clear_records();
+    release();
+    EXPECT_EQ(carried(), 0);
+    ASSERT_EQ(calls_of({"editordelete", "updateundo_editor", "setundo_editor"}),
+              (Strings{"editordelete", "updateundo_editor", "setundo_editor"}));
+    EXPECT_EQ(args_of("editordelete"), (Strings{number_arg(unit)}));
+}
+
+TEST_F(Dragging, DroppingOnAnotherObjectWaitsForAFreeCell) {
+    FrameObject* other = place("object002", 6, 2, 1);
+    grab();
+    cursor_at(6, 2, other);
+    release();
+    EXPECT_EQ(carried(), fixed_value(unit));
+    cursor_at(6, 3);
+    h.tick();
+    EXPECT_EQ(carried(), 0);
+    EXPECT_EQ(map()->get_tile_x(1, 6, 3), 5);
+}
+
+// The carried value names an object only while it lives: once it has gone, the drag is over, and
+// an object made later in its storage is not carried off.
+TEST_F(Dragging, AnObjectThatGoesWhileCarriedEndsTheDrag) {
+    grab();
+    unit->destroy();
+    h.tick();
+    EXPECT_EQ(carried(), 0);
+    FrameObject* newer = place("object001", 8, 6, 0);
+    cursor_at(2, 2);
+    h.tick(2);
+    EXPECT_EQ(num(newer, 3), 8);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// The editor's map view for the tests of its tools: the editor group on, the menu "editor", a map
+// of three layers with data planes, and the map cursor's cell set as the cursor scripts set it.
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/constants/string_constants.h"
+#include "game/events/interface_test.h"
+#include "objects/tile_map.h"
+
+class EditorToolTest : public InterfaceTest {
+protected:
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        f.group_editor = 1;
+        f.group_ingame = 0;
+        set_str(f.instances_Data_editor, 2, str_editor);
+        set_num(f.instances_Data_general, 2, 5);
+        set_num(f.instances_Data_general, 14, 0);  // no press cooldown left from the start
+        map()->delete_all_layers();
+        for (int layer = 0; layer < 3; ++layer) {
+            map()->add_layer(10, 8);
+            map()->add_data_plane();
+        }
+    }
+
+    TileMap* map() { return static_cast<TileMap*>(f.instances_Tile_Map.newest); }
+
+    // The cell the map cursor is on, and the placed object there (null: none).
+    void cursor_at(double x, double y, FrameObject* object = nullptr) {
+        set_num(f.instances_Editor_tileplacer, 3, x);
+        set_num(f.instances_Editor_tileplacer, 4, y);
+        set_num(f.instances_Editor_tileplacer, 5, object ? fixed_value(object) : 0);
+    }
+
+    // An object placed in the editor at cell (x, y) of the layer, facing `direction`; a unit also
+    // has its tile and direction in the map.
+    FrameObject* place(const char* type, int x, int y, int layer, int direction = 0, int tile_x = -1, int tile_y = -1) {
+        FrameObject* o = make(type, 100 + 24 * x, 50 + 24 * y);
+        set_num(o, 0, 3);
+        set_num(o, 3, x);
+        set_num(o, 4, y);
+        set_num(o, 5, direction);
+        set_num(o, 8, layer);
+        if (tile_x >= 0) {
+            map()->select_layer(layer);
+            map()->set_tile(x, y, tile_x, tile_y);
+            map()->set_data(0, x, y, direction);
+        }
+        return o;
+    }
+
+    // Every tile and data byte of the three layers.
+    std::vector<uint8_t> map_planes() {
+        std::vector<uint8_t> out;
+        for (int n = 0; n < 3; ++n) {
+            const TileMapLayer& l = map()->layers[n];
+            out.insert(out.end(), l.tiles, l.tiles + 2 * l.cell_count());
+            out.insert(out.end(), l.data, l.data + l.cell_count());
+        }
+        return out;
+    }
+
+    // An instance as a recorded argument: "number <its fixed value>".
+    std::string number_arg(FrameObject* o) { return h.results(arg(o)).at(0); }
+
+    // The arguments of the first recorded call of the function ({"<not called>"} without one).
+    Strings args_of(const std::string& name) const {
+        for (const RecordedCall& c : h.calls)
+            if (c.name == name) return c.args;
+        return {"<not called>"};
+    }
+
+    void press_with(int key, int held) {
+        h.press_key(held);
+        h.press_key(key);
+        h.tick();
+        h.release_key(key);
+        h.release_key(held);
+    }
+};

@@ -1,0 +1,125 @@
+// The hotbar: choosing a slot by digit key, controller page or click, locking and clearing it, and
+// its display: the marker on the current slot and the slide out of the map cursor's way.
+#include "game/events/editor_tools/editor_tools_test.h"
+
+namespace {
+
+class Hotbar : public EditorToolTest {
+protected:
+    std::vector<FrameObject*> buttons;
+    void SetUp() override {
+        EditorToolTest::SetUp();
+        for (int slot = 0; slot < 10; ++slot) {
+            FrameObject* b = make("Editor_hotbarbutton", 300 + 30 * slot, 18);
+            set_num(b, 1, slot);
+            buttons.push_back(b);
+        }
+    }
+    double slot() { return num(f.instances_Data_editor_4, 0); }
+    // Sets a controller press flag of Data_controls_editor (`list` 1) or Data_controls_editor_3
+    // (3) for one tick.
+    void pad_press(int list, int k) {
+        set_num(list == 1 ? f.instances_Data_controls_editor : f.instances_Data_controls_editor_3, k, 1);
+        h.tick();
+    }
+};
+
+TEST_F(Hotbar, SlotsAreChosenByDigitControllerPageAndClick) {
+    struct Step {
+        const char* how;
+        std::function<void()> input;
+        double expected;
+    } steps[] = {
+        {"key 1", [&] { h.press_key(SDLK_1); h.tick(); h.release_key(SDLK_1); }, 0},
+        {"key 0", [&] { h.press_key(SDLK_0); h.tick(); h.release_key(SDLK_0); }, 9},
+        {"Ctrl+4", [&] { press_with(SDLK_4, SDLK_LCTRL); }, 9},
+        {"page on from 9", [&] { pad_press(1, 22); }, 0},
+        {"page back from 0", [&] { pad_press(1, 23); }, 9},
+        {"page with a selection", [&] { set_num(f.instances_Data_editor_4, 21, 1); pad_press(1, 22); set_num(f.instances_Data_editor_4, 21, 0); }, 9},
+        {"page on from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 22); }, 0},
+        {"page back from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 23); }, 8},
+    };
+    for (Step& s : steps) {
+        SCOPED_TRACE(s.how);
+        s.input();
+        EXPECT_EQ(slot(), s.expected);
+    }
+    EXPECT_PLACEHOLDER_RUNS("loop_hotbar_updatetile", 6);
+
+    set_str(buttons[4], 0, RuntimeString("object005"));
+    set_num(buttons[4], 3, 2);
+    set_num(buttons[4], 14, 1);
+    set_num(f.instances_Data_editor, 7, 3);
+    h.tick();
+    EXPECT_EQ(slot(), 8) << "not during the menu cooldown";
+    set_num(f.instances_Data_editor, 7, 0);
+    set_num(buttons[4], 14, 1);  // the click marks last one tick
+    h.tick();
+    EXPECT_EQ(slot(), 4);
+    EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), "object005");
+    EXPECT_EQ(num(f.instances_Editor_levelplacer, 3), 2);
+}
+
+TEST_F(Hotbar, TheControllerLocksAndClearsTheCurrentSlot) {
+    FrameObject* thumbnail = make("Editor_thumbnail_hotbar");
+    set_num(thumbnail, 1, 3);
+    set_str(thumbnail, 0, RuntimeString("object007"));
+    set_str(buttons[3], 0, RuntimeString("object007"));
+    pad_press(3, 5);
+    EXPECT_EQ(instance_count(f.instances_Editor_flair), 0) << "no slot chosen";
+
+    set_num(f.instances_Data_editor_4, 0, 3);
+    pad_press(3, 5);
+    EXPECT_EQ(num(buttons[3], 2), 1);
+    EXPECT_EQ(instance_count(f.instances_Editor_flair), 1);
+    pad_press(3, 6);
+    EXPECT_EQ(str(buttons[3], 0), "");
+    EXPECT_EQ(num(buttons[3], 3), -1);
+    EXPECT_EQ(num(buttons[3], 2), 1) << "the lock stays";
+    EXPECT_EQ(str(thumbnail, 0), "");
+    EXPECT_FALSE(thumbnail->flags & object_visible);
+}
+
+TEST_F(Hotbar, TheMarkerSitsOnTheCurrentSlotOrAboveTheScreen) {
+    FrameObject* marker = f.instances_Editor_currobjlist_selector.newest;
+    ASSERT_NE(marker, nullptr);
+    set_num(f.instances_Data_editor_4, 0, -1);
+    h.tick();
+    EXPECT_EQ(position_x(marker), 289);
+    EXPECT_EQ(position_y(marker), -54);
+    set_num(f.instances_Data_editor_4, 0, 2);
+    h.tick();
+    EXPECT_EQ(position_x(marker), position_x(buttons[2]));
+    EXPECT_TRUE(is_shown(marker));
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    h.tick();
+    EXPECT_TRUE(is_shown(marker));
+    set_str(f.instances_Data_editor, 2, RuntimeString("quickmenu"));
+    h.tick();
+    EXPECT_FALSE(is_shown(marker));
+}
+
+// Halving toward 10 and back toward 18 truncates: once slid up, the hotbar rests at 17.
+TEST_F(Hotbar, TheHotbarSlidesOutOfTheTopRowsAndRestsAt17) {
+    set_num(f.instances_Data_general, 12, 20);
+    set_num(f.instances_Data_sprite, 8, 24);
+    FrameObject* cursor = f.instances_Editor_tileplacer.newest;
+    ASSERT_NE(cursor, nullptr);
+    auto ys = [&](int ticks) {
+        std::vector<int32_t> out;
+        for (int i = 0; i < ticks; ++i) {
+            h.tick();
+            out.push_back(position_y(buttons[0]));
+        }
+        return out;
+    };
+    cursor->set_y(48);
+    EXPECT_EQ(ys(5), (std::vector<int32_t>{14, 12, 11, 10, 10}));
+    cursor->set_y(49);
+    EXPECT_EQ(ys(5), (std::vector<int32_t>{14, 16, 17, 17, 17}));
+    set_num(f.instances_Data_general, 12, 18);
+    cursor->set_y(0);
+    EXPECT_EQ(ys(2), (std::vector<int32_t>{17, 17})) << "only a level 20 tiles high";
+}
+
+}  // namespace

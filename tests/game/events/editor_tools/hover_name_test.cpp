@@ -1,0 +1,73 @@
+// The editor's name line: a hovered level icon, path or special object is shown, and the level's
+// own name comes back once, in the form its map id and edition call for.
+#include "game/events/editor_tools/editor_tools_test.h"
+
+namespace {
+
+class HoverName : public EditorToolTest {
+protected:
+    Strings shown() {
+        Strings out;
+        for (const RecordedCall& c : h.calls)
+            if (c.name == "displaylevelname") out.push_back(c.text());
+        h.calls.clear();
+        return out;
+    }
+    static std::string display(const std::string& text, const std::string& second) {
+        return "displaylevelname(string " + text + ", string " + second + ", nil, string editorname, nil, nil, boolean true)";
+    }
+};
+
+TEST_F(HoverName, AHoveredLevelIconIsShownUntilTheCursorLeavesIt) {
+    set_str(f.instances_Data_general, 3, RuntimeString("Garden"));
+    set_str(f.instances_Data_general, 2, RuntimeString("7level"));
+    FrameObject* icon = make("level");
+    set_str(icon, 4, RuntimeString("Pond"));
+    set_str(icon, 3, RuntimeString("3level"));
+    cursor_at(1, 1, icon);
+    h.tick(2);
+    EXPECT_EQ(shown(), (Strings{display("Pond (3level)", "3level"), display("Pond (3level)", "3level")}));
+    cursor_at(1, 1);
+    h.tick(2);
+    EXPECT_EQ(shown(), (Strings{display("Garden (7level)", "7level")})) << "restored once";
+}
+
+TEST_F(HoverName, TheLevelsNameComesBackInTheFormItsIdAndEditionCallFor) {
+    struct Case {
+        const char* id;
+        const char* edition;
+        double tutorial;
+        Strings expected;
+    } cases[] = {
+        {"", "release", 0, {display("Garden", "")}},
+        {"7level", "n", 0, {display("Garden", "7level")}},
+        {"7level", "release", 1, {}},
+    };
+    set_str(f.instances_Data_general, 3, RuntimeString("Garden"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.edition);
+        set_str(f.instances_Data_general, 2, RuntimeString(c.id));
+        set_str(f.instances_Data_general, 5, RuntimeString(c.edition));
+        set_num(f.instances_Data_editor_4, 22, c.tutorial);
+        set_flag(f.instances_Data_editor, 1, true);
+        h.tick();
+        EXPECT_EQ(shown(), c.expected);
+        EXPECT_FALSE(flag(f.instances_Data_editor, 1));
+    }
+}
+
+TEST_F(HoverName, AHoveredPathShowsItsDetailsFromTheScripts) {
+    FrameObject* path = make("path");
+    set_str(path, 5, RuntimeString("object003"));
+    set_num(path, 12, 1);
+    set_num(path, 13, 2);
+    set_num(path, 15, 4);
+    h.answer("getpathdetails", {"'gate 2'"});
+    cursor_at(1, 1, path);
+    h.tick();
+    EXPECT_EQ(calls_of({"getpathdetails"}), (Strings{"getpathdetails"}));
+    EXPECT_EQ(args_of("getpathdetails"), (Strings{"string object003", "integer 1", "integer 2", "integer 4"}));
+    EXPECT_EQ(shown(), (Strings{display("gate 2", "gate 2")}));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Moving the whole map with D, W, A, S or the controller, and clearing it with left Ctrl + Delete.
+#include "game/events/editor_tools/editor_tools_test.h"
+
+namespace {
+
+using MapMoves = EditorToolTest;
+
+TEST_F(MapMoves, AHeldKeyMovesTheMapAndWaitsForTheCooldown) {
+    FrameObject* marker = make("Editor_multidir");
+    set_flag(f.instances_Data_general_5, 1, true);
+    h.press_key(SDLK_w);
+    h.press_key(SDLK_d);
+    h.tick();
+    EXPECT_EQ(calls_of({"editor_moveall"}), (Strings{"editor_moveall"})) << "right first; the cooldown stops up";
+    EXPECT_EQ(args_of("editor_moveall"), (Strings{"integer 0"}));
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 7);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1);
+    EXPECT_FALSE(flag(f.instances_Data_general_5, 1));
+    EXPECT_TRUE(destroyed(marker));
+    h.release_key(SDLK_d);
+    h.release_key(SDLK_w);
+
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+    } blocked[] = {
+        {"left Ctrl held", [&] { h.press_key(SDLK_LCTRL); }},
+        {"controller cursor mode", [&] { set_num(f.instances_Data_controls_editor, 2, 1); }},
+        {"a save's countdown", [&] { set_num(f.instances_Data_3d, 10, 3); }},
+        {"another brush", [&] { set_num(f.instances_Data_editor, 1, 2); }},
+    };
+    for (Case& c : blocked) {
+        SCOPED_TRACE(c.what);
+        set_num(f.instances_Data_editor, 7, 0);
+        c.setup();
+        h.calls.clear();
+        h.press_key(SDLK_s);
+        h.tick();
+        h.release_key(SDLK_s);
+        h.release_key(SDLK_LCTRL);
+        EXPECT_TRUE(calls_of({"editor_moveall"}).empty());
+        set_num(f.instances_Data_controls_editor, 2, 0);
+        set_num(f.instances_Data_3d, 10, 0);
+        set_num(f.instances_Data_editor, 1, 0);
+    }
+}
+
+TEST_F(MapMoves, TheControllerMovesWithItsMoveMapControlInControllerMode) {
+    set_num(f.instances_Data_controls_editor, 2, 1);
+    set_num(f.instances_Data_controls_editor, 9, 1);
+    set_num(f.instances_Data_controls_editor_2, 22, 1);
+    h.tick();
+    EXPECT_EQ(args_of("editor_moveall"), (Strings{"integer 3"}));
+}
+
+TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
+    press_with(SDLK_DELETE, SDLK_LCTRL);
+    EXPECT_TRUE(calls_of({"clearunits"}).empty()) << "nothing placed";
+    place("object001", 2, 2, 0, 0, 1, 1);
+    press_with(SDLK_DELETE, SDLK_LCTRL);
+    EXPECT_EQ(calls_of({"clearunits", "resetundo_editor"}), (Strings{"clearunits", "resetundo_editor"}));
+    EXPECT_EQ(args_of("clearunits"), (Strings{"boolean true"}));
+    EXPECT_PLACEHOLDER_RUNS("loop_editor_clearmap", 1);
+    EXPECT_PLACEHOLDER_RUNS("loop_clear_editor", 1);
+}
+
+TEST_F(MapMoves, SpecialObjectsStayHiddenInEditionNOrWithTheModeOff) {
+    FrameObject* special = make("specialobject");
+    set_num(f.instances_Data_editor_2, 18, 1);
+    h.tick();
+    EXPECT_TRUE(special->flags & object_visible);
+    set_num(f.instances_Data_editor_2, 18, 0);
+    h.tick();
+    EXPECT_FALSE(special->flags & object_visible);
+}
+
+}  // namespace
