@@ -167,12 +167,12 @@ void TileMap::delete_all_layers() {
     selected = nullptr;
 }
 
-void TileMap::load(const RuntimeString& path) {
+bool TileMap::load(const RuntimeString& path) {
     log_line("Load Tilemap: ", path);
     RuntimeString file;
     if (!file_readable(path.view()) || !read_whole_file(path.view(), file, true)) {
         log_line("Could not read map ", path);
-        return;
+        return false;
     }
     delete_all_layers();
     // A damaged map (from a download or a player's folder) loads as an empty map.
@@ -181,6 +181,7 @@ void TileMap::load(const RuntimeString& path) {
         delete_all_layers();
     }
     selected = nullptr;
+    return true;
 }
 
 void TileMap::save(const RuntimeString& path) {

@@ -36,7 +36,8 @@ public:
     }
     void resize_layer(int32_t width, int32_t height);
     void delete_all_layers();
-    void load(const RuntimeString& path);
+    // False when the file could not be read (the layers are then left as they were).
+    bool load(const RuntimeString& path);
     void save(const RuntimeString& path);
     void delete_all_tilesets();
     void set_tile_size(int32_t width, int32_t height);

@@ -1,6 +1,7 @@
 #include "game/events/ingame/level_files.h"
 
 #include "game/constants/string_constants.h"
+#include "objects/active.h"
 #include "objects/data_objects.h"
 #include "objects/tile_map.h"
 #include "platform/log.h"
@@ -49,4 +50,14 @@ TileMap* tile_map(const char* what) {
     TileMap* map = static_cast<TileMap*>(frames.instances_Tile_Map.newest);
     if (!map) log_line(what, ": there is no tile map");
     return map;
+}
+
+void replace_palette(const RuntimeString& path) {
+    static_cast<Active*>(newest(frames.instances_Data_colours))->replace_frame(path, 0, 0, 0, 0, 0, 0, 0, int32_t(0xFF000000));
+}
+
+void read_effect_switches() {
+    set_num(frames.instances_Data_general_5, 5, level_int(str_general, str_disableparticles));
+    set_num(frames.instances_Data_general_5, 6, level_int(str_general, str_disableruleeffect));
+    set_num(frames.instances_Data_general_5, 7, level_int(str_general, str_disableshake));
 }

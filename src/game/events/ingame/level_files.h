@@ -51,3 +51,11 @@ bool select_current_level_icon();
 // The newest Tile_Map, or null (with a log line naming `what`).
 class TileMap;
 TileMap* tile_map(const char* what);
+
+// The level's switches for particles, rule effects and screen shake (numbers 5, 6, 7 of
+// Data_general_5) from its data file.
+void read_effect_switches();
+
+// Loads the palette image into the palette's frame: frame 0 of direction 0 of animation 0 of
+// Data_colours, drawn from its top-left corner.
+void replace_palette(const RuntimeString& path);

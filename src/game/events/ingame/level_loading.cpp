@@ -112,10 +112,7 @@ void Frames::load_general_settings() {
 }
 
 void Frames::load_effect_switches() {
-    if (!group_ingame) return;
-    set_num(instances_Data_general_5, 5, level_int(str_general, str_disableparticles));
-    set_num(instances_Data_general_5, 6, level_int(str_general, str_disableruleeffect));
-    set_num(instances_Data_general_5, 7, level_int(str_general, str_disableshake));
+    if (group_ingame) read_effect_switches();
 }
 
 void Frames::load_levelz() {

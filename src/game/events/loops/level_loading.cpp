@@ -8,16 +8,6 @@
 #include "objects/active.h"
 #include "objects/data_objects.h"
 
-namespace {
-
-// The palette's frame: frame 0 of direction 0 of animation 0 of Data_colours, drawn from its
-// top-left corner.
-void replace_palette(const RuntimeString& path) {
-    static_cast<Active*>(newest(frames.instances_Data_colours))->replace_frame(path, 0, 0, 0, 0, 0, 0, 0, int32_t(0xFF000000));
-}
-
-}  // namespace
-
 void Frames::loop_load() {
     if (!group_ingame) return;
     load_log_level();

@@ -109,7 +109,8 @@ void Frames::loop_copylevel() {
     call_script(str_findfreelevelslot);
     copylevel_copy_files();
     copylevel_open_copy();
-    if (group_editor) {
+    // Only a copy that was made takes its name: otherwise Ini_levels still holds the open level.
+    if (group_editor && level_copy_made) {
         ini_set_string(instances_Ini_levels, str_general, str_name, str(instances_Data_vars, 0));
         int32_t id = next_world_counter(str_rolling_levelid);
         ini_set_string(instances_Ini_levels, str_general, str_levelid, string_from_int(id));

@@ -241,3 +241,41 @@ void Frames::loop_changelevelsize() {
 void Frames::loop_resetobjectpos() {
     each_instance(qualifier_0, [](FrameObject* o) { set_num(o, 21, 7); });
 }
+
+// The menu's own texts and frames follow the menu origin (strings 24, 25 of Data_editor_2).
+void Frames::fixpos_letters() {
+    if (num(instances_Data_editor_4, 2) != 0 ||
+        !select_where(instances_Letter, [](FrameObject* o) { return !str_is(o, 0, str_editorname); }))
+        return;
+    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Letter, shown)) follow_menu(instances_Letter, 5, 6);
+}
+
+void Frames::fixpos_custom_text_buttons() {
+    if (num(instances_Data_editor_4, 2) != 2 || !select_where(qualifier_8, [](FrameObject* o) { return shown(o) && flag(o, 20); }))
+        return;
+    for_each_selected(qualifier_8, custom_text_placement_slot, [this] { custom_text_placement(); });
+}
+
+void Frames::fixpos_marked_letters() {
+    if (num(instances_Data_editor_4, 2) != 2 || !select_where(instances_Letter, [](FrameObject* o) { return num(o, 7) == 1; }))
+        return;
+    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Letter, shown)) follow_menu(instances_Letter, 5, 6);
+}
+
+void Frames::fixpos_custom_text() {
+    if (num(instances_Data_editor_4, 2) != 2 ||
+        !select_where(instances_Hud_customtext, [](FrameObject* o) { return num(o, 16) == 1; }))
+        return;
+    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Hud_customtext, [](FrameObject* o) { return num(o, 2) == 0; }))
+        follow_menu(instances_Hud_customtext, 14, 15);
+}
+
+void Frames::fixpos_level_size_frame() {
+    if (num(instances_Data_editor_4, 16) != 0 || num(instances_Data_editor_4, 2) != 0) return;
+    select_all(&instances_Editor_levelsizeframe);
+    follow_menu(instances_Editor_levelsizeframe, 3, 4);
+    select_all(&instances_Editor_counter);
+    follow_menu(instances_Editor_counter, 5, 6);
+    select_all(&instances_Editor_objlistbuttonback);
+    follow_menu(instances_Editor_objlistbuttonback, 5, 6);
+}

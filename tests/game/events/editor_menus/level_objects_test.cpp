@@ -64,9 +64,9 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     EXPECT_EQ(num(f.instances_Data_editor, 8), 2);
     EXPECT_TRUE(destroyed(label));
     EXPECT_TRUE(destroyed(number));
-    EXPECT_EQ(num(selector, 3), -1);
-    EXPECT_EQ(position_x(selector), 9);
-    EXPECT_EQ(position_y(selector), -117);
+    // The opened level places the selector at its own cell: 12level has no data file, so cell (0, 0).
+    EXPECT_EQ(num(selector, 3), 0);
+    EXPECT_EQ(num(selector, 4), 0);
 
     h.calls.clear();
     press(SDLK_e);

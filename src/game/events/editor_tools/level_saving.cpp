@@ -1,0 +1,185 @@
+// Saving the level open in the editor: the save requests (key, button, controller, delayed), the
+// loops that write the data file, the map and the picture, and the copies for the play-test.
+// The data file and the map are written beside their file and renamed over it (INI::save and
+// TileMap::save), so a save that fails part-way keeps the level that was there.
+#include <SDL.h>
+
+#include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_files.h"
+#include "game/frame/state.h"
+#include "objects/data_objects.h"
+#include "objects/display_objects.h"
+#include "objects/tile_map.h"
+#include "platform/input.h"
+#include "render/frame_capture.h"
+
+namespace {
+
+void show_saved_message() {
+    call_script(str_langtext, str_editor_saved, true);
+    RuntimeString text = script_string(1);
+    call_script(str_timedmessage, text);
+}
+
+void set_level(const RuntimeString& group, const RuntimeString& key, const RuntimeString& value) {
+    ini_set_string(frames.instances_Ini_levels, group, key, value);
+}
+void set_level(const RuntimeString& group, const RuntimeString& key, double value) {
+    ini_set_value(frames.instances_Ini_levels, group, key, to_int(value));
+}
+
+}  // namespace
+
+void Frames::editor_save_request() {
+    if (!group_editor || !menu_is(str_editor) || num(instances_Data_editor, 0) != 0 || num(instances_Data_editor, 7) != 0)
+        return;
+    bool key = is_key_pressed(SDLK_s) && is_key_down(SDLK_LCTRL) && num(instances_Data_editor_4, 22) == 0;
+    bool button = key || each_where(
+                             instances_Editor_editorbutton,
+                             [](FrameObject* o) { return num(o, 14) == 1 && str_is(o, 0, str_save); },
+                             [](FrameObject*) {});
+    if (!button && num(instances_Data_controls_editor_3, 7) != 1) return;
+    set_num(instances_Data_general_5, 23, 0);
+    set_num(instances_Data_editor, 7, 5);
+    show_saved_message();
+    run_loop<Loop::handlefullsave>(1);
+    set_num(instances_Data_editor_2, 7, 1);
+    set_num(instances_Data_3d, 10, 50);
+}
+
+void Frames::editor_save_countdown() {
+    if (group_editor && num(instances_Data_editor_3, 24) > 0) add_num(instances_Data_editor_3, 24, -1);
+}
+
+void Frames::editor_delayed_save() {
+    if (!group_editor || num(instances_Data_editor_3, 24) != 1 || num(instances_Data_general, 2) != 5) return;
+    set_num(instances_Data_general_5, 23, 0);
+    run_loop<Loop::handlefullsave>(1);
+    set_num(instances_Data_general, 18, 0);
+    show_saved_message();
+}
+
+void Frames::loop_handlefullsave() {
+    if (!group_editor) return;
+    set_num(instances_Data_editor_3, 15, 0);
+    set_num(instances_Data_editor_3, 14, 0);
+    handlefullsave_capture();
+    set_num(instances_Data_general_5, 23, 0);
+    run_loop<Loop::fullsave>(1);
+}
+
+void Frames::handlefullsave_capture() {
+    if (!group_editor || num(instances_Data_general_5, 23) != 0) return;
+    RuntimeString picture = editor_level_file(str_DOT_png);
+    if (picture.empty()) return;
+    set_capture_path(picture.view());
+    request_frame_capture();
+}
+
+void Frames::loop_fullsave() {
+    if (!group_editor) return;
+    fullsave_write_map();
+    if (group_editor) run_loop<Loop::save>(1);
+}
+
+void Frames::fullsave_write_map() {
+    if (!group_editor) return;
+    ini_load(instances_Ini_levels, editor_data_file());
+    RuntimeString map_path = editor_level_file(str_DOT_l);
+    if (TileMap* map = tile_map("Saving the level's map"); map && !map_path.empty()) map->save(map_path);
+}
+
+void Frames::loop_tempsave() {
+    if (!group_editor) return;
+    ini_load(instances_Ini_levels, str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld);
+    if (TileMap* map = tile_map("Saving the play-test map")) map->save(str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_l);
+    if (group_editor) run_loop<Loop::save>(1);
+}
+
+void Frames::save_level_general() {
+    if (!group_editor) return;
+    set_level(str_general, str_name, str(instances_Data_general, 3));
+    set_level(str_general, str_customparent, str(instances_Data_editor_2, 0));
+    set_level(str_general, str_palette, str(instances_Data_colours, 0));
+    set_level(str_general, str_paletteroot, num(instances_Data_colours, 0));
+    set_level(str_general, str_music, str(instances_Data_editor_2, 6));
+    set_level(str_general, str_localmusic, num(instances_Data_colours, 3));
+    set_level(str_general, str_particles, str(instances_Data_editor_2, 7));
+    set_level(str_general, str_author, str(instances_Data_editor_2, 4));
+    set_level(str_general, str_subtitle, str(instances_Data_editor_2, 5));
+    set_level(str_general, str_rhythm, num(instances_Data_general_5, 17));
+    set_level(str_images, str_total, num(instances_Data_general_5, 19));
+    set_level(str_general, str_levelz, num(instances_Data_general_5, 20));
+    set_level(str_general, str_levelid, str(instances_Data_general_5, 1));
+    set_level(str_general, str_customruleword, str(instances_Data_general_5, 3));
+    set_level(str_general, str_contrastpalette, str(instances_Data_colours, 3));
+    set_level(str_levels, str_levelid, str(instances_Data_colours, 2));
+}
+
+void Frames::loop_save() {
+    if (!group_editor) return;
+    save_level_general();
+    if (group_editor) {
+        set_level(str_general, str_levels, instance_count(instances_level));
+        set_level(str_general, str_paths, instance_count(instances_path));
+        set_level(str_general, str_specials, instance_count(instances_specialobject));
+        set_level(str_general, str_leveltype, num(instances_Data_editor, 17));
+        set_level(str_general, str_disableparticles, num(instances_Data_general_5, 5));
+        set_level(str_general, str_disableruleeffect, num(instances_Data_general_5, 6));
+        set_level(str_general, str_disableshake, num(instances_Data_general_5, 7));
+        set_level(str_general, str_unlockcount, num(instances_Data_editor, 18));
+        if (INI* ini = newest_ini(instances_Ini_levels)) ini->delete_group(str_tiles);
+        set_level(str_tiles, str_changed, str(instances_Data_editor, 6));
+        call_script(str_storechanges);
+        call_script(str_savecurrobjlist);
+    }
+    save_level_object_rows();
+    if (group_editor && num(instances_Data_general_5, 19) > 0)
+        run_loop<Loop::savebackimages>(level_row_count(to_int(num(instances_Data_general_5, 19)), "pictures"));
+    if (group_editor) {
+        set_level(str_hotbar, str_saved, 1);
+        run_loop<Loop::savehotbar>(10);
+    }
+    if (group_editor) {
+        FrameObject* selector = newest(instances_Editor_selector);
+        set_level(str_general, str_selectorX, num(selector, 3));
+        set_level(str_general, str_selectorY, num(selector, 4));
+    }
+    save_level_thumbnail();
+}
+
+void Frames::loop_savebackimages() {
+    if (!group_editor) return;
+    StringParser* parser = comma_parser();
+    if (!parser) return;
+    parser->set_source(str(instances_Data_general_5, 0));
+    int32_t i = loop(Loop::savebackimages).index;
+    set_level(str_images, string_from_int(i), parser->get_element(i + 1));
+}
+
+void Frames::loop_savehotbar() {
+    if (group_editor) save_hotbar_entries();
+}
+
+void Frames::save_hotbar_entries() {
+    if (!group_editor) return;
+    int32_t i = loop(Loop::savehotbar).index;
+    if (!select_where(instances_Editor_hotbarbutton, [i](FrameObject* o) { return num(o, 1) == i; })) return;
+    FrameObject* slot = first_selected(instances_Editor_hotbarbutton);
+    set_level(str_hotbar, row_key(i, str_target), str(slot, 0));
+    set_level(str_hotbar, row_key(i, str_X), num(slot, 3));
+    set_level(str_hotbar, row_key(i, str_Y), num(slot, 4));
+    set_level(str_hotbar, row_key(i, str_fixed), num(slot, 2));
+}
+
+void Frames::save_level_thumbnail() {
+    if (!group_editor || num(instances_Data_editor_3, 14) != 0) return;
+    RuntimeString picture = editor_level_file(str_DOT_png);
+    if (picture.empty()) return;
+    auto* thumbnail = static_cast<SurfaceObject*>(create_instance(instances_Editor_thumbnail, 0, 0, 0));
+    if (!thumbnail) return;
+    thumbnail->load_image(picture);
+    thumbnail->resize(capture_width, capture_height);
+    thumbnail->save(picture);
+    defer_destroy(thumbnail);
+}
