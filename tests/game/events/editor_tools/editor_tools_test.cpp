@@ -1,0 +1,338 @@
+// The editor's tools driven with the mouse and keys on a small level: strokes, rectangles, the
+// fill, a selection moved and rotated, and the undo step of a stroke. The game's scripts, which
+// own the level's tiles, are stood in for by a script that keeps one tile plane: each test compares
+// that plane with the picture the tool should leave.
+#include <SDL.h>
+
+#include <string>
+
+#include "support/stdout_capture.h"
+
+#include "game/constants/string_constants.h"
+#include "game/events/interface_test.h"
+#include "objects/active.h"
+#include "objects/tile_map.h"
+
+namespace {
+
+// A 12 x 8 level. The stand-in scripts keep its tiles as one letter per cell ('.' empty): placing
+// writes the object's first letter, the line script walks the pen cell by cell, the fill fills the
+// empty cells reachable from a cell, and the selection is copied and pasted as letters.
+constexpr const char* level_scripts = R"(
+W, H = 12, 8
+plane = {}
+for i = 0, W * H - 1 do plane[i] = '.' end
+undo_steps = 0
+impl, counts = {}, {}
+function put(x, y, v) if x >= 0 and y >= 0 and x < W and y < H then plane[y * W + x] = v end end
+function get(x, y) return plane[y * W + x] end
+function rows()
+  local out = {}
+  for y = 0, H - 1 do
+    local r = {}
+    for x = 0, W - 1 do r[#r + 1] = plane[y * W + x] end
+    out[#out + 1] = table.concat(r)
+  end
+  return table.concat(out, '/')
+end
+function impl.placetile(name, x, y) put(x, y, string.sub(name, 1, 1)) end
+function impl.removetile(unit, x, y) put(x, y, '.') end
+function impl.placetile_table(name, cells)
+  for _, c in ipairs(cells) do put(c[1], c[2], string.sub(name, 1, 1)) end
+end
+function impl.updateundo_editor() undo_steps = undo_steps + 1 end
+function impl.editor_drawline(px, py, cx, cy, lx, ly)
+  local x, y = math.floor(px), math.floor(py)
+  return x == cx and y == cy, x ~= lx or y ~= ly, x, y
+end
+function impl.flood_fill(name, x, y, layer, dir, preview)
+  last_fill_preview = preview == true
+  if preview then return end
+  local todo = {{x, y}}
+  while #todo > 0 do
+    local c = table.remove(todo)
+    local cx, cy = c[1], c[2]
+    if cx > 0 and cy > 0 and cx < W - 1 and cy < H - 1 and get(cx, cy) == '.' then
+      put(cx, cy, string.sub(name, 1, 1))
+      todo[#todo + 1] = {cx + 1, cy}; todo[#todo + 1] = {cx - 1, cy}
+      todo[#todo + 1] = {cx, cy + 1}; todo[#todo + 1] = {cx, cy - 1}
+    end
+  end
+end
+copy = nil
+function impl.editor_setselectionrect(l, t, w, h)
+  copy = {w = w, h = h}
+  for j = 0, h - 1 do for i = 0, w - 1 do copy[j * w + i] = get(l + i, t + j) end end
+end
+function impl.editor_selectionrect_place(rx, ry)
+  for j = 0, copy.h - 1 do for i = 0, copy.w - 1 do
+    put(rx - copy.w + 1 + i, ry - copy.h + 1 + j, copy[j * copy.w + i])
+  end end
+end
+function impl.editor_rotateselection(way)
+  local r = {w = copy.h, h = copy.w}
+  for j = 0, copy.h - 1 do for i = 0, copy.w - 1 do
+    r[i * r.w + (copy.h - 1 - j)] = copy[j * copy.w + i]
+  end end
+  copy = r
+end
+)";
+
+class EditorTools : public InterfaceTest {
+protected:
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        f.group_editor = 1;
+        h.set_focus(true);
+        set_str(f.instances_Data_editor, 2, str_editor);
+        set_num(f.instances_Data_general, 2, 5);
+        set_num(f.instances_Data_general, 9, 24);
+        set_num(f.instances_Data_general, 10, 12);
+        set_num(f.instances_Data_general, 12, 8);
+        set_num(f.instances_Data_sprite, 2, 1);
+        set_num(f.instances_Data_general_2, 12, 1);
+        set_num(f.instances_Data_editor_4, 17, -1);
+        set_num(f.instances_Data_editor_4, 18, -1);
+        set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+        h.run_script(level_scripts);
+        for (const char* name : {"placetile", "removetile", "placetile_table", "updateundo_editor", "editor_drawline",
+                                 "flood_fill", "editor_setselectionrect", "editor_selectionrect_place",
+                                 "editor_rotateselection"})
+            h.define(name, std::string("function(...) counts['") + name + "'] = (counts['" + name +
+                               "'] or 0) + 1; return impl['" + name + "'](...) end");
+        at(1, 1);
+        h.tick();
+        h.clear_records();
+    }
+
+    // The cursor on a cell: the editor's cursor events would put it there from the mouse.
+    void at(double x, double y) {
+        set_num(f.instances_Editor_tileplacer, 3, x);
+        set_num(f.instances_Editor_tileplacer, 4, y);
+    }
+    void use_tool(double tool) { set_num(f.instances_Data_editor_2, 13, tool); }
+    // Holds the place control on the cell for two ticks (the held state shows a tick late).
+    void press_on(double x, double y) {
+        at(x, y);
+        h.press_mouse(1);
+        h.tick(2);
+    }
+    void drag_to(double x, double y) {
+        at(x, y);
+        h.tick(2);
+    }
+    void release() {
+        h.release_mouse(1);
+        h.tick(2);
+    }
+    // Sets the plane's rows (top first, '/' between rows), or reads them.
+    void paint(const std::string& rows) {
+        h.run_script("local s = '" + rows + "'; local y = 0; for r in string.gmatch(s, '[^/]+') do "
+                     "for x = 1, #r do put(x - 1, y, string.sub(r, x, x)) end; y = y + 1 end");
+    }
+    std::string plane() { return h.results("rows()").at(0); }
+    std::string undo_steps() { return h.results("undo_steps").at(0); }
+    // How often the scripts were called by that name.
+    int calls(const std::string& name) {
+        return std::stoi(h.results("counts['" + name + "'] or 0").at(0).substr(8));
+    }
+    // The instances of the list not destroyed yet.
+    int live(InstanceList& list) {
+        int n = 0;
+        each_instance(list, [&](FrameObject* o) { n += !destroyed(o); });
+        return n;
+    }
+    int marks() { return live(f.instances_Editor_line_indicator); }
+};
+
+// The picture of a 12 x 8 level, row by row.
+std::string picture(std::initializer_list<const char*> rows) {
+    std::string out;
+    for (const char* r : rows) out += (out.empty() ? "" : "/") + std::string(r);
+    return "string " + out;
+}
+
+TEST_F(EditorTools, HeldButtonPaintsEachCellOnceAndCommitsOneUndoStep) {
+    press_on(2, 2);
+    drag_to(3, 2);
+    drag_to(4, 3);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 18), 1) << "pending while the button is held";
+    EXPECT_EQ(undo_steps(), "integer 0");
+    release();
+    EXPECT_EQ(plane(), picture({"............", "............", "..ww........", "....w.......", "............",
+                                "............", "............", "............"}));
+    EXPECT_EQ(calls("placetile"), 3);
+    EXPECT_EQ(undo_steps(), "integer 1") << "one undo step for the whole stroke";
+    EXPECT_EQ(num(f.instances_Data_editor_3, 18), 0);
+
+    // With left Ctrl the press belongs to the unit drag: nothing is placed.
+    h.press_key(SDLK_LCTRL);
+    press_on(6, 6);
+    release();
+    h.release_key(SDLK_LCTRL);
+    EXPECT_EQ(calls("placetile"), 3);
+}
+
+TEST_F(EditorTools, LineAndRectangleStrokesMarkTheirCellsAndSendThemOnRelease) {
+    struct Case {
+        double tool;
+        double from_x, from_y, to_x, to_y;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, 2, 3, 6, 3,
+         picture({"............", "............", "............", "..wwwww.....", "............", "............",
+                  "............", "............"})},
+        // Dragged up and to the left of its anchor: the same rectangle as down and to the right.
+        {2, 6, 5, 3, 2,
+         picture({"............", "............", "...wwww.....", "...w..w.....", "...w..w.....", "...wwww.....",
+                  "............", "............"})},
+        {3, 3, 2, 5, 3,
+         picture({"............", "............", "...www......", "...www......", "............", "............",
+                  "............", "............"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        paint("............/............/............/............/............/............/............/............");
+        use_tool(c.tool);
+        press_on(c.from_x, c.from_y);
+        drag_to(c.to_x, c.to_y);
+        EXPECT_GT(marks(), 0);
+        EXPECT_EQ(calls("placetile_table"), 0) << "nothing sent while the stroke runs";
+        h.clear_records();
+        release();
+        EXPECT_EQ(plane(), c.expected);
+        EXPECT_EQ(calls("placetile_table"), 1);
+        EXPECT_EQ(marks(), 0) << "the marks go once the stroke ends";
+        EXPECT_EQ(num(f.instances_Data_editor_2, 14), 0);
+    }
+}
+
+TEST_F(EditorTools, RectangleMarksSitOnTheirCellsAndSelectBordersGetBoxFrames) {
+    use_tool(4);
+    press_on(5, 4);
+    drag_to(3, 4);  // a 3 x 1 row dragged to the left
+    ASSERT_EQ(marks(), 3);
+    std::string frames_by_column(3, '?');
+    each_instance(f.instances_Editor_line_indicator, [&](FrameObject* o) {
+        if (destroyed(o)) return;
+        int column = int(num(o, 1));
+        frames_by_column[column] = char('a' + static_cast<Active*>(o)->get_frame());
+        // Each mark at its map cell's centre, from the map's top left at (188, -160).
+        EXPECT_EQ(position_x(o), int(188 + num(o, 3) * 24 + 12));
+        EXPECT_EQ(position_y(o), int(-160 + 4 * 24 + 12));
+        EXPECT_EQ(num(o, 3), 3 + column);
+    });
+    EXPECT_EQ(frames_by_column, std::string({char('a' + 8), char('a' + 12), char('a' + 10)}));
+
+    // Right click cancels the stroke and its marks.
+    h.press_mouse(3);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_2, 14), 0);
+    EXPECT_EQ(marks(), 0);
+    h.release_mouse(3);
+    h.release_mouse(1);
+    h.tick();
+}
+
+// A script that never ends the line would hold the game: the walk stops with a log line.
+TEST_F(EditorTools, LineThatTheScriptNeverEndsStopsAfterItsCap) {
+    h.define("editor_drawline",
+             "function() counts.editor_drawline = (counts.editor_drawline or 0) + 1; return false, false end");
+    use_tool(1);
+    LogEnabledScope logging;
+    StdoutCapture capture;
+    press_on(2, 3);
+    log_flush();
+    std::string text = capture.text();
+    EXPECT_NE(text.find("did not end the line"), std::string::npos) << text;
+    // From the anchor's centre to the cursor's: 0 cells; twice (0 + 2) cells at 0.05 per step.
+    EXPECT_GE(calls("editor_drawline"), 79);
+    EXPECT_LE(calls("editor_drawline"), 81);
+    EXPECT_EQ(f.loop(Loop::editor_drawline).running, 0);
+    h.release_mouse(1);
+    h.tick(2);
+}
+
+TEST_F(EditorTools, FillFillsTheRegionOnceAndRefreshesThePreviewNextTick) {
+    paint(".....w....../.....w....../.....w....../.....w....../.....w....../.....w....../.....w....../.....w......");
+    use_tool(5);
+    at(2, 2);
+    h.tick();
+    EXPECT_EQ(calls("flood_fill"), 1) << "the preview of the first cell";
+    make("Editor_line_indicator");  // a mark of that preview
+    h.press_mouse(1);
+    h.tick();
+    h.release_mouse(1);
+    EXPECT_EQ(plane(), picture({".....w......", ".wwwww......", ".wwwww......", ".wwwww......", ".wwwww......",
+                                ".wwwww......", ".wwwww......", ".....w......"}));
+    EXPECT_EQ(calls("flood_fill"), 2);
+    EXPECT_EQ(undo_steps(), "integer 1");
+    EXPECT_EQ(marks(), 0) << "the old preview goes";
+    EXPECT_EQ(num(f.instances_Data_editor_4, 23), 1);
+    h.tick();
+    EXPECT_EQ(calls("flood_fill"), 3);
+    EXPECT_EQ(h.results("last_fill_preview").at(0), "boolean true") << "the preview of the changed level";
+    h.tick(3);
+    EXPECT_EQ(calls("flood_fill"), 3) << "once per cell";
+}
+
+TEST_F(EditorTools, SelectionIsMadePlacedRotatedAndCleared) {
+    paint("............/............/..abc......./..def.......");
+    use_tool(4);
+    press_on(4, 3);
+    drag_to(2, 2);
+    release();
+    InstanceList& sel = f.instances_Data_editor_4;
+    EXPECT_EQ(num(sel, 17), 2);
+    EXPECT_EQ(num(sel, 18), 2);
+    EXPECT_EQ(num(sel, 19), 3);
+    EXPECT_EQ(num(sel, 20), 2);
+    EXPECT_EQ(num(sel, 21), 1);
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 17), 2) << "grabbed at its upper-left cell";
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 18), 1);
+    EXPECT_EQ(instance_count(f.instances_Editor_selection), 6) << "the ring of a 3 x 2 selection";
+
+    // The markers hang at the cursor: column 0, row 0 of the selection is the cursor cell.
+    at(7, 5);
+    h.tick();
+    select_all(&f.instances_Editor_selection);
+    for_selected(f.instances_Editor_selection, [](FrameObject* o, int32_t) {
+        EXPECT_EQ(position_x(o), int(188 + (7 + num(o, 3)) * 24 + 12));
+        EXPECT_EQ(position_y(o), int(-160 + (5 + num(o, 4)) * 24 + 12));
+    });
+    h.press_mouse(1);
+    h.tick();
+    h.release_mouse(1);
+    h.tick();
+    EXPECT_EQ(plane(), picture({"............", "............", "..abc.......", "..def.......", "............",
+                                ".......abc..", ".......def..", "............"}));
+
+    h.press_key(SDLK_RIGHT);
+    h.tick();
+    h.release_key(SDLK_RIGHT);
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 17), 1) << "the grab offset turns with the selection";
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 18), 2);
+    at(1, 4);
+    h.press_mouse(1);
+    h.tick();
+    h.release_mouse(1);
+    h.tick();
+    EXPECT_EQ(plane(), picture({"............", "............", "..abc.......", "..def.......", ".da.........",
+                                ".eb....abc..", ".fc....def..", "............"}));
+
+    // A right click clears the selection; the next one, on an empty cell, leaves the tool.
+    h.press_mouse(3);
+    h.tick();
+    h.release_mouse(3);
+    EXPECT_EQ(num(sel, 19), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 13), 4);
+    h.tick();
+    EXPECT_EQ(live(f.instances_Editor_selection), 0);
+    h.press_mouse(3);
+    h.tick();
+    h.release_mouse(3);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 13), 0);
+}
+
+}  // namespace
