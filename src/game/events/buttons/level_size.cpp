@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/events/buttons/menu_buttons.h"
+#include "objects/data_objects.h"
 #include "platform/log.h"
 
 namespace {

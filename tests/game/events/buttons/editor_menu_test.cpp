@@ -3,18 +3,7 @@
 
 namespace {
 
-class EditorMenu : public ButtonTest {
-protected:
-    void SetUp() override {
-        ButtonTest::SetUp();
-        f.group_editor = 1;
-    }
-    void press_fresh(const char* menu, const char* button) {
-        set_num(f.instances_Data_editor, 7, 0);
-        h.clear_records();
-        press(menu, button);
-    }
-};
+using EditorMenu = EditorButtonTest;
 
 TEST_F(EditorMenu, LeavingAsksOnlyWithUnsavedChanges) {
     struct Case {

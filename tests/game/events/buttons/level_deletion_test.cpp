@@ -6,11 +6,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelDeletion : public ButtonTest {
+class LevelDeletion : public EditorButtonTest {
 protected:
     void SetUp() override {
-        ButtonTest::SetUp();
-        f.group_editor = 1;
+        EditorButtonTest::SetUp();
         for (const char* file : {"mine/1level.l", "mine/1level.ld", "mine/1level.png", "mine/2level.l", "other/1level.l"})
             put("Data/Worlds/" + std::string(file));
         put("Data/1level.l");
@@ -24,9 +23,7 @@ protected:
     void answer(double origin, const char* stem) {
         set_str(f.instances_Data_editor, 3, RuntimeString(stem));
         set_num(f.instances_Data_editor_2, 11, origin);
-        set_num(f.instances_Data_editor, 7, 0);
-        h.clear_records();
-        press("deleteconfirm", "yes");
+        press_fresh("deleteconfirm", "yes");
     }
     static std::vector<std::string> files_left() {
         std::vector<std::string> out;

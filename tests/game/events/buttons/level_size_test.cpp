@@ -4,24 +4,19 @@
 
 namespace {
 
-class LevelSizeMenu : public ButtonTest {
+class LevelSizeMenu : public EditorButtonTest {
 protected:
     FrameObject* width = nullptr;
     FrameObject* height = nullptr;
 
     void SetUp() override {
-        ButtonTest::SetUp();
-        f.group_editor = 1;
+        EditorButtonTest::SetUp();
         width = make(f.instances_Editor_counter);
         set_str(width, 0, str_levelw);
         height = make(f.instances_Editor_counter);
         set_str(height, 0, str_levelh);
     }
-    void press_size(const char* button) {
-        set_num(f.instances_Data_editor, 7, 0);
-        h.clear_records();
-        press("levelsize", button);
-    }
+    void press_size(const char* button) { press_fresh("levelsize", button); }
 };
 
 TEST_F(LevelSizeMenu, StepsHoldAtTheLimitsOfTheDebugFlag) {

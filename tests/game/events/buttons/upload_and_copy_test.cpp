@@ -5,18 +5,7 @@
 
 namespace {
 
-class UploadAndCopy : public ButtonTest {
-protected:
-    void SetUp() override {
-        ButtonTest::SetUp();
-        f.group_editor = 1;
-    }
-    void press_fresh(const char* menu, const char* button) {
-        set_num(f.instances_Data_editor, 7, 0);
-        h.clear_records();
-        press(menu, button);
-    }
-};
+using UploadAndCopy = EditorButtonTest;
 
 TEST_F(UploadAndCopy, UploadYesSavesAndStartsTheCheckPlay) {
     press_fresh("editormenu", "upload");
