@@ -26,9 +26,16 @@ function(quillow_test_area dir)
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE quillow_core quillow_testlib GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QUILLOW_TEST_SOURCE=${PROJECT_SOURCE_DIR}/tests")
+  # ctest lists the program's suites when it runs (cmake/test_suites.cmake): one entry per suite.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(QUILLOW_SUITE_EXE [==[$<TARGET_FILE:test_${name}>]==])
+set(QUILLOW_SUITE_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake]==])
+set(QUILLOW_SUITE_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(QUILLOW_SUITE_ENV [==[QUILLOW_TEST_SOURCE=${PROJECT_SOURCE_DIR}/tests]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # quillow_benchmark_area(<dir>): every .cpp under benchmarks/<dir> becomes one Google Benchmark program.

@@ -40,6 +40,7 @@ class BootScriptTest : public ScriptFileTest {
 protected:
     void SetUp() override {
         ScriptFileTest::SetUp();
+        run("ran = nil");  // the process's one Lua state outlives each test
         for (const char* path : game_files)
             write(path, std::string("ran = ran or {} ran[#ran + 1] = '") + path + "'");
         write("Data/debug.lua", std::string("ran[#ran + 1] = 'Data/debug.lua'\n") + game_fixture);

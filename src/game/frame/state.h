@@ -5,6 +5,7 @@
 #include "game/frame/frames.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
+#include "online/platform_services.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
 inline const RuntimeString& current_menu() { return str(frames.instances_Data_editor, 2); }
@@ -47,6 +48,8 @@ inline bool resample_switch() { return to_int(num(frames.instances_Data_general_
 // making the folder when it is missing. A log that cannot be written is reported once per run and
 // the game goes on.
 void save_play_log();
+// Logging is on (number 2 of Data_log) and no replay runs (number 1).
+inline bool logging_now() { return num(frames.instances_Data_log, 2) == 1 && num(frames.instances_Data_log, 1) == 0; }
 // The program's title. The game was also built as other editions with titles of their own; the
 // events that test for those never act in this one.
 inline bool title_is(const RuntimeString& title) { return string_equals(&str_Quillow, &title); }
@@ -66,6 +69,20 @@ inline void start_transition(int32_t action) {
 // The covered moment of a transition with this action code (numbers 17 and 19 of Data_general).
 inline bool transition_covered(int32_t action) {
     return num(frames.instances_Data_general, 19) == action && num(frames.instances_Data_general, 17) == 1;
+}
+// Unlocks an achievement when reached, except in the small-screen edition ("m") and where the
+// platform offers no achievements.
+inline void set_achievement_when(bool reached, const RuntimeString& name) {
+    if (!reached || edition_is(str_m)) return;
+    PlatformServices& services = get_platform_services();
+    if (services.has_achievements()) services.set_achievement(name);
+}
+// A big text in the middle of the frame, `drop` pixels low, tinted with a palette colour.
+inline void place_mid_frame(FrameObject* text, int32_t drop, PaletteCell colour) {
+    if (!text) return;
+    text->set_x(frames.width / 2);
+    text->set_y(frames.height / 2 + drop);
+    text->set_colour(palette_colour(colour));
 }
 
 // --- Menu presses: the moves of the menu-button events once they act

@@ -156,14 +156,14 @@ TEST_F(LoopTest, FlowFunctionsActOnlyInGame) {
     h.run_script("MF_update() MF_intro() MF_credits(4)");
     EXPECT_EQ(num(h.frame().instances_Data_general, 0), 0);
     EXPECT_EQ(num(h.frame().instances_Data_general, 18), 0);
-    EXPECT_EQ(h.placeholder_calls("loop_update"), 0);
+    EXPECT_EQ(h.call_count("doupdate"), 0);
 
     h.frame().group_ingame = 1;
     set_num(h.frame().instances_Data_general_3, 6, 10);
     h.run_script("MF_update() MF_intro() MF_credits(4)");
-    EXPECT_EQ(num(h.frame().instances_Data_general, 0), 1);
+    EXPECT_EQ(num(h.frame().instances_Data_general, 0), 0) << "the turn ran and ended";
     EXPECT_EQ(num(h.frame().instances_Data_general, 3), 10);
-    EXPECT_EQ(h.placeholder_calls("loop_update"), 1);
+    EXPECT_EQ(h.call_count("newundo"), 1);
     EXPECT_EQ(num(h.frame().instances_Data_general, 18), 1);
     EXPECT_EQ(num(h.frame().instances_Data_ending, 10), 4);
 }
@@ -178,9 +178,11 @@ TEST_F(LoopTest, RestartAsksOrRestartsByModeAndSetting) {
     h.frame().group_ingame = 1;
     for (const Case& c : cases) {
         h.clear_records();
+        seen_indexes.clear();
         set_num(h.frame().instances_Data_general_4, 4, c.ask_setting);
         h.run_script("MF_restart(" + std::to_string(c.mode) + ")");
-        EXPECT_EQ(h.placeholder_calls("loop_restartnow"), c.restarts ? 1 : 0) << c.mode << c.ask_setting;
+        // A restart runs the transition ("dotransition" is this test's stand-in).
+        EXPECT_EQ(seen_indexes.size(), c.restarts ? 1u : 0u) << c.mode << c.ask_setting;
         bool asked = !h.calls.empty() && h.calls[0].text() == "submenu(string restartconfirm)";
         EXPECT_EQ(asked, c.asks) << c.mode << c.ask_setting;
     }

@@ -51,9 +51,6 @@ bool kind_has_own_folder(const RuntimeString& kind) {
     return string_equals(&kind, &str_save) || string_equals(&kind, &str_settings) || string_equals(&kind, &str_lang);
 }
 
-// Logging is on and no replay runs.
-bool logging_now() { return num(frames.instances_Data_log, 2) == 1 && num(frames.instances_Data_log, 1) == 0; }
-
 // Queues every line of levellist as one table of strings, through the loop that queues a line per
 // pass.
 template <Loop L>

@@ -40,12 +40,6 @@ const RuntimeString& world_name(StringParser* parser, int32_t i) {
 
 bool rebuilds_on(const RuntimeString& map) { return frames.group_ingame && main_world_load_tick() && on_map(map); }
 
-void set_achievement_when(bool reached, const RuntimeString& name) {
-    if (!reached || edition_is(str_m)) return;
-    PlatformServices& services = get_platform_services();
-    if (services.has_achievements()) services.set_achievement(name);
-}
-
 }  // namespace
 
 void Frames::level_tree_collapse() {

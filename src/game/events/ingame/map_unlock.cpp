@@ -26,14 +26,6 @@ void set_map_state_of_unlocked(double state) {
         for_selected(frames.qualifier_1, [&](FrameObject* o, int32_t) { set_num(o, 11, state); });
 }
 
-// A text of the map-clear announcement in the middle of the frame, `drop` pixels low.
-void place_clear_text(FrameObject* text, int32_t drop, PaletteCell colour) {
-    if (!text) return;
-    text->set_x(frames.width / 2);
-    text->set_y(frames.height / 2 + drop);
-    text->set_colour(palette_colour(colour));
-}
-
 // While the darkened menu background is shown, the gate icons go behind everything on their layer.
 bool gate_icons_under_menu() {
     return select_where(frames.instances_Pausemenu_background, [](FrameObject* o) { return is_shown(o); }) &&
@@ -72,8 +64,8 @@ void Frames::map_clear_announce() {
     set_num(instances_Data_general_4, 9, 0);
     FrameObject* back = create_instance(instances_Victorytext_back, 153, 131, 1);
     FrameObject* text = create_instance(instances_Victorytext, 153, 131, 1);
-    place_clear_text(text, 0, {0, 3});
-    place_clear_text(back, 4, {1, 1});
+    place_mid_frame(text, 0, {0, 3});
+    place_mid_frame(back, 4, {1, 1});
     for (FrameObject* o : {text, back})
         if (o) o->set_direction(2, false);
     play_event_sound(str_mapclear);

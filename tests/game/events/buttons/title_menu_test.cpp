@@ -28,13 +28,15 @@ TEST_F(TitleMenu, MainMenuButtonsOpenTheirMenus) {
         f.group_title = 1;
         set_num(f.instances_Data_general, 2, 4);
         h.clear_records();
+        // The editor's way clears the level's objects, this button among them: it is still the
+        // one the scripts hear of.
+        const std::string pressed = fixed_arg(button(c.button));
         press("main", c.button);
         EXPECT_TRUE(handled()) << c.button;
         EXPECT_EQ(times_called(c.call), 1) << c.button;
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode) << c.button;
         EXPECT_EQ(f.group_title, c.title_group) << c.button;
-        EXPECT_EQ(h.calls.back().text(), "buttonclicked(string " + std::string(c.button) + ", " +
-                                             fixed_arg(button(c.button)) + ")")
+        EXPECT_EQ(h.calls.back().text(), "buttonclicked(string " + std::string(c.button) + ", " + pressed + ")")
             << "every pass ends by telling the scripts";
     }
     EXPECT_TRUE(ends_with(save_path(), "\\ke.ki")) << "the editor opens the general save file";

@@ -264,19 +264,23 @@ TEST_F(FileFunctions, ThePlayLogTakesLinesWhileLoggingAndGoesToItsFile) {
         bool in_game, adds;
     };
     const Case cases[] = {{0, 0, true, false}, {1, 1, true, false}, {1, 0, false, false}, {1, 0, true, true}};
+    set_num(f.instances_Data_log, 3, 150);   // the level clock in ticks: 2.5 seconds
+    set_num(f.instances_Data_log, 4, 7230);  // the global clock: 2 minutes 0.5 seconds
     for (const Case& c : cases) {
         h.clear_records();
+        set_str(f.instances_Data_log, 2, RuntimeString("40"));
         set_num(f.instances_Data_log, 2, c.logging);
         set_num(f.instances_Data_log, 1, c.replay);
         f.group_ingame = c.in_game;
         size_t before = lines(f.instances_Logging_new).size();
         EXPECT_EQ(h.results("MF_log('event', 'win', '')"), Strings{});
         EXPECT_EQ(lines(f.instances_Logging_new).size(), before + c.adds);
-        EXPECT_EQ(h.placeholder_calls("format_timestamp"), c.adds ? 1 : 0);  // the time stamp loop's event
+        // The time stamp loop ran: the clocks as text.
+        EXPECT_EQ(str(f.instances_Data_log, 2).str(), c.adds ? "0:0:2:50" : "40");
     }
-    EXPECT_EQ(lines(f.instances_Logging_new).back(), "ID7,900,40,event,win,5level:3,");
+    EXPECT_EQ(lines(f.instances_Logging_new).back(), "ID7,0:2:0:50,0:0:2:50,event,win,5level:3,");
     h.run_script("MF_log('a,b', 2, 'x')");
-    EXPECT_EQ(lines(f.instances_Logging_new).back(), "ID7,900,40,a,b,2,5level:3,x");
+    EXPECT_EQ(lines(f.instances_Logging_new).back(), "ID7,0:2:0:50,0:0:2:50,a,b,2,5level:3,x");
 
     set_num(f.instances_Data_log, 2, 0);  // written whether logging is on or not
     f.group_ingame = 0;
@@ -285,7 +289,7 @@ TEST_F(FileFunctions, ThePlayLogTakesLinesWhileLoggingAndGoesToItsFile) {
     f.group_ingame = 1;
     h.run_script("MF_savelog()");
     EXPECT_EQ(read_file_text("Logs/ID7_2.txt"),
-              header + "\r\nID7,900,40,event,win,5level:3,\r\nID7,900,40,a,b,2,5level:3,x\r\n");
+              header + "\r\nID7,0:2:0:50,0:0:2:50,event,win,5level:3,\r\nID7,0:2:0:50,0:0:2:50,a,b,2,5level:3,x\r\n");
 }
 
 TEST_F(FileFunctions, ThePlayLogIsNeverWrittenOutsideItsFolder) {

@@ -12,9 +12,10 @@ using AfterWinTest = RunningLevelTest;
 
 TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
     h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
-    // The level start ("new") of an empty level of the world, to its mod hook.
+    // Clearing the old level ("clear"), then the level start ("new") of an empty level of the world,
+    // to its mod hook.
     const std::vector<std::string> level_start = {
-        "setseedingtype(integer 0)", "updateroomsize(integer 24, integer 35, integer 20)",
+        "clear()", "clearunits()", "clear()", "setseedingtype(integer 0)", "updateroomsize(integer 24, integer 35, integer 20)",
         "updatescreen(integer 7, integer 0)", "levelborder()", "getpath(integer 0)", "loadpathgate()",
         "createcobjectlist()", "setfixedrandom(string lake)", "overrideundoseeding()", "loadlevelcompletion()",
         "updatecolours()", "createobjectpalette()", "code()", "mapcursor_load()", "undostate(boolean false)",
@@ -27,21 +28,21 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         double mode_after;
         bool ingame_after, title_after;
         std::vector<std::string> calls;
-        const char* loop;  // a loop the event starts (or, for a loop with a body, a placeholder event it runs)
+        Loop loop;  // a loop the event starts
     };
     const Case cases[] = {
-        {"next level", 0, 0, 0, nullptr, 0, true, false, level_start, "new_clear_units"},
+        {"next level", 0, 0, 0, nullptr, 0, true, false, level_start, Loop::new_},
         {"credits", 0, 0, 1, "credits.txt", 2, false, false,
-         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
+         {"clearunits()", "clear()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, Loop::clear},
         {"credits after completion", 0, 0, 2, "credits_done.txt", 2, false, false,
-         {"clearunits()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, "clear_level_objects"},
+         {"clearunits()", "clear()", "changemenu(string main)", "submenu(string credits)", "resetleveltree()"}, Loop::clear},
         {"no credits: title", 0, 0, 2, "credits.txt", 4, false, true,
-         {"clearunits()", "changemenu(string main)", "resetleveltree()"}, "clear_level_objects"},
-        {"test play", 0, 1, 0, nullptr, 0, true, false, {}, "loop_swapeditor"},
-        {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, "loop_swapeditor"},
+         {"clearunits()", "clear()", "changemenu(string main)", "resetleveltree()"}, Loop::clear},
+        {"test play", 0, 1, 0, nullptr, 0, true, false, {}, Loop::swapeditor},
+        {"upload check", 0, 2, 0, nullptr, 0, true, false, {"submenu(string upload_do_ask)"}, Loop::swapeditor},
         {"shared level", 0, 3, 0, nullptr, 4, false, true,
-         {"clearunits()", "resetleveltree()", "changemenu(string playlevels)"}, "clear_level_objects"},
-        {"mode 3", 3, 0, 0, nullptr, 0, true, false, level_start, "new_clear_units"},
+         {"clearunits()", "resetleveltree()", "clear()", "changemenu(string playlevels)"}, Loop::clear},
+        {"mode 3", 3, 0, 0, nullptr, 0, true, false, level_start, Loop::new_},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,18 +59,20 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         set_num(f.instances_Data_editor, 14, c.context);
         set_num(f.instances_Data_ending, 10, c.ending);
         h.clear_records();
+        f.loop(c.loop).index = 0;  // a run leaves its count here
         h.tick();
         EXPECT_EQ(num(f.instances_Data_general, 17), 0);
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode_after);
         EXPECT_EQ(bool(f.group_ingame), c.ingame_after);
         EXPECT_EQ(bool(f.group_title), c.title_after);
         EXPECT_EQ(calls_besides_ticking(h), c.calls);
-        EXPECT_EQ(h.placeholder_calls(c.loop), 1);
+        EXPECT_EQ(f.loop(c.loop).index, 1);
         if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
         if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 3) << "5, then the two countdowns of the title it returns to";
         h.clear_records();
+        f.loop(c.loop).index = 0;
         h.tick();
-        EXPECT_EQ(h.placeholder_calls(c.loop), 0) << "once per transition";
+        EXPECT_EQ(f.loop(c.loop).index, 0) << "once per transition";
     }
 }
 

@@ -96,13 +96,13 @@ TEST_F(CommandTest, IdleRunsItsLoopForEitherSet) {
     Frames& f = h.frame();
     set_control(4, 1);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_idle"), 1);
+    EXPECT_EQ(h.call_count("idleblockcheck"), 1);
     set_control(4, 0);
     set_control(9, 1);
     set_num(f.instances_Data_general, 3, 1);  // set 2 needs the input delay at 0
     h.clear_records();
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_idle"), 0);
+    EXPECT_EQ(h.call_count("idleblockcheck"), 0);
 }
 
 TEST_F(CommandTest, TheAutoCommandFiresAtItsInterval) {

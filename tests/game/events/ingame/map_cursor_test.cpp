@@ -63,7 +63,8 @@ TEST_F(MapCursor, TheLoadTickStartsTheCursorAndTheTurningPointChangesTheLevel) {
     set_num(f.instances_Data_general, 17, 2);
     set_num(f.instances_Data_general, 18, 1);
     Strings calls = tick_calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "clearunits()"), 1);
+    // The turning point's event and the level start ("new") each clear the units.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "clearunits()"), 2);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "mapcursor_load()"), 1) << "the new level was started";
     EXPECT_EQ(h.placeholder_calls("loop_showlevelintro"), 1);
     EXPECT_EQ(num(f.instances_Data_general, 14), 10 - 1) << "less the tick's countdown";

@@ -94,20 +94,21 @@ TEST_F(RestartConfirm, EachAnswerClosesTheMenuAndOnlyYesRestarts) {
         set_num(f.instances_Intro_selector, 0, c.option);
         set_num(f.instances_Data_general, 14, 0);
         set_num(f.instances_Data_general, 3, 0);
+        set_num(f.instances_Data_general, 19, 0);  // what a restart asks the transition for
         set_num(f.instances_Data_general_2, 6, 2);
         set_inputs(0, c.confirm, c.back);
         forget_sounds();
         h.clear_records();
         h.tick();
         EXPECT_EQ(calls_of({"closemenu"}).size(), c.answered ? 1u : 0u);
-        EXPECT_EQ(h.placeholder_calls("loop_restartnow"), c.restarted ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_general, 19) == 3, c.restarted);
         EXPECT_EQ(num(f.instances_Data_general_2, 6), c.answered ? 0 : 2);
         EXPECT_EQ(is_shown(frame), !c.answered);
         EXPECT_EQ(is_shown(background), !c.answered);
         const bool said_no = c.answered && !c.restarted;
         EXPECT_EQ(num(f.instances_Data_general, 3), said_no ? -1 : 0) << "the held confirm waits for its release";
         EXPECT_EQ(num(f.instances_Data_general, 14), said_no ? 4 : 0) << "5, counted down once in the tick";
-        EXPECT_EQ(sound_on(2), said_no ? "confirm_short" : "");
+        EXPECT_EQ(sound_on(2), said_no ? "confirm_short" : c.restarted ? "restart" : "");
         if (c.restarted) EXPECT_EQ(option(), 0);
         // Open again for the next case.
         if (c.buttons) {
@@ -129,7 +130,7 @@ TEST_F(RestartConfirm, NoAnswerDuringTheCooldown) {
     h.clear_records();
     h.tick();
     EXPECT_TRUE(calls_of({"closemenu"}).empty());
-    EXPECT_EQ(h.placeholder_calls("loop_restartnow"), 0);
+    EXPECT_NE(num(f.instances_Data_general, 19), 3);
     EXPECT_EQ(option(), 0) << "moving needs no cooldown";
     EXPECT_TRUE(is_shown(frame));
 }

@@ -11,6 +11,10 @@ namespace {
 
 class Undo : public SequenceTest {
 protected:
+    void SetUp() override {
+        SequenceTest::SetUp();
+        h.answer("idleblockcheck", {"true"});  // the idle control held below only keeps moves out
+    }
     // Both direction sets held diagonally and the second idle control held: the command events
     // then neither send a move nor clear the delay and the repeat timers. The binding events clear
     // the controls once a tick, so they are held again before every tick.
@@ -34,7 +38,7 @@ protected:
         control(pressed, held);
         h.clear_records();
         h.tick();
-        bool undid = h.placeholder_calls("loop_undo") == 1;
+        bool undid = h.call_count("undo") == 1;
         EXPECT_EQ(calls_of({"dolog"}), undid ? Strings{"dolog(string undo)"} : Strings{});
         return undid;
     }

@@ -153,7 +153,8 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     std::vector<std::string> order;
     for (const std::string& name : h.call_names())
         if (name != "addunit" && name != "newid") order.push_back(name);
-    EXPECT_EQ(order, (std::vector<std::string>{"setseedingtype", "updateroomsize", "updatescreen", "levelborder",
+    // The level start first removes the old units and map ("clearunits", "clear").
+    EXPECT_EQ(order, (std::vector<std::string>{"clearunits", "clear", "setseedingtype", "updateroomsize", "updatescreen", "levelborder",
                                                "checkmaplevel", "checkmaplevel", "addpath", "addspecial", "loadpathgate", "createcobjectlist", "setfixedrandom",
                                                "overrideundoseeding", "getleveltree", "getleveltree_id",
                                                "loadlevelcompletion", "updatecolours", "createobjectpalette", "code",

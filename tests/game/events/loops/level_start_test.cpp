@@ -56,9 +56,7 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     EXPECT_EQ(num(f.instances_Data_editor_2, 9), 4);
     EXPECT_EQ(calls_of("undostate"), (std::vector<std::string>{"undostate(boolean false)", "undostate(boolean true)"}));
     EXPECT_EQ(calls_of("do_mod_hook"), std::vector<std::string>{"do_mod_hook(string level_start)"});
-    for (const char* event : {"new_clear_units", "new_log_start", "new_clear_map", "new_return_after_win",
-                              "new_clearcount_stage5", "new_cursor_stage6"})
-        EXPECT_EQ(h.placeholder_calls(event), 1) << event;
+    EXPECT_EQ(calls_of("clearunits"), std::vector<std::string>{"clearunits()"});
 }
 
 TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {

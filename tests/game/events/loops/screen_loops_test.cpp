@@ -16,7 +16,6 @@ TEST_F(ScreenLoops, ClearRemovesOnlyTheTextsOfLevelThreeAndUp) {
     frames.run_loop<Loop::clear>(1);
     EXPECT_FALSE(kept->flags & object_destroyed);
     EXPECT_TRUE(gone->flags & object_destroyed);
-    EXPECT_EQ(h.placeholder_calls("clear_level_objects"), 1);
 }
 
 TEST_F(ScreenLoops, TheParticleSettingRemovesOrAsksForTheLevelsParticles) {

@@ -68,7 +68,7 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
         {Loop::handleconvertedlevels, &Frames::group_ingame, nullptr, {}},
         {Loop::handconvlevels, &Frames::group_ingame, nullptr, {"handleconvertedlevels(string , table {})"}},
         {Loop::handleconvlevels, &Frames::group_ingame, nullptr, {}},
-        {Loop::levelconversion_single, &Frames::group_ingame, "conversion_single_count", {}},
+        {Loop::levelconversion_single, &Frames::group_ingame, nullptr, {}},
         {Loop::addlevelpackmods, &Frames::group_editor, "addlevelpackmods_check", {}},
         {Loop::restartmodhook, &Frames::group_ingame, nullptr, {"do_mod_hook(string level_restart, table {})"}},
         {Loop::handlemods, nullptr, nullptr, {"setupmods_levelpack()"}},
@@ -90,6 +90,14 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
             if (c.event) EXPECT_EQ(h.placeholder_calls(c.event), on ? 1 : 0) << on;
             truncate_lua_queue(lua_args, 0);
         }
+    }
+    // The single conversion is counted in the save slot, in play only.
+    const RuntimeString group = str(f.instances_Data_general, 1) + RuntimeString("_converts_single");
+    set_str(f.instances_Data_general, 2, RuntimeString("9level"));  // a level not counted above
+    for (bool on : {false, true}) {
+        f.group_ingame = on;
+        f.run_loop(Loop::levelconversion_single, 1);
+        EXPECT_EQ(ini_value(f.instances_Ini_save, group, str(f.instances_Data_general, 2)), on ? 1 : 0) << on;
     }
 }
 

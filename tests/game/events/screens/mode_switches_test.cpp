@@ -33,9 +33,9 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
         {5, false, false, true, {}},
         {5, false, false, true, {}},  // already there: nothing again
         {4, true, false, false, {"updateroomsize(integer 24, integer 35, integer 20)", "updatescreen(integer 7, integer 0)",
-                                 "levelborder()", "clearunits()", "changemenu(string main)", "setbackcolour()"}},
-        {0, false, true, false, {"clearunits()", "changemenu(string ingame)"}},  // around the level start
-        {6, false, false, false, {"clearunits()", "changemenu(string thankyou)"}},
+                                 "levelborder()", "clear()", "clearunits()", "changemenu(string main)", "setbackcolour()"}},
+        {0, false, true, false, {"clearunits()", "clear()", "clearunits()", "clear()", "changemenu(string ingame)"}},  // around the level start
+        {6, false, false, false, {"clear()", "clearunits()", "changemenu(string thankyou)"}},
         {6, false, false, false, {}},  // once per stay in the mode
     };
     Frames& f = h.frame();
@@ -54,7 +54,7 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
             if (!in_level_start) calls.push_back(call.text());
             if (call.text() == "do_mod_hook(string level_start)") in_level_start = false;
         }
-        if (c.mode == 0) calls.resize(std::min<size_t>(calls.size(), 2));  // then the level's own start events
+        if (c.mode == 0) calls.resize(std::min<size_t>(calls.size(), 5));  // then the level's own start events
         EXPECT_EQ(calls, c.calls);
         if (c.mode == 4) {
             auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
@@ -62,7 +62,7 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
             EXPECT_EQ(str(f.instances_Data_colours, 0).str(), "default.png");
             EXPECT_EQ(num(f.instances_Data_general, 10), 35);  // the room measured
         }
-        if (c.mode == 0) EXPECT_EQ(h.placeholder_calls("new_clear_units"), 1);
+        if (c.mode == 0) EXPECT_EQ(h.call_count("clearunits"), 2) << "the switch's own and the level start's";
     }
     // The thank-you screen ends the title: every title and intro object goes.
     for (InstanceList** l = f.qualifier_4.lists; *l; ++l)

@@ -86,7 +86,7 @@ TEST_F(Title, TheFirstRunEntersTheDefaultWorldWithSlotZero) {
     EXPECT_EQ(times_called("changemenu(string main)"), 1);
     EXPECT_EQ(str(f.instances_Data_general, 1), "keki");
     EXPECT_EQ(num(f.instances_Data_general, 2), 0) << "the world was entered in the same tick";
-    EXPECT_EQ(h.placeholder_calls("loop_loadgame"), 1);
+    EXPECT_EQ(h.call_count("worldinit"), 1);
     EXPECT_EQ(std::string(newest_ini(f.instances_Ini_map)->path.view()), ".\\Data\\Worlds\\keki\\world_data.txt");
     EXPECT_TRUE(ends_with(save_path(), "\\0ke.ki"));
     INI* check = newest_ini(f.instances_Ini_save);

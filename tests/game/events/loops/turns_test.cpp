@@ -1,0 +1,119 @@
+// The turn: the scripts' functions of a move and of an undo turn in their order, the queued turn
+// sounds, the texts an undo removes, and the undo and idle loops around it.
+#include "../in_game_test.h"
+
+#include "game/constants/string_constants.h"
+#include "game/frame/state.h"
+
+namespace {
+
+using Turns = InGameTest<>;
+
+const Strings move_turn_calls = {
+    "doupdate", "smallclear", "setunitmap", "code", "updateeffecthistory", "fallblock", "doupdate", "code",
+    "statusblock", "domaprotation", "conversion", "fallblock", "doupdate", "code", "levelblock", "block",
+    "dolevelconversions", "mapcursor_setonlevel", "doupdate", "smallclear", "setunitmap", "code", "findplayer",
+    "checkturnsound", "effectblock", "diceblock", "shorteffectblock", "groupcheck", "destroylevel_do",
+    "update_cleanup", "newundo", "animate", "cleanup", "do_mod_hook"};
+
+TEST_F(Turns, AMoveTurnCallsTheScriptsInOrderAndEndsWithTheModHook) {
+    FrameObject* unit = make("object001");
+    set_flag(unit, 17, true);
+    set_num(unit, 19, 2);
+    set_str(f.instances_Data_general, 8, str(f.instances_Data_general, 1));  // no cursor check
+    set_num(f.instances_Data_general, 0, 1);
+    frames.run_loop<Loop::update>(1);
+    EXPECT_EQ(h.call_names(), move_turn_calls);
+    EXPECT_EQ(h.calls.back().text(), "do_mod_hook(string turn_end)");
+    EXPECT_EQ(h.calls[10].text(), "conversion(boolean true)");
+    EXPECT_EQ(h.calls[17].text(), "mapcursor_setonlevel(integer -1)");
+    EXPECT_EQ(num(f.instances_Data_general, 0), 0);
+    EXPECT_FALSE(flag(unit, 17));
+    EXPECT_EQ(num(unit, 19), 1);
+    EXPECT_EQ(num(unit, 18), 4);
+}
+
+TEST_F(Turns, AnUndoTurnRemovesTheMarkedTextsAndRecordsNoUndoStep) {
+    FrameObject* marked = make("Level_introtext");
+    FrameObject* kept = make("Level_introtext");
+    FrameObject* custom = make("Hud_customtext");
+    FrameObject* infinity = make("Special_infinity");
+    set_num(marked, 9, 3);
+    set_num(kept, 9, 2);
+    set_num(custom, 13, 3);
+    set_str(f.instances_Data_general, 8, RuntimeString("elsewhere"));
+    h.answer("cursorcheck", {"7"});
+    set_num(f.instances_Data_general, 0, 2);
+    frames.run_loop<Loop::update>(1);
+    const Strings names = h.call_names();
+    EXPECT_EQ(h.call_count("doupdate"), 3);
+    EXPECT_EQ(h.call_count("code"), 3);
+    EXPECT_EQ(h.call_count("newundo"), 0);
+    EXPECT_EQ(h.call_count("do_mod_hook"), 0);
+    EXPECT_EQ(h.calls[5].text(), "statusblock(nil, boolean true)");
+    EXPECT_EQ(names.back(), "cleanup");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 9), 7);
+    EXPECT_TRUE(destroyed(marked));
+    EXPECT_FALSE(destroyed(kept));
+    EXPECT_TRUE(destroyed(custom));
+    EXPECT_TRUE(destroyed(infinity));
+    EXPECT_EQ(num(f.instances_Data_general, 0), 0);
+}
+
+TEST_F(Turns, QueuedSoundsAreConsumedAndSilentOnesCleared) {
+    struct Case {
+        const char* first;
+        const char* second;
+        double no_step_sounds;
+    };
+    for (const Case& c : {Case{"silent", "step", 0}, Case{"move3", "move", 1}, Case{"", "silent", 0}}) {
+        set_str(f.instances_Data_general_2, 1, RuntimeString(c.first));
+        set_str(f.instances_Data_general_2, 2, RuntimeString(c.second));
+        set_num(f.instances_Data_general_5, 6, c.no_step_sounds);
+        set_num(f.instances_Data_general, 0, 1);
+        frames.run_loop<Loop::update>(1);
+        EXPECT_TRUE(str(f.instances_Data_general_2, 1).empty()) << c.first;
+        EXPECT_TRUE(str(f.instances_Data_general_2, 2).empty()) << c.second;
+    }
+}
+
+TEST_F(Turns, OutOfPlayATurnDoesNothing) {
+    f.group_ingame = 0;
+    set_num(f.instances_Data_general, 0, 1);
+    frames.run_loop<Loop::update>(1);
+    frames.run_loop<Loop::undo>(1);
+    EXPECT_TRUE(h.calls.empty());
+    EXPECT_EQ(num(f.instances_Data_general, 0), 1);
+}
+
+TEST_F(Turns, UndoRunsAnUndoTurnWhateverTheScriptAnswers) {
+    for (const char* answer : {"1", "0"}) {
+        h.clear_records();
+        h.answer("undo", {answer});
+        frames.run_loop<Loop::undo>(1);
+        EXPECT_EQ(h.call_names().front(), "undo") << answer;
+        EXPECT_EQ(h.call_count("reseteffecthistory"), 1) << answer;
+        EXPECT_EQ(num(f.instances_Data_general, 0), 0) << answer;
+    }
+}
+
+TEST_F(Turns, IdleSendsTheCommandOnlyWhenNothingBlocksIt) {
+    set_num(f.instances_Data_general_3, 6, 12);
+    h.answer("idleblockcheck", {"true"});
+    frames.run_loop<Loop::idle>(1);
+    EXPECT_EQ(h.call_count("command"), 0);
+    h.answer("idleblockcheck", {"false"});
+    frames.run_loop<Loop::idle>(1);
+    EXPECT_EQ(h.calls.back().text(), "command(string idle)");
+    EXPECT_EQ(num(f.instances_Data_general, 3), 12);
+}
+
+TEST_F(Turns, RestartAsksForTheTransition) {
+    frames.run_loop<Loop::restartnow>(1);
+    EXPECT_TRUE(flag(f.instances_Data_general, 6));
+    EXPECT_EQ(num(f.instances_Data_general, 19), 3);
+    EXPECT_EQ(num(f.instances_Data_general, 18), 1);
+    EXPECT_EQ(h.call_names(), Strings{"dotransition"});
+}
+
+}  // namespace
