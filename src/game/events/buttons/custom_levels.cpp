@@ -266,15 +266,7 @@ void Frames::button_playlevels_single_deleteconfirm_yes() {
     if (menu_locked()) return;
     answer_delete(false);
     set_str(instances_Data_editor_3, 2, str(instances_Data_general, 2));
-    const RuntimeString& world = str(instances_Data_general, 1);
-    RuntimeString stem = str(instances_Data_general, 2);
-    if (is_safe_outside_name(world.view()) && is_safe_outside_name(stem.view())) {
-        RuntimeString base = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem;
-        for (const RuntimeString* extension : {&str_DOT_l, &str_DOT_ld, &str_DOT_png})
-            delete_file((base + *extension).view());
-    } else {
-        log_line("Not a level file name: \"", world, "\\", stem, "\"; no file deleted");
-    }
+    delete_level_files(str(instances_Data_general, 1), RuntimeString(str(instances_Data_general, 2)));
     run_loop<Loop::erase_custom_single>(1);
     call_script(str_changemenu, str_playlevels_single);
 }

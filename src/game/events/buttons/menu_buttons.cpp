@@ -1,6 +1,11 @@
 #include "game/events/buttons/menu_buttons.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/outside_name.h"
 
 bool button_none_of(std::initializer_list<const RuntimeString*> names) {
     return std::none_of(names.begin(), names.end(), [](const RuntimeString* name) { return button_is(*name); });
@@ -85,4 +90,23 @@ void open_slot_choice() {
     show_remove_mode();
     call_script(str_submenu, str_slots_playlevels);
     select_next(string_from_number(num(frames.instances_Data_general_2, 22) + 1));
+}
+
+void place_tile_placer_at_mouse() {
+    double t = num(frames.instances_Data_general, 9);
+    FrameObject* corner = newest(frames.instances_Game_topleft);
+    double column = t == 0 ? 0 : std::floor((get_mouse_frame_x(&frames) - position_x(corner)) / t);
+    double row = t == 0 ? 0 : std::floor((get_mouse_frame_y(&frames) - position_y(corner)) / t);
+    set_num(frames.instances_Editor_tileplacer, 1, column);
+    set_num(frames.instances_Editor_tileplacer, 2, row);
+    set_num(frames.instances_Editor_tileplacer, 6, 1);
+}
+
+void delete_level_files(const RuntimeString& world, const RuntimeString& stem) {
+    if (!is_safe_outside_name(world.view()) || !is_safe_outside_name(stem.view())) {
+        log_line("Not a level file name: \"", world, "\\", stem, "\"; no file deleted");
+        return;
+    }
+    RuntimeString base = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem;
+    for (const RuntimeString* extension : {&str_DOT_l, &str_DOT_ld, &str_DOT_png}) delete_file((base + *extension).view());
 }

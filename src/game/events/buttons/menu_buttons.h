@@ -43,3 +43,10 @@ void toggle_remove_mode();
 void ask_to_erase_pack();
 // The slot choice over a menu, the cursor on the current slot's button (named from 1).
 void open_slot_choice();
+// Editing resumes at the cell under the mouse: the tile placer (numbers 1 and 2 of
+// Editor_tileplacer) on the cell counted from Game_topleft with the tile size (number 9 of
+// Data_general; cell 0 at a size of 0), and its number 6 := 1.
+void place_tile_placer_at_mouse();
+// The level's three files (".l", ".ld", ".png") of the world deleted, missing ones skipped; only
+// when both names pass the outside-name check (else a log line and nothing deleted).
+void delete_level_files(const RuntimeString& world, const RuntimeString& stem);

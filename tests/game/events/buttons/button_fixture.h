@@ -73,3 +73,18 @@ protected:
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
 };
+
+// The editor's menus: the editor group on, and each press a fresh one (the menu lock off, the
+// records cleared).
+class EditorButtonTest : public ButtonTest {
+protected:
+    void SetUp() override {
+        ButtonTest::SetUp();
+        f.group_editor = 1;
+    }
+    void press_fresh(const std::string& menu, const std::string& button) {
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        press(menu, button);
+    }
+};

@@ -1,0 +1,89 @@
+// The editor's entry menus: the options stored in the settings file, leaving the settings by
+// edition, the tutorials and the tutorial's report of marked buttons.
+#include "button_fixture.h"
+
+namespace {
+
+class EditorStart : public EditorButtonTest {
+protected:
+    void SetUp() override {
+        EditorButtonTest::SetUp();
+        newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+    }
+    int32_t setting(const char* key) { return ini_value(f.instances_Ini_settings, str_editor, RuntimeString(key), -9); }
+};
+
+TEST_F(EditorStart, OptionsFlipAndAreStored) {
+    struct Case {
+        const char* button;
+        const char* key;
+        InstanceList& object;
+        int k;
+    };
+    for (const Case& c : {Case{"editor_settings_advanced", "special", f.instances_Data_editor_2, 17},
+                          Case{"editor_settings_mod", "mode", f.instances_Data_editor_2, 18},
+                          Case{"editor_settings_tips", "tips", f.instances_Data_editor_4, 10},
+                          Case{"editor_settings_slide", "slide", f.instances_Data_editor_4, 16},
+                          Case{"editor_settings_music", "musictype", f.instances_Data_general_5, 12}}) {
+        set_num(c.object, c.k, 0);
+        for (int expected : {1, 0}) {
+            press_fresh("editor_start_settings", c.button);
+            EXPECT_EQ(setting(c.key), expected) << c.button;
+            EXPECT_EQ(num(c.object, c.k), expected) << c.button;
+            EXPECT_EQ(times_called("makeselection(table {string , string " + std::string(c.button) + "}, integer " +
+                                   std::to_string(expected + 1) + ")"),
+                      1)
+                << c.button;
+        }
+    }
+}
+
+TEST_F(EditorStart, ReturnFromTheSettingsPlacesTheCursorByEdition) {
+    set_num(f.instances_Data_editor, 7, 3);  // the first "return" ignores the lock
+    press("editor_start_settings", "return");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 4);
+    set_str(f.instances_Data_general, 5, str_n);
+    press_fresh("editor_start_settings", "return");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 3);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+}
+
+TEST_F(EditorStart, ATutorialClosesBothMenusAndStartsByName) {
+    press_fresh("editor_start_settings_help", "editor_tutorial1");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "closemenu()", "changemenu(string tutorial_intro)",
+                                                      "tutorial_start(string intro)"}));
+    press_fresh("editor_start_settings_help", "editor_tutorial10");
+    EXPECT_EQ(times_called("tutorial_start(string tutorial10)"), 1);
+}
+
+TEST_F(EditorStart, AMarkedButtonReportsToARunningTutorialInsteadOfItsMenu) {
+    set_str(button("editor_settings_tips"), 1, str_tutorial);
+    for (double running : {1.0, 0.0}) {
+        set_num(f.instances_Data_editor_4, 22, running);
+        press_fresh("editor_start_settings", "editor_settings_tips");
+        EXPECT_EQ(times_called("tutorial_buttonpress(string editor_settings_tips)"), running == 1 ? 1 : 0);
+        EXPECT_EQ(times_named("makeselection"), running == 1 ? 0 : 1);
+    }
+    // Not an instance: the press goes on to the menu.
+    set_num(f.instances_Data_editor_4, 22, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    h.clear_records();
+    set_str(f.instances_Data_editor, 2, RuntimeString("editor_start_settings"));
+    set_str(f.instances_Data_editor_2, 2, RuntimeString("editor_settings_tips"));
+    set_num(f.instances_Data_editor_2, 7, 0);
+    set_num(f.instances_Data_general_4, 11, 0);
+    f.run_loop<Loop::buttonpress>(1);
+    EXPECT_EQ(times_named("tutorial_buttonpress"), 0);
+    EXPECT_EQ(times_named("makeselection"), 1);
+}
+
+TEST_F(EditorStart, TheDefaultWorldOpensAtTheStoredPage) {
+    set_num(f.instances_Data_editor_3, 3, 2);
+    press_fresh("editor_start", "editor_start_level");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"worldinit()", "changemenu(string level, integer 2)"}));
+    EXPECT_EQ(str(f.instances_Data_general, 1), str_levels);
+    press_fresh("editor_start", "editor_start_world");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string world, integer 0)"});
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The level-size menu: the counters stepped within their limits, the presets, and "apply"
+// refusing a size without inner cells.
+#include "button_fixture.h"
+
+namespace {
+
+class LevelSizeMenu : public EditorButtonTest {
+protected:
+    FrameObject* width = nullptr;
+    FrameObject* height = nullptr;
+
+    void SetUp() override {
+        EditorButtonTest::SetUp();
+        width = make(f.instances_Editor_counter);
+        set_str(width, 0, str_levelw);
+        height = make(f.instances_Editor_counter);
+        set_str(height, 0, str_levelh);
+    }
+    void press_size(const char* button) { press_fresh("levelsize", button); }
+};
+
+TEST_F(LevelSizeMenu, StepsHoldAtTheLimitsOfTheDebugFlag) {
+    struct Case {
+        const char* button;
+        double debug, before, after;
+        bool width;
+    };
+    for (const Case& c : {Case{"w-", 0, 3, 3, true}, Case{"w--", 0, 6, 3, true}, Case{"h--", 0, 4, 1, false},
+                          Case{"w++", 0, 31, 33, true}, Case{"h+", 0, 18, 18, false}, Case{"w++", 1, 66, 68, true},
+                          Case{"h++", 1, 36, 38, false}, Case{"w+", 2, 10, 10, true}, Case{"h++", 2, 10, 10, false}}) {
+        set_num(f.instances_Data_general_2, 10, c.debug);
+        FrameObject* counter = c.width ? width : height;
+        set_num(counter, 0, c.before);
+        press_size(c.button);
+        EXPECT_EQ(num(counter, 0), c.after) << c.button << " debug " << c.debug;
+        // A debug flag other than 0 or 1 lets no increase act: the press stays open.
+        EXPECT_EQ(handled(), c.debug != 2) << c.button;
+    }
+}
+
+TEST_F(LevelSizeMenu, WithoutItsCounterAStepLeavesThePressOpen) {
+    set_str(width, 0, RuntimeString("other"));
+    press_size("w-");
+    EXPECT_FALSE(handled());
+}
+
+TEST_F(LevelSizeMenu, APresetIgnoresTheLimitsAndDoesNotLock) {
+    set_num(f.instances_Data_general_2, 10, 2);
+    press_size("s3520");
+    EXPECT_EQ(num(width, 0), 33);
+    EXPECT_EQ(num(height, 0), 18);
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 0);
+}
+
+TEST_F(LevelSizeMenu, ApplyResizesOnlyToAtLeastOneInnerCell) {
+    struct Case {
+        double w, h;
+        bool resized;
+    };
+    for (const Case& c : {Case{12, 6, true}, Case{0, 6, false}, Case{12, -3, false}}) {
+        set_num(f.instances_Data_editor_3, 15, 0);
+        set_num(width, 0, c.w);
+        set_num(height, 0, c.h);
+        press_size("apply");
+        EXPECT_EQ(times_named("setundo_editor"), c.resized ? 1 : 0) << c.w << "x" << c.h;
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), c.resized ? 1 : 0);
+        EXPECT_TRUE(handled());
+    }
+}
+
+TEST_F(LevelSizeMenu, ReturnGoesBackToTheSettingsMenu) {
+    make(f.instances_Editor_levelsizeframe);
+    press_size("return");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string editorsettingsmenu)"}));
+    EXPECT_FALSE(exists(f.instances_Editor_levelsizeframe) && !(f.instances_Editor_levelsizeframe.newest->flags & object_destroyed));
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 7);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The set-up menus of map level icons and paths: the level choice, the number field, the icon's
+// removal and the path's requirement.
+#include "button_fixture.h"
+
+namespace {
+
+class MapSetupMenus : public EditorButtonTest {
+protected:
+    FrameObject* field = nullptr;
+    FrameObject* level = nullptr;
+
+    void SetUp() override {
+        EditorButtonTest::SetUp();
+        field = make(f.instances_Editor_levelnum);
+        level = make(f.instances_level);
+        set_num(level, 3, 4);
+        set_num(level, 4, 2);
+        set_num(f.instances_Data_editor, 12, fixed_value(level));
+    }
+};
+
+TEST_F(MapSetupMenus, StepsHoldWithinTheirBounds) {
+    struct Case {
+        const char* menu;
+        const char* button;
+        InstanceList* object;
+        int k;
+        double before, after;
+    };
+    for (const Case& c : {Case{"addlevel", "y++", nullptr, 1, 95, 99}, Case{"addlevel", "y-", nullptr, 1, 0, 0},
+                          Case{"setpath", "y--", &f.instances_Data_editor, 23, 3, 0},
+                          Case{"setpath", "y++", &f.instances_Data_editor, 23, 200, 205}}) {
+        FrameObject* o = c.object ? newest(*c.object) : field;
+        set_num(o, c.k, c.before);
+        press_fresh(c.menu, c.button);
+        EXPECT_EQ(num(o, c.k), c.after) << c.menu << " " << c.button;
+    }
+    // "y-" of the path menu leaves the number field alone.
+    set_num(field, 1, 5);
+    press_fresh("setpath", "y-");
+    EXPECT_EQ(num(field, 1), 5);
+}
+
+TEST_F(MapSetupMenus, RemovingTheIconNeedsItAndForgetsIt) {
+    set_num(f.instances_Data_general, 9, 0);
+    make(f.instances_Editor_tileplacer);
+    press_fresh("addlevel", "removelevel");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"removetile(" + fixed_arg(level) + ", integer 4, integer 2, boolean true)",
+                                                      "closemenu()", "setundo_editor()"}));
+    EXPECT_EQ(num(f.instances_Data_editor, 12), 0);
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 1), 0);
+    press_fresh("addlevel", "removelevel");
+    EXPECT_FALSE(handled());
+    press_fresh("addlevel", "s2");
+    EXPECT_FALSE(handled());
+}
+
+TEST_F(MapSetupMenus, APickedLevelGoesToTheIconOnlyFromTheHighlightedButton) {
+    set_str(f.instances_Data_general, 1, RuntimeString("myworld"));
+    set_str(f.instances_Data_editor, 3, RuntimeString("5level"));
+    FrameObject* chosen = make(f.instances_Editor_levelbutton);
+    set_str(chosen, 0, RuntimeString("7level"));
+    set_str(chosen, 2, RuntimeString("Seven"));
+    FrameObject* other = make(f.instances_Editor_levelbutton);
+    make(f.instances_Editor_tileplacer);
+    for (FrameObject* highlighted : {other, chosen}) {
+        set_num(f.instances_Editor_tileplacer, 5, fixed_value(highlighted));
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        set_str(f.instances_Data_editor, 2, str_levelselect);
+        set_str(f.instances_Data_editor_2, 2, RuntimeString("7level"));
+        set_num(f.instances_Data_editor_2, 7, 0);
+        set_num(f.instances_Data_general_4, 11, fixed_value(chosen));
+        f.run_loop<Loop::buttonpress>(1);
+    }
+    EXPECT_EQ(str(level, 3), RuntimeString("7level"));
+    EXPECT_EQ(str(level, 4), RuntimeString("Seven"));
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"updatebuttontext(string changelevel, string Seven, string addlevel)",
+                                                      "closemenu()"}));
+    EXPECT_EQ(std::string(newest_ini(f.instances_Ini_levels)->path.view()), "./Data\\Worlds\\myworld\\5level.ld");
+}
+
+}  // namespace
