@@ -251,20 +251,6 @@ void Frames::loop_name2() {
     }
 }
 
-void Frames::loop_createselection() {
-    if (!group_editor) return;
-    call_script(str_editor_autopick, typed());
-    RuntimeString picked = script_string(1);
-    int32_t count = script_int(2);
-    if (StringParser* parser = comma_parser()) parser->set_source(picked);
-    if (count <= 0) return;
-    set_num(instances_Data_editor_2, 13, 4);
-    set_num(instances_Data_editor_4, 21, 1);
-    set_num(instances_Data_editor_4, 19, count);
-    set_num(instances_Data_editor_4, 20, 1);
-    show_tool_selection(4);
-}
-
 void Frames::loop_name_afterwards() {
     if (menu_is(str_playlevels_single)) group_editor = 0;
     if (menu_is(str_playlevels_pack)) group_editor = 0;
