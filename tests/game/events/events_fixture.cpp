@@ -34,7 +34,9 @@ void write_settings(const std::string& text) {
 std::vector<std::string> calls_besides_ticking(const FrameHarness& h) {
     std::vector<std::string> texts;
     for (const RecordedCall& c : h.calls)
-        if (c.name != "backparticles_update" && c.name != "effects" && c.name != "unitcoloureffect")
+        // ... and the position correction of each unit at the eighth tick of its appearing.
+        if (c.name != "backparticles_update" && c.name != "effects" && c.name != "unitcoloureffect" &&
+            c.name != "poscorrect")
             texts.push_back(c.text());
     return texts;
 }

@@ -1,10 +1,12 @@
-// Between levels: clearing everything of the current level and of the editor's working set, and
-// the steps of a level's start that remove the old units and show the return from a win (the win
-// stage, number 17 of Data_general_2: 1 after a win is recorded, 2 once the start has shown it).
+// Between levels: entering a level from the map, clearing everything of the current level and of
+// the editor's working set, the steps of a level's start that remove the old units and show the
+// return from a win (the win stage, number 17 of Data_general_2: 1 after a win is recorded, 2 once
+// the start has shown it), leaving a level for its map from the pause menu, and the switch into play.
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/level_files.h"
 #include "game/frame/state.h"
 #include "objects/tile_map.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -176,4 +178,124 @@ void Frames::new_clearcount_stage5() {
 void Frames::new_cursor_stage6() {
     if (group_ingame && win_stage() == 6 && select_return_level())
         call_script(str_mapcursor_hardset, fixed_value(first_selected(qualifier_1)));
+}
+
+// --- Entering a level from the map: number 0 of Data_vars holds the chosen icon
+
+namespace {
+
+bool select_chosen_level() {
+    FrameObject* chosen = held_instance(frames.qualifier_1, num(frames.instances_Data_vars, 0));
+    return chosen && select_just(frames.qualifier_1, chosen);
+}
+
+void enterlevel_query() {
+    if (frames.group_ingame && select_chosen_level())
+        call_script(str_getlevelsurrounds, fixed_value(first_selected(frames.qualifier_1)));
+}
+
+// Only a level whose map file exists is entered: "Previous" keeps the map, the scripts hear of the
+// sublevel, and the transition starts.
+void enterlevel_sublevel() {
+    if (!frames.group_ingame || !select_chosen_level()) return;
+    FrameObject* level = first_selected(frames.qualifier_1);
+    const RuntimeString map = world_file(str(level, 3), str_DOT_l);
+    if (map.empty() || !file_exists(map.view())) return;
+    ini_set_string(frames.instances_Ini_save, current_world(), str_Previous, current_stem());
+    call_script(str_sublevel, str(level, 3), num(level, 12), num(level, 13));
+    set_num(frames.instances_Data_general, 19, 9);
+    set_num(frames.instances_Data_general, 18, 1);
+    set_num(frames.instances_Data_general_3, 24, 1);
+    frames.run_loop<Loop::transition>(1);
+}
+
+}  // namespace
+
+void Frames::loop_enterlevel() {
+    if (group_ingame) play_event_sound(str_start);
+    enterlevel_query();
+    enterlevel_sublevel();
+}
+
+// --- Back to the map from the pause menu: the first of the three ways that acts sets the guard
+// (number 7 of Data_editor_2), so at most one of them leaves
+
+namespace {
+
+bool may_leave_level() { return menu_is(str_pause) && num(frames.instances_Data_editor_2, 7) == 0; }
+const RuntimeString& custom_return() { return ini_string(frames.instances_Ini_levels, str_general, str_customreturn); }
+
+void start_leaving() {
+    newest_set_visible(frames.instances_Pausemenu_background, false);
+    set_num(frames.instances_Data_general, 18, 1);
+    set_num(frames.instances_Data_general, 19, 1);
+    call_script(str_dolog, str_end);
+    call_script(str_closemenu);
+}
+
+void finish_leaving() {
+    set_input_cooldown();
+    set_num(frames.instances_Intro_selector, 0, 0);
+    newest_set_visible(frames.instances_Intro_selector, false);
+    set_num(frames.instances_Data_editor_2, 7, 1);
+    set_num(frames.instances_Data_general_2, 6, 0);
+}
+
+// The secret area of the main world returns to the world's map.
+void returntomap_secret_area() {
+    if (!may_leave_level() || !string_equals(&current_world(), &str(frames.instances_Data_general, 8)) ||
+        !string_equals(&current_stem(), &str_200level))
+        return;
+    start_leaving();
+    frames.run_loop<Loop::transition>(1);
+    call_script(str_changelevel, str_106level);
+    const RuntimeString target = script_string(1);
+    set_str(frames.instances_Data_general_2, 0, target);
+    ini_set_string(frames.instances_Ini_save, current_world(), str_Previous, target);
+    finish_leaving();
+}
+
+void returntomap_uplevel() {
+    if (!may_leave_level() || !custom_return().empty()) return;
+    start_leaving();
+    frames.run_loop<Loop::transition>(1);
+    call_script(str_uplevel);
+    set_str(frames.instances_Data_general_2, 0, script_string(1));
+    finish_leaving();
+    call_script(str_do_mod_hook, str_level_end);
+}
+
+void returntomap_custom() {
+    if (!may_leave_level() || custom_return().empty()) return;
+    start_leaving();
+    call_script(str_handlecustomparent, RuntimeString(custom_return()));
+    set_str(frames.instances_Data_general_2, 0, script_string(1));
+    frames.run_loop<Loop::transition>(1);
+    finish_leaving();
+    call_script(str_do_mod_hook, str_level_end);
+}
+
+}  // namespace
+
+void Frames::loop_returntomap() {
+    returntomap_secret_area();
+    returntomap_uplevel();
+    returntomap_custom();
+}
+
+// --- Into play from the menus (a fetched level is ready)
+
+void Frames::loop_playlevel() {
+    newest_set_visible(instances_Pausemenu_background, false);
+    group_ingame = 1;
+    group_editor = 0;
+    set_num(instances_Data_general, 2, 0);
+    set_num(instances_Data_editor, 0, 0);
+    set_num(instances_Data_editor, 1, 0);
+    run_loop<Loop::clear>(1);
+    run_loop<Loop::new_>(1);
+    call_script(str_changemenu, str_ingame);
+    each_instance(instances_Editor_selector, [](FrameObject* o) { set_num(o, 0, 0); });
+    set_input_cooldown();
+    call_script(str_updatecolours);
 }

@@ -49,6 +49,18 @@ RuntimeString record_text() {
     return RuntimeString(std::string_view(text));
 }
 
+// The level won (save value 3) with a prize for its area and one on the world's total, once: false
+// when it was won before or no win is recorded now.
+bool record_won_level(bool held_back) {
+    if (!frames.group_ingame || num(frames.instances_Data_general, 2) != 0 ||
+        world_save_value(current_stem()) >= 3 || held_back)
+        return false;
+    set_world_save_value(current_stem(), 3);
+    set_saved(str__prize, area_stem(), saved(str__prize, area_stem()) + 1);
+    raise_total(str__prize);
+    return true;
+}
+
 const RuntimeString& ring(const RuntimeString& key) { return ini_string(save_list(), str_levels_won, key); }
 const RuntimeString& level_code() { return str(frames.instances_Data_general_4, 2); }
 
@@ -57,12 +69,7 @@ const RuntimeString& level_code() { return str(frames.instances_Data_general_4, 
 // --- Winning a level
 
 void Frames::win_record_prize() {
-    if (!group_ingame || num(instances_Data_general, 2) != 0 || world_save_value(current_stem()) >= 3 ||
-        num(instances_Data_editor, 14) != 0)
-        return;
-    set_world_save_value(current_stem(), 3);
-    set_saved(str__prize, area_stem(), saved(str__prize, area_stem()) + 1);
-    raise_total(str__prize);
+    if (!record_won_level(num(instances_Data_editor, 14) != 0)) return;
     set_num(vars(), 0, saved(str__prize, area_stem()));
     set_num(instances_Data_general_2, 17, 1);
     run_loop<Loop::mapclearcheck>(1);
@@ -93,6 +100,9 @@ void Frames::loop_win() {
     }
     win_store_previous();
 }
+
+// A single level's win: its state and its area's prize, with no clear check of the area.
+void Frames::loop_win_single() { record_won_level(num(instances_Data_general_4, 25) != 0); }
 
 // --- Area clears
 

@@ -94,24 +94,14 @@ void Frames::levelsize_delete_frames() {
 void Frames::set_level_width_counters() { set_level_size_counters(str_levelw, 1); }
 void Frames::set_level_height_counters() { set_level_size_counters(str_levelh, 2); }
 
-// From the editor into playing its level: the game's level becomes the editor's.
+// From the editor into playing its level: the game's level becomes the editor's, then the switch
+// into play of the loop "playlevel".
 void Frames::testlevel_play_edited_level() {
-    show_newest(instances_Pausemenu_background, false);
-    group_ingame = 1;
-    group_editor = 0;
-    set_num(instances_Data_general, 2, 0);
     set_str(instances_Data_general, 1, str(instances_Data_editor, 1));
     set_str(instances_Data_general, 2, str(instances_Data_editor, 3));
     set_str(instances_Data_general, 3, str(instances_Data_editor, 4));
-    set_num(instances_Data_editor, 0, 0);
-    set_num(instances_Data_editor, 1, 0);
     call_script(str_clearunits);
-    run_loop<Loop::clear>(1);
-    run_loop<Loop::new_>(1);
-    call_script(str_changemenu, str_ingame);
-    each_instance(instances_Editor_selector, [](FrameObject* o) { set_num(o, 0, 0); });
-    set_input_cooldown();
-    call_script(str_updatecolours);
+    loop_playlevel();
     set_num(instances_Data_editor, 14, std::max(num(instances_Data_editor, 14), 1.0));
     show_newest(instances_Editor_currobjlist_selector, false);
 }

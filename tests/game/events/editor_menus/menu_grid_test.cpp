@@ -164,8 +164,8 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     EXPECT_EQ(xs[0], 100 + 555) << "854 x 0.65 = 555.1";
     EXPECT_EQ(position_y(play), 40);
     EXPECT_EQ(snapped, 15);
-    EXPECT_EQ(xs[14], 101) << "placed with 1.33 in the snapping tick";
-    EXPECT_EQ(h.placeholder_calls("fixpos_menu_buttons"), 1);  // the snapping tick runs loop "fixpos" once
+    EXPECT_EQ(xs[14], 100) << "loop \"fixpos\" puts it at its place in the snapping tick";
+    EXPECT_EQ(f.loop(Loop::fixpos).index, 1);  // the snapping tick runs loop "fixpos" once
 }
 
 TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {

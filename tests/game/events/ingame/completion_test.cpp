@@ -56,7 +56,7 @@ TEST_F(Completion, AGrowingBlobShedsSubBlobsAndMoreParticlesAsItGrows) {
     EXPECT_DOUBLE_EQ(num(blob, 5), 10);
     EXPECT_DOUBLE_EQ(num(blob, 8), 961.7);
     EXPECT_EQ(still->x_scale, 1.0f);
-    EXPECT_EQ(h.placeholder_calls("loop_ending_done_subblob"), 24);
+    EXPECT_EQ(f.loop(Loop::ending_done_subblob).index, 24);
     EXPECT_EQ(f.loop(Loop::ending_done_particle).index, 20) << "a blob of size 10";
     h.clear_records();
     set_num(blob, 8, 0);
@@ -65,8 +65,9 @@ TEST_F(Completion, AGrowingBlobShedsSubBlobsAndMoreParticlesAsItGrows) {
     EXPECT_EQ(f.loop(Loop::ending_done_particle).index, 10) << "never fewer than 10";
     set_num(blob, 6, 0);
     h.clear_records();
+    f.loop(Loop::ending_done_subblob).index = 0;
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_ending_done_subblob"), 0);
+    EXPECT_EQ(f.loop(Loop::ending_done_subblob).index, 0);
 }
 
 TEST_F(Completion, SubBlobsShrinkAwayAndOldParticlesOffTheScreenGo) {

@@ -153,7 +153,7 @@ TEST_F(Ending, SproutsArePlantedFromTheFlowerFileAndRevealedInAWave) {
     set_stage(3, 5);
     h.clear_records();
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("loop_endingflowers"), 3);
+    EXPECT_EQ(f.loop(Loop::endingflowers).index, 3);
     EXPECT_EQ(static_cast<ListObject*>(f.instances_levellist.newest)->get_count(), 3);
 
     auto* near = static_cast<Active*>(make(f.instances_Ending_sprout));

@@ -51,7 +51,7 @@ TEST_F(GateSparkles, ASparkleCirclesInTowardsItsRadiusAndGoesWhenOld) {
     EXPECT_NEAR(num(sparkle, 10), 1.6, 1e-12);
     EXPECT_EQ(position_x(sparkle), -10);
     EXPECT_EQ(position_y(sparkle), -10);
-    EXPECT_EQ(h.placeholder_calls("foreach_prize_orbit"), 1) << "one pass, for the sparkle only";
+    EXPECT_EQ(num(sparkle, 3), -10) << "the orbit pass keeps the target of a sparkle without a unit";
     // The orbit pass sets the target; the sparkle is placed there, truncated.
     set_num(sparkle, 3, 120.9);
     set_num(sparkle, 4, -7.9);

@@ -62,11 +62,12 @@ TEST_F(MapCursor, TheLoadTickStartsTheCursorAndTheTurningPointChangesTheLevel) {
     set_num(f.instances_Data_general, 19, 9);
     set_num(f.instances_Data_general, 17, 2);
     set_num(f.instances_Data_general, 18, 1);
+    f.loop(Loop::showlevelintro).index = 0;  // a run leaves its count here
     Strings calls = tick_calls();
     // The turning point's event and the level start ("new") each clear the units.
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "clearunits()"), 2);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "mapcursor_load()"), 1) << "the new level was started";
-    EXPECT_EQ(h.placeholder_calls("loop_showlevelintro"), 1);
+    EXPECT_EQ(f.loop(Loop::showlevelintro).index, 1);
     EXPECT_EQ(num(f.instances_Data_general, 14), 10 - 1) << "less the tick's countdown";
     EXPECT_EQ(num(f.instances_Data_general, 18), 0);
 }
@@ -174,11 +175,12 @@ TEST_F(MultiLevelMenu, EveryWayOutClosesTheMenuAndALevelButtonEntersItsLevel) {
         set_num(f.instances_Data_general_2, 17, 3);
         if (c.clicked) set_num(c.clicked, 14, 1);
         else set_num(f.instances_Data_controls, c.control, 1);
+        f.loop(Loop::enterlevel).index = 0;  // a run leaves its count here
         Strings calls = tick_calls();
         if (c.clicked) set_num(c.clicked, 14, 0);
         else set_num(f.instances_Data_controls, c.control, 0);
         expect_closed(calls);
-        EXPECT_EQ(h.placeholder_calls("loop_enterlevel"), c.entered >= 0 ? 1 : 0);
+        EXPECT_EQ(f.loop(Loop::enterlevel).index, c.entered >= 0 ? 1 : 0);
         if (c.entered >= 0) {
             EXPECT_EQ(num(f.instances_Data_vars, 0), c.entered);
             EXPECT_EQ(num(f.instances_Data_general_2, 17), 0) << "the unlock sequence starts over";
@@ -193,7 +195,7 @@ TEST_F(MultiLevelMenu, NothingLeavesWhileTheInputCoolsDown) {
     set_num(f.instances_Data_controls, 5, 1);
     set_num(f.instances_Data_controls, 8, 1);
     EXPECT_TRUE(tick_calls_to("closemenu").empty());
-    EXPECT_EQ(h.placeholder_calls("loop_enterlevel"), 0);
+    EXPECT_EQ(f.loop(Loop::enterlevel).index, 0);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(MapUnlock, ADueMapClearIsAnnouncedOnceAtTimer150) {
     EXPECT_EQ(back->get_direction(), 2);
     EXPECT_EQ(text->layer->index, 1);
     EXPECT_EQ(num(f.instances_Data_general_4, 9), 0);
-    EXPECT_EQ(h.placeholder_calls("loop_checkvictorytexthide"), 1);
+    EXPECT_EQ(h.call_count("displaybigtext"), 1);  // loop "checkvictorytexthide", outside English
     h.tick();
     EXPECT_EQ(f.instances_Victorytext.instance_count(), 1) << "once";
 }

@@ -73,17 +73,24 @@ TEST_F(TurnedViewTest, TheColourPassesRunOnlyInTheTurnedView) {
     FrameObject* icon = create_instance(f.instances_level, 0, 0, 1);
     set_flag(icon, 21, true);
     set_num(icon, 14, 10);  // near enough for the effect pass
-    create_instance(f.instances_edge, 0, 5, 1);
-    create_instance(f.instances_edge, -1, 5, 1);  // left of the frame: not recoloured
+    FrameObject* edge = create_instance(f.instances_edge, 0, 5, 1);
+    FrameObject* outside = create_instance(f.instances_edge, -1, 5, 1);  // left of the frame: not recoloured
+    const uint32_t marked = 0x123456;  // a tint no palette cell of the test game has
+    set_num(f.instances_Data_sprite, 17, -1);  // the view follows no unit, which would keep its tint
+    auto mark = [&] {
+        for (FrameObject* o : {icon, edge, outside}) o->set_colour(marked);
+    };
+    mark();
     h.clear_records();
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("foreach_effect_params"), 1);
-    EXPECT_EQ(h.placeholder_calls("foreach_palette_colour"), 2);
+    EXPECT_NE(icon->effect_parameters, nullptr);
+    EXPECT_NE(icon->colour & 0xFFFFFF, marked);
+    EXPECT_EQ(outside->colour & 0xFFFFFF, marked);
     set_num(f.instances_Data_sprite, 16, 0);
+    mark();
     h.clear_records();
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("foreach_effect_params"), 0);
-    EXPECT_EQ(h.placeholder_calls("foreach_palette_colour"), 0);
+    for (FrameObject* o : {icon, edge, outside}) EXPECT_EQ(o->colour & 0xFFFFFF, marked);
 }
 
 }  // namespace

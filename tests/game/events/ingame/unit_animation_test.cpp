@@ -37,13 +37,14 @@ TEST_F(UnitAnimation, AnAppearingUnitCountsToTwentyAndIsSeenWholeAtEight) {
     EXPECT_EQ(num(appearing, 21), 7);
     EXPECT_EQ(alpha(appearing), 255u) << "every unit without a highlight is opaque";
     EXPECT_EQ(alpha(kept), 0u) << "number 10 at 2 keeps its opacity";
-    EXPECT_EQ(h.placeholder_calls("foreach_position_correct"), 0);
+    EXPECT_EQ(h.call_count("poscorrect"), 0);
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("foreach_position_correct"), 2) << "each unit once, at 8";
+    // Each unit once, at 8; the one whose number 10 is 2 asks for no correction.
+    EXPECT_EQ(h.call_count("poscorrect"), 1);
     set_num(f.instances_Data_sprite, 21, 1);
     h.tick(20);
     EXPECT_EQ(num(appearing, 21), 20);
-    EXPECT_EQ(h.placeholder_calls("foreach_position_correct"), 2);
+    EXPECT_EQ(h.call_count("poscorrect"), 1);
 }
 
 TEST_F(UnitAnimation, TheTrackedUnitsValueGoesToTheScriptWhenItChanges) {
@@ -148,9 +149,10 @@ TEST_F(UnitAnimation, AnEffectFollowsItsUnitsVisibility) {
     h.tick();
     EXPECT_FALSE(is_shown(effect)) << "hidden in its first tick";
     EXPECT_TRUE(is_shown(free_effect));
-    EXPECT_EQ(h.placeholder_calls("foreach_effect_owner_check"), 0);
+    EXPECT_FALSE(flag(effect, 15));
     h.tick();
-    EXPECT_EQ(h.placeholder_calls("foreach_effect_owner_check"), 1) << "shown, then checked against its unit";
+    EXPECT_TRUE(flag(effect, 15)) << "shown, then checked against its unit";
+    EXPECT_FALSE(destroyed(effect)) << "its unit is shown";
     EXPECT_TRUE(is_shown(free_effect));
 }
 

@@ -106,11 +106,12 @@ TEST_F(DeveloperKeys, ControlIResetsTheEditedLevelTo17By10) {
     const Case cases[] = {{0, &str_editor, false}, {5, &submenu, false}, {5, &str_editor, true}};
     for (const Case& c : cases) {
         mode(c.mode);
+        f.loop(Loop::clearedges).index = 0;
         set_str(f.instances_Data_editor, 2, *c.menu);
         keys({SDLK_LCTRL, SDLK_i});
         tick();
         keys({SDLK_LCTRL, SDLK_i}, false);
-        EXPECT_EQ(h.placeholder_calls("clear_map_edges"), c.resets ? 1 : 0);  // the event of loop "clearedges"
+        EXPECT_EQ(f.loop(Loop::clearedges).index, c.resets ? 1 : 0);  // loop "clearedges" ran
         EXPECT_EQ(h.call_count("updateroomsize"), c.resets ? 1 : 0);         // loop "roomsize" tells the scripts
         tick();
     }

@@ -126,7 +126,7 @@ TEST_F(RoomSizeTest, TheEditorsLevelSizeResizesTheLayersWithinWhatAMapMayHold) {
     f.group_editor = 1;
     f.run_loop<Loop::changelevelsize>(1);
     EXPECT_EQ(calls_of("setundo_editor").size(), 1u);
-    EXPECT_EQ(h.placeholder_calls("clear_map_edges"), 1);
+    EXPECT_EQ(f.loop(Loop::clearedges).index, 1);
     for (int layer = 0; layer < 3; ++layer) {
         EXPECT_EQ(map()->get_layer_width(layer), 7);
         EXPECT_EQ(map()->get_layer_height(layer), 6);

@@ -1,0 +1,106 @@
+// Editor loop events: the edited object turned to its stored direction, a pick from the
+// current-object list, and the border cells of the level area emptied.
+#include <SDL.h>
+
+#include "../in_game_test.h"
+
+#include "game/constants/string_constants.h"
+#include "game/frame/state.h"
+#include "objects/tile_map.h"
+
+namespace {
+
+class EditorLoopEvents : public InGameTest<> {
+protected:
+    void SetUp() override {
+        InGameTest<>::SetUp();
+        f.group_ingame = 0;
+        f.group_editor = 1;
+    }
+};
+
+TEST_F(EditorLoopEvents, OnlyTurnableKindsTakeTheirStoredDirection) {
+    struct Case {
+        double kind;
+        int32_t direction;
+    };
+    for (const Case& c : {Case{0, 24}, Case{1, 0}, Case{2, 24}, Case{3, 24}}) {
+        FrameObject* o = make("object002");
+        set_num(o, 2, c.kind);
+        set_num(o, 5, 3);
+        set_num(f.instances_Editor_tileplacer, 5, fixed_value(o));
+        f.run_loop<Loop::updateobjdir>(1);
+        EXPECT_EQ(o->get_direction(), c.direction) << c.kind;
+    }
+}
+
+TEST_F(EditorLoopEvents, APickCallsTheScriptsAndPlacesTheControlRing) {
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    set_num(f.instances_Data_editor, 1, 3);
+    FrameObject* button = make("Editor_objlistbutton");
+    set_str(button, 0, RuntimeString("12,rock"));
+    set_num(f.instances_Data_editor_3, 22, fixed_value(button));
+    FrameObject* up = make("ControlIcon");
+    FrameObject* left = make("ControlIcon");
+    for (FrameObject* o : {up, left}) {
+        set_num(o, 7, 400);
+        set_num(o, 8, 300);
+    }
+    set_num(up, 11, 90);
+    set_num(left, 11, 180);
+    h.answer("editor_pickobj", {"'object012'"});
+
+    h.press_key(SDLK_LCTRL);
+    h.tick();
+    f.group_editor = 1;
+    h.clear_records();
+    f.currobjlist_pick();
+    EXPECT_TRUE(h.calls.empty()) << "left Control held";
+    h.release_key(SDLK_LCTRL);
+    h.tick();
+    f.group_editor = 1;
+
+    f.currobjlist_pick();
+    ASSERT_GE(h.calls.size(), 2u);
+    EXPECT_EQ(h.calls[0].text(), "editor_pickobj(integer 12, string rock)");
+    EXPECT_EQ(h.calls[1].name, "closemenu");
+    EXPECT_EQ(str(f.instances_Data_editor, 5), RuntimeString("object012"));
+    EXPECT_EQ(str(f.instances_Data_editor, 9), RuntimeString("object012"));
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 10);
+    EXPECT_EQ(position_x(up), 400);
+    EXPECT_EQ(position_y(up), 60);
+    EXPECT_EQ(position_x(left), 160);
+    EXPECT_EQ(position_y(left), 300);
+}
+
+TEST_F(EditorLoopEvents, TheEdgesAreClearedWithinEachLayer) {
+    auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
+    ASSERT_NE(map, nullptr);
+    map->delete_all_layers();
+    map->add_layer(4, 3);
+    map->add_layer(4, 3);
+    for (int layer = 0; layer < 2; ++layer) {
+        map->select_layer(layer);
+        map->fill_tiles(0, 0, 3, 2, 1, 1);
+    }
+    set_num(f.instances_Data_general, 10, 9);  // wider than the layers
+    set_num(f.instances_Data_general, 12, 3);
+    f.run_loop<Loop::clearedges>(1);
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(map->get_tile_x(layer, x, 0), -1);
+            EXPECT_EQ(map->get_tile_x(layer, x, 2), -1);
+        }
+        EXPECT_EQ(map->get_tile_x(layer, 0, 1), -1);
+        EXPECT_EQ(map->get_tile_x(layer, 3, 1), 1) << "the right border lies outside the layer";
+    }
+    set_num(f.instances_Data_general, 10, 1);
+    set_num(f.instances_Data_general, 12, 1);
+    map->select_layer(0);
+    map->fill_tiles(0, 0, 3, 2, 1, 1);
+    f.run_loop<Loop::clearedges>(1);
+    EXPECT_EQ(map->get_tile_x(0, 0, 0), -1) << "empty";
+    EXPECT_EQ(map->get_tile_x(0, 1, 1), 1);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// A flower's rings: set up with up to five rings of 8b + 9 petals, turned about the centre ring by
+// ring, and blown apart when the flower withers.
+#include "../in_game_test.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/frame/state.h"
+#include "objects/active.h"
+
+namespace {
+
+using FlowerRings = InGameTest<>;
+
+TEST_F(FlowerRings, ACentreGetsUpToFiveRings) {
+    struct Case {
+        double wanted;
+        int32_t petals;
+    };
+    for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{2, 9 + 17}, Case{7, 9 + 17 + 25 + 33 + 41}}) {
+        SCOPED_TRACE(c.wanted);
+        destroy_all(f.instances_Flower_petal);
+        destroy_all(f.instances_Flower_center);
+        h.tick();
+        f.group_ingame = 1;
+        FrameObject* centre = make("Flower_center");
+        set_num(centre, 0, 1);
+        set_num(centre, 7, c.wanted);
+        select_all(&f.instances_Flower_center);
+        run_pass(f.instances_Flower_center, f.flower_setup_pass_slot, &Frames::flower_setup_pass);
+        EXPECT_EQ(instance_count(f.instances_Flower_petal), c.petals);
+        EXPECT_EQ(num(centre, 0), 2);
+        EXPECT_EQ(num(centre, 14), std::min(5.0, c.wanted));
+        if (c.petals == 0) continue;
+        FrameObject* last = f.instances_Flower_petal.newest;
+        const double ring = std::min(5.0, c.wanted) - 1;
+        EXPECT_EQ(num(last, 8), ring);
+        EXPECT_EQ(num(last, 10), ring * 8 + 8);
+        EXPECT_EQ(num(last, 6), ring * 8 + 8) << "the last petal of the outer ring";
+        EXPECT_TRUE(holds(last, 5, centre));
+    }
+}
+
+TEST_F(FlowerRings, ABuildNamingAnotherFlowerMakesNoRing) {
+    FrameObject* centre = make("Flower_center");
+    FrameObject* other = make("Flower_center");
+    f.flower_setup_pass_slot = centre;
+    set_num(f.instances_Data_vars, 0, fixed_value(other));
+    f.run_loop<Loop::flower_petallayers>(2);
+    set_num(f.instances_Data_vars, 0, 12);
+    f.run_loop<Loop::flower_petallayers>(2);
+    EXPECT_EQ(instance_count(f.instances_Flower_petal), 0);
+}
+
+TEST_F(FlowerRings, AKindTwoFlowerWithoutAColourTakesTheFirstPaletteCell) {
+    FrameObject* centre = make("Flower_center");
+    set_num(centre, 9, 2);
+    set_num(centre, 7, 1);
+    select_all(&f.instances_Flower_center);
+    run_pass(f.instances_Flower_center, f.flower_setup_pass_slot, &Frames::flower_setup_pass);
+    ASSERT_EQ(instance_count(f.instances_Flower_petal), 9);
+    EXPECT_EQ(f.instances_Flower_petal.newest->colour & 0xFFFFFF, palette_colour(0, 0));
+}
+
+TEST_F(FlowerRings, PetalsTurnByTheirRingAndFlyApartWhenTheFlowerWithers) {
+    FrameObject* centre = make("Flower_center");
+    set_num(centre, 3, 100);
+    set_num(centre, 4, 50);
+    FrameObject* petal = make("Flower_petal");
+    set_num(petal, 5, fixed_value(centre));
+    set_num(petal, 10, 0);  // no ring count: the ring rotation alone
+    set_num(petal, 11, 10);
+    set_num(petal, 12, -350);
+    set_num(petal, 13, -20);
+    set_num(petal, 8, 1);
+    auto motion = [&] {
+        select_all(&f.instances_Flower_center);
+        run_pass(f.instances_Flower_center, f.flower_petal_motion_slot, &Frames::flower_petal_motion);
+    };
+    motion();
+    EXPECT_EQ(num(petal, 7), -350);
+    EXPECT_NEAR(num(petal, 3), 100 + cosd(-350) * 10, 1e-9);
+    EXPECT_NEAR(num(petal, 4), 50 - sind(-350) * 10, 1e-9);
+    EXPECT_EQ(num(petal, 12), -10) << "fmod keeps the sign of the running total";
+    set_num(centre, 5, 2);
+    set_num(centre, 12, 29);
+    const float scale = static_cast<Active*>(petal)->x_scale;
+    motion();
+    EXPECT_FLOAT_EQ(static_cast<Active*>(petal)->x_scale, scale - 0.03f);
+    EXPECT_EQ(num(petal, 11), 20) << "ring 1 flies out by 10 a tick";
+    EXPECT_FALSE(destroyed(petal));
+    set_num(centre, 12, 30);
+    motion();
+    EXPECT_TRUE(destroyed(petal));
+}
+
+}  // namespace
