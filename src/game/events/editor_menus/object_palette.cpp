@@ -1,0 +1,213 @@
+// The object palette ("objlist") from which objects join the level's current-object list: closing
+// it, its search entry and search keys, the tag filter, adding the clicked (or controller-picked)
+// object with or without closing, and the switch of the list's object view. The editor's undo
+// (toolbar button, Ctrl+Z, controller) sits with them.
+#include <SDL.h>
+
+#include "game/constants/string_constants.h"
+#include "game/frame/state.h"
+#include "objects/data_objects.h"
+#include "objects/display_objects.h"
+#include "platform/input.h"
+#include "platform/key_names.h"
+
+namespace {
+
+bool cool() { return !menu_locked(); }
+bool tutorial_running() { return num(frames.instances_Data_editor_4, 22) != 0; }
+double control(const InstanceList& controls, int k) { return num(controls, k); }
+
+bool palette_open() { return frames.group_editor && menu_is(str_objlist); }
+
+// The palette's thumbnails and previews are put away while an entry or the tag filter is open.
+void hide_previews(int32_t x, int32_t y) {
+    every_set_visible(frames.instances_Editor_thumbnail_active, false);
+    every_set_visible(frames.instances_Editor_preview_icon, false);
+    select_all(&frames.instances_Editor_preview_icon);
+    for_selected(frames.instances_Editor_preview_icon, [x, y](FrameObject* o, int32_t) { o->set_position(x, y); });
+}
+
+void clear_list_scroll() {
+    set_num(frames.instances_Data_editor_2, 1, 0);
+    set_num(frames.instances_Data_editor_2, 2, 0);
+}
+
+bool clicked(FrameObject* o) { return num(o, 14) == 1; }
+// The palette button under the controller cursor, when it is not disabled.
+bool picked(FrameObject* o) { return string_equals(&str(o, 0), &selected_button()) && num(o, 12) == 0; }
+
+// The palette button an add acts on: the first of the buttons found, else the newest.
+const RuntimeString& chosen_object() { return str(first_selected(frames.instances_Editor_objlistbutton), 0); }
+
+void play_add_sound() { play_variant_sound("editor_add_short", 10); }
+
+}  // namespace
+
+void Frames::editor_objlist_hide_cursors() {
+    if (!palette_open()) return;
+    every_set_visible(instances_Editor_tileplacer, false);
+    every_set_visible(instances_Editor_currobjlist_selector, false);
+}
+
+// Tab, or the controller's close, leaves the palette for the current-object list.
+void Frames::editor_objlist_close() {
+    if (!palette_open()) return;
+    bool tab = is_key_pressed(SDLK_TAB) && !tutorial_running() && !press_handled() && cool();
+    bool pad = control(instances_Data_controls_editor_3, 11) == 1 && !press_handled() && cool() && !tutorial_running();
+    if (!tab && !pad) return;
+    lock_menu(5);
+    set_num(instances_Data_editor_2, 24, -width);
+    set_num(instances_Data_editor_4, 2, 0);
+    clear_list_scroll();
+    call_script(str_closemenu);
+    call_script(str_changemenu, str_currobjlist_update);
+    mark_press_handled();
+}
+
+// The search entry opens on the palette's last search text. The naming code goes in before the
+// entry starts, so that the entry knows what it names.
+void Frames::editor_objlist_search() {
+    if (!palette_open() || !cool() || press_handled() || tutorial_running()) return;
+    if (control(instances_Data_controls_editor_3, 10) != 1) return;
+    if (auto* naming = static_cast<EditObject*>(instances_Editor_naming.newest))
+        naming->set_text(str(instances_Data_editor_2, 3));
+    set_num(instances_Data_editor, 3, 7);
+    run_loop<Loop::givename>(1);
+    lock_menu(5);
+    hide_previews(-12, -118);
+    mark_press_handled();
+}
+
+// Every key typed on the palette asks the scripts whether it starts a search.
+void Frames::editor_objlist_type_to_search() {
+    if (!group_editor || key_this_tick == -1 || tutorial_running() || !menu_is(str_objlist) || !cool()) return;
+    call_script(str_editor_testforsearch, key_name(last_key), last_key);
+    set_num(instances_Data_vars, 12, script_int(1));
+    run_loop<Loop::testforsearch>(1);
+}
+
+void Frames::editor_objlist_open_tags() {
+    if (!palette_open() || control(instances_Data_controls_editor_2, 19) != 1) return;
+    if (num(instances_Data_general_4, 23) != 0 || !cool() || press_handled()) return;
+    clear_list_scroll();
+    lock_menu(5);
+    set_num(instances_Data_editor_2, 11, 0);
+    call_script(str_submenu, str_objlist_tags);
+    hide_previews(-5, -116);
+    mark_press_handled();
+}
+
+void Frames::editor_objlist_update_reply() {
+    if (group_editor && menu_is(str_objlist_update))
+        call_script(str_changemenu, str_objlist, num(instances_Data_editor_3, 3));
+}
+
+// The tag filter opened from the current-object list rebuilds the palette from the chosen tags.
+void Frames::editor_objlist_tags_apply() {
+    if (!group_editor || !menu_is(str_objlist_tags) || press_handled()) return;
+    if (num(instances_Data_editor_2, 11) != 1 || !cool() || tutorial_running()) return;
+    if (control(instances_Data_controls_editor_3, 11) != 1) return;
+    clear_list_scroll();
+    lock_menu(5);
+    push_lua_arg_nil();
+    begin_lua_arg_table();
+    run_loop<Loop::objlist_tags_get>(1);
+    end_lua_arg_table();
+    call_lua_function(str_editor_objects_build);
+    call_script(str_closemenu);
+    call_script(str_changemenu, str_currobjlist_update);
+    mark_press_handled();
+}
+
+// A click on a palette object (or select on the one under the controller cursor) adds it to the
+// current-object list, puts it in hand and closes the palette.
+void Frames::editor_objlist_add_close() {
+    if (!group_editor) return;
+    InstanceList& buttons = instances_Editor_objlistbutton;
+    bool any = any_block(
+        {&buttons},
+        [&] {
+            return menu_is(str_objlist) && cool() && select_where(buttons, clicked) && !is_key_down(SDLK_LCTRL);
+        },
+        [&] {
+            return menu_is(str_objlist) && cool() && !press_handled() &&
+                   control(instances_Data_controls_editor, 2) == 1 && select_where(buttons, picked) &&
+                   control(instances_Data_controls_editor, 13) == 1;
+        });
+    if (!any) return;
+    set_num(instances_Data_editor_3, 15, 1);
+    set_num(instances_Data_editor_2, 24, -width);
+    set_num(instances_Data_editor_2, 1, 10);
+    set_num(instances_Data_editor_2, 2, 0);
+    set_num(instances_Data_editor_4, 2, 0);
+    lock_menu(5);
+    call_script(str_editor_currobjlist_add, chosen_object());
+    set_str(instances_Data_editor_4, 2, script_string(3));
+    set_str(instances_Editor_levelplacer, 0, script_string(2));
+    set_str(instances_Data_editor, 9, str(instances_Editor_levelplacer, 0));
+    call_script(str_closemenu);
+    call_script(str_changemenu, str_currobjlist_update);
+    mark_press_handled();
+    run_loop<Loop::updatecursor>(1);
+    run_loop<Loop::clearselection>(1);
+    play_add_sound();
+}
+
+// With Left Ctrl (or the controller's add-and-stay) the palette stays open on its page.
+void Frames::editor_objlist_add_stay() {
+    if (!group_editor) return;
+    InstanceList& buttons = instances_Editor_objlistbutton;
+    bool any = any_block(
+        {&buttons},
+        [&] {
+            return menu_is(str_objlist) && cool() && select_where(buttons, clicked) && is_key_down(SDLK_LCTRL);
+        },
+        [&] {
+            return menu_is(str_objlist) && select_where(buttons, picked) && cool() &&
+                   control(instances_Data_controls_editor_3, 12) == 1;
+        });
+    if (!any) return;
+    lock_menu(5);
+    call_script(str_editor_currobjlist_add, chosen_object());
+    call_script(str_changemenu, str_objlist_update);
+    set_num(instances_Data_editor_3, 15, 1);
+    run_loop<Loop::clearselection>(1);
+    play_add_sound();
+}
+
+// Ctrl+Z undoes even while the menu cooldown runs; the button and the controller wait for it.
+void Frames::editor_undo() {
+    if (!group_editor) return;
+    InstanceList& buttons = instances_Editor_editorbutton;
+    bool not_dragging = num(instances_Data_editor, 13) == 0;
+    bool no_selection = num(instances_Data_editor_4, 21) == 0;
+    bool any = any_block(
+        {&buttons},
+        [&] {
+            return menu_is(str_editor) &&
+                   select_where(buttons, [](FrameObject* o) { return str_is(o, 0, str_undo) && clicked(o); }) &&
+                   cool();
+        },
+        [&] {
+            return menu_is(str_editor) && not_dragging && !tutorial_running() && no_selection &&
+                   is_key_down(SDLK_LCTRL) && is_key_pressed(SDLK_z);
+        },
+        [&] {
+            return menu_is(str_editor) && not_dragging && cool() && no_selection &&
+                   control(instances_Data_controls_editor, 19) == 1;
+        });
+    if (!any) return;
+    call_script(str_doundo_editor);
+    lock_menu(15);
+    play_variant_sound("undo", 5);
+}
+
+void Frames::editor_currobjlist_view_switch() {
+    if (!group_editor || control(instances_Data_controls_editor_2, 6) != 1 || !menu_is(str_currobjlist)) return;
+    if (num(instances_Data_editor_2, 12) != 1 || tutorial_running()) return;
+    set_num(instances_Data_editor_2, 10, 1 - num(instances_Data_editor_2, 10));
+    call_script(str_submenu, str_currobjlist_update_objects);
+    lock_menu(5);
+    mark_press_handled();
+    set_num(instances_Data_editor_3, 23, 0);
+}
