@@ -1,7 +1,8 @@
 // Effect particles: the scripts' single particles and bursts at a tile, one burst particle per pass
 // of "particles" (plain or on the rotated map), the end sequence's sparks round its blob
-// ("ending_done_particle") and sparks scattered over the level ("infinityparts"). Effect objects
-// are capped: nothing is made while the effect group holds 1500 instances.
+// ("ending_done_particle"), sparks scattered over the level ("infinityparts") and the level's
+// ambient particles started afresh ("spawnparticles"). Effect objects are capped: nothing is made
+// while the effect group holds 1500 instances.
 #include <algorithm>
 #include <cmath>
 
@@ -184,4 +185,11 @@ void Frames::loop_infinityparts() {
     set_num(o, 3, position_x(o));
     set_num(o, 4, position_y(o));
     set_num(o, 0, 1);
+}
+
+// A fresh start of the level's ambient particles: every effect object and particle goes (a running
+// win effect too), then the scripts make the particles the level names.
+void Frames::loop_spawnparticles() {
+    each_instance(qualifier_6, [](FrameObject* o) { o->destroy(); });
+    call_script(str_levelparticles, str(instances_Data_editor_2, 7));
 }

@@ -1,5 +1,6 @@
 // Particle bursts stay within the effect cap however many the scripts ask for, and an end spark
-// without a background picture to colour it is skipped.
+// without a background picture to colour it is skipped; a fresh start of the level's particles
+// clears every effect first.
 #include "../in_game_test.h"
 
 #include "game/constants/string_constants.h"
@@ -45,6 +46,23 @@ TEST_F(Particles, AnEndSparkWithoutABackgroundPictureIsSkipped) {
     const int32_t before = instance_count(f.instances_Level_particle);
     frames.run_loop<Loop::ending_done_particle>(10);
     EXPECT_EQ(instance_count(f.instances_Level_particle), before);
+}
+
+TEST_F(Particles, AFreshStartClearsEveryEffectAndAsksForTheLevelsParticles) {
+    for (bool with_effects : {true, false}) {
+        if (with_effects) {
+            make("effect_win");
+            make("Level_particle");
+        }
+        set_str(f.instances_Data_editor_2, 7, RuntimeString("snow"));
+        h.clear_records();
+        frames.run_loop<Loop::spawnparticles>(1);
+        h.tick();
+        EXPECT_EQ(instance_count(f.instances_effect_win), 0) << with_effects;
+        EXPECT_EQ(instance_count(f.instances_Level_particle), 0) << with_effects;
+        ASSERT_GE(h.calls.size(), 1u);
+        EXPECT_EQ(h.calls[0].text(), "levelparticles(string snow)") << with_effects;
+    }
 }
 
 }  // namespace
