@@ -27,7 +27,8 @@ TEST_F(Shaders, ParametersAreStoredInGameOnlyAndBoundedByTheBlock) {
     h.run_script("MF_setshadervar(" + arg(unit) + ", 'w1', 2)");
     EXPECT_EQ(unit->effect_parameters, nullptr);
     f.group_ingame = 1;
-    h.run_script("for i = 1, 40 do MF_setshadervar(" + arg(unit) + ", 'p' .. i, i) end");
+    // Names of 1 to 40 letters: their keys all differ (names like "p12" and "p21" share one).
+    h.run_script("for i = 1, 40 do MF_setshadervar(" + arg(unit) + ", string.rep('a', i), i) end");
     ASSERT_NE(unit->effect_parameters, nullptr);
     EXPECT_EQ(unit->effect_parameters->entries[31].value, 32);
     h.run_script("MF_setshadervar(" + lua_number(stale_value()) + ", 'w1', 2)");

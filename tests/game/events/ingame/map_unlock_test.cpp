@@ -87,6 +87,7 @@ TEST_F(MapUnlock, ADueMapClearIsAnnouncedOnceAtTimer150) {
     h.tick();
     EXPECT_EQ(f.instances_Victorytext.instance_count(), 0) << "the map-clear check already fired";
     set_num(f.instances_Data_general_2, 19, 0);
+    set_str(f.instances_Data_general, 7, RuntimeString("fi"));  // the frame's start chose English
     h.clear_records();
     h.tick();
     ASSERT_EQ(f.instances_Victorytext.instance_count(), 1);

@@ -25,10 +25,13 @@ TEST_F(PendingActions, AConversionRunsTheBranchOfThePlayModeOnce) {
     };
     const Case cases[] = {{0, "convertlevel", "", 0},
                           {2, "", "loop_returntoeditor", 1},
-                          {3, "", "loop_backtolevellist", 3},
+                          // back to the level list, out of play
+                          {3, "changemenu", "", 0},
                           {7, "", "", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        f.group_ingame = 1;
+        set_num(f.instances_Data_general, 2, 0);  // in play (the frame's start leaves another mode)
         set_num(f.instances_Data_editor, 14, c.mode);
         set_num(f.instances_Data_editor_3, 14, 5);
         pending(6);
@@ -39,7 +42,8 @@ TEST_F(PendingActions, AConversionRunsTheBranchOfThePlayModeOnce) {
         const bool ran = c.mode <= 3;
         EXPECT_EQ(num(f.instances_Data_general, 17), ran ? 0 : 1) << "still pending when no branch matches";
         EXPECT_EQ(num(f.instances_Data_general, 18), ran ? 0 : 1);
-        EXPECT_EQ(h.call_count("convertlevel"), std::string(c.script).empty() ? 0 : 1);
+        EXPECT_EQ(h.call_count("convertlevel"), c.mode == 0 ? 1 : 0);
+        if (*c.script) EXPECT_EQ(h.call_count(c.script), 1);
         if (*c.loop) EXPECT_EQ(h.placeholder_calls(c.loop), 1);
         EXPECT_EQ(num(f.instances_Data_editor, 14), c.mode_after);
         EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.mode == 3 ? 0 : 5);

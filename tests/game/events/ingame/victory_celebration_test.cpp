@@ -97,7 +97,7 @@ TEST_F(VictoryCelebration, WordsAreFetchedOncePerAppearance) {
     h.answer("langtext", {"'Clear!'"});
     FrameObject* first = text(1);
     for (int i = 0; i < 3; ++i) update();
-    EXPECT_EQ(h.calls.size(), 1u);
+    EXPECT_EQ(h.call_count("langtext"), 1);  // (the clear text also asks for confetti colours)
     EXPECT_EQ(h.calls[0].text(), "langtext(string ingame_clear)");
     EXPECT_EQ(str(first, 0), RuntimeString("Clear!"));
     first->destroy();

@@ -87,9 +87,14 @@ TEST_F(VictoryTest, FifteenBlobsOnAlternateSidesGrowThenShrinkAsTheFlowersWither
     float scale = blob(1)->x_scale;
     h.tick();
     EXPECT_NEAR(blob(1)->x_scale, scale - 0.02f, 1e-6);
-    h.tick(100);
+    h.tick(50);  // 0.94 shrinks to nothing in 47 updates, before the text's closing animation ends
+    ASSERT_EQ(f.instances_Victoryblob.instance_count(), 15);
     EXPECT_EQ(blob(1)->x_scale, 0.0f) << "never below 0";
-    EXPECT_EQ(f.instances_Victoryblob.instance_count(), 15);
+    // When the closing animation ends the text goes, with its backing and every blob.
+    for (int i = 0; i < 200 && f.instances_Victorytext.instance_count() > 0; ++i) h.tick();
+    EXPECT_EQ(f.instances_Victorytext.instance_count(), 0);
+    EXPECT_EQ(f.instances_Victorytext_back.instance_count(), 0);
+    EXPECT_EQ(f.instances_Victoryblob.instance_count(), 0);
 }
 
 TEST_F(VictoryTest, TwoTextsCountABlobEachButOnlyTheFirstGetsIt) {

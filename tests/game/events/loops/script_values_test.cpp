@@ -59,23 +59,25 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
     struct Case {
         Loop loop;
         uint8_t Frames::*group;
-        const char* event;         // the loop's first event (of another part of the game), or null
         std::vector<std::string> calls;  // what the loop itself calls
         bool by_name = false;            // the calls by name only (their arguments are instances)
     };
     const Case cases[] = {
         // The conversion events read the save file's rows: with none, one empty row is handed on.
-        {Loop::handleconvertedlevels, &Frames::group_ingame, nullptr, {}},
-        {Loop::handconvlevels, &Frames::group_ingame, nullptr, {"handleconvertedlevels(string , table {})"}},
-        {Loop::handleconvlevels, &Frames::group_ingame, nullptr, {}},
-        {Loop::levelconversion_single, &Frames::group_ingame, nullptr, {}},
-        {Loop::addlevelpackmods, &Frames::group_editor, "addlevelpackmods_check", {}},
-        {Loop::restartmodhook, &Frames::group_ingame, nullptr, {"do_mod_hook(string level_restart, table {})"}},
-        {Loop::handlemods, nullptr, nullptr, {"setupmods_levelpack()"}},
-        {Loop::luasetup, nullptr, nullptr, {"init"}, true},
-        {Loop::cmdline, nullptr, "cmdline_language_file", {}},
+        {Loop::handleconvertedlevels, &Frames::group_ingame, {}},
+        {Loop::handconvlevels, &Frames::group_ingame, {"handleconvertedlevels(string , table {})"}},
+        {Loop::handleconvlevels, &Frames::group_ingame, {}},
+        {Loop::levelconversion_single, &Frames::group_ingame, {}},
+        // A level pack whose world data turns mods on sets them up (below).
+        {Loop::addlevelpackmods, &Frames::group_editor, {"setupmods_levelpack()"}},
+        {Loop::restartmodhook, &Frames::group_ingame, {"do_mod_hook(string level_restart, table {})"}},
+        {Loop::handlemods, nullptr, {"setupmods_levelpack()"}},
+        {Loop::luasetup, nullptr, {"init"}, true},
+        // With no language word on the command line (language_file_test follows the file).
+        {Loop::cmdline, nullptr, {}},
     };
     Frames& f = h.frame();
+    ini_set_value(f.instances_Ini_map, str_general, str_mods, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(loop_table_entries[int(c.loop)].name);
         for (bool on : {false, true}) {
@@ -87,7 +89,6 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
             std::vector<std::string> calls;
             for (const RecordedCall& call : h.calls) calls.push_back(c.by_name ? call.name : call.text());
             EXPECT_EQ(calls, on ? c.calls : std::vector<std::string>{}) << on;
-            if (c.event) EXPECT_EQ(h.placeholder_calls(c.event), on ? 1 : 0) << on;
             truncate_lua_queue(lua_args, 0);
         }
     }
