@@ -3,7 +3,17 @@
 
 namespace {
 
-using EditorMenu = EditorButtonTest;
+class EditorMenu : public EditorButtonTest {
+protected:
+    // The recorded calls that open, change or close a menu: leaving runs the level list's own
+    // loop, whose other calls belong to its tests.
+    std::vector<std::string> menu_moves() const {
+        std::vector<std::string> out;
+        for (const RecordedCall& c : h.calls)
+            if (c.name == "submenu" || c.name == "changemenu" || c.name == "closemenu") out.push_back(c.text());
+        return out;
+    }
+};
 
 TEST_F(EditorMenu, LeavingAsksOnlyWithUnsavedChanges) {
     struct Case {
@@ -12,14 +22,16 @@ TEST_F(EditorMenu, LeavingAsksOnlyWithUnsavedChanges) {
         bool leaves;
         std::vector<std::string> calls;
     };
-    for (const Case& c : {Case{"return", 0, true, {}}, Case{"return", 1, false, {"submenu(string unsaved_confirm)"}},
+    for (const Case& c : {Case{"return", 0, true, {"closemenu()", "changemenu(string level, integer 0)"}},
+                          Case{"return", 1, false, {"submenu(string unsaved_confirm)"}},
                           Case{"return", 2, false, {}},
-                          Case{"returnfull", 0, true, {"changemenu(string editor_start)"}},
+                          Case{"returnfull", 0, true,
+                               {"closemenu()", "changemenu(string level, integer 0)", "changemenu(string editor_start)"}},
                           Case{"returnfull", 1, false, {"submenu(string unsaved_confirmfull)"}}}) {
         set_num(f.instances_Data_editor_3, 15, c.unsaved);
         press_fresh("editormenu", c.button);
         EXPECT_EQ(handled(), c.leaves) << c.button << " " << c.unsaved;
-        EXPECT_EQ(menu_calls(), c.calls) << c.button << " " << c.unsaved;
+        EXPECT_EQ(menu_moves(), c.calls) << c.button << " " << c.unsaved;
     }
     EXPECT_EQ(str(f.instances_Data_editor_4, 8), str_editor_start_level);
 }
@@ -33,7 +45,8 @@ TEST_F(EditorMenu, TheQuestionsPutTheCursorBackOrLeave) {
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 5);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 0);  // no lock: the next press is not held back
     press_fresh("unsaved_confirmfull", "yes");
-    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string editor_start)"}));
+    EXPECT_EQ(menu_moves(), (std::vector<std::string>{"closemenu()", "closemenu()", "changemenu(string level, integer 0)",
+                                                      "changemenu(string editor_start)"}));
 }
 
 TEST_F(EditorMenu, TestPlaysFromBothMenusButNotDuringATransition) {
@@ -47,7 +60,8 @@ TEST_F(EditorMenu, TestPlaysFromBothMenusButNotDuringATransition) {
         f.group_editor = 1;  // play-testing leaves the editor group
         set_num(f.instances_Data_general, 18, c.transition);
         press_fresh(c.menu, "test");
-        EXPECT_EQ(h.placeholder_calls("loop_tempsave"), c.plays ? 1 : 0) << c.menu << " " << c.transition;
+        // The level is saved for the play-test first: the save loop stores the level's changes.
+        EXPECT_EQ(times_called("storechanges()"), c.plays ? 1 : 0) << c.menu << " " << c.transition;
         EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.plays ? 1 : 0);
         set_num(f.instances_Data_editor_3, 14, 0);
     }

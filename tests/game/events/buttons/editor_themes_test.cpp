@@ -42,7 +42,7 @@ TEST_F(EditorThemes, AThemeForANewLevelLoadsAtOnceOtherwiseItAsks) {
     for (double new_level : {0.0, 1.0}) {
         set_num(f.instances_Data_editor_3, 12, new_level);
         press_fresh("themeload", "5theme.txt,1");
-        EXPECT_EQ(h.placeholder_calls("loop_loadtheme_init"), new_level == 1 ? 1 : 0);
+        EXPECT_EQ(times_called("clearunits()"), new_level == 1 ? 1 : 0);  // the theme's load clears the level
         EXPECT_EQ(times_called("submenu(string themeload_confirm)"), new_level == 1 ? 0 : 1);
         EXPECT_EQ(str(f.instances_Data_vars, 0), RuntimeString("5theme.txt"));
         EXPECT_EQ(num(f.instances_Data_vars, 1), 1);
@@ -65,7 +65,7 @@ TEST_F(EditorThemes, SavingOverAThemeKeepsItsStem) {
     for (const char* file : {"12theme.txt", "abc"}) {
         set_str(f.instances_Data_vars, 1, RuntimeString(file));
         press_fresh("themesave_confirm", "yes");
-        EXPECT_EQ(h.placeholder_calls("loop_savetheme"), 1);
+        EXPECT_EQ(times_called("storechanges()"), 1);  // the theme file is written
         EXPECT_EQ(str(f.instances_Data_editor, 4), RuntimeString(std::string(file) == "abc" ? "" : "12theme"));
     }
 }

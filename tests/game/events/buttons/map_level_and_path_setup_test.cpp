@@ -1,6 +1,7 @@
 // The set-up menus of map level icons and paths: the level choice, the number field, the icon's
 // removal and the path's requirement.
 #include "button_fixture.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(MapSetupMenus, APickedLevelGoesToTheIconOnlyFromTheHighlightedButton) {
     EXPECT_EQ(str(level, 4), RuntimeString("Seven"));
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"updatebuttontext(string changelevel, string Seven, string addlevel)",
                                                       "closemenu()"}));
-    EXPECT_EQ(std::string(newest_ini(f.instances_Ini_levels)->path.view()), "./Data\\Worlds\\myworld\\5level.ld");
+    EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path("./Data\\Worlds\\myworld\\5level.ld"));
 }
 
 }  // namespace

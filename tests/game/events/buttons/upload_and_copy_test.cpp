@@ -11,8 +11,9 @@ TEST_F(UploadAndCopy, UploadYesSavesAndStartsTheCheckPlay) {
     press_fresh("editormenu", "upload");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string uploadlevel)"});
     EXPECT_EQ(num(f.instances_Data_editor, 7), 0);
+    set_num(f.instances_Data_editor_3, 15, 1);
     press_fresh("uploadlevel", "yes");
-    EXPECT_EQ(h.placeholder_calls("loop_handlefullsave"), 1);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0);  // the full save leaves nothing unsaved
     EXPECT_EQ(num(f.instances_Data_general, 19), 20);
     EXPECT_EQ(num(f.instances_Data_editor, 14), 2);
     std::vector<std::string> calls = menu_calls();
@@ -35,13 +36,14 @@ TEST_F(UploadAndCopy, CopyShowsTheNameAndCopiesOnlyOnYes) {
     h.answer("getlevelcopyname", {"'my level 2'"});
     press_fresh("editormenu", "copy");
     EXPECT_EQ(times_called("submenu(string copyconfirm, string my level 2)"), 1);
+    set_num(f.instances_Data_editor_3, 15, 1);
     press_fresh("copyconfirm", "no");
-    EXPECT_EQ(h.placeholder_calls("copylevel_copy_files"), 0);
-    EXPECT_EQ(h.placeholder_calls("loop_handlefullsave"), 0);
+    EXPECT_EQ(times_called("findfreelevelslot()"), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1);  // no full save
     EXPECT_EQ(str(f.instances_Data_editor_4, 8), str_copy);
     press_fresh("copyconfirm", "yes");
-    EXPECT_EQ(h.placeholder_calls("loop_handlefullsave"), 1);
-    EXPECT_EQ(h.placeholder_calls("copylevel_copy_files"), 1);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0);
+    EXPECT_EQ(times_called("findfreelevelslot()"), 1);  // the copy looks for its slot
     EXPECT_EQ(times_called("changemenu(string copydone)"), 1);
 }
 

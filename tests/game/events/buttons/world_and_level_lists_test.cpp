@@ -69,7 +69,10 @@ TEST_F(WorldAndLevelLists, ALevelPressActsByModeOnlyOnTheNamedButton) {
     EXPECT_EQ(str(f.instances_Data_general, 2), RuntimeString("1level"));
     EXPECT_EQ(str(f.instances_Data_general, 3), RuntimeString("1level title"));
     EXPECT_EQ(num(f.instances_Editor_tileplacer, 1), 0);
-    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string editor)"});
+    // The level opens in the editor: the open loop's own calls come first, the editor's menu last.
+    EXPECT_EQ(times_named("changemenu"), 1);
+    ASSERT_FALSE(menu_calls().empty());
+    EXPECT_EQ(menu_calls().back(), "changemenu(string editor)");
 }
 
 TEST_F(WorldAndLevelLists, LevelPagesStopAtZeroAndTheLastPage) {
