@@ -205,16 +205,20 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
 
 TEST_F(LevelLoadingTest, TheEditorsOpeningLoopsTakeNamesWhileOtherFilesAreOpen) {
     write_data(world_path("child", ".ld"), {{"general", "name", "Child"}});
+    write_data(world_path("parent", ".ld"), {{"general", "name", "Parent"}, {"levels", "0file", "child"}});
     write_data("./Data\\Temp\\temp.ld", {{"general", "name", "Play-test"}});
     f.group_ingame = 0;
     f.group_editor = 1;
-    FrameObject* icon = create_instance(f.instances_level, 0, 0, 0);
-    set_num(f.instances_Data_vars, 0, fixed_value(icon));
-    // The editor's events (another package) open the child's file; the loop copies its name.
-    ini_load(f.instances_Ini_levels, RuntimeString(world_path("child", ".ld")));
+    set_str(f.instances_Data_general, 2, RuntimeString("parent"));
+    // The loop makes an icon from the open level's row, opens the icon's file to copy its name,
+    // and opens the editor's own file again.
+    ini_load(f.instances_Ini_levels, RuntimeString(world_path("parent", ".ld")));
     h.run_script("MF_loop('loadl', 1)");
+    FrameObject* icon = f.instances_level.newest;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(str(icon, 3), "child");
     EXPECT_EQ(str(icon, 4), "Child");
-    EXPECT_EQ(h.placeholder_calls("loadl_open_level_2"), 1);
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Parent");
     set_num(f.instances_Data_editor_4, 8, 1);
     h.run_script("MF_loop('loadl', 1)");
     EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Play-test");

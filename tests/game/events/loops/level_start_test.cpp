@@ -93,34 +93,41 @@ TEST_F(LevelStartTest, NewLevelsGetFourDigitIdentifiers) {
     for (const Case& c : cases) {
         ini_set_value(f.instances_Ini_map, str_levels, str_rolling_levelid, c.counter);
         set_num(f.instances_Data_editor_4, 22, c.lock);
+        set_num(f.instances_Data_general, 10, 0);
         f.run_loop<Loop::newlevel_init>(1);
         EXPECT_EQ(str(f.instances_Data_general_5, 1), c.id) << c.counter;
+        EXPECT_EQ(num(f.instances_Data_general, 10), 26) << "a new level starts at the default width";
     }
     EXPECT_EQ(num(f.instances_Data_general_5, 23), 12345);
-    EXPECT_EQ(h.placeholder_calls("newlevel_init_setup"), 3);
 }
 
 TEST_F(LevelStartTest, SlotsAndCopiesAdvanceTheWorldsCounters) {
     f.group_editor = 1;
     ini_set_value(f.instances_Ini_map, str_levels, str_levelid, 3);
+    h.answer("findfreelevelslot", {"7"});
     f.run_loop<Loop::getlevelslot>(1);
     set_num(f.instances_Data_editor_4, 22, 1);
     f.run_loop<Loop::getlevelslot>(1);
     EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_levelid), 4);
     EXPECT_EQ(calls_of("findfreelevelslot").size(), 2u);
-    EXPECT_EQ(h.placeholder_calls("getlevelslot_format"), 2);
+    EXPECT_EQ(str(f.instances_Data_general, 2), "7level");
+    EXPECT_EQ(str(f.instances_Data_colours, 2), "0007");
 
     h.answer("getlevelcopyname", {"'The map (copy)'"});
     set_str(f.instances_Data_general, 3, RuntimeString("The map"));
     f.run_loop<Loop::getcopyname>(1);
     EXPECT_EQ(calls_of("getlevelcopyname"), std::vector<std::string>{"getlevelcopyname(string The map)"});
     ini_set_value(f.instances_Ini_map, str_levels, str_rolling_levelid, 41);
+    // The open level is copied into the free slot the scripts chose, and the editor goes back to it.
+    write_data(world_path("1level", ".ld"), {{"general", "name", "The map"}});
+    write_map(world_path("1level", ".l"), 2, 2, {});
+    set_str(f.instances_Data_editor, 3, RuntimeString("1level"));
     f.run_loop<Loop::copylevel>(1);
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "The map");
+    EXPECT_EQ(calls_of("findfreelevelslot").size(), 3u);
+    ini_load(f.instances_Ini_levels, RuntimeString(world_path("7level", ".ld")));
     EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "The map (copy)");
     EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_levelid), "42");
-    EXPECT_EQ(calls_of("findfreelevelslot").size(), 3u);
-    for (const char* event : {"copylevel_copy_files", "copylevel_open_copy", "copylevel_reopen_level"})
-        EXPECT_EQ(h.placeholder_calls(event), 1) << event;
 
     // Outside the editor none of them acts.
     f.group_editor = 0;

@@ -152,16 +152,21 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     FrameObject* button = create_instance(f.instances_Editor_objlistbutton, 0, 0, 1);
     set_num(button, 17, 5);
     set_num(button, 18, 6);
+    FrameObject* size_frame = create_instance(f.instances_Editor_levelsizeframe, 0, 0, 1);
+    set_num(size_frame, 3, 7);
+    set_num(size_frame, 4, 8);
     set_num(f.instances_Data_editor_4, 2, 1);
     f.run_loop<Loop::fixpos>(1);
     EXPECT_EQ(position_x(slider), 0);
+    EXPECT_EQ(position_x(size_frame), 0);
     EXPECT_EQ(position_x(button), 105);
     EXPECT_EQ(position_y(button), 56);
     set_num(f.instances_Data_editor_4, 2, 0);
     f.run_loop<Loop::fixpos>(1);
     EXPECT_EQ(position_x(slider), 103);
     EXPECT_EQ(position_y(slider), 54);
-    EXPECT_EQ(h.placeholder_calls("fixpos_level_size_frame"), 2);
+    EXPECT_EQ(position_x(size_frame), 107);
+    EXPECT_EQ(position_y(size_frame), 58);
 }
 
 TEST_F(RoomSizeTest, ObjectPositionsResetAndScrollAreasReachTheScripts) {

@@ -3,6 +3,8 @@
 #include "../screens/screen_fixture.h"
 
 #include "objects/ini.h"
+#include "platform/log.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -44,11 +46,24 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
     frames.run_loop<Loop::updatecursor>(1);
     ASSERT_EQ(h.call_names(), std::vector<std::string>{"updatecursorthumbnail"});
     EXPECT_EQ(h.calls[0].args[0], "string baba");
-    EXPECT_EQ(h.placeholder_calls("updatecursor_default_sprite"), 1);
+    // With both preview icons, an icon of the shared sprites loads its object's sprite from the
+    // shared folder.
+    set_str(icon, 0, RuntimeString("baba"));
+    set_num(icon, 5, 8);
+    set_num(icon, 7, 1);
     make(f.instances_Editor_preview_icon);
-    frames.run_loop<Loop::updatecursor>(1);
+    std::string log;
+    {
+        StdoutCapture out;
+        {
+            LogEnabledScope logging;
+            frames.run_loop<Loop::updatecursor>(1);
+        }
+        log_flush();
+        log = out.text();
+    }
+    EXPECT_NE(log.find("Data\\Sprites\\baba_8_1.png"), std::string::npos) << log;
     EXPECT_EQ(times_named("updatecursorthumbnail"), 1) << "only with exactly one preview";
-    (void)icon;
 }
 
 TEST_F(ScreenLoops, HideTitleHidesEveryTitleObject) {

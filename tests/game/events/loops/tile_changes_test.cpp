@@ -38,28 +38,37 @@ TEST_F(TileChangesTest, EmptyingACellClearsItOnEveryLayerAndRestoresTheLayer) {
     set_num(f.instances_Editor_tileplacer, 3, 2);
     set_num(f.instances_Editor_tileplacer, 4, 1);
     set_num(f.instances_Data_editor_3, 9, 1);
+    // An ordinary unit on the cell is removed through the scripts, once.
+    FrameObject* unit = create_instance(f.instances_object001, 0, 0, 1);
+    set_num(unit, 3, 2);
+    set_num(unit, 4, 1);
+    set_num(unit, 8, 0);
     f.group_editor = 1;
     f.run_loop<Loop::emptytile>(int32_t(map()->get_layer_count()) + 2);
     for (int layer = 0; layer < 3; ++layer) {
         EXPECT_EQ(map()->get_tile(layer, 2, 1), -1) << layer;
         EXPECT_EQ(map()->get_tile(layer, 1, 1), 1001) << layer;
     }
-    EXPECT_EQ(h.placeholder_calls("emptytile_remove_units"), 5);
+    EXPECT_EQ(calls_of("removetile").size(), 1u);
     EXPECT_EQ(num(f.instances_Data_editor, 8), 1);
     EXPECT_EQ(map()->selected, map()->get_layer(1));
 }
 
 TEST_F(TileChangesTest, TheSpriteChooserClosesOnlyInTheEditor) {
     FrameObject* thumbnail = create_instance(f.instances_Editor_thumbnail_sprite, 0, 0, 1);
+    // An icon chosen from the world's sprites, for a marked level icon of the icon chooser.
+    set_str(f.instances_Data_editor, 2, str_iconselect);
+    FrameObject* icon = create_instance(f.instances_Editor_levelnum, 0, 0, 1);
+    set_flag(icon, 1, true);
+    set_num(f.instances_Data_vars, 10, 0);
+    set_str(f.instances_Data_vars, 1, RuntimeString("kept"));
     f.run_loop<Loop::spritereturn>(1);
     EXPECT_FALSE(thumbnail->flags & object_destroyed);
-    EXPECT_EQ(h.placeholder_calls("spritereturn_world_icon"), 0);
+    EXPECT_EQ(str(f.instances_Data_vars, 1), "kept");
     f.group_editor = 1;
     f.run_loop<Loop::spritereturn>(1);
     EXPECT_TRUE(thumbnail->flags & object_destroyed);
-    for (const char* event : {"spritereturn_world_icon", "spritereturn_shared_icon", "spritereturn_reload_icon",
-                              "spritereturn_object_sprite", "spritereturn_object_animtype"})
-        EXPECT_EQ(h.placeholder_calls(event), 1) << event;
+    EXPECT_EQ(str(f.instances_Data_vars, 1), "\\Worlds\\fixture");
 }
 
 }  // namespace
