@@ -57,8 +57,12 @@ TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     h.tick(3);
     EXPECT_EQ(num(hint, 15), 0) << "the mouse keeps every icon out";
 
-    // While a map selection exists, icons of the left half below the top bar stay out.
+    // While a map selection exists, icons of the left half below the top bar stay out. The
+    // selection events keep only a sized selection of the select tool.
     controller(true);
+    set_num(f.instances_Data_editor_2, 13, 4);
+    set_num(f.instances_Data_editor_4, 19, 2);
+    set_num(f.instances_Data_editor_4, 20, 2);
     set_num(f.instances_Data_editor_4, 21, 1);
     h.tick();
     EXPECT_EQ(num(hint, 15), 0);

@@ -3,7 +3,9 @@
 // names leave the editor.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/constants/string_constants.h"
 #include "game/events/interface_test.h"
@@ -18,6 +20,11 @@ protected:
     void SetUp() override {
         InterfaceTest::SetUp();
         f.group_editor = 1;
+        // "closemenu" leaves the entry's menu as the game's scripts do, through the editor data
+        // object's menu string; the later end events of the tick then see the entry closed.
+        char fixed[32];
+        std::snprintf(fixed, sizeof fixed, "%.17g", fixed_value(f.instances_Data_editor.newest));
+        h.answer("closemenu", {std::string("(function() mmf.newObject(") + fixed + ").strings[3] = 'editor' end)()"});
         h.tick();
         h.clear_records();
     }

@@ -12,6 +12,8 @@ protected:
     void SetUp() override {
         EditorToolTest::SetUp();
         unit = place("object001", 3, 4, 1, 2, 5, 6);
+        // The unit's layer is the current one: a carried unit takes the current layer.
+        set_num(f.instances_Data_editor, 8, 1);
         cursor_at(3, 4, unit);
     }
     // Ticks with the drag control held (left Ctrl with the left button), as the binding events

@@ -193,6 +193,7 @@ TEST_F(EditorTools, LineAndRectangleStrokesMarkTheirCellsAndSendThemOnRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
+        h.run_script("counts = {}");  // each stroke counts its own calls
         paint("............/............/............/............/............/............/............/............");
         use_tool(c.tool);
         press_on(c.from_x, c.from_y);

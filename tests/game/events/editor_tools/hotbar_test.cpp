@@ -16,6 +16,13 @@ protected:
         }
     }
     double slot() { return num(f.instances_Data_editor_4, 0); }
+    // A shown selection: sized and of the select tool, as the selection events keep it.
+    void select_cells() {
+        set_num(f.instances_Data_editor_2, 13, 4);
+        set_num(f.instances_Data_editor_4, 19, 2);
+        set_num(f.instances_Data_editor_4, 20, 2);
+        set_num(f.instances_Data_editor_4, 21, 1);
+    }
     // Sets a controller press flag of Data_controls_editor (`list` 1) or Data_controls_editor_3
     // (3) for one tick.
     void pad_press(int list, int k) {
@@ -35,7 +42,7 @@ TEST_F(Hotbar, SlotsAreChosenByDigitControllerPageAndClick) {
         {"Ctrl+4", [&] { press_with(SDLK_4, SDLK_LCTRL); }, 9},
         {"page on from 9", [&] { pad_press(1, 22); }, 0},
         {"page back from 0", [&] { pad_press(1, 23); }, 9},
-        {"page with a selection", [&] { set_num(f.instances_Data_editor_4, 21, 1); pad_press(1, 22); set_num(f.instances_Data_editor_4, 21, 0); }, 9},
+        {"page with a selection", [&] { select_cells(); pad_press(1, 22); set_num(f.instances_Data_editor_4, 21, 0); }, 9},
         {"page on from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 22); }, 0},
         {"page back from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 23); }, 8},
     };

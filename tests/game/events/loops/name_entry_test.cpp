@@ -5,9 +5,9 @@
 
 namespace {
 
-using NameEntry = InGameTest<>;
+using NameEntryStart = InGameTest<>;
 
-TEST_F(NameEntry, TheOldLevelTextsOfTheKindInUseGo) {
+TEST_F(NameEntryStart, TheOldLevelTextsOfTheKindInUseGo) {
     f.group_ingame = 0;
     f.group_editor = 1;
     for (double kind : {0, 1}) {
