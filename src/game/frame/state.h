@@ -41,9 +41,6 @@ inline int32_t world_save_value(const RuntimeString& key) {
 inline void set_world_save_value(const RuntimeString& key, int32_t value) {
     if (INI* save = save_record()) save->set_value(str(frames.instances_Data_general, 1), key, value);
 }
-// The resample switch that events pass to every scale and angle change (number 20 of
-// Data_general_3, truncated).
-inline bool resample_switch() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
 // Writes the lines of Logging_new to "./Logs\" + the log name (string 0 of Data_log) + ".txt",
 // making the folder when it is missing. A log that cannot be written is reported once per run and
 // the game goes on.

@@ -117,7 +117,7 @@ void Frames::victory_flower_puff_spawn() {
     set_str(o, 0, str_flower);
     set_num(o, 5, random_int(0, 359));
     o->set_direction(4, false);
-    if (Active* puff = sprite_of(o)) puff->set_scale(0.1f, resample_switch());
+    if (Active* puff = sprite_of(o)) puff->set_scale(0.1f, resample_flag());
     const double t = -std::atan2(position_y(o) - height * 0.5, position_x(o) - width * 0.5) * degrees_per_radian;
     set_num(o, 1, random_int(45, 80) * cosd(t) * 0.5);
     set_num(o, 2, -(random_int(12, 45) * sind(t) * 0.5));

@@ -206,7 +206,7 @@ void run_ambient(AmbientEvent event) {
     InstanceList& particles = frames.instances_Level_particle;
     if (!exists(particles)) return;
     Field field{double(frames.width), double(frames.height), double(frames.wanted_camera_x),
-                to_int(frames.time * 1000), resample_switch()};
+                to_int(frames.time * 1000), resample_flag()};
     bool any = select_where(particles, [&](FrameObject* o) {
         bool named = row.name ? string_equals(&str(o, 0), row.name) : !flag(o, 1);
         return named && (!row.test || row.test(o, field));

@@ -30,7 +30,7 @@ void spawn_piece() {
     piece->set_x(random_int(0, frames.width));
     piece->set_y(frames.height + 24);
     set_num(piece, 2, 0 - random_int(20, 55) * 0.1);
-    sprite->set_angle(float(random_int(0, 359)), resample_switch());
+    sprite->set_angle(float(random_int(0, 359)), resample_flag());
     piece->set_direction(pick_random({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}), true);
     // The speed class picks the palette row: faster pieces, later rows.
     double speed_class = std::min(std::max((std::fabs(num(piece, 2)) - 2) / 1.3, 0.0), 3.0);
@@ -59,7 +59,7 @@ void Frames::confetti_remove_offscreen() {
 
 void Frames::confetti_spin() {
     if (!select_where(instances_customsprite, live_confetti)) return;
-    bool resample = resample_switch();
+    bool resample = resample_flag();
     for_selected(instances_customsprite, [resample](FrameObject* o, int32_t) {
         o->set_angle(float(o->get_angle() + num(o, 5)), resample);
         set_num(o, 2, num(o, 2) * 0.9995);

@@ -165,11 +165,11 @@ void launch_one(const Launching& kind, FrameObject* o) {
         break;
     case show_aimed:
         o->set_visible(true);
-        o->set_angle(float(num(o, 6) - 90), resample_switch());
+        o->set_angle(float(num(o, 6) - 90), resample_flag());
         break;
     case show_tilted:
         o->set_visible(true);
-        o->set_angle(float(random_int(-kind.tilt, kind.tilt)), resample_switch());
+        o->set_angle(float(random_int(-kind.tilt, kind.tilt)), resample_flag());
         break;
     }
 }

@@ -41,7 +41,7 @@ void each_petal(Act act) {
 bool opening(FrameObject* petal) { return num(petal, 9) == 1 || num(petal, 9) == 3; }
 
 // The centre's scale to s, with the events' resample switch.
-void scale_to(FrameObject* centre, double s) { sprite(centre)->set_scale(float(s), resample_switch()); }
+void scale_to(FrameObject* centre, double s) { sprite(centre)->set_scale(float(s), resample_flag()); }
 
 // A petal eases a twentieth of the way toward its distance from the centre.
 void ease_distance(FrameObject* petal, double target) { add_num(petal, 11, (target - num(petal, 11)) * 0.05); }

@@ -52,7 +52,7 @@ void Frames::counter_digits_update() {
 
 void Frames::intro_text_scale() {
     if (!select_where(instances_Level_introtext, [](FrameObject* o) { return num(o, 0) == 1; })) return;
-    bool resample = resample_switch();
+    bool resample = resample_flag();
     for_selected(instances_Level_introtext, [resample](FrameObject* o, int32_t) {
         Active* text = static_cast<Active*>(o);
         text->set_scale(float(text->x_scale + (num(o, 5) - text->x_scale) * 0.1), resample);

@@ -40,7 +40,7 @@ void plant_sprout(bool small_screen) {
     FrameObject* corner = newest(f.instances_Game_topleft);
     sprout->set_x(to_int(position_x(corner) + x));
     sprout->set_y(to_int(position_y(corner) + y));
-    const bool resample = resample_switch();
+    const bool resample = resample_flag();
     sprite(sprout)->set_angle(float(random_int(0, 359)), resample);
     sprite(sprout)->set_scale(0.001f, resample);
     sprout->set_colour(palette_colour(4, random_int(1, 2)));
@@ -89,7 +89,7 @@ void Frames::ending_subblob_ring() {
     set_num(o, 5, std::min(1.2, random_int(95, 105) * 0.01 * num(blob, 5) / 6));
     o->set_colour(palette_colour(0, 4));
     set_num(o, 8, num(o, 5) * 0.95);
-    sprite(o)->set_angle(float(angle), resample_switch());
+    sprite(o)->set_angle(float(angle), resample_flag());
 }
 
 void Frames::blobsy_blob() {

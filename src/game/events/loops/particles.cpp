@@ -78,7 +78,7 @@ void rotated_particle() {
     FrameObject* o = create_effect(x, y);
     if (!o) return;
     finish_burst_particle(o, to_int(tile_size() * map_zoom() * 0.5));
-    if (Active* active = sprite_of(o)) active->set_scale(float(map_zoom()), resample_switch());
+    if (Active* active = sprite_of(o)) active->set_scale(float(map_zoom()), resample_flag());
     set_num(o, 22, num(frames.instances_Data_vars, 6));
 }
 
@@ -104,7 +104,7 @@ void single_particle(bool jitter) {
                 o->set_y(position_y(o) + random_int(to_int(-h), to_int(h)));
             }
             o->set_colour(palette_colour(to_int(get_lua_arg_number(4)), to_int(get_lua_arg_number(5))));
-            if (Active* active = sprite_of(o)) active->set_scale(float(map_zoom()), resample_switch());
+            if (Active* active = sprite_of(o)) active->set_scale(float(map_zoom()), resample_flag());
             set_num(o, 3, -20);
             set_num(o, 4, -20);
             push_lua_result_number(fixed_value(o));
@@ -170,7 +170,7 @@ void Frames::loop_ending_done_particle() {
     set_num(o, 2, -5);
     o->set_colour(background->get_pixel(to_int(num(o, 3)), to_int(num(o, 4) + 480)));
     set_flag(o, 1, true);
-    if (Active* active = sprite_of(o)) active->set_scale(1.2f, resample_switch());
+    if (Active* active = sprite_of(o)) active->set_scale(1.2f, resample_flag());
 }
 
 void Frames::loop_infinityparts() {

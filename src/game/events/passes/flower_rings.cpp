@@ -41,7 +41,7 @@ void make_petal(int32_t kind) {
     set_num(petal, 8, ring);
     // -1, +0.6, -0.2, +0.6, -1 degrees per update for rings 0 to 4.
     set_num(petal, 13, (std::fmod(ring, 2) * 2 - 1) * (cosd(ring * 90) * 2 + 3) * 0.2);
-    sprite(petal)->set_scale(float(ring * 0.05 + (kind == 2 ? 0.55 : 0.8)), resample_switch());
+    sprite(petal)->set_scale(float(ring * 0.05 + (kind == 2 ? 0.55 : 0.8)), resample_flag());
     petal->set_visible(true);
     set_num(petal, 25, num(flower, 25));
     set_num(petal, 16, num(flower, 16));
@@ -55,7 +55,7 @@ void Frames::flower_setup_pass() {
     FrameObject* flower = flower_setup_pass_slot;
     set_num(flower, 0, 2);
     flower->set_colour(palette_colour(2, 4));
-    sprite(flower)->set_scale(0.01f, resample_switch());
+    sprite(flower)->set_scale(0.01f, resample_flag());
     flower->set_visible(true);
     set_num(instances_Data_vars, 0, fixed_value(flower));
     const double rings = std::min<double>(max_rings, num(flower, 7));
@@ -79,7 +79,7 @@ void Frames::flower_petal_kind_2() { make_petal(2); }
 
 void Frames::flower_petal_motion() {
     FrameObject* centre = flower_petal_motion_slot;
-    const bool resample = resample_switch();
+    const bool resample = resample_flag();
     if (!select_where(instances_Flower_petal, [centre](FrameObject* p) { return holds(p, 5, centre); })) return;
     for_selected(instances_Flower_petal, [&](FrameObject* p, int32_t) {
         set_num(p, 9, num(centre, 5));
