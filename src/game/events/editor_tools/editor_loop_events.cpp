@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "objects/tile_map.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int32_t empty_tile = 255;
-constexpr double control_ring_radius = 240;
 
 // The pick needs the list idle: no drag (number 2 of Data_editor_3), no pick pending (7), no
 // left Control, no other mode (13) and the list's page (1) open.
@@ -39,16 +39,8 @@ void Frames::currobjlist_pick() {
     FrameObject* button = held_instance(instances_Editor_objlistbutton, num(instances_Data_editor_3, 22));
     if (!button || !pick_allowed()) return;
     set_num(instances_Data_editor, 7, 10);
-    each_instance(qualifier_15, [](FrameObject* o) {
-        const double a = num(o, 11);
-        o->set_x(to_int(cosd(a) * control_ring_radius + num(o, 7)));
-        o->set_y(to_int(num(o, 8) - sind(a) * control_ring_radius));
-    });
-    StringParser* parser = comma_parser();
-    if (parser) parser->set_source(str(button, 0));
-    const double id = parser ? string_to_number(parser->get_element(1)) : 0;
-    const RuntimeString name = parser ? parser->get_element(2) : empty_string;
-    call_script(str_editor_pickobj, id, name);
+    editor_tools::spread_control_icons();
+    editor_tools::ask_pick_object(button);
     const RuntimeString picked = script_string(1);
     set_str(instances_Data_editor, 5, picked);
     set_str(instances_Data_editor, 9, picked);

@@ -67,6 +67,22 @@ inline bool editor_button_clicked(const RuntimeString& name) {
     return select_where(frames.instances_Editor_editorbutton,
                         [&](FrameObject* o) { return num(o, 14) == 1 && str_is(o, 0, name); });
 }
+// The controller icons (the sixteenth qualifier) set round their centres (numbers 7, 8) at their
+// angles in degrees (11), 240 pixels out: where they stand while an object is picked from a list.
+inline void spread_control_icons() {
+    each_instance(frames.qualifier_15, [](FrameObject* o) {
+        const double a = num(o, 11);
+        o->set_x(to_int(cosd(a) * 240 + num(o, 7)));
+        o->set_y(to_int(num(o, 8) - sind(a) * 240));
+    });
+}
+// Asks the scripts' "editor_pickobj" for the object of an object-list button, whose string 0 is
+// "<id>,<name>": the id as a number (0 when empty) and the name.
+inline void ask_pick_object(FrameObject* button) {
+    const RuntimeString& id = comma_field(str(button, 0), 1);
+    const double id_number = string_to_number(id);
+    call_script(str_editor_pickobj, id_number, comma_field(str(button, 0), 2));
+}
 // The frame position of the map's top-left cell (the newest Game_topleft).
 inline int32_t map_origin_x() { return position_x(newest(frames.instances_Game_topleft)); }
 inline int32_t map_origin_y() { return position_y(newest(frames.instances_Game_topleft)); }

@@ -1,6 +1,8 @@
 // The events of three small editor loops: the grid lines follow a shift of the room's view, the
 // buttons of the current-object list are rearranged by drag and drop, and emptying a map cell
 // removes its units layer by layer.
+#include <cmath>
+
 #include "game/events/editor_tools/editor_tools.h"
 
 using namespace editor_tools;
@@ -56,6 +58,23 @@ void Frames::adjustgrid_shift_grid() {
         each_instance(*lines, [dx, dy](FrameObject* o) {
             o->set_position(to_int(position_x(o) + dx), to_int(position_y(o) + dy));
         });
+}
+
+// While a button is dragged over the list, the button under the cursor stands in the cell where the
+// drag began, and goes back to its place once the cursor leaves its cell.
+void Frames::loop_editor_objectgrid_check() {
+    if (!group_editor) return;
+    if (FrameObject* displaced = held_button(1)) {
+        displaced->set_position(to_int(num(displaced, 3)), to_int(num(displaced, 4)));
+        set_num(instances_Data_editor_3, 1, 0);
+    }
+    objectgrid_find_target();
+    if (!group_editor) return;
+    if (FrameObject* displaced = held_button(1)) {
+        InstanceList& cursor_cell = instances_Editor_objectcursor;
+        displaced->set_position(to_int(std::floor(list_cell_x(num(cursor_cell, 5)))),
+                                to_int(std::floor(list_cell_y(num(cursor_cell, 6)))));
+    }
 }
 
 // The button whose place is the list cell under the cursor, other than the one already displaced.

@@ -84,20 +84,11 @@ TEST_F(ObjectPalette, TheControllerPicksByNameAndSkipsDisabledObjects) {
 // The search entry is opened with its naming code already set, so that the entry's own start
 // sees what it names.
 TEST_F(ObjectPalette, TheSearchEntryKnowsItIsAPaletteSearchWhenItOpens) {
-    static double code_when_opened = -1;
-    static void (*saved)(int32_t) = nullptr;
-    saved = frame_placeholder_hook;
-    frame_placeholder_hook = [](int32_t id) {
-        if (std::string(frame_placeholder_names[id]) == "loop_givename")
-            code_when_opened = num(frames.instances_Data_editor, 3);
-        saved(id);
-    };
     set_str(f.instances_Data_editor_2, 3, RuntimeString("fl"));
     set_num(f.instances_Data_controls_editor_3, 10, 1);
     h.tick();
-    frame_placeholder_hook = saved;
-    EXPECT_PLACEHOLDER_RUNS("loop_givename", 1);
-    EXPECT_EQ(code_when_opened, 7);
+    EXPECT_EQ(args_of("getnamegivingtitle"), (std::vector<std::string>{"integer 7"}));
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 7);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
 }
 

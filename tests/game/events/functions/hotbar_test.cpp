@@ -236,8 +236,8 @@ TEST_F(HotbarFunctions, PickingAnObjectUpdatesTheHotbarAndTheCursor) {
     h.run_script("MF_pickobject('baba')");
     EXPECT_EQ(num(f.instances_Data_editor, 7), 10);
     EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), "baba");
-    EXPECT_EQ(h.placeholder_calls("loop_hotbar_updateslot"), 1);
-    EXPECT_EQ(h.placeholder_calls("loop_hotbar_pickselected"), 1);
+    // The hotbar queue carries the picked object (its slots are elsewhere).
+    EXPECT_EQ(str(f.instances_Data_editor_4, 0), "baba");
     // The cursor's loop shows the picked object in its preview.
     ASSERT_EQ(h.call_names(), std::vector<std::string>{"updatecursorthumbnail"});
     EXPECT_EQ(h.calls[0].args[0], "string baba");

@@ -4,10 +4,11 @@
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-class PendingActions : public InGameTest<> {
+class PendingActions : public InGameTest<InTempFolder> {  // the return to the editor opens files
 protected:
     void pending(int32_t action) {
         set_num(f.instances_Data_general, 19, action);
@@ -24,7 +25,7 @@ TEST_F(PendingActions, AConversionRunsTheBranchOfThePlayModeOnce) {
         double mode_after;
     };
     const Case cases[] = {{0, "convertlevel", "", 0},
-                          {2, "", "loop_returntoeditor", 1},
+                          {2, "", "", 1},  // back into the editor (game mode 5)
                           // back to the level list, out of play
                           {3, "changemenu", "", 0},
                           {7, "", "", 7}};
@@ -46,6 +47,7 @@ TEST_F(PendingActions, AConversionRunsTheBranchOfThePlayModeOnce) {
         if (*c.script) EXPECT_EQ(h.call_count(c.script), 1);
         if (*c.loop) EXPECT_EQ(h.placeholder_calls(c.loop), 1);
         EXPECT_EQ(num(f.instances_Data_editor, 14), c.mode_after);
+        EXPECT_EQ(num(f.instances_Data_general, 2) == 5, c.mode == 2);
         EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.mode == 3 ? 0 : 5);
     }
 }
