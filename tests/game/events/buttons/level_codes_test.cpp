@@ -4,6 +4,7 @@
 #include "button_fixture.h"
 
 #include "objects/display_objects.h"
+#include "objects/text_input.h"
 
 namespace {
 
@@ -41,9 +42,11 @@ TEST_F(LevelCodes, SaveCopiesTheFetchedFilesOrShowsTheFailure) {
 
 TEST_F(LevelCodes, ARememberedCodeFillsTheCodeEntry) {
     set_str(f.instances_Data_editor, 2, RuntimeString("playlevels_getlist"));
+    text_input.active = false;  // an entry that an earlier test left open
     press("playlevels_getlist", "Hill,WXYZ-1234");
     EXPECT_EQ(h.clipboard, "WXYZ-1234");
-    EXPECT_EQ(static_cast<EditObject*>(f.instances_Editor_naming.newest)->get_text(), "WXYZ-1234");
+    EXPECT_EQ(text_input.entered, "WXYZ-1234") << "the code entry starts on the code";
+    text_input.active = false;
     EXPECT_TRUE(f.group_editor);
     EXPECT_EQ(num(f.instances_Data_editor, 3), 12);
     EXPECT_EQ(str(f.instances_Data_general, 1), "levels");
