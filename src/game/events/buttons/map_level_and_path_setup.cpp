@@ -1,7 +1,7 @@
 // The set-up menus of a world map's level icons and paths: the level choice of a level icon
-// ("changelevel" of "addlevel" opening the list "levelselect"), the level icon's number field,
-// state and removal, and the path's style, gate and requirement ("setpath"). The icon or path
-// being set up is number 12 of Data_editor, as a fixed value.
+// ("changelevel" of "addlevel" opening the list "levelselect"), the level icon's marker style,
+// colours, number field, state and removal, and the path's style, gate and requirement
+// ("setpath"). The icon or path being set up is number 12 of Data_editor, as a fixed value.
 #include <algorithm>
 
 #include "game/events/buttons/menu_buttons.h"
@@ -24,6 +24,45 @@ void step_number_field(double step) {
                  [&](FrameObject* o, int32_t) { set_num(o, 1, std::clamp(num(o, 1) + step, 0.0, 99.0)); });
     lock_menu(5);
     mark_press_handled();
+}
+
+// The marker style of the number field (its number 2): -2 no marker (hidden), 0 to 2 one of the
+// number styles (shown); the number starts again from 0. The choice shown is "l1" for no marker,
+// else the style read back + 2 ("l2" to "l4").
+void choose_marker_style(double style) {
+    if (menu_locked() || !select_number_field()) return;
+    for_selected(frames.instances_Editor_levelnum, [&](FrameObject* o, int32_t) {
+        set_num(o, 2, style);
+        o->set_visible(style != -2);
+        set_num(o, 1, 0);
+    });
+    double position = style == -2 ? 1 : num(first_selected(frames.instances_Editor_levelnum), 2) + 2;
+    call_script(str_makeselection, script_table(str_l1, str_l2, str_l3, str_l4, str_l5), position);
+    lock_menu(5);
+    mark_press_handled();
+}
+
+// Colour-picking mode (number 22 of Data_editor_2) for the marker's colour (1) or its colour once
+// cleared (2); refused while a colour is being picked.
+void pick_marker_colour(double which) {
+    if (menu_locked() || num(frames.instances_Data_editor_2, 22) != 0) return;
+    mark_press_handled();
+    lock_menu(5);
+    set_num(frames.instances_Data_editor_2, 22, 1);
+    call_script(str_makeselection, script_table(str_setcolour, str_setclearcolour), which);
+}
+
+// The icon's set-up closes: the colour choosers and the selected number fields go, the icon is
+// forgotten, and editing resumes with the tile placer at the cell under the mouse.
+void close_icon_set_up() {
+    Frames& f = frames;
+    destroy_all(f.instances_Editor_colourselector);
+    for_selected(f.instances_Editor_levelnum, [](FrameObject* o, int32_t) { o->destroy(); });
+    show_newest(f.instances_Pausemenu_background, false);
+    set_num(f.instances_Data_editor, 12, 0);
+    lock_menu(5);
+    place_tile_placer_at_mouse();
+    show_newest(f.instances_Editor_tileplacer, true);
 }
 
 void choose_level_state(double state) {
@@ -86,8 +125,8 @@ void Frames::levelselect_return() {
 // The pressed button must be the highlighted one (the tile placer's number 5) and a level icon
 // must be set up; the icon takes the level's file name and title.
 void Frames::levelselect_pick_level() {
-    FrameObject* button = select_instance(instances_Editor_levelbutton, num(instances_Editor_tileplacer, 5));
-    if (!button || object_from_fixed(num(instances_Data_general_4, 11)) != button) return;
+    FrameObject* button = highlighted_level_button();
+    if (!button) return;
     FrameObject* level = level_being_set_up();
     if (!level || menu_locked() || level_list_locked()) return;
     every_set_visible(instances_Editor_colourselector, true);
@@ -104,6 +143,40 @@ void Frames::levelselect_pick_level() {
     mark_press_handled();
 }
 
+// An icon instead of a number: the marker and the colour choosers hidden, the icon menu opened.
+void Frames::button_addlevel_l5() {
+    if (menu_locked() || !select_number_field()) return;
+    every_set_visible(instances_Editor_colourselector, false);
+    show_newest(instances_Editor_palettepicker, false);
+    show_selected(instances_Editor_levelnum, false);
+    call_script(str_makeselection, script_table(str_l1, str_l2, str_l3, str_l4, str_l5), int32_t(5));
+    call_script(str_submenu, str_icons);
+    show_newest(instances_Editor_palettepicker_2, false);
+    mark_press_handled();
+    lock_menu(5);
+}
+void Frames::button_addlevel_l1() { choose_marker_style(-2); }
+void Frames::button_addlevel_l2() { choose_marker_style(0); }
+void Frames::button_addlevel_l3() { choose_marker_style(1); }
+void Frames::button_addlevel_l4() { choose_marker_style(2); }
+
+// Editing resumes at the cell under the mouse; the icon being set up is forgotten and the
+// colour choosers and marker previews go.
+void Frames::button_addlevel_return() {
+    if (menu_locked() || !select_number_field()) return;
+    close_icon_set_up();
+    set_num(instances_Editor_tileplacer, 21, 1);
+    call_script(str_closemenu);
+    park_palette_pickers(98, -57);
+    mark_press_handled();
+    set_num(instances_Data_editor_2, 22, 0);
+    show_selector(false);
+}
+
+void Frames::button_addlevel_setcolour() { pick_marker_colour(1); }
+void Frames::button_addlevel_setclearcolour() { pick_marker_colour(2); }
+
+void Frames::button_addlevel_yminusminus() { step_number_field(-10); }
 void Frames::button_addlevel_yminus() { step_number_field(-1); }
 void Frames::button_addlevel_yplus() { step_number_field(1); }
 void Frames::button_addlevel_yplusplus() { step_number_field(10); }
@@ -117,21 +190,11 @@ void Frames::addlevel_remove_level() {
     FrameObject* level = menu_locked() ? nullptr : level_being_set_up();
     if (!level || !select_number_field()) return;
     show_selector(false);
-    destroy_all(instances_Editor_colourselector);
-    for_selected(instances_Editor_levelnum, [](FrameObject* o, int32_t) { o->destroy(); });
-    show_newest(instances_Pausemenu_background, false);
-    set_num(instances_Data_editor, 12, 0);
-    lock_menu(5);
-    place_tile_placer_at_mouse();
-    show_newest(instances_Editor_tileplacer, true);
+    close_icon_set_up();
     call_script(str_removetile, fixed_value(level), num(level, 3), num(level, 4), true);
     call_script(str_closemenu);
     call_script(str_setundo_editor);
-    for (InstanceList* picker : {&instances_Editor_palettepicker, &instances_Editor_palettepicker_2})
-        if (FrameObject* o = picker->newest) {
-            o->set_visible(false);
-            o->set_position(98, -57);
-        }
+    park_palette_pickers(98, -57);
     mark_press_handled();
 }
 

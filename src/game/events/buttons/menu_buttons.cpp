@@ -110,3 +110,37 @@ void delete_level_files(const RuntimeString& world, const RuntimeString& stem) {
     RuntimeString base = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem;
     for (const RuntimeString* extension : {&str_DOT_l, &str_DOT_ld, &str_DOT_png}) delete_file((base + *extension).view());
 }
+
+FrameObject* highlighted_level_button() {
+    FrameObject* button = select_instance(frames.instances_Editor_levelbutton, num(frames.instances_Editor_tileplacer, 5));
+    return button && object_from_fixed(num(frames.instances_Data_general_4, 11)) == button ? button : nullptr;
+}
+
+double level_page_after_press() {
+    double page = num(frames.instances_Data_editor_3, 3);
+    if (button_is(str_scroll_left)) return std::max(page - 1, 0.0);
+    if (button_is(str_scroll_left2)) return std::max(page - 5, 0.0);
+    if (button_is(str_scroll_right)) return std::max(page + 1, 0.0);
+    return std::min(page + 5, num(frames.instances_Data_editor_3, 17));
+}
+
+void toggle_list_sort(const RuntimeString& menu, int k, const RuntimeString& key) {
+    Frames& f = frames;
+    lock_menu(5);
+    set_num(f.instances_Data_editor_2, k, 1 - num(f.instances_Data_editor_2, k));
+    call_script(str_changemenu, menu, num(f.instances_Data_editor_3, 3));
+    ini_set_value(f.instances_Ini_settings, str_editor, key, to_int(num(f.instances_Data_editor_2, k)));
+    mark_press_handled();
+}
+
+void park_hidden(InstanceList& list, int32_t x, int32_t y) {
+    if (FrameObject* o = list.newest) {
+        o->set_visible(false);
+        o->set_position(x, y);
+    }
+}
+
+void park_palette_pickers(int32_t x, int32_t y) {
+    park_hidden(frames.instances_Editor_palettepicker, x, y);
+    park_hidden(frames.instances_Editor_palettepicker_2, x, y);
+}

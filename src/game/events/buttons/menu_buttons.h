@@ -50,3 +50,16 @@ void place_tile_placer_at_mouse();
 // The level's three files (".l", ".ld", ".png") of the world deleted, missing ones skipped; only
 // when both names pass the outside-name check (else a log line and nothing deleted).
 void delete_level_files(const RuntimeString& world, const RuntimeString& stem);
+// The level button that both the tile placer (number 5) and the press (number 11 of
+// Data_general_4) name, selected alone; null when they name different buttons or none.
+FrameObject* highlighted_level_button();
+// The page a page button of the level lists leads to from the current one: the left buttons stop
+// at page 0, "scroll_right2" at the last page (number 17 of Data_editor_3).
+double level_page_after_press();
+// A sort switch of the level lists (number k of Data_editor_2) flipped, the list shown again at
+// its page, and the switch kept in the settings file under group "editor".
+void toggle_list_sort(const RuntimeString& menu, int k, const RuntimeString& key);
+// The newest instance of the list hidden and parked at (x, y); nothing when it has none. The
+// palette pickers: both of them.
+void park_hidden(InstanceList& list, int32_t x, int32_t y);
+void park_palette_pickers(int32_t x, int32_t y);

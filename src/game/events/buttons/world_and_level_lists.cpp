@@ -34,11 +34,7 @@ void ask_name(double kind, const RuntimeString* text) {
 // The level list's pages: the left buttons stop at page 0, "scroll_right2" at the last page.
 void turn_level_page() {
     Frames& f = frames;
-    double page = list_page();
-    if (button_is(str_scroll_left)) page = std::max(page - 1, 0.0);
-    else if (button_is(str_scroll_left2)) page = std::max(page - 5, 0.0);
-    else if (button_is(str_scroll_right)) page = std::max(page + 1, 0.0);
-    else page = std::min(page + 5, num(f.instances_Data_editor_3, 17));
+    double page = level_page_after_press();
     set_num(f.instances_Data_editor_3, 3, page);
     slide_from_page_button();
     call_script(str_changemenu, str_level, page);
@@ -48,12 +44,7 @@ void turn_level_page() {
 }
 
 // The level button that both the tile placer and the press name, else null.
-FrameObject* pressed_level_button() {
-    Frames& f = frames;
-    FrameObject* button = select_instance(f.instances_Editor_levelbutton, num(f.instances_Editor_tileplacer, 5));
-    if (!button || object_from_fixed(num(f.instances_Data_general_4, 11)) != button) return nullptr;
-    return menu_locked() ? nullptr : button;
-}
+FrameObject* pressed_level_button() { return menu_locked() ? nullptr : highlighted_level_button(); }
 
 bool level_presses_allowed() { return num(frames.instances_Data_editor_4, 22) == 0; }
 
@@ -83,15 +74,6 @@ void leave_level_list(const RuntimeString& menu, int32_t x, int32_t y) {
     show_selector(true);
     set_num(f.instances_Data_editor_3, 3, 0);
     set_click_mode(0);
-}
-
-void toggle_sort(int k, const RuntimeString& key) {
-    Frames& f = frames;
-    lock_menu(5);
-    set_num(f.instances_Data_editor_2, k, 1 - num(f.instances_Data_editor_2, k));
-    call_script(str_changemenu, str_level, list_page());
-    ini_set_value(f.instances_Ini_settings, str_editor, key, to_int(num(f.instances_Data_editor_2, k)));
-    mark_press_handled();
 }
 
 }  // namespace
@@ -261,11 +243,11 @@ void Frames::button_level_scroll_right() { button_level_scroll_left(); }
 void Frames::button_level_scroll_right2() { button_level_scroll_left(); }
 
 void Frames::button_level_sort() {
-    if (!menu_locked()) toggle_sort(20, str_sort);
+    if (!menu_locked()) toggle_list_sort(str_level, 20, str_sort);
 }
 
 void Frames::button_level_sorttypes() {
-    if (!menu_locked()) toggle_sort(21, str_sorttypes);
+    if (!menu_locked()) toggle_list_sort(str_level, 21, str_sorttypes);
 }
 
 void Frames::button_level_search() {

@@ -1,5 +1,5 @@
-// The set-up menus of map level icons and paths: the level choice, the number field, the icon's
-// removal and the path's requirement.
+// The set-up menus of map level icons and paths: the level choice, the marker style and colours,
+// the number field, the icon's removal and the path's requirement.
 #include "button_fixture.h"
 #include "platform/paths.h"
 
@@ -29,6 +29,7 @@ TEST_F(MapSetupMenus, StepsHoldWithinTheirBounds) {
         double before, after;
     };
     for (const Case& c : {Case{"addlevel", "y++", nullptr, 1, 95, 99}, Case{"addlevel", "y-", nullptr, 1, 0, 0},
+                          Case{"addlevel", "y--", nullptr, 1, 7, 0},
                           Case{"setpath", "y--", &f.instances_Data_editor, 23, 3, 0},
                           Case{"setpath", "y++", &f.instances_Data_editor, 23, 200, 205}}) {
         FrameObject* o = c.object ? newest(*c.object) : field;
@@ -40,6 +41,64 @@ TEST_F(MapSetupMenus, StepsHoldWithinTheirBounds) {
     set_num(field, 1, 5);
     press_fresh("setpath", "y-");
     EXPECT_EQ(num(field, 1), 5);
+}
+
+TEST_F(MapSetupMenus, MarkerStylesHideOrShowThePreviewAndRestartItsNumber) {
+    struct Case {
+        const char* button;
+        double style;
+        bool shown;
+        int position;
+    };
+    for (const Case& c : {Case{"l1", -2, false, 1}, Case{"l2", 0, true, 2}, Case{"l3", 1, true, 3}, Case{"l4", 2, true, 4}}) {
+        set_num(field, 1, 12);
+        press_fresh("addlevel", c.button);
+        EXPECT_EQ(num(field, 2), c.style) << c.button;
+        EXPECT_EQ(is_shown(field), c.shown) << c.button;
+        EXPECT_EQ(num(field, 1), 0) << c.button;
+        EXPECT_EQ(menu_calls(), (std::vector<std::string>{"makeselection(table {string l1, string l2, string l3, string l4, "
+                                                          "string l5}, integer " +
+                                                          std::to_string(c.position) + ")"}));
+    }
+    FrameObject* chooser = make(f.instances_Editor_colourselector);
+    press_fresh("addlevel", "l5");
+    EXPECT_FALSE(is_shown(field));
+    EXPECT_FALSE(is_shown(chooser));
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{
+                                "makeselection(table {string l1, string l2, string l3, string l4, string l5}, integer 5)",
+                                "submenu(string icons)"}));
+}
+
+TEST_F(MapSetupMenus, WithoutAPreviewTheMarkerButtonsLeaveThePressOpen) {
+    set_num(field, 0, 1);
+    for (const char* button : {"l1", "l3", "l5", "return", "y--"}) {
+        press_fresh("addlevel", button);
+        EXPECT_FALSE(handled()) << button;
+    }
+}
+
+TEST_F(MapSetupMenus, ColourPickingIsRefusedWhileAColourIsPicked) {
+    press_fresh("addlevel", "setclearcolour");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 22), 1);
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"makeselection(table {string setcolour, string setclearcolour}, integer 2)"}));
+    press_fresh("addlevel", "setcolour");
+    EXPECT_FALSE(handled());
+    // Leaving the menu ends the picking and parks the pickers.
+    FrameObject* picker = make(f.instances_Editor_palettepicker);
+    FrameObject* chooser = make(f.instances_Editor_colourselector);
+    make(f.instances_Editor_tileplacer);
+    press_fresh("addlevel", "return");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 22), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 12), 0);
+    EXPECT_TRUE(field->flags & object_destroyed);
+    EXPECT_TRUE(chooser->flags & object_destroyed);
+    EXPECT_FALSE(is_shown(picker));
+    EXPECT_EQ(position_x(picker), 98);
+    EXPECT_EQ(position_y(picker), -57);
+    EXPECT_TRUE(is_shown(f.instances_Editor_tileplacer.newest));
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()"}));
+    press_fresh("addlevel", "setcolour");
+    EXPECT_TRUE(handled());
 }
 
 TEST_F(MapSetupMenus, RemovingTheIconNeedsItAndForgetsIt) {
