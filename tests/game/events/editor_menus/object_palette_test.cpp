@@ -98,7 +98,7 @@ TEST_F(ObjectPalette, TheSearchEntryKnowsItIsAPaletteSearchWhenItOpens) {
     frame_placeholder_hook = saved;
     EXPECT_PLACEHOLDER_RUNS("loop_givename", 1);
     EXPECT_EQ(code_when_opened, 7);
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
 }
 
 TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {
@@ -113,7 +113,7 @@ TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {
 
     tick_with(SDLK_z, SDLK_LCTRL);
     EXPECT_EQ(calls_of({"doundo_editor"}).size(), 1u);
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 15);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 14) << "set to 15, then counted down later in the tick";
 }
 
 }  // namespace
