@@ -2,11 +2,16 @@
 // countdown in and out of the editor screen, the pending undo step, disabled palette buttons, the
 // tutorial arrows, and the pause background and continue boxes put away.
 #include "game/events/editor_tools/editor_tools_test.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class EditorUpkeep : public EditorToolTest {
 protected:
+    // A fresh game folder: the frame reads ./Data from it and saves the level data there.
+    TempFolder game;
+    InFolder inside{game.path()};
+
     void SetUp() override {
         EditorToolTest::SetUp();
         h.move_mouse(600, 450);

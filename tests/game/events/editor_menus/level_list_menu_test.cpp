@@ -3,6 +3,7 @@
 // the first and map level markers follow their pick mode, clicks and back commands leave the mode,
 // and typed keys search.
 #include "game/events/editor_tools/editor_tools_test.h"
+#include "support/temp_folder.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 class LevelListMenu : public EditorToolTest {
 protected:
+    // A fresh game folder: the frame reads ./Data from it and saves the level data there.
+    TempFolder game;
+    InFolder inside{game.path()};
+
     FrameObject* first = nullptr;
     FrameObject* second = nullptr;
 
@@ -21,6 +26,10 @@ protected:
         h.move_mouse(600, 450);
         h.tick();
         h.clear_records();
+    }
+    void TearDown() override {
+        flush_pending_ini_files();  // the level data written while still in the game folder
+        EditorToolTest::TearDown();
     }
     FrameObject* level_button(const char* name, const char* text, int32_t x, int32_t y, double column, double row) {
         FrameObject* o = button("Editor_levelbutton", x, y);

@@ -2,11 +2,16 @@
 // controller commands and buttons, hand the screen between the map's cursor and the menu cursor,
 // and Backspace leaves for the level list or first asks about unsaved changes.
 #include "game/events/editor_tools/editor_tools_test.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class OverlayMenus : public EditorToolTest {
 protected:
+    // A fresh game folder: the frame reads ./Data from it and saves the level data there.
+    TempFolder game;
+    InFolder inside{game.path()};
+
     void SetUp() override {
         EditorToolTest::SetUp();
         set_num(f.instances_Data_general, 9, 24);
