@@ -3,6 +3,7 @@
 
 #include "objects/data_objects.h"
 #include "platform/folders.h"
+#include "platform/key_names.h"
 
 void open_save_file(const RuntimeString& name) {
     if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
@@ -23,4 +24,12 @@ const RuntimeString& comma_field(const RuntimeString& text, int32_t k) {
     if (!parser) return empty_string;
     parser->set_source(text);
     return parser->get_element(k);
+}
+
+void search_by_typed_key(const RuntimeString& menu) {
+    Frames& f = frames;
+    if (f.key_this_tick == -1 || num(f.instances_Data_editor_4, 22) != 0 || !menu_is(menu) || menu_locked()) return;
+    call_script(str_editor_testforsearch, key_name(f.last_key), int32_t(f.last_key));
+    set_num(f.instances_Data_vars, 12, script_int(1));
+    f.run_loop<Loop::testforsearch>(1);
 }

@@ -123,3 +123,7 @@ FrameObject* select_instance(InstanceList& list, double fixed);
 const RuntimeString& comma_field(const RuntimeString& text, int32_t k);
 // Continues the saved game of a continue box: its world (string 0) and slot (number 1).
 void continue_saved_game(FrameObject* box);
+// A key typed in a list menu goes to the scripts' search ("editor_testforsearch") with its name
+// and code, keys without text ("Delete") included, and "testforsearch" applies the answer (number
+// 12 of Data_vars): only in that menu, with no tutorial running and the menu lock off.
+void search_by_typed_key(const RuntimeString& menu);

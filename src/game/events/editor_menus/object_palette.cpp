@@ -9,7 +9,6 @@
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "platform/input.h"
-#include "platform/key_names.h"
 
 namespace {
 
@@ -80,10 +79,7 @@ void Frames::editor_objlist_search() {
 
 // Every key typed on the palette asks the scripts whether it starts a search.
 void Frames::editor_objlist_type_to_search() {
-    if (!group_editor || key_this_tick == -1 || tutorial_running() || !menu_is(str_objlist) || !cool()) return;
-    call_script(str_editor_testforsearch, key_name(last_key), last_key);
-    set_num(instances_Data_vars, 12, script_int(1));
-    run_loop<Loop::testforsearch>(1);
+    if (group_editor) search_by_typed_key(str_objlist);
 }
 
 void Frames::editor_objlist_open_tags() {

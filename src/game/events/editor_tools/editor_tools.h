@@ -4,6 +4,8 @@
 // and the selection's values.
 #include <SDL.h>
 
+#include <cmath>
+
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "platform/input.h"
@@ -86,6 +88,16 @@ inline void ask_pick_object(FrameObject* button) {
 // The frame position of the map's top-left cell (the newest Game_topleft).
 inline int32_t map_origin_x() { return position_x(newest(frames.instances_Game_topleft)); }
 inline int32_t map_origin_y() { return position_y(newest(frames.instances_Game_topleft)); }
+// The cursor's tile (numbers 1 and 2 of Editor_tileplacer) := the map cell under the mouse,
+// floored so that cells left of or above the map are negative; (0, 0) without a tile size.
+inline double mouse_cell(int32_t mouse, int32_t origin) {
+    double cell = num(frames.instances_Data_general, 9);
+    return cell == 0 ? 0 : std::floor((mouse - origin) / cell);
+}
+inline void cursor_to_mouse_tile() {
+    set_num(cursor(), 1, mouse_cell(get_mouse_frame_x(&frames), map_origin_x()));
+    set_num(cursor(), 2, mouse_cell(get_mouse_frame_y(&frames), map_origin_y()));
+}
 
 // The kinds of level unit, by string 2: level icons ("level"), special objects ("specialobject")
 // and ordinary units (anything else).

@@ -1,8 +1,7 @@
 // Back from a level to the editor's level list, the level size read from the size counters, and
 // the script mods of a world's level pack.
-#include <cmath>
-
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/events/ingame/level_files.h"
 #include "game/frame/state.h"
 #include "runtime/frame.h"
@@ -14,13 +13,6 @@ namespace {
 void read_size_counter(const RuntimeString& name, int k) {
     if (select_where(frames.instances_Editor_counter, [&](FrameObject* o) { return str_is(o, 0, name); }))
         set_num(frames.instances_Data_general, k, num(first_selected(frames.instances_Editor_counter), 0) + 2);
-}
-
-// The map cell under the mouse along one axis, floored so that cells left of or above the map
-// are negative.
-double mouse_cell(int32_t mouse, int32_t origin) {
-    double cell = num(frames.instances_Data_general, 9);
-    return cell == 0 ? 0 : std::floor((mouse - origin) / cell);
 }
 
 }  // namespace
@@ -43,9 +35,7 @@ void Frames::returntolevellist_reset() {
     call_script(str_closemenu);
     call_script(str_changemenu, str_level, num(instances_Data_editor_3, 3));
     set_num(instances_Data_editor, 7, 5);
-    FrameObject* corner = newest(instances_Game_topleft);
-    set_num(instances_Editor_tileplacer, 1, mouse_cell(get_mouse_frame_x(this), position_x(corner)));
-    set_num(instances_Editor_tileplacer, 2, mouse_cell(get_mouse_frame_y(this), position_y(corner)));
+    editor_tools::cursor_to_mouse_tile();
     set_num(instances_Editor_tileplacer, 6, 1);
     destroy_all(instances_Editor_levelnum);
     every_set_visible(instances_Editor_tileplacer, false);

@@ -7,20 +7,8 @@
 #include "objects/display_objects.h"
 #include "online/level_operations.h"
 #include "online/level_requests.h"
-#include "platform/key_names.h"
 
 namespace {
-
-// A key typed in a level list goes to the scripts' search with its name and code, keys without
-// text ("Delete") included.
-void search_key(Frames& f, const RuntimeString& menu) {
-    if (f.key_this_tick == -1 || num(f.instances_Data_editor_4, 22) != 0 || !menu_is(menu) ||
-        num(f.instances_Data_editor, 7) != 0)
-        return;
-    call_script(str_editor_testforsearch, key_name(f.last_key), int32_t(f.last_key));
-    set_num(f.instances_Data_vars, 12, script_int(1));
-    f.run_loop<Loop::testforsearch>(1);
-}
 
 // The wait for a request failed: the menu shows the error word.
 void show_failure(Frames& f, const RuntimeString& word, const RuntimeString& fail_menu) {
@@ -58,7 +46,7 @@ void open_search(Frames& f, const RuntimeString& menu, int32_t entry_kind) {
 
 }  // namespace
 
-void Frames::playlevels_single_search_key() { search_key(*this, str_playlevels_single); }
+void Frames::playlevels_single_search_key() { search_by_typed_key(str_playlevels_single); }
 
 void Frames::playlevels_get_success() {
     if (!level_get_succeeded() || !menu_is(str_playlevels_get_wait)) return;
@@ -78,7 +66,7 @@ void Frames::playlevels_get_fail() {
         show_failure(*this, get_level_request_error(), str_playlevels_get_fail);
 }
 
-void Frames::playlevels_pack_search_key() { search_key(*this, str_playlevels_pack); }
+void Frames::playlevels_pack_search_key() { search_by_typed_key(str_playlevels_pack); }
 
 void Frames::playlevels_featured_ready() {
     if (!level_list_succeeded() || !menu_is(str_playlevels_featured_wait)) return;

@@ -42,7 +42,7 @@ TEST_F(LevelColours, TheColourMarkerStopsOnThePalettesLastColumn) {
     hold(1, 0);
     EXPECT_EQ(colour(), "3,0");
     EXPECT_EQ(clear(), "1,2");
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 10);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 9) << "set to 10, then counted down later in the tick";
     hold(1, 0);
     EXPECT_EQ(colour(), "3,0") << "column 4 is past the palette";
     EXPECT_EQ(level->colour & 0xFFFFFFu, 0x404040u) << "the last column's pixel, not black";
@@ -70,7 +70,7 @@ TEST_F(LevelColours, TheClearMarkerMovesAndSelectEndsPicking) {
     h.clear_records();
     h.tick();
     EXPECT_EQ(num(f.instances_Data_editor_2, 22), 0);
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
     ASSERT_EQ(calls_of({"makeselection"}).size(), 1u);
     for (const RecordedCall& c : h.calls)
         if (c.name == "makeselection")

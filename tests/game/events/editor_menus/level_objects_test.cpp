@@ -60,7 +60,7 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     EXPECT_EQ(str(f.instances_Data_general, 2), "12level");
     EXPECT_EQ(str(f.instances_Data_editor, 3), "12level");
     EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0) << "no unsaved changes in the level just opened";
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
     EXPECT_EQ(num(f.instances_Data_editor, 8), 2);
     EXPECT_TRUE(destroyed(label));
     EXPECT_TRUE(destroyed(number));

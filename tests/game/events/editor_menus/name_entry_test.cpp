@@ -61,7 +61,9 @@ TEST_F(NameEntry, ReturnHandsTheSanitizedNameToTheLoops) {
     EXPECT_PLACEHOLDER_RUNS("loop_name2", 1);
     EXPECT_PLACEHOLDER_RUNS("loop_name_afterwards", 1);
     EXPECT_EQ(str(f.instances_Data_editor, 0), "") << "emptied after the loops read it";
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 10);
+    // Set to 10, then lowered by both countdowns of the tick: the editor's and the one off the
+    // editor screen (game state 0 here).
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 8);
     EXPECT_FALSE(is_shown(f.instances_Editor_tileplacer.newest));
     EXPECT_EQ(f.group_editor, 1);
 }
@@ -88,7 +90,9 @@ TEST_F(NameEntry, WhereEachEndLeadsTo) {
         enter(c.code, c.from, "abc", c.end);
         SCOPED_TRACE(testing::Message() << c.code << " from " << c.from.view() << " key " << c.end);
         EXPECT_EQ(f.group_editor == 1, c.stays_in_editor);
-        EXPECT_EQ(num(f.instances_Data_editor, 7), c.cooldown);
+        // Lowered in the same tick by the countdown off the editor screen, and by the editor's
+        // while the entry stays in the editor.
+        EXPECT_EQ(num(f.instances_Data_editor, 7), c.cooldown - (c.stays_in_editor ? 2 : 1));
         EXPECT_EQ(calls_of({"closemenu"}).size(), 1u);
         EXPECT_EQ(calls_of({"sanitizetext"}).size(), c.end == SDLK_RETURN ? 1u : 0u);
     }

@@ -89,7 +89,7 @@ TEST_F(ObjectPalette, TheSearchEntryKnowsItIsAPaletteSearchWhenItOpens) {
     h.tick();
     EXPECT_EQ(args_of("getnamegivingtitle"), (std::vector<std::string>{"integer 7"}));
     EXPECT_EQ(num(f.instances_Data_editor, 3), 7);
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
 }
 
 TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {
@@ -104,7 +104,7 @@ TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {
 
     tick_with(SDLK_z, SDLK_LCTRL);
     EXPECT_EQ(calls_of({"doundo_editor"}).size(), 1u);
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 15);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 14) << "set to 15, then counted down later in the tick";
 }
 
 }  // namespace

@@ -68,7 +68,10 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(calls_besides_ticking(h), c.calls);
         EXPECT_EQ(f.loop(c.loop).index, 1);
         if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
-        if (c.context == 3) EXPECT_EQ(num(f.instances_Data_editor, 7), 3) << "5, then the two countdowns of the title it returns to";
+        if (c.context == 3) {
+            EXPECT_EQ(num(f.instances_Data_editor, 7), 2)
+                << "5, then the three countdowns of the title it returns to: its own two and the one off the editor screen";
+        }
         h.clear_records();
         f.loop(c.loop).index = 0;
         h.tick();

@@ -51,11 +51,11 @@ TEST_F(ContinueBoxes, LeavingTheMainMenuHidesTheBoxesThenEmptiesThem) {
     set_str(text, 0, str_ContinueText);
     set_str(f.instances_Data_editor, 2, RuntimeString("slots"));
     h.tick();
+    // Shown boxes are put away at (247, -78) early in every tick and shown again only while the
+    // continue button is selected or hovered in the main menu; hidden, they lose their texts and
+    // are emptied in the same tick.
     EXPECT_FALSE(box->flags & object_visible);
-    EXPECT_EQ(position_x(box), 163);
-    EXPECT_FALSE(text->flags & object_destroyed) << "the texts go one tick later";
-    EXPECT_EQ(num(box, 0), 1);
-    h.tick();
+    EXPECT_EQ(position_x(box), 247);
     EXPECT_TRUE(text->flags & object_destroyed);
     EXPECT_EQ(num(box, 0), 0);
 }

@@ -54,7 +54,7 @@ TEST_F(LevelSharing, AFetchedLevelOpensTheSuccessMenuWithItsData) {
                                 "changemenu(string playlevels_get_success, table {string Tower, string Ann, string 3})",
                                 "addcodetohistory(string Abcd-1234, string Tower, string get_d)"}));
     EXPECT_EQ(str(f.instances_Data_vars, 1), "Ann");
-    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
     EXPECT_TRUE(f.instances_Intro_selector.newest->flags & object_visible);
 }
 
@@ -117,6 +117,7 @@ TEST_F(LevelSharing, BackCancelsEveryPendingRequest) {
     EXPECT_EQ(times_called("findmenupos(string playlevels_get_code)"), 1);
     release = true;
     set_str(f.instances_Data_editor, 2, str_playlevels_get_wait);  // were the menu still waiting
+    set_num(f.instances_Data_editor, 7, 200);                       // with its time-out far off
     for (int i = 0; i < 60; ++i) {
         h.tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -104,14 +104,15 @@ TEST_F(Title, AWorldNameThatIsNoFolderNameLoadsNoWorldData) {
     EXPECT_EQ(std::string(newest_ini(f.instances_Ini_map)->path.view()), ".\\map_before.txt");
 }
 
-TEST_F(Title, TheMenuLockFallsByTwoPerTickOnTheTitle) {
-    set_num(f.instances_Data_editor, 7, 5);
+// The title's two countdowns and the one that runs on every screen but the editor's.
+TEST_F(Title, TheMenuLockFallsByThreePerTickOnTheTitle) {
+    set_num(f.instances_Data_editor, 7, 8);
     std::vector<double> seen;
     for (int i = 0; i < 4; ++i) {
         h.tick();
         seen.push_back(num(f.instances_Data_editor, 7));
     }
-    EXPECT_EQ(seen, (std::vector<double>{3, 1, 0, 0}));
+    EXPECT_EQ(seen, (std::vector<double>{5, 2, 0, 0}));
 }
 
 }  // namespace
