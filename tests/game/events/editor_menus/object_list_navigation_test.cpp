@@ -148,13 +148,6 @@ protected:
         h.release_pad_button(pad_button_of(id));
         h.tick();
     }
-    // The stick pushed one way for a tick, then let go.
-    void push_stick(int axis, int position) {
-        h.move_pad_axis(axis, position);
-        h.tick();
-        h.move_pad_axis(axis, 0);
-        h.tick();
-    }
     double grid(int k) { return num(f.instances_Data_editor_3, k); }
 };
 
@@ -163,28 +156,39 @@ TEST_F(ObjectListController, TheControllerOpensTheListStepsItsCursorsPressesAndL
     EXPECT_EQ(args_of("submenu"), (Strings{"string currobjlist"}));
     EXPECT_EQ(num(f.instances_Data_controls_editor, 2), 1) << "the controller drives the cursors";
 
-    // Grid steps wrap at the edges of the 15 x 10 grid and put the focus on the grid.
+    // Grid steps wrap at the edges of the 15 x 10 grid and put the focus on the grid. A step waits
+    // while its repeat delay runs (stage above 0) and arms the repeat again: stage 1 after a first
+    // step, the stage it reached (its absolute value) while the control stays held.
     struct Step {
         int axis, position;
-        double column, row;           // before
-        double to_column, to_row;     // after
+        double column, row, stage;  // before
+        double to_column, to_row, to_stage;
     };
     const Step steps[] = {
-        {0, 32767, 3, 4, 4, 4}, {0, 32767, 14, 4, 0, 4}, {0, -32768, 0, 4, 14, 4},
-        {1, 32767, 3, 4, 3, 5}, {1, 32767, 3, 9, 3, 0},  {1, -32768, 3, 0, 3, 9},
+        {0, 32767, 3, 4, 0, 4, 4, 1},  {0, 32767, 14, 4, 0, 0, 4, 1}, {0, -32768, 0, 4, -3, 14, 4, 3},
+        {0, 32767, 3, 4, 2, 3, 4, 2},  {1, 32767, 3, 4, 0, 3, 5, 1},  {1, 32767, 3, 9, -1, 3, 0, 1},
+        {1, -32768, 3, 0, 0, 3, 9, 1},
     };
+    RowProbe repeat{"editor_currobjlist_hover_clear", f.instances_Data_editor_4};  // right after the steps
     for (const Step& s : steps) {
         now_in_list();
         set_num(f.instances_Data_editor_3, 20, s.column);
         set_num(f.instances_Data_editor_3, 21, s.row);
         set_num(f.instances_Data_editor_3, 23, 1);
+        const int stage = s.axis == 0 ? 13 : 15;
         set_num(f.instances_Data_editor_4, 13, 0);
         set_num(f.instances_Data_editor_4, 15, 0);
-        push_stick(s.axis, s.position);
-        EXPECT_EQ(grid(20), s.to_column) << s.axis << " " << s.position << " from " << s.column << "," << s.row;
-        EXPECT_EQ(grid(21), s.to_row) << s.axis << " " << s.position << " from " << s.column << "," << s.row;
-        EXPECT_EQ(grid(23), 0) << "focus on the grid";
-        EXPECT_NE(num(f.instances_Data_editor_4, s.axis == 0 ? 13 : 15), 0) << "the repeat is armed";
+        h.move_pad_axis(s.axis, s.position);
+        h.tick();
+        h.move_pad_axis(s.axis, 0);
+        set_num(f.instances_Data_editor_4, stage, s.stage);
+        h.tick();
+        const std::string at = std::to_string(s.axis) + " " + std::to_string(s.position) + " from " +
+                               std::to_string(int(s.column)) + "," + std::to_string(int(s.row));
+        EXPECT_EQ(grid(20), s.to_column) << at;
+        EXPECT_EQ(grid(21), s.to_row) << at;
+        EXPECT_EQ(grid(23), s.stage > 0 ? 1 : 0) << at << ": a step puts the focus on the grid";
+        EXPECT_EQ(repeat[stage], s.to_stage) << at;
     }
 
     // The shoulders step along the menu buttons (wrapping among three) and put the focus on them;
