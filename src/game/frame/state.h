@@ -56,6 +56,13 @@ inline const RuntimeString& world_name() { return str(frames.instances_Data_gene
 inline void show_selector(bool shown) {
     if (FrameObject* selector = frames.instances_Intro_selector.newest) selector->set_visible(shown);
 }
+// The dimming backdrop behind menus (Pausemenu_background) shown over the whole frame.
+inline void show_backdrop() {
+    if (FrameObject* backdrop = frames.instances_Pausemenu_background.newest) {
+        backdrop->set_visible(true);
+        backdrop->set_position(0, 0);
+    }
+}
 // Starts the screen transition: the action code (number 19 of Data_general) and the running mark
 // (number 18), then one pass of the loop "transition".
 inline void start_transition(int32_t action) {

@@ -160,10 +160,7 @@ void Frames::editor_pathsetup_open() {
         return;
     every_set_visible(instances_Editor_selector, false);
     set_num(instances_Data_editor, 7, 5);
-    if (FrameObject* back = instances_Pausemenu_background.newest) {
-        back->set_visible(true);
-        back->set_position(0, 0);
-    }
+    show_backdrop();
     set_num(instances_Data_editor, 12, 0);
     call_script(str_submenu, str_setpath, 0);
 }

@@ -111,10 +111,7 @@ void Frames::map_reveal_opened_levels() {
 
 void Frames::multi_level_backdrop() {
     if (!group_ingame || !in_multi_menu()) return;
-    if (FrameObject* backdrop = instances_Pausemenu_background.newest) {
-        backdrop->set_visible(true);
-        backdrop->set_position(0, 0);
-    }
+    show_backdrop();
     newest_set_visible(instances_Intro_selector, true);
 }
 

@@ -36,10 +36,7 @@ void Frames::pause_open() {
         num(instances_Data_general, 14) != 0 || num(instances_Data_general, 24) != 0 ||
         num(instances_Data_general, 18) != 0 || exists(instances_Transition_blob))
         return;
-    if (FrameObject* background = instances_Pausemenu_background.newest) {
-        background->set_visible(true);
-        background->set_position(0, 0);
-    }
+    show_backdrop();
     set_num(instances_Data_general, 14, 5);
     show_selector(true);
     set_num(instances_Data_editor_2, 2, 0);

@@ -39,7 +39,6 @@ TEST_F(EditorLoopEvents, APickCallsTheScriptsAndPlacesTheControlRing) {
     set_num(f.instances_Data_editor, 1, 3);
     FrameObject* button = make("Editor_objlistbutton");
     set_str(button, 0, RuntimeString("12,rock"));
-    set_num(f.instances_Data_editor_3, 22, fixed_value(button));
     FrameObject* up = make("ControlIcon");
     FrameObject* left = make("ControlIcon");
     for (FrameObject* o : {up, left}) {
@@ -53,12 +52,15 @@ TEST_F(EditorLoopEvents, APickCallsTheScriptsAndPlacesTheControlRing) {
     h.press_key(SDLK_LCTRL);
     h.tick();
     f.group_editor = 1;
+    // The list finds the button under its cursor afresh every tick.
+    set_num(f.instances_Data_editor_3, 22, fixed_value(button));
     h.clear_records();
     f.currobjlist_pick();
     EXPECT_TRUE(h.calls.empty()) << "left Control held";
     h.release_key(SDLK_LCTRL);
     h.tick();
     f.group_editor = 1;
+    set_num(f.instances_Data_editor_3, 22, fixed_value(button));
 
     f.currobjlist_pick();
     ASSERT_GE(h.calls.size(), 2u);

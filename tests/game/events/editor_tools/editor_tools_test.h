@@ -28,6 +28,8 @@ protected:
     }
 
     TileMap* map() { return static_cast<TileMap*>(f.instances_Tile_Map.newest); }
+    // The current menu, as the menu scripts set it.
+    void menu(const RuntimeString& name) { set_str(f.instances_Data_editor, 2, name); }
 
     // The cell the map cursor is on, and the placed object there (null: none).
     void cursor_at(double x, double y, FrameObject* object = nullptr) {
