@@ -33,14 +33,6 @@ void quick_word_tool_reset(int key) {
     destroy_marks();
 }
 
-// The loops that follow a change of the object in hand: the hotbar slot, the cursor's picture and
-// the hotbar's mark.
-void refresh_object_in_hand() {
-    frames.run_loop<Loop::hotbar_updateslot>(1);
-    frames.run_loop<Loop::updatecursor>(1);
-    frames.run_loop<Loop::hotbar_pickselected>(1);
-}
-
 // U and Y: the script adds the word, the object in hand is refreshed, then the cooldown starts.
 void quick_word(int key, const RuntimeString& script) {
     if (!frames.group_editor || !is_key_pressed(key) || !map_view_free()) return;
