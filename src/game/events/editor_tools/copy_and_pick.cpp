@@ -88,9 +88,7 @@ void copy(Cell cell, FrameObject* unit) {
 void pick(Cell cell, FrameObject* unit) {
     if (cell == Cell::empty) {
         forget_current_object();
-        frames.run_loop<Loop::hotbar_updateslot>(1);
-        frames.run_loop<Loop::updatecursor>(1);
-        frames.run_loop<Loop::hotbar_pickselected>(1);
+        refresh_object_in_hand();
         set_num(cursor(), 6, 0);
         editor_sound("editor_chk");
         return;

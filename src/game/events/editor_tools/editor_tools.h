@@ -119,4 +119,12 @@ inline bool on_edge(Edge edge, double at, double extent) {
     return false;
 }
 
+// The loops that follow a change of the object in hand: the hotbar slot that holds it, the
+// cursor's picture, and the hotbar's mark.
+inline void refresh_object_in_hand() {
+    frames.run_loop<Loop::hotbar_updateslot>(1);
+    frames.run_loop<Loop::updatecursor>(1);
+    frames.run_loop<Loop::hotbar_pickselected>(1);
+}
+
 }  // namespace editor_tools

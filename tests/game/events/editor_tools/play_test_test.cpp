@@ -33,6 +33,7 @@ TEST_F(PlayTest, CtrlRSwapsTheObjectInHandOnce) {
     h.tick();
     h.release_key(SDLK_r);
     EXPECT_TRUE(calls_of({"objectwordswap"}).empty()) << "R alone";
+    set_num(f.instances_Data_editor, 7, 0);  // R alone opened the object lists, with a cooldown
     press_with(SDLK_r, SDLK_LCTRL);
     EXPECT_EQ(args_of("objectwordswap"),
               (Strings{number_arg(f.instances_Editor_levelplacer.newest), "integer 2"}));

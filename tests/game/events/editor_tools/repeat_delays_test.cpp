@@ -14,10 +14,11 @@ TEST_F(RepeatDelays, StepsComeFasterDownToTheFastestStageOfTheMenu) {
     struct Case {
         const char* menu;
         int stage_value;  // number of the channel's stage in Data_editor_4
+        int stick;        // the first stick's direction of the channel in Data_controls_editor
         std::vector<int> expected;
     } cases[] = {
-        {"editor", 13, {0, 14, 24, 29, 32, 35, 38}},
-        {"currobjlist", 15, {0, 14, 24, 29, 34, 39}},
+        {"editor", 13, 6, {0, 14, 24, 29, 32, 35, 38}},
+        {"currobjlist", 15, 7, {0, 14, 24, 29, 34, 39}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -30,6 +31,7 @@ TEST_F(RepeatDelays, StepsComeFasterDownToTheFastestStageOfTheMenu) {
                 steps.push_back(tick);
                 set_num(f.instances_Data_editor_4, c.stage_value, std::fabs(std::min(-1.0, stage)));
             }
+            set_num(f.instances_Data_controls_editor, c.stick, 1);  // held: a stick at rest stops the repeat
             h.tick();
         }
         EXPECT_EQ(steps, c.expected);
