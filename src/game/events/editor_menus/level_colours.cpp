@@ -2,30 +2,23 @@
 // and one for its clear colour; the level keeps each as the "column,row" text of its cell, and
 // every tick the markers are rebuilt from those texts and placed on the palette.
 #include "game/constants/string_constants.h"
+#include "game/events/editor_menus/edited_object.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
+
+using editor_menus::select_edited_level;
 
 namespace {
 
 bool in_addlevel() { return frames.group_editor && menu_is(str_addlevel); }
 
-// The level being edited, alone in the level list's selection; false when the fixed value names
-// no level.
-bool select_edited_level() {
-    return select_just(frames.instances_level, frame_instance(num(frames.instances_Data_editor, 12)));
-}
-
 RuntimeString cell_text(FrameObject* marker) {
     return string_from_number(num(marker, 3)) + RuntimeString(",") + string_from_number(num(marker, 4));
 }
 
-// The marker's centre on the centre of its cell of the selector (edges 0 without a selector).
+// The marker on its cell of the selector, cells the tile size wide.
 void place_marker(FrameObject* marker, FrameObject* selector) {
-    double left = selector ? selector->get_box_edge(0) : 0;
-    double top = selector ? selector->get_box_edge(1) : 0;
-    double cell = num(frames.instances_Data_general, 9);
-    marker->set_x(to_int(left + num(marker, 3) * cell + cell * 0.5));
-    marker->set_y(to_int(top + num(marker, 4) * cell + cell * 0.5));
+    editor_menus::place_on_cell(marker, selector, num(frames.instances_Data_general, 9));
 }
 
 // Picking mode ends on the select or back control while the button of that marker is highlighted.

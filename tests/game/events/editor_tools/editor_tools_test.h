@@ -9,6 +9,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/events/interface_test.h"
+#include "game/frame/state.h"
 #include "objects/tile_map.h"
 
 class EditorToolTest : public InterfaceTest {
@@ -41,7 +42,10 @@ protected:
     // An object placed in the editor at cell (x, y) of the layer, facing `direction`; a unit also
     // has its tile and direction in the map.
     FrameObject* place(const char* type, int x, int y, int layer, int direction = 0, int tile_x = -1, int tile_y = -1) {
-        FrameObject* o = make(type, 100 + 24 * x, 50 + 24 * y);
+        // On its cell's centre, where the editor keeps its placed objects.
+        double cell = cell_size();
+        FrameObject* o = make(type, to_int(position_x(f.instances_Game_topleft.newest) + cell * (x + 0.5)),
+                              to_int(position_y(f.instances_Game_topleft.newest) + cell * (y + 0.5)));
         set_num(o, 0, 3);
         set_num(o, 3, x);
         set_num(o, 4, y);
