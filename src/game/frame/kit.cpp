@@ -294,6 +294,11 @@ void fade_channel_up(uint32_t channel, double step) {
     set_channel_volume(game_channels, channel, std::min(music, get_channel_volume(game_channels, channel) + step));
 }
 
+void play_burn_sound() {
+    std::string name = "burn" + std::to_string(runtime_random(6) + 1) + "_short";
+    play_event_sound(RuntimeString(std::string_view(name)));
+}
+
 // --- Palette colours
 
 PaletteCell read_palette_cell(const RuntimeString& text) {

@@ -339,6 +339,9 @@ void play_variant_sound(const char* stem, int32_t n, bool event_random = false);
 // step but not above the music volume (number 4 of Data_general_3).
 void fade_channel_down(uint32_t channel, double step);
 void fade_channel_up(uint32_t channel, double step);
+// The burn of an object removed for good: "burn" + a variant 1 to 6 (event random generator) +
+// "_short".
+void play_burn_sound();
 
 // --- Palette colours
 

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
+#include "platform/log.h"
 #include "support/frame_harness.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -436,6 +439,19 @@ TEST_F(KitTest, ChannelFadesStayWithinZeroAndTheMusicVolume) {
         else fade_channel_down(5, c.step);
         EXPECT_EQ(get_channel_volume(game_channels, 5), c.after) << c.before << " " << c.step << " " << c.up;
     }
+}
+
+// Every variant of the burn names a sound of the bank (the test game's sounds have no data, so a
+// play is logged as ignored, an unknown name as invalid).
+TEST_F(KitTest, EveryBurnVariantIsASoundOfTheBank) {
+    seed_shared_random(1);
+    LogEnabledScope logging;
+    StdoutCapture capture;
+    for (int i = 0; i < 60; ++i) play_burn_sound();
+    log_flush();
+    std::string text = capture.text();
+    EXPECT_EQ(text.find("invalid name"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ignored play"), std::string::npos);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // Also: the special objects stay hidden in the edition "n" or with the editor's mode setting off.
 #include <SDL.h>
 
-#include <string>
-
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "platform/input.h"
@@ -70,8 +68,7 @@ void Frames::editor_clear_map() {
     call_script(str_clearunits, true);
     run_loop<Loop::clear_editor>(1);
     call_script(str_resetundo_editor);
-    std::string sound = "burn" + std::to_string(runtime_random(6) + 1) + "_short";
-    play_event_sound(RuntimeString(std::string_view(sound)));
+    play_burn_sound();
 }
 
 void Frames::editor_hide_specialobjects() {
