@@ -24,3 +24,21 @@ const RuntimeString& comma_field(const RuntimeString& text, int32_t k) {
     parser->set_source(text);
     return parser->get_element(k);
 }
+
+void remove_current_object_row(FrameObject* row) {
+    set_num(frames.instances_Data_editor_3, 15, 1);
+    if (StringParser* parser = comma_parser()) {
+        parser->set_source(str(row, 0));
+        call_script(str_editor_currobjlist_remove, string_to_number(parser->get_element(3)),
+                    RuntimeString(parser->get_element(2)));
+        set_str(frames.instances_Data_vars, 0, script_string(1));
+    }
+    call_script(str_changemenu, str_currobjlist_update);
+    set_num(frames.instances_Data_editor_3, 2, 0);
+    set_num(frames.instances_Data_editor, 7, 5);
+    frames.run_loop<Loop::currobjlist_removalcheck>(1);
+    call_script(str_setundo_editor);
+    frames.run_loop<Loop::clearselection>(1);
+    std::string burn = "burn" + std::to_string(runtime_random(6) + 1) + "_short";
+    play_event_sound(RuntimeString(std::string_view(burn)));
+}

@@ -123,3 +123,6 @@ FrameObject* select_instance(InstanceList& list, double fixed);
 const RuntimeString& comma_field(const RuntimeString& text, int32_t k);
 // Continues the saved game of a continue box: its world (string 0) and slot (number 1).
 void continue_saved_game(FrameObject* box);
+// Removes a row of the current-object list (its record in string 0: element 2 the object's name,
+// element 3 its number) through the scripts, refreshes the list, and plays a short "burn".
+void remove_current_object_row(FrameObject* row);

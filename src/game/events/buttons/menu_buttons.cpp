@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "objects/display_objects.h"
 #include "platform/outside_name.h"
 
 bool button_none_of(std::initializer_list<const RuntimeString*> names) {
@@ -109,4 +110,25 @@ void delete_level_files(const RuntimeString& world, const RuntimeString& stem) {
     }
     RuntimeString base = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem;
     for (const RuntimeString* extension : {&str_DOT_l, &str_DOT_ld, &str_DOT_png}) delete_file((base + *extension).view());
+}
+
+double bounded_page_after_press() {
+    double page = num(frames.instances_Data_editor_3, 3);
+    if (button_is(str_scroll_left)) return std::max(page - 1, 0.0);
+    if (button_is(str_scroll_left2)) return std::max(page - 5, 0.0);
+    if (button_is(str_scroll_right)) return std::max(page + 1, 0.0);
+    return std::min(page + 5, num(frames.instances_Data_editor_3, 17));
+}
+
+void start_name_entry(const RuntimeString& text) {
+    if (auto* naming = static_cast<EditObject*>(frames.instances_Editor_naming.newest)) naming->set_text(text);
+    frames.run_loop<Loop::givename>(1);
+}
+
+void show_tile_placer() {
+    if (FrameObject* placer = frames.instances_Editor_tileplacer.newest) {
+        placer->set_visible(true);
+        placer->set_position(170, -146);
+    }
+    set_num(frames.instances_Editor_tileplacer, 21, 1);
 }

@@ -50,3 +50,11 @@ void place_tile_placer_at_mouse();
 // The level's three files (".l", ".ld", ".png") of the world deleted, missing ones skipped; only
 // when both names pass the outside-name check (else a log line and nothing deleted).
 void delete_level_files(const RuntimeString& world, const RuntimeString& stem);
+// The page a page button leads to in the lists held at 0 on the left: "scroll_left" and
+// "scroll_left2" stop at 0, "scroll_right" steps by one, "scroll_right2" by five up to the last
+// page (number 17 of Data_editor_3).
+double bounded_page_after_press();
+// The name entry with the box (Editor_naming) starting at the text: one pass of "givename".
+void start_name_entry(const RuntimeString& text);
+// The tile placer shown at its resting place, placing again (number 21 := 1).
+void show_tile_placer();

@@ -108,22 +108,7 @@ void currobjlist_remove(int held_key) {
         num(frames.instances_Data_editor, 7) != 0 || !is_named_row(row) || num(frames.instances_Data_editor, 13) != 0 ||
         num(frames.instances_Data_editor_2, 7) != 0 || !is_shown(row) || num(row, 12) != 0 || !is_key_down(held_key))
         return;
-    set_num(frames.instances_Data_editor_3, 15, 1);
-    StringParser* parser = comma_parser();
-    if (parser) {
-        parser->set_source(str(row, 0));
-        call_script(str_editor_currobjlist_remove, string_to_number(parser->get_element(3)),
-                    RuntimeString(parser->get_element(2)));
-        set_str(frames.instances_Data_vars, 0, script_string(1));
-    }
-    call_script(str_changemenu, str_currobjlist_update);
-    set_num(frames.instances_Data_editor_3, 2, 0);
-    set_num(frames.instances_Data_editor, 7, 5);
-    frames.run_loop<Loop::currobjlist_removalcheck>(1);
-    call_script(str_setundo_editor);
-    frames.run_loop<Loop::clearselection>(1);
-    std::string burn = "burn" + std::to_string(runtime_random(6) + 1) + "_short";
-    play_event_sound(RuntimeString(std::string_view(burn)));
+    remove_current_object_row(row);
 }
 
 void currobjlist_remove_ctrl_click() { currobjlist_remove(left_ctrl); }

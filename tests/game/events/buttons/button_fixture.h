@@ -87,4 +87,14 @@ protected:
         h.clear_records();
         press(menu, button);
     }
+    // A fresh press on an instance of any of the button types, named by its string 0.
+    void press_instance(const std::string& menu, FrameObject* pressed) {
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        set_str(f.instances_Data_editor, 2, RuntimeString(menu));
+        set_str(f.instances_Data_editor_2, 2, str(pressed, 0));
+        set_num(f.instances_Data_editor_2, 7, 0);
+        set_num(f.instances_Data_general_4, 11, fixed_value(pressed));
+        f.run_loop<Loop::buttonpress>(1);
+    }
 };
