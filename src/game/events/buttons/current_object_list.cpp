@@ -115,11 +115,7 @@ void Frames::button_currobjlist_search_edit() {
 }
 
 void Frames::button_currobjlist_search_remove() {
-    if (menu_locked()) return;
-    lock_menu(5);
-    call_script(str_editor_objects_build, empty_string, nullptr);
-    call_script(str_changemenu, str_currobjlist_update);
-    mark_press_handled();
+    if (!menu_locked()) clear_object_search(str_currobjlist_update);
 }
 
 void Frames::button_currobjlist_search_tags() {

@@ -132,3 +132,10 @@ void show_tile_placer() {
     }
     set_num(frames.instances_Editor_tileplacer, 21, 1);
 }
+
+void clear_object_search(const RuntimeString& update_menu) {
+    lock_menu(5);
+    call_script(str_editor_objects_build, empty_string, nullptr);
+    call_script(str_changemenu, update_menu);
+    mark_press_handled();
+}

@@ -58,3 +58,6 @@ double bounded_page_after_press();
 void start_name_entry(const RuntimeString& text);
 // The tile placer shown at its resting place, placing again (number 21 := 1).
 void show_tile_placer();
+// The object lists' search cleared: the lists built anew without it and the menu shown again
+// through its update menu.
+void clear_object_search(const RuntimeString& update_menu);

@@ -75,11 +75,7 @@ void Frames::button_objlist_search_edit() {
 }
 
 void Frames::button_objlist_search_remove() {
-    if (menu_locked()) return;
-    lock_menu(5);
-    call_script(str_editor_objects_build, empty_string, nullptr);
-    call_script(str_changemenu, str_objlist_update);
-    mark_press_handled();
+    if (!menu_locked()) clear_object_search(str_objlist_update);
 }
 
 void Frames::button_objlist_search_tags() {
