@@ -33,3 +33,19 @@ void search_by_typed_key(const RuntimeString& menu) {
     set_num(f.instances_Data_vars, 12, script_int(1));
     f.run_loop<Loop::testforsearch>(1);
 }
+
+void remove_current_object_row(FrameObject* row) {
+    set_num(frames.instances_Data_editor_3, 15, 1);
+    RuntimeString entry = str(row, 0);
+    double number = string_to_number(comma_field(entry, 3));
+    RuntimeString name = comma_field(entry, 2);
+    call_script(str_editor_currobjlist_remove, number, name);
+    set_str(frames.instances_Data_vars, 0, script_string(1));
+    call_script(str_changemenu, str_currobjlist_update);
+    set_num(frames.instances_Data_editor_3, 2, 0);
+    lock_menu(5);
+    frames.run_loop<Loop::currobjlist_removalcheck>(1);
+    call_script(str_setundo_editor);
+    frames.run_loop<Loop::clearselection>(1);
+    play_burn_sound();
+}

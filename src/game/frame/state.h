@@ -134,3 +134,7 @@ void continue_saved_game(FrameObject* box);
 // and code, keys without text ("Delete") included, and "testforsearch" applies the answer (number
 // 12 of Data_vars): only in that menu, with no tutorial running and the menu lock off.
 void search_by_typed_key(const RuntimeString& menu);
+// Removes a row of the current-object list (its record in string 0: element 2 the object's name,
+// element 3 its number) through the scripts: the list is rebuilt, the removal check empties the
+// hand when it held that object, the undo step and the map selection go, and it burns.
+void remove_current_object_row(FrameObject* row);

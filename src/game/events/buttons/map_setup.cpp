@@ -152,7 +152,7 @@ void Frames::button_levelselect_any_level_1() {
 // Unlike the other lists' page buttons, these neither slide the menu nor set the cooldown.
 void Frames::button_levelselect_scroll_left() {
     if (menu_locked()) return;
-    set_num(instances_Data_editor_3, 3, level_page_after_press());
+    set_num(instances_Data_editor_3, 3, bounded_page_after_press());
     call_script(str_changemenu, str_levelselect, num(instances_Data_editor_3, 3));
     lock_menu(5);
     mark_press_handled();

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "objects/display_objects.h"
 #include "platform/outside_name.h"
 
 bool button_none_of(std::initializer_list<const RuntimeString*> names) {
@@ -116,7 +117,7 @@ FrameObject* highlighted_level_button() {
     return button && object_from_fixed(num(frames.instances_Data_general_4, 11)) == button ? button : nullptr;
 }
 
-double level_page_after_press() {
+double bounded_page_after_press() {
     double page = num(frames.instances_Data_editor_3, 3);
     if (button_is(str_scroll_left)) return std::max(page - 1, 0.0);
     if (button_is(str_scroll_left2)) return std::max(page - 5, 0.0);
@@ -143,4 +144,24 @@ void park_hidden(InstanceList& list, int32_t x, int32_t y) {
 void park_palette_pickers(int32_t x, int32_t y) {
     park_hidden(frames.instances_Editor_palettepicker, x, y);
     park_hidden(frames.instances_Editor_palettepicker_2, x, y);
+}
+
+void start_name_entry(const RuntimeString& text) {
+    if (auto* naming = static_cast<EditObject*>(frames.instances_Editor_naming.newest)) naming->set_text(text);
+    frames.run_loop<Loop::givename>(1);
+}
+
+void show_tile_placer() {
+    if (FrameObject* placer = frames.instances_Editor_tileplacer.newest) {
+        placer->set_visible(true);
+        placer->set_position(170, -146);
+    }
+    set_num(frames.instances_Editor_tileplacer, 21, 1);
+}
+
+void clear_object_search(const RuntimeString& update_menu) {
+    lock_menu(5);
+    call_script(str_editor_objects_build, empty_string, nullptr);
+    call_script(str_changemenu, update_menu);
+    mark_press_handled();
 }

@@ -53,9 +53,6 @@ void delete_level_files(const RuntimeString& world, const RuntimeString& stem);
 // The level button that both the tile placer (number 5) and the press (number 11 of
 // Data_general_4) name, selected alone; null when they name different buttons or none.
 FrameObject* highlighted_level_button();
-// The page a page button of the level lists leads to from the current one: the left buttons stop
-// at page 0, "scroll_right2" at the last page (number 17 of Data_editor_3).
-double level_page_after_press();
 // A sort switch of the level lists (number k of Data_editor_2) flipped, the list shown again at
 // its page, and the switch kept in the settings file under group "editor".
 void toggle_list_sort(const RuntimeString& menu, int k, const RuntimeString& key);
@@ -63,3 +60,14 @@ void toggle_list_sort(const RuntimeString& menu, int k, const RuntimeString& key
 // palette pickers: both of them.
 void park_hidden(InstanceList& list, int32_t x, int32_t y);
 void park_palette_pickers(int32_t x, int32_t y);
+// The page a page button leads to in the lists held at 0 on the left: "scroll_left" and
+// "scroll_left2" stop at 0, "scroll_right" steps by one, "scroll_right2" by five up to the last
+// page (number 17 of Data_editor_3).
+double bounded_page_after_press();
+// The name entry with the box (Editor_naming) starting at the text: one pass of "givename".
+void start_name_entry(const RuntimeString& text);
+// The tile placer shown at its resting place, placing again (number 21 := 1).
+void show_tile_placer();
+// The object lists' search cleared: the lists built anew without it and the menu shown again
+// through its update menu.
+void clear_object_search(const RuntimeString& update_menu);

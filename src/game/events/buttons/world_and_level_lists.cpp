@@ -3,7 +3,6 @@
 // and the press (number 11 of Data_general_4) name. The level-click mode (number 1 of
 // Data_editor) says what a level press does: 0 open it, 1 make it the world's first level, 2 the
 // level at which its map starts.
-#include <algorithm>
 #include <cmath>
 
 #include "game/events/buttons/menu_buttons.h"
@@ -34,7 +33,7 @@ void ask_name(double kind, const RuntimeString* text) {
 // The level list's pages: the left buttons stop at page 0, "scroll_right2" at the last page.
 void turn_level_page() {
     Frames& f = frames;
-    double page = level_page_after_press();
+    double page = bounded_page_after_press();
     set_num(f.instances_Data_editor_3, 3, page);
     slide_from_page_button();
     call_script(str_changemenu, str_level, page);

@@ -68,22 +68,6 @@ void drop_held_object() {
     set_str(editor(), 9, str(frames.instances_Editor_levelplacer, 0));
 }
 
-void remove_current_object(FrameObject* button) {
-    mark_changed();
-    RuntimeString entry = str(button, 0);
-    double number = string_to_number(comma_field(entry, 3));
-    RuntimeString name = comma_field(entry, 2);
-    call_script(str_editor_currobjlist_remove, number, name);
-    set_str(frames.instances_Data_vars, 0, script_string(1));
-    call_script(str_changemenu, str_currobjlist_update);
-    set_num(editor3(), 2, 0);
-    lock_menu(5);
-    frames.run_loop<Loop::currobjlist_removalcheck>(1);
-    call_script(str_setundo_editor);
-    frames.run_loop<Loop::clearselection>(1);
-    play_burn_sound();
-}
-
 // A click on a list button, or the controller's confirm on the grid: the list's click loop acts
 // on the button under the cursor as the list's mode says.
 void Frames::editor_currobjlist_click_pick() {
@@ -116,7 +100,7 @@ void Frames::editor_currobjlist_remove() {
             return menu_is(str_currobjlist) && select_cursor_button() && cool() && num(controls(), 2) == 1 &&
                    not_carrying() && !tutorial_running() && num(controls2(), 21) == 1;
         });
-    if (any) remove_current_object(first_selected(buttons));
+    if (any) remove_current_object_row(first_selected(buttons));
 }
 
 // Out of the list the mode is back to picking, and the scripts show the pick button as chosen.

@@ -108,7 +108,7 @@ void currobjlist_remove(int held_key) {
         num(frames.instances_Data_editor, 7) != 0 || !is_named_row(row) || num(frames.instances_Data_editor, 13) != 0 ||
         num(frames.instances_Data_editor_2, 7) != 0 || !is_shown(row) || num(row, 12) != 0 || !is_key_down(held_key))
         return;
-    remove_current_object(row);
+    remove_current_object_row(row);
 }
 
 void currobjlist_remove_ctrl_click() { currobjlist_remove(left_ctrl); }

@@ -1,0 +1,120 @@
+// The editor's settings menu and its pickers: music, particles and palettes picked only by bare
+// file names, the switches, the pages without a bound, and the one button that ignores the lock.
+#include "button_fixture.h"
+
+namespace {
+
+class EditorSettingsMenu : public EditorButtonTest {
+protected:
+    double unsaved() const { return num(f.instances_Data_editor_3, 15); }
+};
+
+TEST_F(EditorSettingsMenu, AMusicEntryGivesItsNameAndSource) {
+    struct Case {
+        const char* entry;
+        const char* name;
+        double source;
+        bool taken;
+    };
+    for (const Case& c : {Case{"song.ogg,1", "song", 1, true}, Case{"abcd,0", "", 0, true},
+                          Case{"tune.wav", "tune", 0, true}, Case{"..\\..\\x.ogg,0", "before", 1, false},
+                          Case{"../x.ogg,1", "before", 1, false}}) {
+        set_str(f.instances_Data_editor_2, 6, RuntimeString("before"));
+        set_num(f.instances_Data_colours, 3, 1);
+        set_num(f.instances_Data_editor_3, 15, 0);
+        press_fresh("musicload", c.entry);
+        EXPECT_TRUE(handled()) << c.entry;
+        EXPECT_EQ(str(f.instances_Data_editor_2, 6), RuntimeString(c.name)) << c.entry;
+        EXPECT_EQ(num(f.instances_Data_colours, 3), c.source) << c.entry;
+        EXPECT_EQ(unsaved(), c.taken ? 1 : 0) << c.entry;
+        std::vector<std::string> expected;
+        if (c.taken) expected = {"closemenu()", "changemenu(string editorsettingsmenu)"};
+        EXPECT_EQ(menu_calls(), expected) << c.entry;
+    }
+}
+
+TEST_F(EditorSettingsMenu, AParticleSetIsABareName) {
+    struct Case {
+        const char* button;
+        const char* set;
+    };
+    for (const Case& c : {Case{"snow", "snow"}, Case{"none", ""}, Case{"../snow", "before"}}) {
+        set_str(f.instances_Data_editor_2, 7, RuntimeString("before"));
+        press_fresh("particlesload", c.button);
+        EXPECT_TRUE(handled()) << c.button;
+        EXPECT_EQ(str(f.instances_Data_editor_2, 7), RuntimeString(c.set)) << c.button;
+        bool taken = std::string(c.set) != "before";
+        EXPECT_EQ(times_called("levelparticles(string " + std::string(c.set) + ")"), taken ? 1 : 0) << c.button;
+    }
+}
+
+TEST_F(EditorSettingsMenu, APaletteLoadsWhileThePickerStaysOpen) {
+    press_fresh("paletteload", "..\\pal.png,1");
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(unsaved(), 0);
+    EXPECT_EQ(times_named("updatecolours"), 0);
+
+    press_fresh("paletteload", "pal.png,1");
+    EXPECT_EQ(unsaved(), 1);
+    EXPECT_EQ(times_called("updatecolours(boolean true)"), 1);  // the palette loop took the entry
+    EXPECT_EQ(times_named("closemenu"), 0);
+
+    make(f.instances_Editor_colourselector);
+    press_fresh("paletteload", "return");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string editorsettingsmenu)"}));
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 6);
+    h.tick();
+    EXPECT_FALSE(exists(f.instances_Editor_colourselector));
+}
+
+TEST_F(EditorSettingsMenu, PickerPagesHaveNoBound) {
+    for (const char* menu : {"musicload", "particlesload", "paletteload"}) {
+        set_num(f.instances_Data_editor_3, 3, 0);
+        press_fresh(menu, "scroll_left");
+        EXPECT_EQ(num(f.instances_Data_editor_3, 3), -1) << menu;
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{std::string("changemenu(string ") + menu + ", integer -1)"});
+        EXPECT_EQ(num(f.instances_Data_editor_2, 24), -854) << menu;
+        EXPECT_EQ(num(f.instances_Data_general, 14), 5) << menu;
+        EXPECT_EQ(str(f.instances_Data_editor_4, 8), RuntimeString("scroll_left")) << menu;
+    }
+}
+
+TEST_F(EditorSettingsMenu, ASwitchPressedTwiceIsRestoredAndLeavesTheLevelUnchanged) {
+    for (int selected : {2, 1}) {
+        press_fresh("editorsettingsmenu", "disableshake");
+        EXPECT_EQ(num(f.instances_Data_general_5, 7), selected - 1);
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"makeselection(table {string , string disableshake}, integer " +
+                                                         std::to_string(selected) + ")"});
+    }
+    EXPECT_EQ(unsaved(), 0);
+}
+
+TEST_F(EditorSettingsMenu, OnlyMapSetupActsWhileTheMenuIsLocked) {
+    set_num(f.instances_Data_editor_3, 3, 2);
+    for (const char* button : {"music", "mapsetup"}) {
+        h.clear_records();
+        set_num(f.instances_Data_editor, 7, 3);
+        press("editorsettingsmenu", button);
+    }
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string mapsetup)"});
+    press_fresh("editorsettingsmenu", "music");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string musicload, integer 2)"});
+    press_fresh("editorsettingsmenu", "particles");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string particlesload)"});
+}
+
+TEST_F(EditorSettingsMenu, TheLevelsTextsAreAskedForByKind) {
+    struct Case {
+        const char* button;
+        double kind;
+    };
+    for (const Case& c : {Case{"rename", 2}, Case{"author", 9}, Case{"subtitle", 16}}) {
+        set_num(f.instances_Data_editor_3, 15, 0);
+        press_fresh("editorsettingsmenu", c.button);
+        EXPECT_EQ(num(f.instances_Data_editor, 3), c.kind) << c.button;
+        EXPECT_EQ(h.placeholder_calls("loop_givename"), 1) << c.button;
+        EXPECT_EQ(unsaved(), 1) << c.button;
+    }
+}
+
+}  // namespace
