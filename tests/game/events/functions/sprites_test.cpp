@@ -57,12 +57,16 @@ TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
 }
 
 TEST_F(SpriteFunctions, RestoreDefaultsRunsADirectionPassEachForAUnitOnly) {
-    // Each pass of the loop runs its first event once.
-    h.run_script("MF_restoredefaults(" + arg(unit) + ", 'x', 1)");
-    EXPECT_EQ(h.placeholder_calls("restoredefaults_game_sprite"), 32);
-    h.clear_records();
-    for (const std::string& value : no_sprites()) h.run_script("MF_restoredefaults(" + value + ")");
-    EXPECT_EQ(h.placeholder_calls("restoredefaults_game_sprite"), 32);  // the data object is an instance too
+    // The loop runs one pass per direction, and only for a value that names an instance.
+    auto passes = [&](const std::string& args) {
+        f.loop(Loop::restoredefaults) = {0, 0};
+        h.run_script("MF_restoredefaults(" + args + ")");
+        return f.loop(Loop::restoredefaults).index;
+    };
+    EXPECT_EQ(passes(arg(unit) + ", 'x', 1"), 32);
+    int ran = 0;
+    for (const std::string& value : no_sprites()) ran += passes(value) == 32;
+    EXPECT_EQ(ran, 1);  // the data object is an instance too
 }
 
 TEST_F(SpriteFunctions, LoadSpriteTakesThreeFramesFromTheChosenFolder) {
