@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/events/buttons/menu_buttons.h"
+#include "game/events/ingame/level_files.h"
 
 namespace {
 
@@ -130,8 +131,7 @@ void Frames::levelselect_pick_level() {
     FrameObject* level = level_being_set_up();
     if (!level || menu_locked() || level_list_locked()) return;
     every_set_visible(instances_Editor_colourselector, true);
-    ini_load(instances_Ini_levels, str_DOT_SLASH_Data_BS_Worlds_BS + str(instances_Data_general, 1) + str_BS +
-                                       str(instances_Data_editor, 3) + str_DOT_ld);
+    ini_load(instances_Ini_levels, world_file(str(instances_Data_editor, 3), str_DOT_ld));
     set_str(level, 3, str(button, 0));
     set_str(level, 4, str(button, 2));
     destroy_all(instances_Editor_thumbnail_level);

@@ -140,4 +140,14 @@ TEST_F(MapSetupMenus, APickedLevelGoesToTheIconOnlyFromTheHighlightedButton) {
     EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path("./Data\\Worlds\\myworld\\5level.ld"));
 }
 
+TEST_F(MapSetupMenus, APickedLevelWhoseNameLeavesTheWorldFolderIsNotRead) {
+    set_str(f.instances_Data_general, 1, RuntimeString("myworld"));
+    set_str(f.instances_Data_editor, 3, RuntimeString("..\\..\\..\\outside"));
+    FrameObject* chosen = make(f.instances_Editor_levelbutton);
+    make(f.instances_Editor_tileplacer);
+    set_num(f.instances_Editor_tileplacer, 5, fixed_value(chosen));
+    press_fresh("levelselect", chosen);
+    EXPECT_EQ(std::string(newest_ini(f.instances_Ini_levels)->path.view()).find("outside"), std::string::npos);
+}
+
 }  // namespace
