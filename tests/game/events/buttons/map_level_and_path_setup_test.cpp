@@ -144,9 +144,11 @@ TEST_F(MapSetupMenus, APickedLevelWhoseNameLeavesTheWorldFolderIsNotRead) {
     set_str(f.instances_Data_general, 1, RuntimeString("myworld"));
     set_str(f.instances_Data_editor, 3, RuntimeString("..\\..\\..\\outside"));
     FrameObject* chosen = make(f.instances_Editor_levelbutton);
+    set_str(chosen, 0, RuntimeString("7level"));
     make(f.instances_Editor_tileplacer);
     set_num(f.instances_Editor_tileplacer, 5, fixed_value(chosen));
     press_fresh("levelselect", chosen);
+    EXPECT_EQ(str(level, 3), RuntimeString("7level"));  // the choice itself is kept
     EXPECT_EQ(std::string(newest_ini(f.instances_Ini_levels)->path.view()).find("outside"), std::string::npos);
 }
 
