@@ -112,7 +112,7 @@ TEST_F(EditorSettingsMenu, TheLevelsTextsAreAskedForByKind) {
         set_num(f.instances_Data_editor_3, 15, 0);
         press_fresh("editorsettingsmenu", c.button);
         EXPECT_EQ(num(f.instances_Data_editor, 3), c.kind) << c.button;
-        EXPECT_EQ(h.placeholder_calls("loop_givename"), 1) << c.button;
+        EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << c.button;  // the name entry opened
         EXPECT_EQ(unsaved(), 1) << c.button;
     }
 }

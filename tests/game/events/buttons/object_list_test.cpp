@@ -4,7 +4,7 @@
 
 namespace {
 
-class ObjectList : public EditorButtonTest {
+class ObjectListButtons : public EditorButtonTest {
 protected:
     FrameObject* tag_button(const char* record, double on) {
         FrameObject* o = button(record);
@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(ObjectList, AnEnabledEntryIsAddedToTheLevelsList) {
+TEST_F(ObjectListButtons, AnEnabledEntryIsAddedToTheLevelsList) {
     FrameObject* entry = make(f.instances_Editor_objlistbutton);
     set_str(entry, 0, RuntimeString("3,rock,12"));
     make(f.instances_Editor_levelplacer);
@@ -37,7 +37,7 @@ TEST_F(ObjectList, AnEnabledEntryIsAddedToTheLevelsList) {
     EXPECT_EQ(num(f.instances_Data_editor_2, 1), 10);
 }
 
-TEST_F(ObjectList, PagesStopAtTheFirstPageAndBeforeTheBound) {
+TEST_F(ObjectListButtons, PagesStopAtTheFirstPageAndBeforeTheBound) {
     struct Case {
         const char* button;
         double from, to;
@@ -57,7 +57,7 @@ TEST_F(ObjectList, PagesStopAtTheFirstPageAndBeforeTheBound) {
     }
 }
 
-TEST_F(ObjectList, TagsSwitchAndClear) {
+TEST_F(ObjectListButtons, TagsSwitchAndClear) {
     FrameObject* a = tag_button("t,A", 0);
     press_fresh("objlist_tags", a);
     EXPECT_EQ(num(a, 16), 1);
@@ -72,14 +72,14 @@ TEST_F(ObjectList, TagsSwitchAndClear) {
     EXPECT_EQ(times_named("updatebuttoncolour"), 2);
 }
 
-TEST_F(ObjectList, ClearTagsWithoutTagButtonsDoesNothing) {
+TEST_F(ObjectListButtons, ClearTagsWithoutTagButtonsDoesNothing) {
     button("return");
     press_fresh("objlist_tags", "cleartags");
     EXPECT_FALSE(handled());
     EXPECT_EQ(menu_calls(), std::vector<std::string>{});
 }
 
-TEST_F(ObjectList, ReturnRebuildsTheListsItCameFrom) {
+TEST_F(ObjectListButtons, ReturnRebuildsTheListsItCameFrom) {
     struct Case {
         double from;
         const char* update;
@@ -88,19 +88,20 @@ TEST_F(ObjectList, ReturnRebuildsTheListsItCameFrom) {
     for (const Case& c : {Case{0, "objlist_update", 0}, Case{1, "currobjlist_update", 3}}) {
         set_num(f.instances_Data_editor_2, 11, c.from);
         set_num(f.instances_Data_editor_3, 3, 3);
+        f.loop(Loop::objlist_tags_get) = {0, 0};
         press_fresh("objlist_tags", "return");
         EXPECT_EQ(menu_calls(), (std::vector<std::string>{"editor_objects_build(nil, table {})", "closemenu()",
                                                           std::string("changemenu(string ") + c.update + ")"}));
-        EXPECT_EQ(h.placeholder_calls("loop_objlist_tags_get"), 1);
+        EXPECT_EQ(f.loop(Loop::objlist_tags_get).index, 1);  // the tags were collected once
         EXPECT_EQ(num(f.instances_Data_editor_3, 3), c.page);
     }
 }
 
-TEST_F(ObjectList, SearchOfBothListsStartsTheNameEntryAndRemovingItRebuilds) {
+TEST_F(ObjectListButtons, SearchOfBothListsStartsTheNameEntryAndRemovingItRebuilds) {
     for (const char* menu : {"objlist", "currobjlist"}) {
         set_num(f.instances_Data_editor, 3, 1);
         press_fresh(menu, "search_edit");
-        EXPECT_EQ(h.placeholder_calls("loop_givename"), 1) << menu;
+        EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << menu;  // the name entry opened
         EXPECT_EQ(num(f.instances_Data_editor, 3), 7) << menu;
         press_fresh(menu, "search_remove");
         EXPECT_EQ(times_called("editor_objects_build(string , nil)"), 1) << menu;

@@ -112,11 +112,12 @@ TEST_F(ObjectPropertiesMenu, NothingActsWithoutTheUnitTheDisplayOrWhileLocked) {
 }
 
 TEST_F(ObjectPropertiesMenu, ReturnHandsTheChangesOverAndClosesTheSettings) {
+    f.loop(Loop::closeobjectsettings) = {0, 0};
     press_fresh("objectedit", "return");
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"dochanges(" + unit_arg() + ")", "closemenu()",
                                                       "dochanges_full(string object003)",
                                                       "makeselection(table {string remove, string editobject}, integer 0)"}));
-    EXPECT_EQ(h.placeholder_calls("loop_closeobjectsettings"), 1);
+    EXPECT_EQ(f.loop(Loop::closeobjectsettings).index, 1);  // the settings closed once
     EXPECT_EQ(num(f.instances_Data_editor_2, 1), 12);
     EXPECT_EQ(num(f.instances_Data_editor_2, 24), -854);
     EXPECT_EQ(str(f.instances_Data_editor_4, 8), str_editobject);
@@ -139,7 +140,7 @@ TEST_F(ObjectPropertiesMenu, NameAndTypeStartTheEntryWithTheUnitsText) {
         EXPECT_EQ(static_cast<EditObject*>(f.instances_Editor_naming.newest)->get_text(), RuntimeString(text));
         EXPECT_FALSE(is_shown(unit));
         EXPECT_FALSE(is_shown(display));
-        EXPECT_EQ(h.placeholder_calls("loop_givename"), 1) << button;
+        EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << button;  // the name entry opened
     }
 }
 
@@ -187,12 +188,13 @@ TEST_F(ObjectPropertiesMenu, ColourSubmenuReturnsThePickedCellAsColourOrActiveCo
 TEST_F(ObjectPropertiesMenu, ResetRebuildsTheMenuFromTheScriptsAnswer) {
     set_num(f.instances_Data_editor_4, 25, 77);
     h.answer("editor_resetobject", {"3", "7", "42", "true", "'menu2'"});
+    f.loop(Loop::closeobjectsettings) = {0, 0};
     press_fresh("objectedit", "reset");
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"editor_resetobject(" + unit_arg() + ", string object003, integer 77)",
                                                       "HACK_updatethumbnailcolour(string object003, integer 3, integer 7)",
                                                       "HACK_updatethumbnailsprite(string object003, string 42, integer 1)",
                                                       "changemenu(string objectedit, string menu2)"}));
-    EXPECT_EQ(h.placeholder_calls("loop_closeobjectsettings"), 1);
+    EXPECT_EQ(f.loop(Loop::closeobjectsettings).index, 1);  // the settings closed once
     EXPECT_EQ(num(f.instances_Data_vars, 10), 1);
 }
 

@@ -47,7 +47,7 @@ TEST_F(SpritePicker, SearchAsksWithItsKindAndRemovingItShowsThePageAgain) {
     set_str(f.instances_Data_editor_2, 3, RuntimeString("ro"));
     press_fresh("spriteselect", "search");
     EXPECT_EQ(num(f.instances_Data_editor, 3), 14);
-    EXPECT_EQ(h.placeholder_calls("loop_givename"), 1);
+    EXPECT_EQ(h.call_count("getnamegivingtitle"), 1);  // the name entry opened
     set_num(f.instances_Data_editor_3, 3, 2);
     set_num(f.instances_Data_editor_3, 16, 1);
     press_fresh("spriteselect", "removesearch");

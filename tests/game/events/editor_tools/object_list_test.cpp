@@ -24,7 +24,6 @@ protected:
 
 TEST_F(ObjectList, AClickPicksTheObjectAndLeavesTheSelectTool) {
     FrameObject* button = list_button("12,rock");
-    set_num(f.instances_Data_editor_3, 22, fixed_value(button));
     set_num(f.instances_Data_editor_2, 13, 4);
     h.answer("editor_pickobj", {"'rock'", "2", "3"});
 
@@ -34,6 +33,9 @@ TEST_F(ObjectList, AClickPicksTheObjectAndLeavesTheSelectTool) {
         h.tick();
         set_str(f.instances_Data_editor, 2, str_currobjlist);
         set_num(f.instances_Data_editor, 7, 0);
+        // The list finds the button under its cursor afresh every tick: the button is put there
+        // after the tick.
+        set_num(f.instances_Data_editor_3, 22, fixed_value(button));
         h.clear_records();
         f.run_loop<Loop::currobjlist_click>(1);
     };
