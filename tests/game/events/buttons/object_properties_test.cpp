@@ -3,6 +3,7 @@
 // reset rebuilds the menu from the scripts' answer.
 #include "button_fixture.h"
 #include "objects/display_objects.h"
+#include "objects/text_input.h"
 
 namespace {
 
@@ -135,9 +136,10 @@ TEST_F(ObjectPropertiesMenu, NameAndTypeStartTheEntryWithTheUnitsText) {
     make(f.instances_Editor_naming);
     for (const auto& [button, kind, text] : {std::tuple{"name", 4, "stone"}, std::tuple{"type", 5, "rock"}}) {
         unit->set_visible(true);
+        text_input.active = false;  // an entry that an earlier press left open
         press_fresh("objectedit", button);
         EXPECT_EQ(num(f.instances_Data_editor, 3), kind);
-        EXPECT_EQ(static_cast<EditObject*>(f.instances_Editor_naming.newest)->get_text(), RuntimeString(text));
+        EXPECT_EQ(text_input.entered, RuntimeString(text)) << "the entry starts on the unit's text";
         EXPECT_FALSE(is_shown(unit));
         EXPECT_FALSE(is_shown(display));
         EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << button;  // the name entry opened

@@ -19,26 +19,28 @@ protected:
 
 TEST_F(SettingsMenuPreviews, ThePaletteAtTheCursorOrUnderTheMouseIsPreviewed) {
     menu(str_paletteload);
+    // A palette choice is "file,root"; the loop gives each selector the file's name and image.
     FrameObject* swatches[] = {named("Editor_colourselector", 0, "default"), named("Editor_colourselector", 0, "dusk"),
                                named("Editor_colourselector", 0, "return")};
-    for (FrameObject* s : swatches) s->set_visible(true);
-    set_str(f.instances_Data_editor_2, 2, RuntimeString("dusk"));
+    set_str(f.instances_Data_editor_2, 2, RuntimeString("dusk,1"));
     h.move_mouse(5, 470);
+    h.clear_records();
     h.tick();
-    EXPECT_FALSE(swatches[0]->flags & object_visible);
-    EXPECT_TRUE(swatches[1]->flags & object_visible) << "the previewed palette's swatch is left to the loop";
-    EXPECT_FALSE(swatches[2]->flags & object_visible);
-    EXPECT_EQ(previewed(), "dusk");
-    EXPECT_PLACEHOLDER_RUNS("loop_palettepreview", 1);
+    EXPECT_EQ(previewed(), "dusk,1");
+    EXPECT_EQ(args_of("getpath"), (Strings{"integer 1"})) << "the loop ran once, for the cursor's palette";
+    EXPECT_EQ(h.call_count("getpath"), 3) << "once for each selector";
+    for (FrameObject* s : swatches) {
+        EXPECT_TRUE(s->flags & object_visible);
+        EXPECT_EQ(str(s, 0), RuntimeString("dusk"));
+    }
 
     // The hovered palette wins, even though the cursor names another.
     FrameObject* hovered = button("Editor_editorbutton", 400, 200);
-    set_str(hovered, 0, RuntimeString("default"));
-    for (FrameObject* s : swatches) s->set_visible(true);
+    set_str(hovered, 0, RuntimeString("default,0"));
     h.move_mouse(405, 205);
     h.tick();
-    EXPECT_FALSE(swatches[1]->flags & object_visible);
-    EXPECT_EQ(previewed(), "default") << "the loop shows the hovered palette";
+    EXPECT_EQ(previewed(), "default,0") << "the loop shows the hovered palette";
+    for (FrameObject* s : swatches) EXPECT_EQ(str(s, 0), RuntimeString("default"));
 
     // Neither previews while the menu lock runs, nor for the "return" button.
     h.clear_records();
@@ -48,7 +50,8 @@ TEST_F(SettingsMenuPreviews, ThePaletteAtTheCursorOrUnderTheMouseIsPreviewed) {
     set_str(hovered, 0, str_return);
     set_str(f.instances_Data_editor_2, 2, str_return);
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("loop_palettepreview", 0);
+    EXPECT_EQ(h.call_count("getpath"), 0);
+    EXPECT_EQ(previewed(), "default,0");
 }
 
 TEST_F(SettingsMenuPreviews, TheSizeFrameSpansTheLevelAndItsBorderAtEightPixelsATile) {

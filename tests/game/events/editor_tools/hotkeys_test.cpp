@@ -118,11 +118,14 @@ TEST_F(Hotkeys, ROpensTheCurrentObjectListThenThePalette) {
     ASSERT_NE(background, nullptr);
     background->set_visible(false);
     background->set_position(40, 30);
+    // The scripts' "submenu" opens the menu at once; the map view's upkeep would hide the
+    // background again were the menu still "editor".
+    const std::string menu_string = "mmf.newObject(" + arg(f.instances_Data_editor.newest) + ").strings[3]";
+    h.run_script("submenus = {}");
+    h.define("submenu", "function(...) table.insert(submenus, {...}); " + menu_string + " = ... end");
     press(SDLK_r);
-    std::vector<std::string> submenus;
-    for (const RecordedCall& c : h.calls)
-        if (c.name == "submenu") submenus.push_back(c.text());
-    EXPECT_EQ(submenus, (Strings{"submenu(string currobjlist)", "submenu(string objlist, integer 2)"}));
+    EXPECT_EQ(h.results("table.unpack(submenus)"),
+              (Strings{"table {string currobjlist}", "table {string objlist, integer 2}"}));
     EXPECT_TRUE(is_shown(background));
     EXPECT_EQ(position_x(background), 0);
     EXPECT_EQ(position_y(background), 0);
