@@ -12,11 +12,10 @@
 #include "game/frame/state.h"
 #include "objects/tile_map.h"
 
-// The level's size in cells (its border ring included) on a grid of 24-pixel tiles without zoom,
-// which the map cursor needs to find the mouse's cell.
+// The level's size in cells (its border ring included) on a grid of 24-pixel tiles, which the map
+// cursor needs to find the mouse's cell.
 inline void set_map_size(int width, int height) {
     set_num(frames.instances_Data_general, 9, 24);
-    set_num(frames.instances_Data_sprite, 2, 1);
     set_num(frames.instances_Data_general, 10, width);
     set_num(frames.instances_Data_general, 12, height);
 }
@@ -38,6 +37,7 @@ protected:
         set_num(f.instances_Data_general, 2, 5);
         set_num(f.instances_Data_general, 14, 0);  // no press cooldown left from the start
         set_map_size(10, 8);
+        set_num(f.instances_Data_sprite, 2, 1);  // no zoom
         cursor_off_map();
         map()->delete_all_layers();
         for (int layer = 0; layer < 3; ++layer) {
