@@ -36,9 +36,6 @@ protected:
         set_str(f.instances_Data_editor, 2, str_editor);
         set_num(f.instances_Data_general, 2, 5);
         set_num(f.instances_Data_general, 14, 0);  // no press cooldown left from the start
-        set_map_size(10, 8);
-        set_num(f.instances_Data_sprite, 2, 1);  // no zoom
-        cursor_off_map();
         map()->delete_all_layers();
         for (int layer = 0; layer < 3; ++layer) {
             map()->add_layer(10, 8);
