@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools_test.h"
 #include "game/events/interface_test.h"
 
 namespace {
@@ -13,6 +14,8 @@ protected:
         InterfaceTest::SetUp();
         f.group_editor = 1;
         menu(str_editor);
+        set_map_size(10, 8);
+        set_num(f.instances_Data_sprite, 2, 1);  // no zoom
     }
     void menu(const RuntimeString& name) { set_str(f.instances_Data_editor, 2, name); }
     void controller(bool on) { set_num(f.instances_Data_controls_editor, 2, on ? 1 : 0); }
@@ -25,12 +28,19 @@ protected:
         return o;
     }
     FrameObject* cursor() { return f.instances_Editor_tileplacer.newest; }
+    // The controller's cursor on the map's cell (1, 1), where the controller left it, with the map
+    // placed so that the cell's centre is at (x, y): the cursor is drawn there every tick.
+    void cursor_drawn_at(int x, int y) {
+        f.instances_Game_topleft.newest->set_position(x - 36, y - 36);
+        set_num(f.instances_Editor_tileplacer, 3, 1);
+        set_num(f.instances_Editor_tileplacer, 4, 1);
+    }
 };
 
 TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     FrameObject* hint = icon(100, 400);
     controller(true);
-    cursor()->set_position(700, 100);  // far away
+    cursor_drawn_at(700, 100);  // far away
     h.tick();
     double angle = -std::atan2(400 - 240.0, 100 - 427.0) * 57.29577951308232;
     EXPECT_DOUBLE_EQ(num(hint, 11), angle);
@@ -43,16 +53,16 @@ TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     EXPECT_EQ(num(hint, 15), 1) << "home";
 
     // Near the cursor (the vertical distance counts half) it slides out, and so it does with the mouse.
-    cursor()->set_position(160, 300);  // 60 + 100 / 2 = 110 > 72: still far
+    cursor_drawn_at(160, 300);  // 60 + 100 / 2 = 110 > 72: still far
     h.tick();
     EXPECT_EQ(num(hint, 15), 1);
-    cursor()->set_position(130, 320);  // 30 + 80 / 2 = 70: near
+    cursor_drawn_at(130, 320);  // 30 + 80 / 2 = 70: near
     h.tick(40);
     EXPECT_EQ(num(hint, 15), 0);
     // A fifth of the way out per tick, truncated: it stops within five pixels.
     EXPECT_NEAR(position_x(hint), outer_x, 5);
     EXPECT_NEAR(position_y(hint), outer_y, 5);
-    cursor()->set_position(700, 100);
+    cursor_drawn_at(700, 100);
     controller(false);
     h.tick(3);
     EXPECT_EQ(num(hint, 15), 0) << "the mouse keeps every icon out";

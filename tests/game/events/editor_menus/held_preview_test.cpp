@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools_test.h"
 #include "game/events/interface_test.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
@@ -15,8 +16,8 @@ protected:
         InterfaceTest::SetUp();
         f.group_editor = 1;
         set_str(f.instances_Data_editor, 2, str_editor);
-        set_num(f.instances_Data_general, 9, 24);  // tile size
-        set_num(f.instances_Data_sprite, 2, 2);    // zoom
+        set_map_size(10, 8);
+        set_num(f.instances_Data_sprite, 2, 2);  // zoom
         set_num(f.instances_Data_sprite, 1, 1);
     }
     Active* unit(double state, float scale) {
@@ -68,7 +69,6 @@ TEST_F(HeldPreview, TheIconShowsOnlyWhenItCanPlaceSomething) {
         {"cursor hidden", 1, "baba", 0, 0, false, false},
     };
     FrameObject* placer = f.instances_Editor_tileplacer.newest;
-    placer->set_position(300, 200);
     for (const Case& c : cases) {
         destroy_all(f.instances_Editor_preview_icon);
         h.tick();
@@ -80,7 +80,11 @@ TEST_F(HeldPreview, TheIconShowsOnlyWhenItCanPlaceSomething) {
         }
         set_num(f.instances_Data_editor_2, 13, c.tool);
         set_num(f.instances_Data_editor_4, 21, c.selection);
-        placer->set_visible(c.cursor_shown);
+        // The cursor shows over the map and hides when the mouse leaves it.
+        if (c.cursor_shown)
+            mouse_on_cell(h, 3, 2);
+        else
+            h.move_mouse(0, 0);
         h.tick();
         for (FrameObject* icon : icons) EXPECT_EQ(is_shown(icon), c.shown) << c.what;
         if (c.shown) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools_test.h"
 #include "game/events/interface_test.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
@@ -25,7 +26,15 @@ protected:
         h.release_key(key);
         if (held) h.release_key(held);
     }
-    void point_at(FrameObject* o) { set_num(f.instances_Editor_tileplacer, 5, fixed_value(o)); }
+    // The object placed on map cell (x, y) of the current layer and the mouse over it: the map
+    // cursor names it as the unit under it.
+    void point_at(FrameObject* o, int x, int y) {
+        set_num(o, 0, 3);
+        set_num(o, 3, x);
+        set_num(o, 4, y);
+        set_num(o, 8, num(f.instances_Data_editor, 8));
+        mouse_on_cell(h, x, y);
+    }
     void debug_setting_on() {
         static_cast<INI*>(f.instances_Ini_settings.newest)->set_value(str_settings, str_debug, 1);
     }
@@ -33,13 +42,13 @@ protected:
 
 TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     FrameObject* path = make("path");
-    point_at(path);
+    point_at(path, 2, 2);
     press(SDLK_e);
     EXPECT_TRUE(calls_of({"clearunits", "changemenu"}).empty()) << "a path is no level";
 
     FrameObject* marker = make("level");
     set_str(marker, 3, RuntimeString("12level"));
-    point_at(marker);
+    point_at(marker, 3, 2);
     FrameObject* label = make("Editor_levelnum");
     FrameObject* selector = f.instances_Editor_selector.newest;
     FrameObject* number = make("Editor_number");

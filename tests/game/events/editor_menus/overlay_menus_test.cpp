@@ -98,7 +98,8 @@ TEST_F(OverlayMenus, EachMenuOpensOverTheMapAndGivesItBack) {
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 2), c.tile_from_mouse ? 10 : 2);
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 6), 1);
         EXPECT_TRUE(cursor()->flags & object_visible);
-        EXPECT_EQ(position_x(cursor()), c.cursor_parked ? 170 : 400);
+        // Hidden by the menu, the map cursor waits at x 171 until it is placed on the map again.
+        EXPECT_EQ(position_x(cursor()), c.cursor_parked ? 170 : 171);
         EXPECT_FALSE(background()->flags & object_visible);
         EXPECT_FALSE(menu_cursor()->flags & object_visible);
         if (c.hides_list_marker) {

@@ -14,7 +14,7 @@ protected:
         unit = place("object001", 3, 4, 1, 2, 5, 6);
         // The unit's layer is the current one: a carried unit takes the current layer.
         set_num(f.instances_Data_editor, 8, 1);
-        cursor_at(3, 4, unit);
+        cursor_at(3, 4);
     }
     // Ticks with the drag control held (left Ctrl with the left button), as the binding events
     // report it to the next tick.
@@ -56,7 +56,7 @@ TEST_F(Dragging, ADropWritesTheUnitsTileInItsNewCellAndRecordsTheMove) {
 }
 
 TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
-    FrameObject* special = place("specialobject", 2, 2, 0);
+    FrameObject* special = place("specialobject", 2, 2, 1);
     set_str(special, 2, str_specialobject);
     set_flag(special, 15, true);
     for (FrameObject* o : {unit, special}) {
@@ -64,7 +64,7 @@ TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
         std::vector<uint8_t> before = map_planes();
         int32_t x = position_x(o), y = position_y(o);
         double cell_x = num(o, 3), cell_y = num(o, 4);
-        cursor_at(cell_x, cell_y, o);
+        cursor_at(int(cell_x), int(cell_y));
         grab();
         ASSERT_EQ(carried(), fixed_value(o));
         cursor_at(7, 5);
@@ -85,9 +85,9 @@ TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
 }
 
 TEST_F(Dragging, ASpecialObjectCancelledGoesBackAndIsDeleted) {
-    FrameObject* special = place("specialobject", 2, 2, 0);
+    FrameObject* special = place("specialobject", 2, 2, 1);
     set_str(special, 2, str_specialobject);
-    cursor_at(2, 2, special);
+    cursor_at(2, 2);
     grab();
     cursor_at(7, 5);
     held_ticks(1);
@@ -99,9 +99,10 @@ TEST_F(Dragging, ASpecialObjectCancelledGoesBackAndIsDeleted) {
     EXPECT_EQ(calls_of({"editordelete"}), (Strings{"editordelete"}));
 }
 
+// Off the map the cursor has no cell (-1, -1): the corner that deletes.
 TEST_F(Dragging, DroppedInTheCornerCellTheObjectIsDeleted) {
     grab();
-    cursor_at(0, -1);
+    cursor_off_map();
     held_ticks(1);
     h.clear_records();
     release();
@@ -114,7 +115,7 @@ TEST_F(Dragging, DroppedInTheCornerCellTheObjectIsDeleted) {
 TEST_F(Dragging, DroppingOnAnotherObjectWaitsForAFreeCell) {
     FrameObject* other = place("object002", 6, 2, 1);
     grab();
-    cursor_at(6, 2, other);
+    cursor_at(6, 2);
     release();
     EXPECT_EQ(carried(), fixed_value(unit));
     cursor_at(6, 3);

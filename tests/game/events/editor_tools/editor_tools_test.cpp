@@ -9,6 +9,7 @@
 #include "support/stdout_capture.h"
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools_test.h"
 #include "game/events/interface_test.h"
 #include "objects/active.h"
 #include "objects/tile_map.h"
@@ -105,19 +106,16 @@ protected:
         h.clear_records();
     }
 
-    // The cursor on a cell: the editor's cursor events would put it there from the mouse.
-    void at(double x, double y) {
-        set_num(f.instances_Editor_tileplacer, 3, x);
-        set_num(f.instances_Editor_tileplacer, 4, y);
-    }
+    // The mouse over a cell: the map cursor goes there on the next tick.
+    void at(int x, int y) { mouse_on_cell(h, x, y); }
     void use_tool(double tool) { set_num(f.instances_Data_editor_2, 13, tool); }
     // Holds the place control on the cell for two ticks (the held state shows a tick late).
-    void press_on(double x, double y) {
+    void press_on(int x, int y) {
         at(x, y);
         h.press_mouse(1);
         h.tick(2);
     }
-    void drag_to(double x, double y) {
+    void drag_to(int x, int y) {
         at(x, y);
         h.tick(2);
     }
@@ -176,7 +174,7 @@ TEST_F(EditorTools, HeldButtonPaintsEachCellOnceAndCommitsOneUndoStep) {
 TEST_F(EditorTools, LineAndRectangleStrokesMarkTheirCellsAndSendThemOnRelease) {
     struct Case {
         double tool;
-        double from_x, from_y, to_x, to_y;
+        int from_x, from_y, to_x, to_y;
         std::string expected;
     };
     const Case cases[] = {

@@ -1,6 +1,6 @@
 #pragma once
 // The editor's map view for the tests of its tools: the editor group on, the menu "editor", a map
-// of three layers with data planes, and the map cursor's cell set as the cursor scripts set it.
+// of three layers with data planes, and the mouse that puts the map cursor on a cell.
 #include <SDL.h>
 
 #include <functional>
@@ -11,6 +11,21 @@
 #include "game/events/interface_test.h"
 #include "game/frame/state.h"
 #include "objects/tile_map.h"
+
+// The level's size in cells (its border ring included) on a grid of 24-pixel tiles, which the map
+// cursor needs to find the mouse's cell.
+inline void set_map_size(int width, int height) {
+    set_num(frames.instances_Data_general, 9, 24);
+    set_num(frames.instances_Data_general, 10, width);
+    set_num(frames.instances_Data_general, 12, height);
+}
+
+// Moves the mouse over the middle of the map cell (x, y).
+inline void mouse_on_cell(FrameHarness& h, int x, int y) {
+    double cell = cell_size();
+    h.move_mouse(to_int(position_x(frames.instances_Game_topleft.newest) + cell * (x + 0.5)) - frames.camera_x,
+                 to_int(position_y(frames.instances_Game_topleft.newest) + cell * (y + 0.5)) - frames.camera_y);
+}
 
 class EditorToolTest : public InterfaceTest {
 protected:
@@ -32,12 +47,11 @@ protected:
     // The current menu, as the menu scripts set it.
     void menu(const RuntimeString& name) { set_str(f.instances_Data_editor, 2, name); }
 
-    // The cell the map cursor is on, and the placed object there (null: none).
-    void cursor_at(double x, double y, FrameObject* object = nullptr) {
-        set_num(f.instances_Editor_tileplacer, 3, x);
-        set_num(f.instances_Editor_tileplacer, 4, y);
-        set_num(f.instances_Editor_tileplacer, 5, object ? fixed_value(object) : 0);
-    }
+    // The mouse over the map cell (x, y), as a player points at it: from the next tick the map
+    // cursor is on that cell and names the placed unit there on the current layer.
+    void cursor_at(int x, int y) { mouse_on_cell(h, x, y); }
+    // The mouse off the map: the cursor has no cell (-1, -1).
+    void cursor_off_map() { h.move_mouse(0, 0); }
 
     // An object placed in the editor at cell (x, y) of the layer, facing `direction`; a unit also
     // has its tile and direction in the map.

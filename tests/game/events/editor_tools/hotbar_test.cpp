@@ -110,8 +110,12 @@ TEST_F(Hotbar, TheMarkerSitsOnTheCurrentSlotOrAboveTheScreen) {
 TEST_F(Hotbar, TheHotbarSlidesOutOfTheTopRowsAndRestsAt17) {
     set_num(f.instances_Data_general, 12, 20);
     set_num(f.instances_Data_sprite, 8, 24);
-    FrameObject* cursor = f.instances_Editor_tileplacer.newest;
-    ASSERT_NE(cursor, nullptr);
+    // The map cursor on the map's first inner row, its frame y at `y`: the map's top is moved to
+    // put it there.
+    auto cursor_y = [&](int y) {
+        f.instances_Game_topleft.newest->set_y(y - 36);
+        cursor_at(1, 1);
+    };
     auto ys = [&](int ticks) {
         std::vector<int32_t> out;
         for (int i = 0; i < ticks; ++i) {
@@ -120,12 +124,12 @@ TEST_F(Hotbar, TheHotbarSlidesOutOfTheTopRowsAndRestsAt17) {
         }
         return out;
     };
-    cursor->set_y(48);
+    cursor_y(48);
     EXPECT_EQ(ys(5), (std::vector<int32_t>{14, 12, 11, 10, 10}));
-    cursor->set_y(49);
+    cursor_y(49);
     EXPECT_EQ(ys(5), (std::vector<int32_t>{14, 16, 17, 17, 17}));
     set_num(f.instances_Data_general, 12, 18);
-    cursor->set_y(0);
+    cursor_y(0);
     EXPECT_EQ(ys(2), (std::vector<int32_t>{17, 17})) << "only a level 20 tiles high";
 }
 

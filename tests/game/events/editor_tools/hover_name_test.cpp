@@ -21,13 +21,13 @@ protected:
 TEST_F(HoverName, AHoveredLevelIconIsShownUntilTheCursorLeavesIt) {
     set_str(f.instances_Data_general, 3, RuntimeString("Garden"));
     set_str(f.instances_Data_general, 2, RuntimeString("7level"));
-    FrameObject* icon = make("level");
+    FrameObject* icon = place("level", 1, 1, 0);
     set_str(icon, 4, RuntimeString("Pond"));
     set_str(icon, 3, RuntimeString("3level"));
-    cursor_at(1, 1, icon);
+    cursor_at(1, 1);
     h.tick(2);
     EXPECT_EQ(shown(), (Strings{display("Pond (3level)", "3level"), display("Pond (3level)", "3level")}));
-    cursor_at(1, 1);
+    cursor_at(2, 1);
     h.tick(2);
     EXPECT_EQ(shown(), (Strings{display("Garden (7level)", "7level")})) << "restored once";
 }
@@ -57,13 +57,13 @@ TEST_F(HoverName, TheLevelsNameComesBackInTheFormItsIdAndEditionCallFor) {
 }
 
 TEST_F(HoverName, AHoveredPathShowsItsDetailsFromTheScripts) {
-    FrameObject* path = make("path");
+    FrameObject* path = place("path", 1, 1, 0);
     set_str(path, 5, RuntimeString("object003"));
     set_num(path, 12, 1);
     set_num(path, 13, 2);
     set_num(path, 15, 4);
     h.answer("getpathdetails", {"'gate 2'"});
-    cursor_at(1, 1, path);
+    cursor_at(1, 1);
     h.tick();
     EXPECT_EQ(calls_of({"getpathdetails"}), (Strings{"getpathdetails"}));
     EXPECT_EQ(args_of("getpathdetails"), (Strings{"string object003", "integer 1", "integer 2", "integer 4"}));

@@ -28,7 +28,7 @@ TEST_F(PlayTest, TheTestButtonSavesAndSwapsUnlessSomethingIsUnderWay) {
 TEST_F(PlayTest, CtrlRSwapsTheObjectInHandOnce) {
     set_num(f.instances_Data_general_5, 21, 2);
     FrameObject* cursor = f.instances_Editor_tileplacer.newest;
-    set_num(cursor, 3, 4);
+    cursor_at(4, 2);
     h.press_key(SDLK_r);
     h.tick();
     h.release_key(SDLK_r);

@@ -19,11 +19,13 @@ protected:
         set_str(b, 0, RuntimeString(name));
         return b;
     }
-    // The cursor's frame x for the next ticks, and the button's x after each.
+    // The cursor's frame x for the next ticks, and the button's x after each. The map is moved so
+    // that its cell (1, 1), with the mouse over it, is centred at that x.
     std::vector<int32_t> xs_with_cursor_at(FrameObject* button, int32_t cursor_x, int ticks) {
+        f.instances_Game_topleft.newest->set_x(cursor_x - to_int(cell_size() * 1.5));
+        cursor_at(1, 1);
         std::vector<int32_t> out;
         for (int i = 0; i < ticks; ++i) {
-            f.instances_Editor_tileplacer.newest->set_x(cursor_x);
             h.tick();
             out.push_back(position_x(button));
         }

@@ -52,8 +52,12 @@ TEST_F(Upkeep, ObjectsOnTheBorderRingGoToTheScriptsOnceEachUntilRemoved) {
     set_num(place("object005", 9, 7, 0), 0, 2);               // not placed
     FrameObject* carried = place("object006", 0, 3, 0);
     set_num(f.instances_Data_editor, 13, fixed_value(carried));
-    cursor_at(0, 3);  // a carried object follows the cursor; on the border it is neither dropped nor deleted
+    // Carried with the mouse off the map, it follows the cursor to no cell (-1, -1), past the
+    // border, and stays in hand while the drag control is held.
+    cursor_off_map();
+    auto hold_drag = [&] { set_num(f.instances_Data_controls_editor_2, 3, 1); };
 
+    hold_drag();
     h.tick();
     std::vector<std::string> removed;
     for (size_t i = 0; i < h.calls.size(); ++i) {
@@ -75,6 +79,7 @@ TEST_F(Upkeep, ObjectsOnTheBorderRingGoToTheScriptsOnceEachUntilRemoved) {
     EXPECT_EQ(num(f.instances_Data_editor, 13), fixed_value(carried)) << "still carried, on the border";
 
     h.clear_records();
+    hold_drag();
     h.tick();
     EXPECT_EQ(h.call_count("removetile"), 3) << "the scripts left them in place";
     h.clear_records();
