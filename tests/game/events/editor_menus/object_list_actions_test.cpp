@@ -9,6 +9,7 @@
 
 #include "game/events/editor_tools/editor_tools_test.h"
 #include "objects/display_objects.h"
+#include "objects/text_input.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ protected:
         menu(str_currobjlist);
         f.instances_Game_objlisttopleft.newest->set_position(50, 100);
         h.move_mouse(0, 0);
+    }
+    void TearDown() override {
+        text_input.active = false;  // the name entries the tests opened
+        EditorToolTest::TearDown();
     }
     void menu(const RuntimeString& name) { set_str(f.instances_Data_editor, 2, name); }
     // A list button for the entry, on grid cell (column, row), 20 x 20 pixels at (x, y).
@@ -252,18 +257,22 @@ TEST_F(ObjectListActions, SearchTagsAddByNameAndPairingControls) {
         set_num(f.instances_Data_editor, 3, 0);
         set_num(f.instances_Data_editor_4, 22, c.tutorial);
         naming->set_text(RuntimeString("old"));
+        text_input.active = false;  // the entry an earlier case opened
         double pairs = num(f.instances_Data_editor_2, 12);
         if (c.controls) set_num(*c.controls, c.control, 1);
         if (c.key) h.press_key(c.key);
         h.tick();
         if (c.key) h.release_key(c.key);
         EXPECT_EQ(num(f.instances_Data_editor, 3), c.naming_code);
-        EXPECT_PLACEHOLDER_RUNS("loop_givename", c.naming_code != 0 ? 1 : 0);
+        EXPECT_EQ(h.call_count("getnamegivingtitle"), c.naming_code != 0 ? 1 : 0) << "the name entry opened";
         if (c.naming_code) {
-            EXPECT_EQ(naming->get_text(), c.entry_text);
+            EXPECT_EQ(text_input.entered, c.entry_text);
         }
         bool tags = c.control == 19, pairing = c.control == 18;
-        EXPECT_EQ(args_of("submenu"), (tags ? Strings{"string objlist_tags"} : Strings{"<not called>"}));
+        const Strings opened = tags ? Strings{"string objlist_tags"}
+                               : c.naming_code ? Strings{"string name"}
+                                               : Strings{"<not called>"};
+        EXPECT_EQ(args_of("submenu"), opened);
         if (tags) {
             EXPECT_EQ(num(f.instances_Data_editor_2, 11), 1);
         }
@@ -281,7 +290,7 @@ TEST_F(ObjectListActions, TypingInTheListAsksTheScriptsBeforeTheSheetRunsButNotW
     h.release_key(SDLK_f);
     EXPECT_EQ(args_of("editor_testforsearch"), (Strings{"string F", "integer 102"}));
     EXPECT_EQ(num(f.instances_Data_vars, 12), 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_testforsearch", 1);
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 7) << "the list's search entry opened";
 
     h.clear_records();
     press_with(SDLK_f, SDLK_LCTRL);
