@@ -73,8 +73,9 @@ TEST_F(ObjectListActions, AClickOrTheControllersConfirmOnTheGridPicks) {
         set_num(f.instances_Data_controls_editor_2, 17, c.confirm);
         set_num(f.instances_Data_editor_3, 23, c.focus);
         set_num(f.instances_Data_editor_4, 22, c.tutorial);
+        f.loop(Loop::currobjlist_click) = {0, 0};
         h.tick();
-        EXPECT_PLACEHOLDER_RUNS("loop_currobjlist_click", c.runs);
+        EXPECT_EQ(f.loop(Loop::currobjlist_click).index, c.runs) << "the list's click loop";
     }
 }
 
@@ -108,6 +109,7 @@ TEST_F(ObjectListActions, RemoveAndEditFollowTheModeAndNeverActWithCtrlHeld) {
         set_num(rock, 14, c.click);
         if (c.pad_control) set_num(f.instances_Data_controls_editor_2, c.pad_control, 1);
         if (c.ctrl) h.press_key(SDLK_LCTRL);
+        f.loop(Loop::currobjlist_removalcheck) = {0, 0};
         h.tick();
         if (c.ctrl) h.release_key(SDLK_LCTRL);
         EXPECT_EQ(args_of("editor_currobjlist_remove"),
@@ -119,7 +121,7 @@ TEST_F(ObjectListActions, RemoveAndEditFollowTheModeAndNeverActWithCtrlHeld) {
                       (Strings{"editor_currobjlist_remove", "changemenu", "setundo_editor"}));
             EXPECT_EQ(args_of("changemenu"), Strings{"string currobjlist_update"});
             EXPECT_EQ(editor3(2), 0) << "back to pick mode";
-            EXPECT_PLACEHOLDER_RUNS("loop_currobjlist_removalcheck", 1);
+            EXPECT_EQ(f.loop(Loop::currobjlist_removalcheck).index, 1) << "the hand checked";
         }
         if (c.edits) {
             EXPECT_EQ(num(f.instances_Data_editor_4, 25), fixed_value(rock));
@@ -165,24 +167,25 @@ TEST_F(ObjectListActions, ADragFollowsTheMouseChecksEachNewCellOnceAndDrops) {
     cursor_on(rock);
     set_num(f.instances_Data_controls_editor, 2, 0);  // the mouse drives
     h.move_mouse(122, 136);                          // over the button, in the origin cell
+    // Whether the swap check ran in each tick.
     auto tick_holding = [&](bool held) {
         set_num(f.instances_Data_controls_editor_2, 3, held);
+        f.loop(Loop::editor_objectgrid_check) = {0, 0};
         h.tick();
+        return f.loop(Loop::editor_objectgrid_check).index == 1;
     };
-    tick_holding(true);
+    EXPECT_FALSE(tick_holding(true)) << "no swap check for the origin cell";
     EXPECT_EQ(editor3(0), fixed_value(rock));
     for (int k : {3, 5, 7}) EXPECT_EQ(drag(k), 2) << k;
     for (int k : {4, 6, 8}) EXPECT_EQ(drag(k), 1) << k;
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_objectgrid_check", 0) << "not for the origin cell";
     EXPECT_EQ(num(other, 12), 1) << "every button disabled while dragging";
 
     h.move_mouse(50 + 5 * 36, 100 + 3 * 36);
     int32_t x = position_x(drag_cursor());
-    tick_holding(true);
-    tick_holding(true);
+    EXPECT_TRUE(tick_holding(true)) << "the swap check for the new cell";
+    EXPECT_FALSE(tick_holding(true)) << "only once for that cell";
     EXPECT_EQ(drag(3), 5);
     EXPECT_EQ(drag(4), 3);
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_objectgrid_check", 1) << "once for the new cell";
     int32_t halfway = (50 + 5 * 36 + x) / 2;
     EXPECT_EQ(position_x(drag_cursor()), (50 + 5 * 36 + halfway) / 2) << "half the way each tick";
     EXPECT_EQ(position_x(rock), position_x(drag_cursor())) << "the button goes with the cursor";
@@ -195,8 +198,9 @@ TEST_F(ObjectListActions, ADragFollowsTheMouseChecksEachNewCellOnceAndDrops) {
     }
 
     EXPECT_EQ(editor3(15), 0);
+    f.loop(Loop::editor_objectgrid_dragend) = {0, 0};
     tick_holding(false);
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_objectgrid_dragend", 1);
+    EXPECT_EQ(f.loop(Loop::editor_objectgrid_dragend).index, 1) << "the drop";
     EXPECT_EQ(editor3(15), 1) << "the level changed";
 }
 
