@@ -6,6 +6,7 @@
 #include "support/temp_folder.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"
+#include "objects/text_input.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
     }
     void TearDown() override {
         flush_pending_ini_files();  // the level data written while still in the game folder
+        text_input.active = false;  // the name entries the tests opened
         EditorToolTest::TearDown();
     }
     FrameObject* level_button(const char* name, const char* text, int32_t x, int32_t y, double column, double row) {
@@ -93,20 +95,29 @@ TEST_F(LevelListMenu, TheCursorFollowsTheMouseGlidesOntoTheButtonAndNamesItsLeve
     EXPECT_TRUE(destroyed(text));
 }
 
+// The level-select menu's own cursor clears the letters and names its button (string 2, 0, 1)
+// every tick; these rows add the button's string 0 and clear the letters first, but only once
+// number 11 of Data_editor_2 is 1. Their clearing is seen by running that row alone.
 TEST_F(LevelListMenu, TheLevelSelectMenuNamesTheButtonAtTheCursorShownOrNot) {
     set_str(f.instances_Data_editor, 2, str_levelselect);
     cursor_on(second);
     second->set_visible(false);
     FrameObject* letter = make("Letter");
     set_str(letter, 0, str_leveltext);
+    f.editor_levelselect_twin_clear_letters();
+    EXPECT_FALSE(destroyed(letter)) << "only once number 11 of Data_editor_2 is 1";
     h.tick();
-    EXPECT_EQ(h.call_count("levelname_old"), 0) << "only once number 11 of Data_editor_2 is 1";
-    EXPECT_FALSE(destroyed(letter));
+    const Strings cursor_name{"string Second", "integer 0", "integer 1"};
+    EXPECT_EQ(args_of_all("levelname_old"), std::vector<Strings>{cursor_name}) << "only once number 11 of Data_editor_2 is 1";
 
     set_num(f.instances_Data_editor_2, 11, 1);
-    h.tick();
-    EXPECT_EQ(args_of_all("levelname_old"), (std::vector<Strings>{{"string l2"}}));
+    letter = make("Letter");
+    set_str(letter, 0, str_leveltext);
+    f.editor_levelselect_twin_clear_letters();
     EXPECT_TRUE(destroyed(letter));
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(args_of_all("levelname_old"), (std::vector<Strings>{{"string l2"}, cursor_name}));
 }
 
 TEST_F(LevelListMenu, TheControllerOffersTheLevelAtTheCursorForDeletion) {
@@ -128,33 +139,35 @@ TEST_F(LevelListMenu, TheControllerOffersTheLevelAtTheCursorForDeletion) {
 }
 
 TEST_F(LevelListMenu, NewLevelAndSearchOpenTheNameEntry) {
+    text_input.active = false;  // an entry that an earlier test left open
     FrameObject* newlevel = make("Editor_editorbutton");
     set_str(newlevel, 0, str_newlevel);
+    set_str(newlevel, 1, str_tutorial);  // the tutorial disables every button not marked for it
     set_num(newlevel, 12, 1);
     set_num(f.instances_Data_editor_4, 22, 1);  // the tutorial
     set_num(f.instances_Data_controls_editor_3, 18, 1);
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("loop_givename", 0) << "the new-level button is disabled";
+    EXPECT_EQ(h.call_count("getnamegivingtitle"), 0) << "the new-level button is disabled";
 
     set_num(newlevel, 12, 0);
     set_num(f.instances_Data_controls_editor_3, 18, 1);
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("loop_givename", 1) << "the tutorial lets an enabled new-level button act";
+    EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << "the tutorial lets an enabled new-level button act";
     EXPECT_EQ(num(f.instances_Data_editor, 3), 3);
 
     unlock();
+    text_input.active = false;
     set_str(f.instances_Data_editor_2, 3, RuntimeString("cave"));
     set_num(f.instances_Data_controls_editor_3, 10, 1);
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("loop_givename", 1) << "no search in the tutorial";
+    EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << "no search in the tutorial";
 
     set_num(f.instances_Data_editor_4, 22, 0);
     set_num(f.instances_Data_controls_editor_3, 10, 1);
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("loop_givename", 2);
+    EXPECT_EQ(h.call_count("getnamegivingtitle"), 2);
     EXPECT_EQ(num(f.instances_Data_editor, 3), 13);
-    EXPECT_EQ(static_cast<EditObject*>(f.instances_Editor_naming.newest)->get_text(), "cave")
-        << "the entry starts from the current search text";
+    EXPECT_EQ(text_input.entered, "cave") << "the entry starts from the current search text";
 }
 
 // A left click on empty space forgets the choice of the running pick mode, a click on a button
@@ -235,31 +248,35 @@ TEST_F(LevelListMenu, TheMarkersStandOnTheirLevelsOrFollowTheCursorInTheirPickMo
     EXPECT_EQ(at(map), std::make_pair(55, -88));
 }
 
+// A typed key is offered to the scripts, whose answer 1 opens the list's search entry.
 TEST_F(LevelListMenu, TypedKeysSearchTheLevelAndSpriteLists) {
     struct Case {
         const RuntimeString& menu;
         double tutorial, lock;
-        bool searches;
+        double purpose;  // of the search's name entry; 0: no search
     };
     const Case cases[] = {
-        {str_level, 0, 0, true}, {str_spriteselect, 0, 0, true}, {str_editor, 0, 0, false},
-        {str_level, 1, 0, false}, {str_spriteselect, 0, 2, false},
+        {str_level, 0, 0, 13}, {str_spriteselect, 0, 0, 14}, {str_editor, 0, 0, 0},
+        {str_level, 1, 0, 0},  {str_spriteselect, 0, 2, 0},
     };
-    h.answer("editor_testforsearch", {"7"});
+    h.answer("editor_testforsearch", {"1"});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.menu.view() << " tutorial " << c.tutorial << " lock " << c.lock);
+        const bool searches = c.purpose != 0;
         h.clear_records();
         set_str(f.instances_Data_editor, 2, c.menu);
         set_num(f.instances_Data_editor_4, 22, c.tutorial);
         set_num(f.instances_Data_editor, 7, c.lock);
+        set_num(f.instances_Data_editor, 3, 0);
         set_num(f.instances_Data_vars, 12, 0);
         h.press_key(SDLK_a);
         h.tick();
         h.release_key(SDLK_a);
         const std::vector<Strings> search{{"string A", "integer 97"}};
-        EXPECT_EQ(args_of_all("editor_testforsearch"), c.searches ? search : std::vector<Strings>{});
-        EXPECT_EQ(num(f.instances_Data_vars, 12), c.searches ? 7 : 0);
-        EXPECT_PLACEHOLDER_RUNS("loop_testforsearch", c.searches ? 1 : 0);
+        EXPECT_EQ(args_of_all("editor_testforsearch"), searches ? search : std::vector<Strings>{});
+        EXPECT_EQ(num(f.instances_Data_vars, 12), searches ? 1 : 0);
+        EXPECT_EQ(h.call_count("getnamegivingtitle"), searches ? 1 : 0) << "the search's name entry opened";
+        EXPECT_EQ(num(f.instances_Data_editor, 3), c.purpose);
     }
 }
 

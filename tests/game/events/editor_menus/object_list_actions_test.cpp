@@ -9,6 +9,7 @@
 
 #include "game/events/editor_tools/editor_tools_test.h"
 #include "objects/display_objects.h"
+#include "objects/text_input.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ protected:
         menu(str_currobjlist);
         f.instances_Game_objlisttopleft.newest->set_position(50, 100);
         h.move_mouse(0, 0);
+    }
+    void TearDown() override {
+        text_input.active = false;  // the name entries the tests opened
+        EditorToolTest::TearDown();
     }
     void menu(const RuntimeString& name) { set_str(f.instances_Data_editor, 2, name); }
     // A list button for the entry, on grid cell (column, row), 20 x 20 pixels at (x, y).
@@ -68,8 +73,9 @@ TEST_F(ObjectListActions, AClickOrTheControllersConfirmOnTheGridPicks) {
         set_num(f.instances_Data_controls_editor_2, 17, c.confirm);
         set_num(f.instances_Data_editor_3, 23, c.focus);
         set_num(f.instances_Data_editor_4, 22, c.tutorial);
+        f.loop(Loop::currobjlist_click) = {0, 0};
         h.tick();
-        EXPECT_PLACEHOLDER_RUNS("loop_currobjlist_click", c.runs);
+        EXPECT_EQ(f.loop(Loop::currobjlist_click).index, c.runs) << "the list's click loop";
     }
 }
 
@@ -103,6 +109,7 @@ TEST_F(ObjectListActions, RemoveAndEditFollowTheModeAndNeverActWithCtrlHeld) {
         set_num(rock, 14, c.click);
         if (c.pad_control) set_num(f.instances_Data_controls_editor_2, c.pad_control, 1);
         if (c.ctrl) h.press_key(SDLK_LCTRL);
+        f.loop(Loop::currobjlist_removalcheck) = {0, 0};
         h.tick();
         if (c.ctrl) h.release_key(SDLK_LCTRL);
         EXPECT_EQ(args_of("editor_currobjlist_remove"),
@@ -114,7 +121,7 @@ TEST_F(ObjectListActions, RemoveAndEditFollowTheModeAndNeverActWithCtrlHeld) {
                       (Strings{"editor_currobjlist_remove", "changemenu", "setundo_editor"}));
             EXPECT_EQ(args_of("changemenu"), Strings{"string currobjlist_update"});
             EXPECT_EQ(editor3(2), 0) << "back to pick mode";
-            EXPECT_PLACEHOLDER_RUNS("loop_currobjlist_removalcheck", 1);
+            EXPECT_EQ(f.loop(Loop::currobjlist_removalcheck).index, 1) << "the hand checked";
         }
         if (c.edits) {
             EXPECT_EQ(num(f.instances_Data_editor_4, 25), fixed_value(rock));
@@ -160,24 +167,25 @@ TEST_F(ObjectListActions, ADragFollowsTheMouseChecksEachNewCellOnceAndDrops) {
     cursor_on(rock);
     set_num(f.instances_Data_controls_editor, 2, 0);  // the mouse drives
     h.move_mouse(122, 136);                          // over the button, in the origin cell
+    // Whether the swap check ran in each tick.
     auto tick_holding = [&](bool held) {
         set_num(f.instances_Data_controls_editor_2, 3, held);
+        f.loop(Loop::editor_objectgrid_check) = {0, 0};
         h.tick();
+        return f.loop(Loop::editor_objectgrid_check).index == 1;
     };
-    tick_holding(true);
+    EXPECT_FALSE(tick_holding(true)) << "no swap check for the origin cell";
     EXPECT_EQ(editor3(0), fixed_value(rock));
     for (int k : {3, 5, 7}) EXPECT_EQ(drag(k), 2) << k;
     for (int k : {4, 6, 8}) EXPECT_EQ(drag(k), 1) << k;
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_objectgrid_check", 0) << "not for the origin cell";
     EXPECT_EQ(num(other, 12), 1) << "every button disabled while dragging";
 
     h.move_mouse(50 + 5 * 36, 100 + 3 * 36);
     int32_t x = position_x(drag_cursor());
-    tick_holding(true);
-    tick_holding(true);
+    EXPECT_TRUE(tick_holding(true)) << "the swap check for the new cell";
+    EXPECT_FALSE(tick_holding(true)) << "only once for that cell";
     EXPECT_EQ(drag(3), 5);
     EXPECT_EQ(drag(4), 3);
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_objectgrid_check", 1) << "once for the new cell";
     int32_t halfway = (50 + 5 * 36 + x) / 2;
     EXPECT_EQ(position_x(drag_cursor()), (50 + 5 * 36 + halfway) / 2) << "half the way each tick";
     EXPECT_EQ(position_x(rock), position_x(drag_cursor())) << "the button goes with the cursor";
@@ -190,8 +198,9 @@ TEST_F(ObjectListActions, ADragFollowsTheMouseChecksEachNewCellOnceAndDrops) {
     }
 
     EXPECT_EQ(editor3(15), 0);
+    f.loop(Loop::editor_objectgrid_dragend) = {0, 0};
     tick_holding(false);
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_objectgrid_dragend", 1);
+    EXPECT_EQ(f.loop(Loop::editor_objectgrid_dragend).index, 1) << "the drop";
     EXPECT_EQ(editor3(15), 1) << "the level changed";
 }
 
@@ -252,18 +261,22 @@ TEST_F(ObjectListActions, SearchTagsAddByNameAndPairingControls) {
         set_num(f.instances_Data_editor, 3, 0);
         set_num(f.instances_Data_editor_4, 22, c.tutorial);
         naming->set_text(RuntimeString("old"));
+        text_input.active = false;  // the entry an earlier case opened
         double pairs = num(f.instances_Data_editor_2, 12);
         if (c.controls) set_num(*c.controls, c.control, 1);
         if (c.key) h.press_key(c.key);
         h.tick();
         if (c.key) h.release_key(c.key);
         EXPECT_EQ(num(f.instances_Data_editor, 3), c.naming_code);
-        EXPECT_PLACEHOLDER_RUNS("loop_givename", c.naming_code != 0 ? 1 : 0);
+        EXPECT_EQ(h.call_count("getnamegivingtitle"), c.naming_code != 0 ? 1 : 0) << "the name entry opened";
         if (c.naming_code) {
-            EXPECT_EQ(naming->get_text(), c.entry_text);
+            EXPECT_EQ(text_input.entered, c.entry_text);
         }
         bool tags = c.control == 19, pairing = c.control == 18;
-        EXPECT_EQ(args_of("submenu"), (tags ? Strings{"string objlist_tags"} : Strings{"<not called>"}));
+        const Strings opened = tags ? Strings{"string objlist_tags"}
+                               : c.naming_code ? Strings{"string name"}
+                                               : Strings{"<not called>"};
+        EXPECT_EQ(args_of("submenu"), opened);
         if (tags) {
             EXPECT_EQ(num(f.instances_Data_editor_2, 11), 1);
         }
@@ -281,7 +294,7 @@ TEST_F(ObjectListActions, TypingInTheListAsksTheScriptsBeforeTheSheetRunsButNotW
     h.release_key(SDLK_f);
     EXPECT_EQ(args_of("editor_testforsearch"), (Strings{"string F", "integer 102"}));
     EXPECT_EQ(num(f.instances_Data_vars, 12), 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_testforsearch", 1);
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 7) << "the list's search entry opened";
 
     h.clear_records();
     press_with(SDLK_f, SDLK_LCTRL);

@@ -51,7 +51,13 @@ protected:
 
 TEST_F(ObjectListNavigation, TabOpensTheListFromTheMapAndClosesItAgain) {
     RowProbe slide{"editor_currobjlist_open_pad", f.instances_Data_editor_2};  // before other events ease it
-    tap_key(SDLK_TAB);
+    f.loop(Loop::currobjlist_oldtile) = {0, 0};
+    {
+        // The scripts' "submenu" switches the menu at once: the map view's events later in the
+        // tick no longer act.
+        RowHook submenu{"editor_currobjlist_open_pad", [this] { menu(str_currobjlist); }};
+        tap_key(SDLK_TAB);
+    }
     EXPECT_EQ(args_of("submenu"), (Strings{"string currobjlist"}));
     EXPECT_TRUE(locked());
     EXPECT_EQ(slide[24], -854) << "slides in from the left";
@@ -63,7 +69,7 @@ TEST_F(ObjectListNavigation, TabOpensTheListFromTheMapAndClosesItAgain) {
     EXPECT_EQ(position_x(backdrop()), 0);
     EXPECT_EQ(position_y(backdrop()), 0);
     EXPECT_TRUE(f.instances_Intro_selector.newest->flags & object_visible);
-    EXPECT_PLACEHOLDER_RUNS("loop_currobjlist_oldtile", 1) << "the cursor starts on the held object";
+    EXPECT_EQ(f.loop(Loop::currobjlist_oldtile).index, 1) << "the cursor starts on the held object";
 
     // The scripts switch to the list; a Tab right after does nothing while the lock runs.
     menu(str_currobjlist);
@@ -73,9 +79,16 @@ TEST_F(ObjectListNavigation, TabOpensTheListFromTheMapAndClosesItAgain) {
     EXPECT_TRUE(selector()->flags & object_visible) << "the grid cursor shows while the list is open";
 
     set_num(f.instances_Data_editor, 7, 0);
-    tap_key(SDLK_TAB);
+    bool preview_back = false;
+    {
+        // Seen as the close leaves it: the map view hides the preview again while its cursor is
+        // hidden, and the map cursor's own events are not part of this frame.
+        RowHook after_close{"editor_currobjlist_selector_show",
+                            [&] { preview_back = preview->flags & object_visible; }};
+        tap_key(SDLK_TAB);
+    }
     EXPECT_EQ(calls_of({"closemenu", "submenu"}), (Strings{"closemenu"}));
-    EXPECT_TRUE(preview->flags & object_visible) << "the preview comes back";
+    EXPECT_TRUE(preview_back) << "the preview comes back";
     EXPECT_FALSE(backdrop()->flags & object_visible);
     EXPECT_FALSE(f.instances_Intro_selector.newest->flags & object_visible);
     EXPECT_EQ(position_x(dpad), -160);
