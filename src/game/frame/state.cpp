@@ -34,6 +34,19 @@ void search_by_typed_key(const RuntimeString& menu) {
     f.run_loop<Loop::testforsearch>(1);
 }
 
+void hide_previews(int32_t x, int32_t y) {
+    every_set_visible(frames.instances_Editor_thumbnail_active, false);
+    every_set_visible(frames.instances_Editor_preview_icon, false);
+    each_instance(frames.instances_Editor_preview_icon, [&](FrameObject* o) { o->set_position(x, y); });
+}
+
+void open_tag_filter(double from) {
+    set_menu_cursor(0, 0);
+    lock_menu(5);
+    set_num(frames.instances_Data_editor_2, 11, from);
+    call_script(str_submenu, str_objlist_tags);
+}
+
 void remove_current_object_row(FrameObject* row) {
     set_num(frames.instances_Data_editor_3, 15, 1);
     RuntimeString entry = str(row, 0);

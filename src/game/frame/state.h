@@ -138,3 +138,9 @@ void search_by_typed_key(const RuntimeString& menu);
 // element 3 its number) through the scripts: the list is rebuilt, the removal check empties the
 // hand when it held that object, the undo step and the map selection go, and it burns.
 void remove_current_object_row(FrameObject* row);
+// The object lists' thumbnails and previews put away at (x, y) while an entry or the tag filter is
+// over them.
+void hide_previews(int32_t x, int32_t y);
+// The tag filter opened over the object lists, remembering which list it came from (number 11 of
+// Data_editor_2: 0 the object list, 1 the current-object list).
+void open_tag_filter(double from);

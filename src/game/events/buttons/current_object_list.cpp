@@ -104,11 +104,11 @@ void Frames::button_currobjlist_remove_3() {
     if (FrameObject* entry = entry_under_cursor()) remove_current_object_row(entry);
 }
 
-// The name entry starts before the kind is set: "givename" sees the kind left from before.
+// The naming code goes in before the entry starts, so that the entry knows what it names.
 void Frames::button_currobjlist_search_edit() {
     if (menu_locked()) return;
-    start_name_entry(str(instances_Data_editor_4, 5));
     set_num(instances_Data_editor, 3, 7);
+    start_name_entry(str(instances_Data_editor_4, 5));
     lock_menu(5);
     every_set_visible(instances_Editor_preview_icon, false);
     mark_press_handled();
@@ -120,10 +120,7 @@ void Frames::button_currobjlist_search_remove() {
 
 void Frames::button_currobjlist_search_tags() {
     if (menu_locked()) return;
-    lock_menu(5);
-    set_num(instances_Data_editor_2, 11, 1);
-    set_menu_cursor(0, 0);
-    call_script(str_submenu, str_objlist_tags);
+    open_tag_filter(1);
     every_set_visible(instances_Editor_preview_icon, false);
     mark_press_handled();
 }

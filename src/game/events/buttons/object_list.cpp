@@ -25,14 +25,6 @@ void turn_object_page(double page, int32_t side) {
     select_next(selected_button());
 }
 
-// The search box's previews put away at their resting place while another menu is over them.
-void hide_previews(int32_t x, int32_t y) {
-    Frames& f = frames;
-    every_set_visible(f.instances_Editor_thumbnail_active, false);
-    every_set_visible(f.instances_Editor_preview_icon, false);
-    each_instance(f.instances_Editor_preview_icon, [&](FrameObject* o) { o->set_position(x, y); });
-}
-
 bool is_tag_button(FrameObject* o) { return !str_is(o, 0, str_return) && !str_is(o, 0, str_cleartags); }
 
 // The object lists built anew for the tags switched on: the table's elements are the tags the
@@ -64,11 +56,11 @@ void Frames::button_objlist_return() {
     mark_press_handled();
 }
 
-// The name entry starts before the kind is set: "givename" sees the kind left from before.
+// The naming code goes in before the entry starts, so that the entry knows what it names.
 void Frames::button_objlist_search_edit() {
     if (menu_locked() || num(instances_Data_editor_4, 22) != 0) return;
-    start_name_entry(str(instances_Data_editor_2, 3));
     set_num(instances_Data_editor, 3, 7);
+    start_name_entry(str(instances_Data_editor_2, 3));
     lock_menu(5);
     hide_previews(-12, -118);
     mark_press_handled();
@@ -80,10 +72,7 @@ void Frames::button_objlist_search_remove() {
 
 void Frames::button_objlist_search_tags() {
     if (menu_locked()) return;
-    set_menu_cursor(0, 0);
-    lock_menu(5);
-    set_num(instances_Data_editor_2, 11, 0);
-    call_script(str_submenu, str_objlist_tags);
+    open_tag_filter(0);
     hide_previews(-5, -116);
     mark_press_handled();
 }

@@ -18,18 +18,6 @@ double control(const InstanceList& controls, int k) { return num(controls, k); }
 
 bool palette_open() { return frames.group_editor && menu_is(str_objlist); }
 
-// The palette's thumbnails and previews are put away while an entry or the tag filter is open.
-void hide_previews(int32_t x, int32_t y) {
-    every_set_visible(frames.instances_Editor_thumbnail_active, false);
-    every_set_visible(frames.instances_Editor_preview_icon, false);
-    select_all(&frames.instances_Editor_preview_icon);
-    for_selected(frames.instances_Editor_preview_icon, [x, y](FrameObject* o, int32_t) { o->set_position(x, y); });
-}
-
-void clear_list_scroll() {
-    set_num(frames.instances_Data_editor_2, 1, 0);
-    set_num(frames.instances_Data_editor_2, 2, 0);
-}
 
 bool clicked(FrameObject* o) { return num(o, 14) == 1; }
 // The palette button under the controller cursor, when it is not disabled.
@@ -57,7 +45,7 @@ void Frames::editor_objlist_close() {
     lock_menu(5);
     set_num(instances_Data_editor_2, 24, -width);
     set_num(instances_Data_editor_4, 2, 0);
-    clear_list_scroll();
+    set_menu_cursor(0, 0);
     call_script(str_closemenu);
     call_script(str_changemenu, str_currobjlist_update);
     mark_press_handled();
@@ -85,10 +73,7 @@ void Frames::editor_objlist_type_to_search() {
 void Frames::editor_objlist_open_tags() {
     if (!palette_open() || control(instances_Data_controls_editor_2, 19) != 1) return;
     if (num(instances_Data_general_4, 23) != 0 || !cool() || press_handled()) return;
-    clear_list_scroll();
-    lock_menu(5);
-    set_num(instances_Data_editor_2, 11, 0);
-    call_script(str_submenu, str_objlist_tags);
+    open_tag_filter(0);
     hide_previews(-5, -116);
     mark_press_handled();
 }
@@ -103,7 +88,7 @@ void Frames::editor_objlist_tags_apply() {
     if (!group_editor || !menu_is(str_objlist_tags) || press_handled()) return;
     if (num(instances_Data_editor_2, 11) != 1 || !cool() || tutorial_running()) return;
     if (control(instances_Data_controls_editor_3, 11) != 1) return;
-    clear_list_scroll();
+    set_menu_cursor(0, 0);
     lock_menu(5);
     push_lua_arg_nil();
     begin_lua_arg_table();

@@ -101,7 +101,7 @@ TEST_F(ObjectListButtons, SearchOfBothListsStartsTheNameEntryAndRemovingItRebuil
     for (const char* menu : {"objlist", "currobjlist"}) {
         set_num(f.instances_Data_editor, 3, 1);
         press_fresh(menu, "search_edit");
-        EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << menu;  // the name entry opened
+        EXPECT_EQ(times_called("getnamegivingtitle(integer 7)"), 1) << menu;  // opened as a search
         EXPECT_EQ(num(f.instances_Data_editor, 3), 7) << menu;
         press_fresh(menu, "search_remove");
         EXPECT_EQ(times_called("editor_objects_build(string , nil)"), 1) << menu;
