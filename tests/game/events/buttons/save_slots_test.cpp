@@ -82,6 +82,24 @@ TEST_F(SaveSlots, ErasingAWorldTouchesOnlyTheChosenSlot) {
     EXPECT_EQ(saved("2ke.ki"), before2);
 }
 
+// The scripts' "closemenu" puts the cursor where the parent menu had it; "return" of the slot
+// choice sets row 0 after it, "no" of the confirmation before it.
+TEST_F(SaveSlots, LeavingTheEraseMenusSetsTheCursorRowAroundCloseMenu) {
+    const std::string row =
+        "mmf.newObject(" + lua_number(fixed_value(f.instances_Data_editor_2.newest)) + ").values[3]";
+    h.define("closemenu", "function() " + row + " = 4 end");
+    struct Case {
+        const char *menu, *button;
+        double row;
+    };
+    for (const Case& c : {Case{"slots_erase", "return", 0}, Case{"eraseconfirm", "no", 4}}) {
+        set_num(f.instances_Data_editor_2, 2, 2);
+        press(c.menu, c.button);
+        EXPECT_TRUE(handled()) << c.menu;
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row) << c.menu;
+    }
+}
+
 TEST_F(SaveSlots, AnEraseWhoseSlotButtonIsGoneDoesNothing) {
     FrameObject* slot_button = button("1ke");
     set_num(f.instances_Data_general_4, 12, fixed_value(slot_button));
