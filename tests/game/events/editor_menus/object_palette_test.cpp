@@ -107,4 +107,23 @@ TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {
     EXPECT_EQ(num(f.instances_Data_editor, 7), 14) << "set to 15, then counted down later in the tick";
 }
 
+TEST_F(ObjectPalette, AddAndUndoSoundsDrawFromTheSharedGenerator) {
+    FrameObject* clicked = palette_button("baba");
+    set_num(clicked, 14, 1);
+    expect_shared_variant([&] { f.editor_objlist_add_close(); }, "editor_add_short", 10);
+
+    set_num(clicked, 14, 0);
+    palette_button("keke");
+    set_str(f.instances_Data_editor, 2, str_objlist);
+    set_str(f.instances_Data_editor_2, 2, RuntimeString("keke"));
+    set_num(f.instances_Data_controls_editor_3, 12, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    expect_shared_variant([&] { f.editor_objlist_add_stay(); }, "editor_add_short", 10);
+
+    set_str(f.instances_Data_editor, 2, str_editor);
+    set_num(f.instances_Data_controls_editor, 19, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    expect_shared_variant([&] { f.editor_undo(); }, "undo", 5);
+}
+
 }  // namespace
