@@ -62,12 +62,13 @@ TEST_F(UnitFunctions, EmptyCreatePlacesAtTheTileCentreAndRecordsAnUndoStep) {
     set_num(f.instances_Data_general, 9, 24);
     set_num(f.instances_Data_sprite, 2, 2);
     f.instances_Game_topleft.newest->set_position(100, 50);
+    give_action_point(f.instances_Game_topleft.newest, 5, 3);  // the grid is laid from the position
     Strings r = h.results("MF_emptycreate('object004', 2, 1.5)");
     ASSERT_EQ(r.size(), 1u);
     FrameObject* o = named_by(r[0]);
     ASSERT_EQ(o, f.instances_object004.newest);
-    EXPECT_EQ(o->get_x(), 2 * 48 + 100 + 24);
-    EXPECT_EQ(o->get_y(), 72 + 50 + 24);
+    EXPECT_EQ(position_x(o), 2 * 48 + 100 + 24);
+    EXPECT_EQ(position_y(o), 72 + 50 + 24);
     EXPECT_EQ(o->layer, &f.layers[0]);
     EXPECT_EQ(h.call_names(), Strings{"setundo"});
     EXPECT_EQ(setundo_calls(), 1);
@@ -224,12 +225,13 @@ TEST_F(UnitFunctions, MassDirMarksAFilledTileWithItsDirection) {
     set_num(f.instances_Data_sprite, 2, 1);
     set_num(f.instances_Data_general_2, 12, 1);
     f.instances_Game_topleft.newest->set_position(100, 50);
+    give_action_point(f.instances_Game_topleft.newest, 5, 3);
 
     h.run_script("MF_massdir(0, 2, 3)");
     FrameObject* marker = f.instances_Editor_multidir.newest;
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->get_x(), 167);
-    EXPECT_EQ(marker->get_y(), 126);
+    EXPECT_EQ(position_x(marker), 167);
+    EXPECT_EQ(position_y(marker), 126);
     EXPECT_EQ(marker->get_direction(), 37 & 31);
     EXPECT_EQ(marker->layer, &f.layers[1]);
 
