@@ -66,3 +66,35 @@ TEST(OutsideName, RelativePathsStayBelowTheirFolder) {
     };
     for (const Case& c : cases) EXPECT_EQ(is_safe_relative_path(c.path), c.safe) << c.path;
 }
+
+TEST(OutsideName, PathsResolveInsideTheirFolderOrNotAtAll) {
+    struct Case {
+        std::string path;
+        const char* resolved;  // null: refused
+    };
+    const Case cases[] = {
+        {"Data/first.lua", "Data\\first.lua"},
+        {"Data\\Editor/./x.lua", "Data\\Editor\\x.lua"},
+        {"Data/../Data/x.lua", "Data\\x.lua"},
+        {"Data\\Editor\\..\\..\\x.lua", "x.lua"},
+        {".//Data//x.lua", "Data\\x.lua"},
+        {"/etc/x.lua", "etc\\x.lua"},  // joined after "./": still inside
+        {"Data/..", ""},
+        {"", ""},
+        {"...", "..."},
+        {"C:x.lua", "C:x.lua"},
+        {"..", nullptr},
+        {"../x.lua", nullptr},
+        {"..\\x.lua", nullptr},
+        {"Data/../../x.lua", nullptr},
+        {"Data\\..\\..\\Data\\x.lua", nullptr},
+        {"/../x.lua", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> resolved = resolve_inside_path(c.path);
+        if (c.resolved)
+            EXPECT_EQ(resolved, std::optional<std::string>(c.resolved)) << c.path;
+        else
+            EXPECT_FALSE(resolved) << c.path << " -> " << *resolved;
+    }
+}

@@ -91,6 +91,35 @@ TEST_F(UnitFunctions, EmptyCreateKeepsItsResultWhenTheUndoScriptCallsTheGame) {
     EXPECT_EQ(h.results("type(inner[1])"), Strings{"string string"});
 }
 
+// A tile far off the map gives a position past the integer range (read as its smallest value):
+// the new instance is held where a move there would hold it.
+TEST_F(UnitFunctions, CreationsFarOffTheMapAreHeldLikeAMove) {
+    FrameObject* moved = make("object004");
+    moved->set_position(INT32_MIN, 0);
+    const int32_t held = moved->get_x();
+    ASSERT_LT(held, -1000000);
+    struct Case {
+        const char* call;
+        bool far_x, far_y;
+    };
+    const Case cases[] = {
+        {"MF_emptycreate('object004', -1e300, 0)", true, false},
+        {"MF_emptycreate('object004', 0, 1e300)", false, true},
+        // On the turned map a tile that far off has no finite position on either axis.
+        {"MF_particle('smoke', -1e300, 0, 0, 0, 1)", true, true},
+        {"MF_staticparticle('smoke', 1e300, 0, 0, 0, 1)", true, true},
+    };
+    for (const Case& c : cases) {
+        Strings r = h.results(c.call);
+        ASSERT_FALSE(r.empty()) << c.call;
+        FrameObject* o = named_by(r[0]);
+        ASSERT_NE(o, nullptr) << c.call << " gave " << r[0];
+        // A particle is scattered about its tile by less than a tile.
+        EXPECT_NEAR(o->get_x(), c.far_x ? held : 0, 1000) << c.call;
+        EXPECT_NEAR(o->get_y(), c.far_y ? held : 0, 1000) << c.call;
+    }
+}
+
 TEST_F(UnitFunctions, RemoveTakesAnUnmarkedUnitOfEitherGroupOnce) {
     FrameObject* unit = make("object006");    // in both unit groups
     FrameObject* edge = make("edge");         // level objects only

@@ -91,6 +91,14 @@ TEST_F(PlayLog, KeypadKeysPickTheNextOrPreviousRecordedLog) {
         EXPECT_TRUE(transition_started(12));
         EXPECT_PLACEHOLDER_RUNS("loop_transition", 1);
     }
+    // A log that claims the fewest sessions an integer holds: one less is still worked out.
+    ini(f.instances_Ini_log).set_value(str_general, str_sessions, INT32_MIN);
+    set_num(f.instances_Data_log, 0, 3);
+    h.press_key(SDLK_KP_PLUS);
+    h.tick();
+    h.release_key(SDLK_KP_PLUS);
+    EXPECT_EQ(num(f.instances_Data_log, 0), double(INT32_MIN) - 1);
+
     // Not while a transition runs, nor without a playback.
     make("Transition_blob");
     set_num(f.instances_Data_log, 0, 3);
