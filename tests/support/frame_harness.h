@@ -3,9 +3,9 @@
 // tick with injected keys, mouse, wheel, controller buttons and window focus, without a window
 // or drawing. Every call from the frame into a script function the scripts do not define goes
 // to a recording stand-in that logs its name and arguments and answers with canned results;
-// dispatcher rows, named-loop passes and for-each passes report their runs. The level client, the platform
-// services and the message box are replaced for the harness's life. Between ticks the test holds
-// the script lock, as the game thread does while it runs events.
+// dispatcher rows, named-loop passes and for-each passes report their runs. The level client,
+// the platform services and the message box are replaced for the harness's life. Between ticks
+// the test holds the script lock, as the game thread does while it runs events.
 #include <functional>
 #include <map>
 #include <string>

@@ -179,7 +179,8 @@ TEST_F(UnitLookup, ListsRunTheirResultPassOverTheSelection) {
         {"MF_findlevelunit('lvl')", "push_level_unit_fixed", 1, table({a})},
         {"MF_findlevelunit('')", "push_level_unit_fixed", 0, "table {}"},
         {"MF_getlist_unit('object000')", "push_named_instances", 2 + units_before, table({a})},
-        {"MF_getlist_unit('')", "push_named_instances", 2 + units_before, table({a, b, f.instances_Editor_selector.newest})},
+        {"MF_getlist_unit('')", "push_named_instances", 2 + units_before,
+         table({a, b, f.instances_Editor_selector.newest})},
     };
     for (const Case& c : cases) {
         h.clear_records();
