@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "game/frame/frames.h"
 #include "game/frame/kit.h"
@@ -163,19 +162,9 @@ void play_and_close() {
     SDL_PushEvent(&quit);
 }
 
-// Every placeholder the game runs, once: where a step does not come about, the log shows what
-// the game has not built yet.
-void note_placeholder(int32_t placeholder) {
-    static std::vector<bool> seen = std::vector<bool>(size_t(frame_placeholder_count));
-    if (placeholder < 0 || placeholder >= frame_placeholder_count || seen[size_t(placeholder)]) return;
-    seen[size_t(placeholder)] = true;
-    say(std::string("placeholder ") + frame_placeholder_names[placeholder]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    frame_placeholder_hook = note_placeholder;
     frame_row_hook = on_event_row;
     // The offscreen video driver never gives a window the keyboard focus, which a desktop gives
     // the window it shows: the platform layer's test setting stands for it.

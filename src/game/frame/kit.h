@@ -36,6 +36,11 @@ constexpr int32_t max_named_loop_depth = 64;
 extern int32_t named_loop_depth;
 void report_named_loop_too_deep(int32_t loop);
 
+// In test builds, told of every pass of a named loop (its Loop number) and of every for-each
+// pass (the address of its slot), as the dispatchers' row records are.
+extern void (*frame_loop_pass_hook)(int32_t loop);
+extern void (*frame_each_pass_hook)(FrameObject* const* slot);
+
 // One run of a named loop with `count` passes. A count of 0 or less runs no pass but leaves the
 // flag set; a nested run of the same loop resets its flag and index, and the outer run goes on
 // from what the inner run left.
@@ -53,6 +58,9 @@ inline void run_named_loop(F& frame, LoopState& state, void (F::*body)(), int32_
         ~Depth() { --named_loop_depth; }
     } depth;
     while (state.index < count) {
+#ifdef QUILLOW_EVENT_TRACE
+        if (frame_loop_pass_hook) frame_loop_pass_hook(loop);
+#endif
         (frame.*body)();
         if (!state.running) break;
         ++state.index;
@@ -363,7 +371,7 @@ uint32_t ui_colour(const RuntimeString& name);
 // name, so that the path stays inside that folder; otherwise a log line naming `what` and false.
 bool inside_name(std::string_view name, const char* what);
 
-// --- Tests: what the dispatchers call (only in test builds)
+// --- Tests: what the dispatchers call and the for-each passes' names (only in test builds)
 
 struct FrameEventRow {
     const char* dispatcher;
@@ -385,19 +393,18 @@ extern const FrameEventRow frame_event_rows[];
 extern const int32_t frame_event_row_count;
 extern const FrameSectionCount frame_section_counts[];
 extern const int32_t frame_section_count;
-extern const char* const frame_placeholder_names[];
-extern const int32_t frame_placeholder_count;
+// The slot of each for-each pass with the pass's name.
+struct FramePassSlot {
+    FrameObject* Frames::*slot;
+    const char* name;
+};
+extern const FramePassSlot frame_pass_slots[];
+extern const int32_t frame_pass_slot_count;
 
 extern void (*frame_row_hook)(int32_t row);
-extern void (*frame_placeholder_hook)(int32_t placeholder);
 inline void frame_row([[maybe_unused]] int32_t row) {
 #ifdef QUILLOW_EVENT_TRACE
     if (frame_row_hook) frame_row_hook(row);
-#endif
-}
-inline void frame_placeholder([[maybe_unused]] int32_t placeholder) {
-#ifdef QUILLOW_EVENT_TRACE
-    if (frame_placeholder_hook) frame_placeholder_hook(placeholder);
 #endif
 }
 

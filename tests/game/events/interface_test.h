@@ -2,7 +2,7 @@
 // The starting point of the tests of the interface events: a harness after its first update with
 // every event group off (these events test none), and what those tests need to see their effects:
 // pictures with a size for the mouse to find, a palette with colours, the sounds played and the
-// text commands queued, and the calls of bodies that other parts of the game build.
+// text commands queued.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,9 +129,6 @@ protected:
             << name << " played";
     }
 
-    // How often the placeholder body ran; -1 once its part of the game has built it.
-    int placeholder_runs(const std::string& name) const { return h.placeholder_calls(name); }
-
     // Makes the instance the only one shown of its kind at (x, y), sized for the mouse.
     FrameObject* button(const char* type, int32_t x, int32_t y) {
         FrameObject* o = make(type, x, y);
@@ -153,10 +150,3 @@ private:
         saved_.push_back({image, *image});
     }
 };
-
-// A placeholder that must have run `expected` times; not checked once its body is built. A message
-// may follow with <<.
-#define EXPECT_PLACEHOLDER_RUNS(name, expected)                  \
-    if (const int runs_ = placeholder_runs(name); runs_ == -1) { \
-    } else                                                       \
-        EXPECT_EQ(runs_, expected) << (name) << ": "

@@ -50,7 +50,7 @@ TEST_F(ObjectPalette, AClickedObjectIsAddedAndTheMenuClosesUnlessCtrlIsHeld) {
     EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1) << "unsaved changes";
     EXPECT_EQ(calls_of({"closemenu", "changemenu"}), (std::vector<std::string>{"closemenu", "changemenu"}));
     EXPECT_EQ(args_of("changemenu"), (std::vector<std::string>{"string currobjlist_update"}));
-    EXPECT_PLACEHOLDER_RUNS("loop_updatecursor", 1);
+    EXPECT_EQ(h.pass_count("loop_updatecursor"), 1);
 
     h.clear_records();
     set_num(f.instances_Data_editor, 7, 0);

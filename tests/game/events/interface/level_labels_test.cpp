@@ -19,10 +19,21 @@ TEST_F(LevelLabels, EveryIconWithoutALabelGetsOneAndLabelsOfGoneIconsGo) {
     FrameObject* icon = make("level");
     FrameObject* other = make("level");
     set_flag(other, 10, true);  // has its label
-    h.clear_records();
+    auto labels_of = [&](FrameObject* o) {
+        std::vector<FrameObject*> out;
+        for (const SelectionSlot& s : f.instances_Editor_levelnum.slots)
+            if (s.instance && !destroyed(s.instance) && num(s.instance, 0) == fixed_value(o)) out.push_back(s.instance);
+        return out;
+    };
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("foreach_levelnum_create", 1);
-    EXPECT_PLACEHOLDER_RUNS("foreach_levelnum_update", 1);
+    ASSERT_EQ(labels_of(icon).size(), 1u);
+    EXPECT_TRUE(flag(icon, 10));
+    EXPECT_TRUE(labels_of(other).empty()) << "it has its label";
+    icon->set_position(70, 80);
+    h.tick();
+    FrameObject* label = labels_of(icon)[0];
+    EXPECT_EQ((std::vector<int>{position_x(label), position_y(label)}), (std::vector<int>{70, 80})) << "it follows";
+    EXPECT_EQ(labels_of(icon).size(), 1u) << "made once";
 
     // A label whose icon is gone is destroyed; one of no icon (0 or -1) or with flag 1 is left.
     set_flag(icon, 10, true);
