@@ -50,15 +50,8 @@ void Frames::newlevel_init_setup() {
         return;
     }
     ini_load(instances_Ini_levels, editor_data_file());
-    if (TileMap* map = tile_map("Making a new level")) {
-        map->delete_all_layers();
-        int32_t w = to_int(num(instances_Data_general, 10)), h = to_int(num(instances_Data_general, 12));
-        for (int layer = 0; layer < 3; ++layer) {
-            map->add_layer(w, h);
-            map->add_data_plane();
-            map->fill_data(3);
-        }
-    }
+    if (TileMap* map = tile_map("Making a new level"))
+        make_empty_editor_map(*map, to_int(num(instances_Data_general, 10)), to_int(num(instances_Data_general, 12)));
     set_num(instances_Data_editor, 8, 0);
     set_num(instances_Data_editor, 7, 5);
     run_loop<Loop::roomsize>(1);

@@ -147,19 +147,23 @@ TEST_F(EditorFilesTest, EachLayerIsWalkedOverItsOwnSize) {
               std::vector<std::string>{"placetile(string object001, integer 3, integer 2, integer 1, integer 6, boolean true)"});
 }
 
-TEST_F(EditorFilesTest, AFailedOpenLeavesNoStaleMapToSave) {
+// A map that cannot be read opens as a new level's empty layers at the level's size: nothing of
+// the previous level is left to save, and there is a map to draw on.
+TEST_F(EditorFilesTest, AMapThatCannotBeReadOpensEmptyAtTheLevelsSize) {
     write_data(world_path("1level", ".ld"), {{"general", "name", "First"}});
     write_map(world_path("1level", ".l"), 6, 5, {{0, 1, 1, 1, 0, 2}});
     open("1level");
     ASSERT_EQ(map()->get_layer_count(), 3u);
 
     h.calls.clear();
-    open("9level");  // no files
-    EXPECT_EQ(map()->get_layer_count(), 0u);
+    std::string log = logged([&] { open("9level"); });  // no files
+    EXPECT_NE(log.find("Could not read map"), std::string::npos);
     EXPECT_TRUE(calls_of("placetile").empty());
     f.run_loop<Loop::handlefullsave>(1);
     flush();
-    EXPECT_TRUE(map_planes(world_path("9level", ".l")).empty());
+    std::vector<int> empty_plane{6, 5};
+    for (int cell = 0; cell < 6 * 5; ++cell) empty_plane.insert(empty_plane.end(), {-1, -1, 3});
+    EXPECT_EQ(map_planes(world_path("9level", ".l")), std::vector<std::vector<int>>(3, empty_plane));
     EXPECT_EQ(on_disk(world_path("1level", ".ld"), "general", "name"), "First");
 }
 
