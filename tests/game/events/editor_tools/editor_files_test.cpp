@@ -213,21 +213,38 @@ TEST_F(EditorFilesTest, ACopyLandsInAFreeSlotAndNeverOverAnotherLevel) {
     EXPECT_FALSE(fs::exists(os(world_path("9level", ".l"))));
 }
 
+// A slot that turns out taken is refused before anything changes: the open level keeps its names,
+// size, map and level id (its next save writes them back as they were), and the world's counters
+// are as they were.
 TEST_F(EditorFilesTest, ANewLevelTakesOnlyAFreeSlot) {
-    write_data(world_path("1level", ".ld"), {{"general", "name", "First"}});
+    const std::string world = "./Data\\Worlds\\fixture\\world_data.txt";
+    write_data(world, {{"levels", "rolling_levelid", "9"}});
+    write_data(world_path("1level", ".ld"), {{"general", "name", "First"}, {"general", "levelid", "0042"}});
     write_map(world_path("1level", ".l"), 6, 5, {{0, 1, 1, 1, 0, 2}});
+    ini_load(f.instances_Ini_map, RuntimeString(world));
     open("1level");
+    auto world_before = ini_items(world);
+    auto planes = map_planes(world_path("1level", ".l"));
     h.answer("findfreelevelslot", {"1"});
     f.run_loop<Loop::newlevel_init>(1);
     EXPECT_EQ(str(f.instances_Data_general, 2), "1level");
-    EXPECT_EQ(map_planes(world_path("1level", ".l")).size(), 3u);
+    EXPECT_EQ(num(f.instances_Data_general, 10), 6);
+    EXPECT_EQ(num(f.instances_Data_general, 12), 5);
+    EXPECT_EQ(str(f.instances_Data_general_5, 1), "0042");
     EXPECT_EQ(map()->get_layer_width(0), 6);
+    f.run_loop<Loop::handlefullsave>(1);
+    flush();
+    EXPECT_EQ(ini_items(world), world_before);
+    EXPECT_EQ(on_disk(world_path("1level", ".ld"), "general", "levelid"), "0042");
+    EXPECT_EQ(map_planes(world_path("1level", ".l")), planes);
 
     h.answer("findfreelevelslot", {"12"});
     f.run_loop<Loop::newlevel_init>(1);
     EXPECT_EQ(str(f.instances_Data_editor, 3), "12level");
     EXPECT_EQ(str(f.instances_Data_general, 2), "12level");
     EXPECT_EQ(str(f.instances_Data_colours, 2), "0012");
+    EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_levelid), 1);
+    EXPECT_EQ(str(f.instances_Data_general_5, 1), "0010");
     ASSERT_EQ(map()->get_layer_count(), 3u);
     for (int z = 0; z < 3; ++z) {
         EXPECT_EQ(map()->get_layer_width(z), 26);
