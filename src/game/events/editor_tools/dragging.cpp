@@ -147,14 +147,6 @@ void Frames::editor_drag_cancel_right_click() {
     set_num(instances_Data_editor, 7, 5);
 }
 
-void Frames::foreach_drag_cancel() {
-    FrameObject* o = foreach_drag_cancel_slot;
-    if (!group_editor || !str_is(o, 2, str_specialobject) || flag(o, 15)) return;
-    set_num(o, 3, num(instances_Data_3d, 5));
-    set_num(o, 4, num(instances_Data_3d, 6));
-    call_script(str_editordelete, fixed_value(o));
-}
-
 // The carried object follows the cursor cell. A carried object that has gone ends the drag: its
 // value would otherwise name whatever object later takes its storage.
 void Frames::editor_drag_carry() {
