@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -90,6 +93,28 @@ TEST_F(ReplaceFile, SeveralFilesAreReplacedAllOrNone) {
     dir.write("a.l.tmp", "cut off");
     ASSERT_TRUE(read_whole_file("./a.l", read, true));
     EXPECT_EQ(read, "newer a");
+}
+
+// Over the file-size limit a write fails and the old file stays: the program's start-up keeps
+// the limit's signal from ending the game.
+using FileSizeLimit = PlatformTest;
+
+TEST_F(FileSizeLimit, AWriteOverTheLimitFailsAndKeepsTheOldFile) {
+    TempFolder folder;
+    InFolder inside(folder.path());
+    folder.write("save.txt", "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(replace_file("./save.txt", std::string(1000, 'x')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(read_file_text("save.txt"), "old");
+    EXPECT_FALSE(file_exists("./save.txt.tmp"));
 }
 
 }  // namespace
