@@ -8,8 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "../screens/screen_fixture.h"
 #include "game/events/events_fixture.h"
+#include "objects/text_input.h"
 #include "platform/folders.h"
 
 class ButtonTest : public ScreenTest {
@@ -17,6 +20,12 @@ protected:
     void SetUp() override {
         forget_saved_state();  // before the frame's first update: every test starts from no saves
         ScreenTest::SetUp();
+        text_input.active = false;  // an entry that an earlier test left open
+    }
+    void TearDown() override {
+        text_input.active = false;  // a name entry a press opened
+        SDL_StopTextInput();
+        ScreenTest::TearDown();
     }
 
     // The menu's button instance of that name (made when there is none).
@@ -35,6 +44,12 @@ protected:
     void press(const std::string& menu, const std::string& name) {
         set_str(f.instances_Data_editor, 2, RuntimeString(menu));
         press_on_current_menu(name);
+    }
+    // A fresh press: the menu lock off, the records cleared.
+    void press_fresh(const std::string& menu, const std::string& name) {
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        press(menu, name);
     }
     void press_on_current_menu(const std::string& name) {
         set_num(f.instances_Data_general_4, 11, fixed_value(button(name)));
@@ -82,11 +97,7 @@ protected:
         ButtonTest::SetUp();
         f.group_editor = 1;
     }
-    void press_fresh(const std::string& menu, const std::string& button) {
-        set_num(f.instances_Data_editor, 7, 0);
-        h.clear_records();
-        press(menu, button);
-    }
+    using ButtonTest::press_fresh;
     // A fresh press of a button instance of any type (a sprite or level button, say).
     void press_fresh(const std::string& menu, FrameObject* pressed) {
         set_num(f.instances_Data_editor, 7, 0);
