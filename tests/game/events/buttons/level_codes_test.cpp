@@ -4,15 +4,8 @@
 // entry, and the featured pages asked for from the service, the wait asking only for the last.
 #include "button_fixture.h"
 
-#include <atomic>
-#include <chrono>
-#include <memory>
-#include <mutex>
-#include <thread>
-
 #include "objects/display_objects.h"
 #include "objects/text_input.h"
-#include "online/level_requests.h"
 
 namespace {
 
@@ -28,48 +21,6 @@ protected:
         set_num(f.instances_Data_general_5, 25, 1800);  // the wait for the service, as the start sets it
     }
     std::string target() const { return str(f.instances_Data_editor_4, 8).str(); }
-};
-
-// The list requests the service is asked for ("category page folder"), held until released. The
-// worker thread shares the record, which lives as long as the harness's hook.
-class FeaturedRequests {
-public:
-    explicit FeaturedRequests(FrameHarness& h) : record_(std::make_shared<Record>()) {
-        h.level_requests = [record = record_](LevelRequest* r) {
-            auto* list = static_cast<LevelListRequest*>(r);
-            {
-                std::lock_guard<std::mutex> lock(record->mutex);
-                record->asked.push_back(std::string(list->category.view()) + " " + std::to_string(list->page) + " " +
-                                        std::string(list->folder.view()));
-            }
-            while (!record->released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            list->page_count = 10;
-            r->succeed();
-            ++record->finished;
-        };
-    }
-    ~FeaturedRequests() { release(); }
-    std::vector<std::string> asked() {
-        std::lock_guard<std::mutex> lock(record_->mutex);
-        return record_->asked;
-    }
-    void release() { record_->released = true; }
-    // Waits until the worker has run that many requests (a generous guard: the worker runs on
-    // its own thread).
-    bool wait_for_finished(int count) {
-        for (int i = 0; i < 5000 && record_->finished < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return record_->finished >= count;
-    }
-
-private:
-    struct Record {
-        std::mutex mutex;
-        std::vector<std::string> asked;
-        std::atomic<bool> released{false};
-        std::atomic<int> finished{0};
-    };
-    std::shared_ptr<Record> record_;
 };
 
 TEST_F(LevelCodes, SaveCopiesTheFetchedFilesOrShowsTheFailure) {
@@ -105,6 +56,8 @@ TEST_F(LevelCodes, ARememberedCodeFillsTheCodeEntry) {
 }
 
 TEST_F(LevelCodes, TheWaitMenusPagesActWhileTheWaitRuns) {
+    LevelService service(h);
+    service.release();
     set_num(f.instances_Data_general_5, 25, 1800);
     set_num(f.instances_Data_editor, 7, 300);
     set_num(f.instances_Data_editor_3, 3, 3);
@@ -114,6 +67,7 @@ TEST_F(LevelCodes, TheWaitMenusPagesActWhileTheWaitRuns) {
     EXPECT_EQ(num(f.instances_Data_editor_3, 3), 0);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 1800);
     EXPECT_EQ(times_called("changemenu(string playlevels_featured_wait, integer 0)"), 1);
+    EXPECT_TRUE(service.wait_for_finished(1));
 }
 
 
@@ -265,14 +219,18 @@ TEST_F(LevelCodes, WhileATutorialShowsTheMenusOnlyThePageButtonsOfTheFeaturedLis
         EXPECT_FALSE(handled()) << menu << " " << name;
         EXPECT_TRUE(menu_calls().empty()) << menu << " " << name;
     }
+    LevelService service(h);
+    service.release();
     set_num(f.instances_Data_editor_3, 3, 1);
     press_fresh("playlevels_featured", "scroll_right");
     EXPECT_EQ(num(f.instances_Data_editor_3, 3), 2);
+    ASSERT_TRUE(service.wait_for_finished(1));
+    EXPECT_EQ(service.asked(), std::vector<std::string>{"list featured 2 ./Data\\Temp"});
     set_num(f.instances_Data_editor_4, 22, 0);
 }
 
 TEST_F(LevelCodes, FeaturedPagesAreAskedForAndTheWaitReportsOnlyTheLast) {
-    FeaturedRequests service(h);
+    LevelService service(h);
     set_num(f.instances_Data_editor_3, 3, 5);
     set_num(f.instances_Data_editor_3, 17, 9);
     press_fresh("playlevels_getmenu", "playlevels_get_featured");
@@ -290,13 +248,13 @@ TEST_F(LevelCodes, FeaturedPagesAreAskedForAndTheWaitReportsOnlyTheLast) {
     service.release();
     ASSERT_TRUE(service.wait_for_finished(3));
     h.tick(4);  // a finished request is reported in the update after it finished
-    EXPECT_EQ(service.asked(), (std::vector<std::string>{"featured 0 ./Data\\Temp", "featured 1 ./Data\\Temp",
-                                                         "featured 6 ./Data\\Temp"}));
+    EXPECT_EQ(service.asked(), (std::vector<std::string>{"list featured 0 ./Data\\Temp", "list featured 1 ./Data\\Temp",
+                                                         "list featured 6 ./Data\\Temp"}));
     EXPECT_EQ(times_called("changemenu(string playlevels_featured, integer 6)"), 1) << "the earlier pages were cancelled";
 }
 
 TEST_F(LevelCodes, LeavingTheWaitCancelsItsRequestAndLeavingTheListDoesNot) {
-    FeaturedRequests service(h);
+    LevelService service(h);
     set_num(f.instances_Data_general_2, 25, 1);
     set_num(f.instances_Data_general_3, 25, 1);
     press_fresh("playlevels_getmenu", "playlevels_get_featured");

@@ -112,6 +112,8 @@ TEST_F(ConfirmedName, ATakenThemeNameAsksBeforeOverwriting) {
 }
 
 TEST_F(ConfirmedName, ALevelCodeIsAskedForAndLeavesTheEditorUnlessFromItsStartMenu) {
+    LevelService service(h);
+    service.release();
     for (const char* opener : {"playlevels", "editor_start"}) {
         SCOPED_TRACE(opener);
         f.group_editor = 1;
@@ -122,6 +124,8 @@ TEST_F(ConfirmedName, ALevelCodeIsAskedForAndLeavesTheEditorUnlessFromItsStartMe
         EXPECT_EQ(times_called("submenu(string playlevels_get_wait)"), 1);
         EXPECT_EQ(f.group_editor, std::string(opener) == "editor_start" ? 1 : 0);
     }
+    ASSERT_TRUE(service.wait_for_finished(2));
+    EXPECT_EQ(service.asked(), (std::vector<std::string>{"get ABCD-1234", "get ABCD-1234"}));
 }
 
 TEST_F(ConfirmedName, TheEntryEndsOutsideTheEditorOnTheCustomLevelLists) {
