@@ -1,7 +1,8 @@
 // The scripts' word that a level is over, as the save slot keeps it: the world's "end" and
 // "done", a single level's first end and done counted once per level, by play mode (play-tests
-// record nothing), a shared level's results merged into its record in the ring of won levels, and
-// the ending, everything done and a conversion each starting once.
+// record nothing), a shared level's results merged into its record in the ring of won levels, the
+// ending, everything done and a conversion each starting once, and a win finished by play mode,
+// shown as big text in another language.
 #include "../ingame/map_test.h"
 
 namespace {
@@ -153,6 +154,55 @@ TEST_F(LevelResults, OutsideTheGameNothingIsRecorded) {
     EXPECT_EQ(num(f.instances_Data_ending, 8), 0);
     EXPECT_EQ(num(f.instances_Data_general_4, 25), 0);
     EXPECT_EQ(h.call_count("dotransition"), 0);
+}
+
+TEST_F(LevelResults, AWinFinishesByPlayMode) {
+    newest_ini(f.instances_Ini_levels)->set_string(str_general, str_levelcode, RuntimeString("ABCD-EFGH"));
+    set_num(f.instances_Data_3d, 16, 3);
+    struct Case {
+        double mode;
+        double hold;  // number 20 of Data_general
+        int texts;    // victory texts shown
+        const char* record;
+    };
+    for (const Case& c : {Case{1, 1, 1, "<missing>"}, Case{2, 90, 0, "<missing>"}, Case{3, 1, 1, "1,0,0,0,0"}}) {
+        SCOPED_TRACE(c.mode);
+        fresh_slot();
+        destroy_all(f.instances_Victorytext);
+        h.tick();
+        for (int k = 11; k <= 15; ++k) set_num(f.instances_Data_3d, k, 0);
+        for (int k : {18, 19, 20}) set_num(f.instances_Data_general, k, 0);
+        set_num(f.instances_Data_editor, 14, c.mode);
+        h.run_script("MF_win()");
+        EXPECT_EQ(num(f.instances_Data_general, 20), c.hold);
+        EXPECT_EQ(num(f.instances_Data_general, 19), 1);
+        EXPECT_EQ(num(f.instances_Data_general, 18), 1);
+        EXPECT_EQ(instance_count(f.instances_Victorytext), c.texts);
+        EXPECT_EQ(slot("levels_won", "0"), c.record) << "only a shared level is recorded";
+    }
+}
+
+TEST_F(LevelResults, InAnotherLanguageTheVictoryIsShownAsBigText) {
+    set_str(f.instances_Data_general, 7, RuntimeString("fi"));
+    set_num(f.instances_Data_editor, 14, 1);
+    h.run_script("MF_win()");
+    ASSERT_EQ(instance_count(f.instances_Victorytext), 1);
+    EXPECT_FALSE(f.instances_Victorytext.newest->flags & object_visible);
+    EXPECT_EQ(h.call_count("displaybigtext"), 1);
+    for (const RecordedCall& c : h.calls)
+        if (c.name == "displaybigtext") {
+            EXPECT_EQ(c.text(), "displaybigtext(string ingame_victory, table {integer 0, integer 3, integer 1, "
+                                "integer 3}, boolean true)");
+        }
+}
+
+TEST_F(LevelResults, AWorldsOwnWinEndingStartsInsteadOfTheMap) {
+    set_str(f.instances_Data_editor_2, 0, RuntimeString("<win>"));
+    set_num(f.instances_Data_ending, 10, 0);
+    h.run_script("MF_win()");
+    EXPECT_EQ(num(f.instances_Data_ending, 10), 1);
+    EXPECT_EQ(h.call_count("customending_win"), 1);
+    EXPECT_EQ(slot("levels", "5level"), "3") << "the win is recorded all the same";
 }
 
 }  // namespace
