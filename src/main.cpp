@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "online/crash_reporter.h"
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/log.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 
 int main(int argc, char** argv) {
     // The standard streams already belong to the terminal that started us: no console to open.

@@ -4,8 +4,8 @@
 
 #include "platform/log.h"
 #include "render/image.h"
-#include "runtime/frame.h"
-#include "runtime/main_loop.h"
+#include "frame/frame.h"
+#include "app/main_loop.h"
 
 constinit ObjectPool active_pool{sizeof(Active)};
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "objects/animation_table.h"
-#include "runtime/collision.h"
-#include "runtime/frame_object.h"
+#include "frame/collision.h"
+#include "frame/frame_object.h"
 #include "runtime/object_pool.h"
 #include "runtime/runtime_string.h"
 

@@ -8,8 +8,8 @@
 #include "platform/paths.h"
 #include "render/image.h"
 #include "render/image_files.h"
-#include "runtime/frame.h"
-#include "runtime/main_loop.h"
+#include "frame/frame.h"
+#include "app/main_loop.h"
 
 namespace {
 // Truncation toward zero, saturated: a zero scale makes 1 / scale infinite.

@@ -2,7 +2,7 @@
 
 #include "objects/object_names.h"
 #include "runtime/fixed_value.h"
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 
 ObjectCreateFunc lookup_create_function(const RuntimeString& name) {
     if (name.size() < 4) return nullptr;

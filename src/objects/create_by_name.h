@@ -1,7 +1,7 @@
 #pragma once
 // Creation of objects by name: level loading, tile changes, effects and the script functions
 // that create objects find the create function by the object's name.
-#include "runtime/object_create.h"
+#include "frame/object_create.h"
 #include "runtime/runtime_string.h"
 
 // The create function of the object type with that name (ASCII letter case ignored), or null:

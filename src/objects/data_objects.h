@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 #include "runtime/runtime_string.h"
 
 class ArrayObject : public FrameObject {

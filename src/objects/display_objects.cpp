@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -11,7 +11,7 @@
 #include "render/image.h"
 #include "render/image_files.h"
 #include "render/textures.h"
-#include "runtime/frame.h"
+#include "frame/frame.h"
 
 constinit ObjectPool text_pool{sizeof(Text)};
 constinit ObjectPool edit_object_pool{sizeof(EditObject)};

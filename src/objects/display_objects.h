@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/collision.h"
-#include "runtime/frame_object.h"
+#include "frame/collision.h"
+#include "frame/frame_object.h"
 #include "runtime/runtime_string.h"
 
 class Font;

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 #include "runtime/numbers.h"
 
 ObjectPool ini_pool(sizeof(INI));

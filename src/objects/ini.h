@@ -7,7 +7,7 @@
 #include "objects/ini_format.h"
 #include "objects/ini_saves.h"
 #include "platform/file_replace.h"
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 #include "runtime/runtime_string.h"
 
 class INI : public FrameObject {

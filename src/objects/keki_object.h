@@ -5,8 +5,8 @@
 // called on.
 #include <cstdint>
 
-#include "runtime/collision.h"
-#include "runtime/frame_object.h"
+#include "frame/collision.h"
+#include "frame/frame_object.h"
 #include "runtime/runtime_string.h"
 
 class INI;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "objects/tile_map_format.h"
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 
 class TileMap : public FrameObject, private TileMapBuilder {
 public:

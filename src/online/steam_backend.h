@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "runtime/string_map.h"
 
 // The callback record as the client library expects it. The library writes the flags and the

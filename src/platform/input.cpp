@@ -7,16 +7,16 @@
 
 #include "audio/audio.h"
 #include "objects/text_input_overlay.h"
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/controllers.h"
 #include "platform/log.h"
 #include "platform/window.h"
 #include "platform/window_state.h"
-#include "render/display_rect.h"
-#include "runtime/frame.h"
-#include "runtime/main_loop.h"
+#include "platform/display_rect.h"
+#include "frame/frame.h"
+#include "app/main_loop.h"
 
 KeyStateTable key_table;
 KeyStateTable mouse_table;

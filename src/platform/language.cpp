@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/log.h"
 
 using namespace std::literals;

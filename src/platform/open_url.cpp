@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/log.h"
 
 namespace {

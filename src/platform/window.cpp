@@ -14,7 +14,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/window_state.h"
-#include "render/display_rect.h"
+#include "platform/display_rect.h"
 #include "render/renderer.h"
 
 WindowState window_state;

@@ -7,7 +7,7 @@
 #include "render/draw_state.h"
 #include "render/effect_table.h"
 #include "render/textures.h"
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 #include "runtime/numbers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/window_state.h"
-#include "render/display_rect.h"
+#include "platform/display_rect.h"
 #include "render/draw_state.h"
 #include "render/effects.h"
 #include "render/image_bank.h"

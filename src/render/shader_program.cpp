@@ -10,7 +10,7 @@
 #include "render/effect_table.h"
 #include "render/render_target.h"
 #include "render/textures.h"
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 
 ShaderProgram* current_shader;
 

@@ -8,8 +8,8 @@
 
 #include "objects/active.h"
 #include "runtime/fixed_value.h"
-#include "runtime/frame.h"
-#include "runtime/frame_object.h"
+#include "frame/frame.h"
+#include "frame/frame_object.h"
 #include "script/lua_callbacks.h"
 #include "script/lua_host.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 #include "script/lua_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objects/sprite_fixture.h"
-#include "render/frame_drawing.h"
+#include "frame/frame_drawing.h"
 #include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/log.h"
 #include "support/stdout_capture.h"
 

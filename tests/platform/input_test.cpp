@@ -2,9 +2,9 @@
 #include "objects/text_input.h"
 #include "platform/window_state.h"
 #include "platform_fixture.h"
-#include "render/display_rect.h"
-#include "runtime/frame.h"
-#include "runtime/main_loop.h"
+#include "platform/display_rect.h"
+#include "frame/frame.h"
+#include "app/main_loop.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 #include "support/stdout_capture.h"
 
 class PlatformTest : public testing::Test {

@@ -8,7 +8,7 @@
 #include "render/effect_table.h"
 #include "render/render_target.h"
 #include "render/shader_fixture.h"
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "render/display_rect.h"
+#include "platform/display_rect.h"
 #include "render/renderer.h"
 #include "support/render_fixture.h"
 #include "support/stdout_capture.h"

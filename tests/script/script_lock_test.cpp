@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "script/lua_host.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 #include "script/script_lock.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frame.h"
-#include "runtime/main_loop.h"
+#include "frame/frame.h"
+#include "app/main_loop.h"
 
 // An instance with a box shape, from its own pool, as the generated classes will be.
 class TestObject : public FrameObject {

@@ -101,7 +101,7 @@ def _header(c):
 //   "String Parser - comma" -> object_name_String_Parser_comma (class String_Parser_comma).
 // object_name_constants[type id - {first}] is a type's name constant, object_class_names[...] its class.
 
-#include "runtime/object_create.h"
+#include "frame/object_create.h"
 #include "runtime/runtime_string.h"
 """]
     for pool in c.pools:

@@ -199,7 +199,7 @@ def _table_cpp(tables, constants):
 
 def _create_table_cpp(tables):
     out = [cpp.GENERATED_NOTE.format(source="src/game/objects/data"),
-           '#include "game/objects/object_types.h"\n#include "runtime/object_create.h"\n\n',
+           '#include "game/objects/object_types.h"\n#include "frame/object_create.h"\n\n',
            "// Entry type id - 2.\n",
            "ObjectCreateFunc object_create_table[object_type_count] = {\n"]
     for t in tables.types:
@@ -211,7 +211,7 @@ def _create_table_cpp(tables):
 def _create_functions_h(tables):
     out = [cpp.GENERATED_NOTE.format(source="src/game/objects/data"),
            "#pragma once\n// The create function of each object type, by class name.\n"
-           '#include "game/objects/object_types.h"\n#include "runtime/object_create.h"\n\n']
+           '#include "game/objects/object_types.h"\n#include "frame/object_create.h"\n\n']
     for t in tables.types:
         out.append(f"inline constexpr ObjectCreateFunc create_{t.class_name} = create_type<{t.type_id}>;\n")
     return "".join(out)

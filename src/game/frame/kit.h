@@ -11,9 +11,9 @@
 #include <tuple>
 
 #include "objects/random.h"
-#include "runtime/frame.h"
-#include "runtime/instance_list.h"
-#include "runtime/main_loop.h"
+#include "frame/frame.h"
+#include "frame/instance_list.h"
+#include "app/main_loop.h"
 #include "runtime/numbers.h"
 #include "runtime/runtime_string.h"
 #include "script/lua_host.h"

@@ -5,7 +5,7 @@
 #include "game/frame/frames.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
 inline const RuntimeString& current_menu() { return str(frames.instances_Data_editor, 2); }

@@ -16,8 +16,8 @@
 #include "objects/tile_map.h"
 #include "render/bitmap_font.h"
 #include "render/image_bank.h"
-#include "runtime/frame_object.h"
-#include "runtime/main_loop.h"
+#include "frame/frame_object.h"
+#include "app/main_loop.h"
 
 namespace {
 

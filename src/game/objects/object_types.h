@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "objects/animation_table.h"
-#include "runtime/object_create.h"
+#include "frame/object_create.h"
 #include "runtime/runtime_string.h"
 
 // The runtime class a type stands on.

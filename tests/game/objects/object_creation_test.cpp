@@ -27,8 +27,8 @@
 #include "render/bitmap_font.h"
 #include "render/image_bank.h"
 #include "runtime/fixed_value.h"
-#include "runtime/frame_object.h"
-#include "runtime/main_loop.h"
+#include "frame/frame_object.h"
+#include "app/main_loop.h"
 #include "support/temp_folder.h"
 
 // This test program's allocation functions: while `allocations_fail` is set, every allocation

@@ -10,7 +10,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/objects/object_types.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/events/editor_tools/editor_tools.h"
 #include "game/events/ingame/level_files.h"
 #include "game/frame/state.h"
-#include "runtime/frame.h"
+#include "frame/frame.h"
 
 namespace {
 

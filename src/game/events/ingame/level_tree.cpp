@@ -8,7 +8,7 @@
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 
 namespace {
 

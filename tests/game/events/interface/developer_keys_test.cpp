@@ -7,7 +7,7 @@
 #include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
-#include "runtime/collision.h"
+#include "frame/collision.h"
 #include "support/frame_harness.h"
 #include "support/temp_folder.h"
 

@@ -1,8 +1,8 @@
-#include "runtime/instance_list.h"
+#include "frame/instance_list.h"
 
 #include <algorithm>
 
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 
 FrameObject* snapshot_arena[snapshot_arena_size];
 int32_t snapshot_watermark;

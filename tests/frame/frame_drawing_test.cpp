@@ -5,7 +5,7 @@
 
 #include "objects/text_input.h"
 #include "objects/text_input_overlay.h"
-#include "render/frame_drawing.h"
+#include "frame/frame_drawing.h"
 #include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/display_rect.h"
+#include "platform/display_rect.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "runtime/collision.h"
+#include "frame/collision.h"
 
 #include <algorithm>
 
 #include "render/image.h"
-#include "runtime/frame.h"
-#include "runtime/frame_object.h"
-#include "runtime/instance_list.h"
+#include "frame/frame.h"
+#include "frame/frame_object.h"
+#include "frame/instance_list.h"
 
 std::vector<GridProxy> grid_proxies;
 int32_t grid_free_head = -1;

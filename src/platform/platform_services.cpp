@@ -1,4 +1,4 @@
-#include "online/platform_services.h"
+#include "platform/platform_services.h"
 
 #include "platform/language.h"
 #include "platform/log.h"

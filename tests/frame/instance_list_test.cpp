@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/instance_list.h"
+#include "frame/instance_list.h"
 #include "support/runtime_fixture.h"
 
 namespace {

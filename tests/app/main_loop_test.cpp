@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/log.h"
 #include "platform/window_state.h"
 #include "support/render_fixture.h"

@@ -1,4 +1,4 @@
-#include "render/display_rect.h"
+#include "platform/display_rect.h"
 
 #include <algorithm>
 #include <cmath>

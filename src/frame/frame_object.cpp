@@ -1,4 +1,4 @@
-#include "runtime/frame_object.h"
+#include "frame/frame_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include "render/draw_state.h"
 #include "render/image.h"
 #include "runtime/fixed_value.h"
-#include "runtime/frame.h"
-#include "runtime/main_loop.h"
+#include "frame/frame.h"
+#include "app/main_loop.h"
 
 constinit ObjectPool frame_object_pool{sizeof(FrameObject)};
 constinit ObjectPool object_variables_pool{sizeof(ObjectVariables)};

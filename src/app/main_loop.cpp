@@ -1,4 +1,4 @@
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 
 #include <vector>
 
@@ -12,8 +12,8 @@
 #include "platform/log.h"
 #include "platform/window.h"
 #include "render/draw_state.h"
-#include "render/frame_drawing.h"
-#include "runtime/frame.h"
+#include "frame/frame_drawing.h"
+#include "frame/frame.h"
 #include "script/script_lock.h"
 
 Frame* current_frame;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/collision.h"
+#include "frame/collision.h"
 #include "runtime/object_pool.h"
 #include "runtime/runtime_string.h"
 

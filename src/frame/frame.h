@@ -6,9 +6,9 @@
 #include <deque>
 #include <vector>
 
-#include "runtime/collision.h"
-#include "runtime/frame_object.h"
-#include "runtime/instance_list.h"
+#include "frame/collision.h"
+#include "frame/frame_object.h"
+#include "frame/instance_list.h"
 #include "runtime/runtime_string.h"
 
 constexpr int32_t instance_list_count = 367;  // one per type id 0..366

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "render/image.h"
-#include "runtime/collision.h"
+#include "frame/collision.h"
 #include "support/runtime_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "runtime/frame.h"
+#include "frame/frame.h"
 
 #include <algorithm>
 
 #include "platform/input.h"
 #include "platform/log.h"
-#include "runtime/main_loop.h"
+#include "app/main_loop.h"
 
 // --- layers
 

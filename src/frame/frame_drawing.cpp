@@ -1,5 +1,5 @@
 // Drawing the frame: every visible layer, each from the instances its grid finds in the view.
-#include "render/frame_drawing.h"
+#include "frame/frame_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "render/draw_state.h"
 #include "render/frame_capture.h"
 #include "render/textures.h"
-#include "runtime/frame.h"
+#include "frame/frame.h"
 
 namespace {
 
