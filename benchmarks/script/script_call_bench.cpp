@@ -2,7 +2,7 @@
 // finding an object type's create function by name.
 #include <benchmark/benchmark.h>
 
-#include "objects/create_by_name.h"
+#include "game/objects/create_by_name.h"
 #include "script/lua_host.h"
 
 namespace {

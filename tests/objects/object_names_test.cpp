@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/constants/string_constant_index.h"
-#include "objects/create_by_name.h"
+#include "game/objects/create_by_name.h"
 #include "objects/object_names.h"
 #include "runtime/fixed_value.h"
 #include "support/runtime_fixture.h"

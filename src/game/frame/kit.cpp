@@ -10,7 +10,7 @@
 #include "game/frame/frames.h"
 #include "game/objects/object_types.h"
 #include "objects/active.h"
-#include "objects/create_by_name.h"
+#include "game/objects/create_by_name.h"
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/ini.h"

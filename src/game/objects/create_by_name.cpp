@@ -1,4 +1,4 @@
-#include "objects/create_by_name.h"
+#include "game/objects/create_by_name.h"
 
 #include "objects/object_names.h"
 #include "runtime/fixed_value.h"
