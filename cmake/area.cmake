@@ -1,5 +1,6 @@
 # quillow_area(<dir> [DEPS <targets>...])
-# Builds every .cpp under src/<dir> into the static library quillow_<dir with / as _>.
+# Builds every .cpp under src/<dir> into the static library quillow_<dir with / as _>, which
+# links the area made before it (the areas are made in their order, lowest first).
 set(QUILLOW_AREA_TARGETS "" CACHE INTERNAL "")
 function(quillow_area dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -12,6 +13,10 @@ function(quillow_area dir)
   add_library(quillow_${name} STATIC ${sources})
   target_include_directories(quillow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(quillow_${name} PUBLIC Threads::Threads ${ARG_DEPS})
+  if(QUILLOW_AREA_TARGETS)
+    list(GET QUILLOW_AREA_TARGETS -1 below)
+    target_link_libraries(quillow_${name} PUBLIC ${below})
+  endif()
   set(QUILLOW_AREA_TARGETS ${QUILLOW_AREA_TARGETS} quillow_${name} CACHE INTERNAL "")
 endfunction()
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "online/crash_reporter.h"
-#include "platform/platform_services.h"
+#include "online/backend_picker.h"
 #include "platform/log.h"
 #include "app/main_loop.h"
 

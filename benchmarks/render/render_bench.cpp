@@ -15,6 +15,7 @@
 #include "platform/window_state.h"
 #include "render/asset_package.h"
 #include "render/draw_state.h"
+#include "render/renderer.h"
 #include "render/image_bank.h"
 #include "render/textures.h"
 #include "support/asset_package_writer.h"

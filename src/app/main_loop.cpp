@@ -6,32 +6,17 @@
 #include "objects/ini_saves.h"
 #include "objects/random.h"
 #include "objects/text_input_overlay.h"
+#include "platform/at_exit.h"
 #include "platform/clock.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window.h"
 #include "render/draw_state.h"
+#include "render/renderer.h"
 #include "frame/frame_drawing.h"
 #include "frame/frame.h"
 #include "script/script_lock.h"
-
-Frame* current_frame;
-float frame_time;
-double* global_values;
-RuntimeString* global_strings;
-bool images_loaded[generated_class_count];
-
-namespace {
-std::vector<void (*)()> at_exit_list;
-}
-
-void register_at_exit(void (*fn)()) { at_exit_list.push_back(fn); }
-
-void run_at_exit_list() {
-    // The length is read again after every call: a function registered meanwhile runs too.
-    for (size_t i = 0; i < at_exit_list.size(); ++i) at_exit_list[i]();
-}
 
 void reset_globals() {
     delete[] global_values;

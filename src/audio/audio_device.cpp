@@ -10,6 +10,7 @@
 #include "audio/stream_voice.h"
 #include "audio/voice.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/log.h"
 
 AudioDevice audio_device;
@@ -121,6 +122,9 @@ void shutdown_audio() {
 
 bool pause_audio() { return audio_device.paused.exchange(true); }
 bool resume_audio() { return audio_device.paused.exchange(false); }
+
+// Every pump of the platform's events ends by lifting the output's pause.
+[[maybe_unused]] static const bool pump_resumes_audio = (after_each_pump([] { resume_audio(); }), true);
 
 void audio_on_frame_change(int, int) { stop_all_channels(game_channels); }
 void stop_all_channels() { stop_all_channels(game_channels); }

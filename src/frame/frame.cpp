@@ -4,7 +4,21 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
-#include "app/main_loop.h"
+
+Frame* current_frame;
+float frame_time;
+double* global_values;
+RuntimeString* global_strings;
+bool images_loaded[generated_class_count];
+
+namespace {
+// The event pump reports every key press to the running frame.
+[[maybe_unused]] const bool frame_sees_key_presses = (watch_key_presses([](int code) {
+    if (!current_frame) return;
+    current_frame->last_key = code;
+    current_frame->key_this_tick = code;
+}), true);
+}  // namespace
 
 // --- layers
 

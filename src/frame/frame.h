@@ -124,6 +124,15 @@ public:
     void set_background_colour(uint32_t rgb);
 };
 
+extern Frame* current_frame;  // the single Frames object, set first thing by run_game
+extern float frame_time;      // nominal tick length: 1 / the pacer's rate
+extern double* global_values;         // 256
+extern RuntimeString* global_strings;  // 256
+constexpr int global_count = 256;
+constexpr int generated_class_count = 345;
+// Once-per-class image loading of the generated sprite classes; cleared by reset_globals.
+extern bool images_loaded[generated_class_count];
+
 int32_t get_mouse_frame_x(const Frame* frame);
 int32_t get_mouse_frame_y(const Frame* frame);
 void get_mouse_frame_position(const Frame* frame, int32_t& x, int32_t& y);

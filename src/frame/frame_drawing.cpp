@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "objects/text_input_overlay.h"
 #include "platform/window_state.h"
 #include "render/draw_state.h"
 #include "render/frame_capture.h"
@@ -15,6 +14,7 @@
 namespace {
 
 constexpr int32_t title_background_type = 252;
+bool (*frame_covered)() = nullptr;
 
 // One list for every layer and frame, so drawing allocates nothing once it has grown.
 std::vector<FrameObject*>& visible_list() {
@@ -23,6 +23,8 @@ std::vector<FrameObject*>& visible_list() {
 }
 
 }  // namespace
+
+void set_frame_cover(bool (*covered)()) { frame_covered = covered; }
 
 void draw_layer(Layer& layer, int32_t camera_x, int32_t camera_y) {
     const double vx = double(camera_x) * layer.coefficient_x - double(layer.scroll_offset_x);
@@ -42,7 +44,7 @@ void draw_layer(Layer& layer, int32_t camera_x, int32_t camera_y) {
     // A draw may add to the list's storage: index it afresh each time.
     for (; i < list.size(); ++i) {
         FrameObject* instance = list[i];
-        if (is_text_input_active() && instance->type_id != title_background_type) continue;
+        if (frame_covered && frame_covered() && instance->type_id != title_background_type) continue;
         instance->draw();
     }
 }

@@ -10,36 +10,9 @@
 #include "render/image.h"
 #include "runtime/fixed_value.h"
 #include "frame/frame.h"
-#include "app/main_loop.h"
 
 constinit ObjectPool frame_object_pool{sizeof(FrameObject)};
 constinit ObjectPool object_variables_pool{sizeof(ObjectVariables)};
-constinit ObjectPool effect_parameters_pool{sizeof(EffectParameters)};
-
-// --- effect parameters
-
-EffectParameters* alloc_effect_parameters() {
-    auto* block = static_cast<EffectParameters*>(effect_parameters_pool.take());
-    for (auto& entry : block->entries) entry.key = -1;  // values are left as they are
-    return block;
-}
-
-void free_effect_parameters(EffectParameters* block) { effect_parameters_pool.give(block); }
-
-void EffectParameters::set(const char* name, uint32_t length, double value) {
-    if (length == 0) return;
-    set_key(hash_effect_parameter_name(name, length), value);
-}
-
-void EffectParameters::set_key(int32_t key, double value) {
-    for (auto& entry : entries) {
-        if (entry.key == -1 || entry.key == key) {
-            entry.key = key;
-            entry.value = value;
-            return;
-        }
-    }
-}
 
 // --- construction and destruction
 
@@ -223,6 +196,26 @@ Box FrameObject::get_screen_box() {
     int32_t dx = (layer ? layer->origin_x : 0) - (frame ? frame->camera_x : 0);
     int32_t dy = (layer ? layer->origin_y : 0) - (frame ? frame->camera_y : 0);
     return {b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
+}
+
+namespace {
+void (*release_script_ref_slot)(int32_t& ref_slot) = nullptr;
+}
+
+void set_script_ref_release(void (*release)(int32_t& ref_slot)) { release_script_ref_slot = release; }
+
+void release_script_refs(int32_t* slots, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (release_script_ref_slot) release_script_ref_slot(slots[i]);
+        else slots[i] = -2;
+    }
+}
+
+void apply_object_effect(int effect, FrameObject* instance, int width, int height) {
+    if (!instance) return apply_effect(effect, nullptr, width, height);
+    const Box area = instance->get_screen_box();
+    const EffectBox box{instance->effect_parameters, area.x1, area.y1, area.x2, area.y2};
+    apply_effect(effect, &box, width, height);
 }
 
 void FrameObject::begin_effect() { begin_effect_sized(width, height); }

@@ -5,12 +5,22 @@
 #include <cstdint>
 
 #include "frame/collision.h"
+#include "render/effects.h"
 #include "runtime/object_pool.h"
 #include "runtime/runtime_string.h"
 
 class Frame;
 class Layer;
 struct Image;
+
+// The script host keeps proxies of instances and tile-map layers under script references, and
+// hands over how to free one before main. Frees each of the slots (negative ones are ignored)
+// and sets it to -2.
+void set_script_ref_release(void (*release)(int32_t& ref_slot));
+void release_script_refs(int32_t* slots, size_t count);
+
+// Applies an instance's effect before a draw (none: as for a draw that is not an instance's).
+void apply_object_effect(int effect, FrameObject* instance, int width, int height);
 
 enum : uint32_t {
     object_visible = 0x1,
@@ -33,23 +43,6 @@ struct ObjectVariables {
 };
 static_assert(offsetof(ObjectVariables, values) == 640);
 static_assert(offsetof(ObjectVariables, flags) == 848);
-
-// Up to 32 {key, value} effect parameters, filled from the front; key -1 = empty.
-struct EffectParameters {
-    struct Entry {
-        int32_t key;
-        double value;
-    };
-    Entry entries[32];
-
-    // An empty name does nothing; a 33rd distinct key is dropped.
-    void set(const char* name, uint32_t length, double value);
-    void set_key(int32_t key, double value);
-};
-static_assert(sizeof(EffectParameters) == 512);
-
-EffectParameters* alloc_effect_parameters();
-void free_effect_parameters(EffectParameters* block);
 
 // An animation object attached to an instance; the instance deletes it and forwards
 // direction changes to the current one.
@@ -131,7 +124,7 @@ public:
     void destroy_if_outside();
     void reset();
     void reset_lua_refs() { lua_refs[0] = lua_refs[1] = lua_refs[2] = lua_refs[3] = -2; }
-    void release_lua_refs();  // the script host's
+    void release_lua_refs() { release_script_refs(lua_refs, 4); }
 
 protected:
     // Only the display-list sentinel of a layer: links to itself, not a live instance.

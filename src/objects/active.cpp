@@ -5,7 +5,6 @@
 #include "platform/log.h"
 #include "render/image.h"
 #include "frame/frame.h"
-#include "app/main_loop.h"
 
 constinit ObjectPool active_pool{sizeof(Active)};
 

@@ -9,7 +9,6 @@
 #include "render/image.h"
 #include "render/image_files.h"
 #include "frame/frame.h"
-#include "app/main_loop.h"
 
 namespace {
 // Truncation toward zero, saturated: a zero scale makes 1 / scale infinite.

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "app/main_loop.h"
+#include "platform/at_exit.h"
 #include "runtime/numbers.h"
 
 ObjectPool ini_pool(sizeof(INI));
@@ -228,3 +228,7 @@ void reset_ini_state() {
 }
 
 void clear_ini_cache(const RuntimeString& path) { INI::clear_cache(path); }
+
+// A file the file layer wrote over or deleted is read afresh.
+[[maybe_unused]] static const bool ini_cache_watches_files =
+    (watch_file_changes([](const RuntimeString& path, bool) { clear_ini_cache(path); }), true);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "game/constants/string_constants.h"
 
 namespace {
 
@@ -112,13 +111,4 @@ int ObjectNameLookup::find(std::string_view name) const {
     int index = slots_[slot_of(h, displacement_[h >> (64 - bucket_bits)])];
     if (index < 0 || !equal_ignoring_case(names_[index]->view(), name)) return -1;
     return index;
-}
-
-int find_object_type_index(std::string_view name) {
-    static const ObjectNameLookup lookup = [] {
-        ObjectNameLookup built;
-        built.build(object_name_constants, object_type_count);
-        return built;
-    }();
-    return lookup.find(name);
 }

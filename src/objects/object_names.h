@@ -36,7 +36,3 @@ private:
     uint16_t displacement_[1 << bucket_bits] = {};
     int16_t slots_[1 << slot_bits];
 };
-
-// The index (type id - 2) of the object type with that name, ASCII letter case ignored, or -1.
-// The lookup is built from the generated object names on first use.
-int find_object_type_index(std::string_view name);

@@ -9,10 +9,12 @@
 
 #include "objects/case_map.h"
 #include "objects/utf8.h"
+#include "frame/frame_drawing.h"
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "render/draw_state.h"
+#include "render/effects.h"
 #include "render/image.h"
 #include "render/image_files.h"
 #include "render/textures.h"
@@ -192,7 +194,7 @@ void draw_keyboard() {
     KeyRect r = placed(*current);
     auto p = std::clamp(int32_t(std::sin(float(t.blink) * 0.2f) * 155.0f * 0.5f + 177.5f), 0, 255);
     current_effect = 32;
-    apply_object_effect(32, nullptr, 0, 0);
+    apply_effect(32, nullptr, 0, 0);
     draw_texture_rect(r.x1, r.y1, r.x2, r.y2, rgba(0, 0, 20, 255), white_texture_slot);
     current_effect = 0;
     uint32_t frame = rgba(0, p, 255, 255);
@@ -283,6 +285,10 @@ void text_input_append(RuntimeString& target, const RuntimeString& piece) {
         string_resize(&target, uint32_t(p - target.data()));
     }
 }
+
+// The event pump hands every event to the text input before it handles the event itself.
+[[maybe_unused]] static const bool text_input_sees_events = (watch_events(on_text_input_event), true);
+[[maybe_unused]] static const bool text_input_covers_frame = (set_frame_cover(is_text_input_active), true);
 
 void on_text_input_event(const SDL_Event& event) {
     TextInputState& t = text_input;

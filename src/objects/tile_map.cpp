@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "script/script_refs.h"
 
 ObjectPool tile_map_pool(sizeof(TileMap));
 
@@ -17,7 +16,7 @@ TileMap::TileMap(int32_t x, int32_t y, int32_t type_id) : FrameObject(x, y, type
 // with no layers.
 TileMap::~TileMap() {
     delete_all_layers();
-    for (TileMapLayer& layer : layers) release_tile_map_layer_refs(layer);
+    for (TileMapLayer& layer : layers) release_script_refs(layer.script_refs, 5);
 }
 
 void TileMap::dispose() {

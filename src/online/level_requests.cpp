@@ -7,11 +7,9 @@
 #include <mutex>
 #include <thread>
 
-#include "objects/ini_saves.h"
 #include "online/level_service.h"
 #include "online/tls_config.h"
-#include "platform/paths.h"
-#include "render/image_files.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -144,10 +142,7 @@ void poll_level_requests() {
     }
 
     // The caches are dropped outside the lock.
-    for (const RuntimeString& path : take_written_level_files()) {
-        clear_ini_cache(path);
-        unload_image_file(normalize_path(path.view()));
-    }
+    for (const RuntimeString& path : take_written_level_files()) report_file_change(path, false);
 }
 
 LevelRequest* current_level_request() { return client().current.get(); }

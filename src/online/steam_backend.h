@@ -136,3 +136,6 @@ private:
 // "tchinese" → "TChinese", others with their first letter raised ("german" → "German"); an
 // empty name is "English".
 RuntimeString steam_platform_language(const char* steam_language);
+
+// Starts the store platform's backend; null when its library is missing or does not start.
+PlatformServices* steam_startup();

@@ -13,11 +13,10 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "objects/ini_saves.h"
 #include "platform/file_replace.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "render/image_files.h"
+#include "runtime/call_list.h"
 
 using namespace std::literals;
 
@@ -378,7 +377,7 @@ bool delete_file(std::string_view path) {
     bool deleted = with_os_path(
         normalize_path(path), [](const std::string& p) { return ::unlink(p.c_str()) == 0; },
         [](bool ok) { return !ok; });
-    if (deleted) clear_ini_cache(RuntimeString(path));
+    if (deleted) report_file_change(RuntimeString(path), true);
     return deleted;
 }
 
@@ -405,7 +404,14 @@ bool copy_file(std::string_view source, std::string_view target) {
         ::unlink(temp.c_str());
         return false;
     }
-    clear_ini_cache(RuntimeString(target));
-    unload_image_file(normalized);
+    report_file_change(RuntimeString(target), false);
     return true;
 }
+
+namespace {
+CallList<void (*)(const RuntimeString&, bool)> file_watchers;
+}
+
+void watch_file_changes(void (*watcher)(const RuntimeString& path, bool deleted)) { file_watchers.add(watcher); }
+
+void report_file_change(const RuntimeString& path, bool deleted) { file_watchers.call(path, deleted); }

@@ -99,9 +99,14 @@ bool create_directories(std::string_view path);
 // ("Data\Worlds\intro\*.l") matched against the names of the folder before it, ignoring case.
 void list_directory(std::string_view path, const std::function<void(std::string_view name, bool is_file)>& callback);
 
-// Deletes a file; on success drops the INI cache entry of the path.
+// Deletes a file; on success reports the change of the path.
 bool delete_file(std::string_view path);
 
 // Copies source over target. The target is replaced as a whole or, on any failure, left as it
-// was. Afterwards the INI cache entry and the cached image of the target are dropped.
+// was. Afterwards reports the change of the target.
 bool copy_file(std::string_view source, std::string_view target);
+
+// The caches above the file layer (the INI contents, the loaded image files) each add a watcher
+// before main, which drops what it holds of a file written over or deleted (path as given).
+void watch_file_changes(void (*watcher)(const RuntimeString& path, bool deleted));
+void report_file_change(const RuntimeString& path, bool deleted);

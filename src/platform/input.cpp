@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "audio/audio.h"
-#include "objects/text_input_overlay.h"
 #include "platform/platform_services.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -15,8 +13,7 @@
 #include "platform/window.h"
 #include "platform/window_state.h"
 #include "platform/display_rect.h"
-#include "frame/frame.h"
-#include "app/main_loop.h"
+#include "runtime/call_list.h"
 
 KeyStateTable key_table;
 KeyStateTable mouse_table;
@@ -26,6 +23,10 @@ RuntimeString typed_text;
 int pending_window_scale = -1;
 
 namespace {
+
+CallList<void (*)(const SDL_Event&)> event_watchers;
+CallList<void (*)(int)> key_press_watchers;
+CallList<void (*)()> pump_end_calls;
 
 KeyStateTable::Entry* find_entry(KeyStateTable& table, int code) {
     for (int i = 0; i < table.count; ++i)
@@ -93,16 +94,17 @@ void on_key(const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
+void watch_events(void (*watcher)(const SDL_Event& event)) { event_watchers.add(watcher); }
+void watch_key_presses(void (*watcher)(int code)) { key_press_watchers.add(watcher); }
+void after_each_pump(void (*call)()) { pump_end_calls.add(call); }
+
 void age_input() {
     age_table(key_table);
     age_table(mouse_table);
 }
 
 void on_key_event(int code, bool down) {
-    if (set_state(key_table, code, down) && current_frame) {
-        current_frame->last_key = code;
-        current_frame->key_this_tick = code;
-    }
+    if (set_state(key_table, code, down)) key_press_watchers.call(code);
 }
 
 void on_mouse_button_event(int button, bool down) { set_state(mouse_table, button, down); }
@@ -160,11 +162,11 @@ void pump_events() {
     forget_own_clipboard_copy();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        on_text_input_event(event);  // the text input sees every event first and consumes none
+        event_watchers.call(event);  // they see every event first and consume none
         handle_event(event);
     }
     get_platform_services().run_callbacks();
-    resume_audio();
+    pump_end_calls.call();
 }
 
 void update_mouse_position() {

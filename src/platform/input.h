@@ -30,6 +30,13 @@ void age_input();
 void pump_events();
 void update_mouse_position();
 
+// What the pump hands to the areas above it, each of which adds itself before main: every event
+// before the pump handles it (the text input), every key press (the frame), and a call once the
+// queue is empty (the audio output resumes).
+void watch_events(void (*watcher)(const SDL_Event& event));
+void watch_key_presses(void (*watcher)(int code));
+void after_each_pump(void (*call)());
+
 void handle_event(const SDL_Event& event);
 void on_key_event(int code, bool down);
 void on_mouse_button_event(int button, bool down);

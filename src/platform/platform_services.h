@@ -58,21 +58,12 @@ public:
     bool open_url_in_overlay(const char*) override { return false; }
 };
 
-// Chooses the backend once at start-up: the name written after the backend picker's marker in
-// the program file selects it; an empty name or "Steam" tries the store platform's backend.
-// Returns 0 when the store platform's backend became active, 1 when the default one stays.
-int init_platform_services(int argc, char** argv);
-// The choice itself, for a given backend name.
-int choose_platform_services(const RuntimeString& backend_name);
-
 // A platform language name as a language key: ASCII letters lowered, "chinese" read as
 // "schinese" ("German" → "german", "TChinese" → "tchinese").
 RuntimeString language_key_of(const RuntimeString& platform_language);
 
 // The active backend; the default one until init_platform_services picks another.
 PlatformServices& get_platform_services();
-// Makes another backend the active one (tests); returns the one it replaces.
+// Makes another backend the active one (the backend picker, tests); returns the one it replaces.
 PlatformServices* replace_platform_services(PlatformServices* services);
-
-// Starts the store platform's backend; null when its library is missing or does not start.
-PlatformServices* steam_startup();
+PlatformServices& default_platform_services();

@@ -1,4 +1,4 @@
-// Platform start-up, the game window, the frame brackets and shutdown.
+// Platform start-up, the game window and shutdown.
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -14,12 +14,11 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/window_state.h"
-#include "platform/display_rect.h"
-#include "render/renderer.h"
 
 WindowState window_state;
-FBO game_target;
-FBO* current_target = &game_target;
+DeviceWatcher device_watcher;
+
+void watch_device(const DeviceWatcher& watcher) { device_watcher = watcher; }
 
 namespace {
 
@@ -150,9 +149,7 @@ void create_window(bool fullscreen) {
     }
 
     device->get_render_target(0, &backbuffer_surface);
-    init_renderer();
-    game_target.init(play_width, play_height);
-    s.game_target_size = {game_target.width, game_target.height};
+    if (device_watcher.created) device_watcher.created(play_width, play_height);
     pump_events();
 }
 
@@ -194,51 +191,6 @@ void set_display_scale(unsigned factor) {
     SDL_SetWindowPosition(window, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
 }
 
-void begin_frame() {
-    WindowState& s = window_state;
-    if (!device) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(s.window, &width, &height);
-    const PresentParameters& pp = s.present_params;
-    if (!s.fullscreen && (uint32_t(width) != pp.back_buffer_width || uint32_t(height) != pp.back_buffer_height)) {
-        s.reset_pending = true;
-        reset_device(false);
-        s.reset_pending = false;
-    } else if (s.reset_pending) {
-        reset_device(false);
-        s.reset_pending = false;
-    }
-
-    if (DeviceResult r = device->begin_scene(); device_failed(r)) {
-        log_line("BeginScene failed: ", r);
-        return;
-    }
-    update_display_rect(-1, -1, int(pp.back_buffer_width), int(pp.back_buffer_height), s.fullscreen ? s.scale_type : 0, -1);
-    const DisplayRect& rect = get_display_rect();
-    const int picture_width = rect.x2 - rect.x1, picture_height = rect.y2 - rect.y1;
-    // A picture of negative size (a factor-scaled mode without a factor) gets no target either.
-    if (picture_width > 0 && picture_height > 0 &&
-        (picture_width != s.game_target_size.width || picture_height != s.game_target_size.height)) {
-        s.game_target_size = {picture_width, picture_height};
-        log_line("FBO resized: ", int32_t(picture_width), " ", int32_t(picture_height));
-        game_target.destroy();
-        game_target.init(picture_width, picture_height);
-    }
-    current_target->bind();
-}
-
-void present_frame() {
-    if (!device) return;
-    current_target->unbind();
-    present_game_texture(current_target->texture_slot);
-    device->end_scene();
-    if (device_failed(device->present())) {
-        log_line("Failed present: ", window_state.fullscreen);
-        reset_device(true);
-    }
-    current_target = &game_target;
-}
-
 void clear_render_target(uint32_t colour) {
     if (device) device->clear(CLEAR_TARGET, colour, 0.0f, 0);
 }
@@ -264,9 +216,7 @@ void get_backbuffer_size(int& width, int& height) {
 
 void shutdown_platform() {
     close_all_pads();
-    game_target.destroy();
-    current_target = &game_target;
-    shutdown_renderer();
+    if (device_watcher.closing) device_watcher.closing();
     if (backbuffer_surface) backbuffer_surface->release();
     if (device) device->release();
     if (d3d) d3d->release();

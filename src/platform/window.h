@@ -11,8 +11,6 @@ bool has_input_focus();
 // Tests: 0 or 1 answers has_input_focus instead of the window; -1 (the default) asks the window.
 extern int8_t input_focus_override;
 void get_backbuffer_size(int& width, int& height);
-void begin_frame();
-void present_frame();
 // Clears the current render target to a colour (0xAARRGGBB), as the restart path needs.
 void clear_render_target(uint32_t colour);
 // 0 keep the aspect, 1 whole-number scaling, 2 stretch, 3 a factor of the game size (fullscreen only).

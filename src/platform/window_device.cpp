@@ -7,7 +7,6 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window_state.h"
-#include "render/renderer.h"
 
 DeviceLibrary* d3d;
 DeviceLibraryEx* d3d_ex;
@@ -161,7 +160,7 @@ void reset_device(bool force) {
     if (backbuffer_surface) backbuffer_surface->release();
     backbuffer_surface = nullptr;
     const bool full_reset = force || !device_ex;
-    if (full_reset) release_render_targets_for_reset();
+    if (device_watcher.before_reset) device_watcher.before_reset(full_reset);
 
     const bool was_fullscreen = s.last_reset.fullscreen;
     s.last_reset.fullscreen = s.fullscreen;
@@ -183,8 +182,7 @@ void reset_device(bool force) {
     }
 
     device->get_render_target(0, &backbuffer_surface);
-    if (full_reset) restore_render_targets_after_reset();
-    reset_render_states();
+    if (device_watcher.after_reset) device_watcher.after_reset(full_reset);
 
     if (!s.fullscreen && was_fullscreen) {
         const int display = SDL_GetWindowDisplayIndex(s.window);

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/device/device.h"
-#include "render/render_target.h"
 
 struct SDL_Window;
 
@@ -41,8 +40,15 @@ extern Device* device;
 extern Device* device_ex;        // the same device when made through d3d_ex, else null
 extern DeviceSurface* backbuffer_surface;
 
-extern FBO game_target;      // every frame is drawn into it
-extern FBO* current_target;  // the target begin_frame binds
+// What the renderer does around the device's life; it hands this over before main.
+struct DeviceWatcher {
+    void (*created)(int width, int height);  // the device and its back buffer exist; the play size
+    void (*before_reset)(bool full);         // full: the device loses every texture
+    void (*after_reset)(bool full);
+    void (*closing)();                       // the device is about to be released
+};
+extern DeviceWatcher device_watcher;
+void watch_device(const DeviceWatcher& watcher);
 
 void create_window(bool fullscreen);
 bool create_device(const char* library_name, bool accept_warp);

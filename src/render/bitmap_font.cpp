@@ -7,6 +7,7 @@
 
 #include "render/asset_package.h"
 #include "render/draw_state.h"
+#include "render/effects.h"
 #include "render/textures.h"
 #include "platform/files.h"
 
@@ -79,7 +80,7 @@ struct TextEffectScope {
         if (text_effect_bound) return;
         set = true;
         current_effect = 116;
-        apply_object_effect(116, nullptr, 0, 0);
+        apply_effect(116, nullptr, 0, 0);
     }
     ~TextEffectScope() {
         if (set) current_effect = 0;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-class FrameObject;
 // Draw state shared by the renderer and the frame drawing.
 extern float draw_scale;     // game pixels to render-target pixels, 1 at rest
 extern float draw_origin_x;  // set per layer while drawing a frame
@@ -11,6 +10,5 @@ extern int current_effect;   // effect id in force, 0 = none
 void get_render_target_size(int& width, int& height);
 void preload_image_bank();
 
-// Effects: the key of a parameter name, and applying an instance's effect before a draw.
+// Effects: the key of a parameter name.
 int32_t hash_effect_parameter_name(const char* bytes, uint32_t length);
-void apply_object_effect(int effect, FrameObject* instance, int width, int height);

@@ -7,7 +7,7 @@
 #include "render/draw_state.h"
 #include "render/effect_table.h"
 #include "render/textures.h"
-#include "frame/frame_object.h"
+#include "runtime/object_pool.h"
 #include "runtime/numbers.h"
 
 namespace {
@@ -28,6 +28,33 @@ struct KeyValues {
 constexpr KeyValues key_values;
 
 }  // namespace
+
+constinit ObjectPool effect_parameters_pool{sizeof(EffectParameters)};
+
+// --- effect parameters
+
+EffectParameters* alloc_effect_parameters() {
+    auto* block = static_cast<EffectParameters*>(effect_parameters_pool.take());
+    for (auto& entry : block->entries) entry.key = -1;  // values are left as they are
+    return block;
+}
+
+void free_effect_parameters(EffectParameters* block) { effect_parameters_pool.give(block); }
+
+void EffectParameters::set(const char* name, uint32_t length, double value) {
+    if (length == 0) return;
+    set_key(hash_effect_parameter_name(name, length), value);
+}
+
+void EffectParameters::set_key(int32_t key, double value) {
+    for (auto& entry : entries) {
+        if (entry.key == -1 || entry.key == key) {
+            entry.key = key;
+            entry.value = value;
+            return;
+        }
+    }
+}
 
 int32_t hash_effect_parameter_name(const char* bytes, uint32_t length) {
     if (length == 0) return 0;  // no parameter has an empty name
@@ -137,7 +164,7 @@ void apply(int32_t id, const EffectParameters* parameters, int32_t width, int32_
     if (!effect) return;  // undefined ids bind nothing: the program bound before stays
     if (effect->blend) set_blend_mode(effect->blend);
     if (effect->no_object) {
-        effect->program->bind_object(nullptr, 0, 0);
+        effect->program->bind(EffectBox{}, 0, 0);
         return;
     }
     bind(*effect->program, width, height);
@@ -165,14 +192,9 @@ void apply_effect(int32_t id, const EffectBox* box, int32_t width, int32_t heigh
     });
 }
 
-void apply_object_effect(int effect, FrameObject* instance, int width, int height) {
-    apply(effect, instance ? instance->effect_parameters : nullptr, width, height,
-          [&](ShaderProgram& program, int32_t w, int32_t h) { program.bind_object(instance, w, h); });
-}
-
 void apply_default_effect() {
     restore_default_blend();
-    default_shader().bind_object(nullptr, 0, 0);
+    default_shader().bind(EffectBox{}, 0, 0);
 }
 
 void restore_default_blend() {

@@ -7,12 +7,28 @@
 
 #include "render/shader_program.h"
 
-struct EffectParameters;
+
+// Up to 32 {key, value} effect parameters, filled from the front; key -1 = empty.
+struct EffectParameters {
+    struct Entry {
+        int32_t key;
+        double value;
+    };
+    Entry entries[32];
+
+    // An empty name does nothing; a 33rd distinct key is dropped.
+    void set(const char* name, uint32_t length, double value);
+    void set_key(int32_t key, double value);
+};
+static_assert(sizeof(EffectParameters) == 512);
+
+EffectParameters* alloc_effect_parameters();
+void free_effect_parameters(EffectParameters* block);
 
 // Applies an effect to a draw whose parameters and area come from the box (layer backdrops,
 // surfaces). Width and height are the size of the image about to be drawn.
 void apply_effect(int32_t id, const EffectBox* box, int32_t width, int32_t height);
-// (apply_object_effect, for frame objects, is declared in draw_state.h.)
+// (apply_object_effect, for frame objects, is declared in frame/frame_object.h.)
 
 // Writes the default blend states when an effect changed them, then binds the default program.
 void apply_default_effect();

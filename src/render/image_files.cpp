@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "runtime/string_map.h"
 
 namespace {
@@ -114,6 +115,12 @@ void unload_image_file(const RuntimeString& path) {
     (*entry)->unload();
     log_line("Unloaded image: ", path);
 }
+
+// An image file the file layer wrote over is loaded afresh; a deleted one stays as loaded.
+static void on_file_change(const RuntimeString& path, bool deleted) {
+    if (!deleted) unload_image_file(normalize_path(path.view()));
+}
+[[maybe_unused]] static const bool image_cache_watches_files = (watch_file_changes(on_file_change), true);
 
 void unload_image_files() {
     image_cache().for_each([](std::string_view, ExternalImage*& image) {

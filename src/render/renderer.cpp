@@ -1,6 +1,8 @@
 // The renderer core over the device layer: texture table, viewport, the quad and presentation.
 #include "render/renderer.h"
 
+#include <SDL.h>
+
 #include <cstring>
 
 #include "platform/log.h"
@@ -308,3 +310,80 @@ void present_game_texture(uint32_t slot) {
     current_effect = 0;
     device->set_render_state(RenderState::alphablendenable, 1);
 }
+
+FBO game_target;
+FBO* current_target = &game_target;
+
+void begin_frame() {
+    WindowState& s = window_state;
+    if (!device) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(s.window, &width, &height);
+    const PresentParameters& pp = s.present_params;
+    if (!s.fullscreen && (uint32_t(width) != pp.back_buffer_width || uint32_t(height) != pp.back_buffer_height)) {
+        s.reset_pending = true;
+        reset_device(false);
+        s.reset_pending = false;
+    } else if (s.reset_pending) {
+        reset_device(false);
+        s.reset_pending = false;
+    }
+
+    if (DeviceResult r = device->begin_scene(); device_failed(r)) {
+        log_line("BeginScene failed: ", r);
+        return;
+    }
+    update_display_rect(-1, -1, int(pp.back_buffer_width), int(pp.back_buffer_height), s.fullscreen ? s.scale_type : 0, -1);
+    const DisplayRect& rect = get_display_rect();
+    const int picture_width = rect.x2 - rect.x1, picture_height = rect.y2 - rect.y1;
+    // A picture of negative size (a factor-scaled mode without a factor) gets no target either.
+    if (picture_width > 0 && picture_height > 0 &&
+        (picture_width != s.game_target_size.width || picture_height != s.game_target_size.height)) {
+        s.game_target_size = {picture_width, picture_height};
+        log_line("FBO resized: ", int32_t(picture_width), " ", int32_t(picture_height));
+        game_target.destroy();
+        game_target.init(picture_width, picture_height);
+    }
+    current_target->bind();
+}
+
+void present_frame() {
+    if (!device) return;
+    current_target->unbind();
+    present_game_texture(current_target->texture_slot);
+    device->end_scene();
+    if (device_failed(device->present())) {
+        log_line("Failed present: ", window_state.fullscreen);
+        reset_device(true);
+    }
+    current_target = &game_target;
+}
+
+namespace {
+
+void on_device_created(int width, int height) {
+    init_renderer();
+    game_target.init(width, height);
+    window_state.game_target_size = {game_target.width, game_target.height};
+}
+
+void before_device_reset(bool full) {
+    if (full) release_render_targets_for_reset();
+}
+
+void after_device_reset(bool full) {
+    if (full) restore_render_targets_after_reset();
+    reset_render_states();
+}
+
+void on_device_closing() {
+    game_target.destroy();
+    current_target = &game_target;
+    shutdown_renderer();
+}
+
+// The platform's window calls these as the device is made, reset and released.
+[[maybe_unused]] const bool renderer_watches_device =
+    (watch_device({on_device_created, before_device_reset, after_device_reset, on_device_closing}), true);
+
+}  // namespace

@@ -10,7 +10,6 @@
 #include "render/effect_table.h"
 #include "render/render_target.h"
 #include "render/textures.h"
-#include "frame/frame_object.h"
 
 ShaderProgram* current_shader;
 
@@ -71,12 +70,6 @@ void ShaderProgram::find_uniforms() {
 
 void ShaderProgram::bind(const EffectBox& box, int32_t width, int32_t height) {
     bind_area(box.left, box.top, box.right, box.bottom, width, height);
-}
-
-void ShaderProgram::bind_object(FrameObject* object, int32_t width, int32_t height) {
-    Box area{};
-    if (object && (flags & shader_samples_background)) area = object->get_screen_box();
-    bind_area(area.x1, area.y1, area.x2, area.y2, width, height);
 }
 
 void ShaderProgram::bind_area(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,

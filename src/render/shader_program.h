@@ -11,7 +11,6 @@
 
 class DeviceVertexShader;
 class DevicePixelShader;
-class FrameObject;
 struct EffectParameters;
 
 // The area of a draw that is not a frame object's: its parameters and its box in
@@ -44,7 +43,6 @@ struct ShaderProgram {
     void create();
     void find_uniforms();
     void bind(const EffectBox& box, int32_t width, int32_t height);
-    void bind_object(FrameObject* object, int32_t width, int32_t height);
 
 private:
     void bind_area(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height);

@@ -1,5 +1,6 @@
 #include "script/lua_callbacks.h"
 
+#include "frame/frame_object.h"
 #include "platform/clock.h"
 #include "runtime/numbers.h"
 #include "script/lua_host.h"
@@ -107,3 +108,6 @@ void release_script_ref(int32_t& ref_slot) {
     if (ref_slot >= 0) luaL_unref(script_state, LUA_REGISTRYINDEX, ref_slot);
     ref_slot = LUA_NOREF;
 }
+
+// Instances and tile maps free the references of their proxies as they go.
+[[maybe_unused]] static const bool frame_objects_release_refs = (set_script_ref_release(release_script_ref), true);

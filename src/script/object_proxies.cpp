@@ -228,7 +228,3 @@ int script_new_object(lua_State* L) {
     }
     return push_script_proxy(object_index, object_newindex, instance, &instance->lua_refs[object_ref]);
 }
-
-void FrameObject::release_lua_refs() {
-    for (int32_t& ref : lua_refs) release_script_ref(ref);
-}

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "app/main_loop.h"
+#include "platform/at_exit.h"
 #include "script/lua_host.h"
 
 namespace {

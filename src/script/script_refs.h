@@ -3,9 +3,5 @@
 // for the owners of those things (no Lua types needed). -2 means none.
 #include <cstdint>
 
-struct TileMapLayer;
-
 // Frees a reference (negative ones are ignored) and sets the slot to -2.
 void release_script_ref(int32_t& ref_slot);
-// Frees a tile-map layer's proxy and method references: the TileMap destructor's part.
-void release_tile_map_layer_refs(TileMapLayer& layer);

@@ -134,7 +134,3 @@ int script_new_tile_map(lua_State* L) {
     }
     return push_script_proxy(tile_map_index, do_nothing, map, nullptr);
 }
-
-void release_tile_map_layer_refs(TileMapLayer& layer) {
-    for (int32_t& ref : layer.script_refs) release_script_ref(ref);
-}

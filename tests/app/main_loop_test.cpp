@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "platform/at_exit.h"
 #include "platform/log.h"
 #include "platform/window_state.h"
+#include "render/render_target.h"
+#include "render/renderer.h"
 #include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
 #include "support/stdout_capture.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform_services.h"
+#include "online/backend_picker.h"
 #include "platform/log.h"
 #include "support/stdout_capture.h"
 

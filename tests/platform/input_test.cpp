@@ -1,6 +1,8 @@
 // The event pump and the key and mouse tables, driven by events pushed into SDL's queue.
 #include "objects/text_input.h"
 #include "platform/window_state.h"
+#include "render/render_target.h"
+#include "render/renderer.h"
 #include "platform_fixture.h"
 #include "platform/display_rect.h"
 #include "frame/frame.h"

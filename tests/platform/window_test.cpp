@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/device/opengl/gl_device.h"
 #include "platform/window_state.h"
+#include "render/render_target.h"
+#include "render/renderer.h"
 #include "platform_fixture.h"
 #include "support/scoped_env.h"
 

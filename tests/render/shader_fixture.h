@@ -14,6 +14,7 @@
 #include "platform/window_state.h"
 #include "render/asset_package.h"
 #include "render/draw_state.h"
+#include "render/renderer.h"
 #include "render/effects.h"
 #include "render/frame_capture.h"
 #include "render/shader_program.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "script/lua_host.h"
-#include "app/main_loop.h"
+#include "platform/at_exit.h"
 #include "script/script_lock.h"
 
 namespace {

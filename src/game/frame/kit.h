@@ -13,7 +13,6 @@
 #include "objects/random.h"
 #include "frame/frame.h"
 #include "frame/instance_list.h"
-#include "app/main_loop.h"
 #include "runtime/numbers.h"
 #include "runtime/runtime_string.h"
 #include "script/lua_host.h"

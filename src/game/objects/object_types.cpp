@@ -17,7 +17,7 @@
 #include "render/bitmap_font.h"
 #include "render/image_bank.h"
 #include "frame/frame_object.h"
-#include "app/main_loop.h"
+#include "frame/frame.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The object types of the game, type ids 2 to 366, as one table of descriptions (generated from
 // data/ by tools/generate_game_code.py) read by one shared constructor. Each type is created by
 // object_create_table[type id - 2], by its create_<class name> (generated
-// object_create_functions.h) or by its name (lookup_create_function, objects/create_by_name.h).
+// object_create_functions.h) or by its name (lookup_create_function, game/objects/create_by_name.h).
 #include <cstdint>
 
 #include "objects/animation_table.h"

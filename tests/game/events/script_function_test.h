@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/main_loop.h"
 #include "game/events/functions/function_results.h"
 #include "game/events/in_game_test.h"
 #include "game/events/test_palette.h"
