@@ -5,20 +5,6 @@
 #include "platform/platform_services.h"
 #include "platform/log.h"
 
-namespace {
-
-bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); i++) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool url_may_open(std::string_view url) {
     size_t rest;
     if (starts_with_ignoring_case(url, "https://"))

@@ -240,3 +240,13 @@ void utf16_to_utf8(const RuntimeString* source, RuntimeString* destination) {
     string_resize(&out, written);
     *destination = std::move(out);
 }
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}

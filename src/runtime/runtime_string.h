@@ -69,6 +69,8 @@ void string_append(RuntimeString* s, const void* bytes, uint32_t n);
 void string_assign(RuntimeString* destination, const RuntimeString* source);
 bool string_equals(const RuntimeString* a, const RuntimeString* b);
 bool string_equals_cstr(const RuntimeString* s, const char* text);
+// The text begins with the prefix, its ASCII letters read as lower case (the prefix is lower case).
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 void string_concat(RuntimeString* result, const RuntimeString* a, const RuntimeString* b);
 void string_concat_move(RuntimeString* result, const RuntimeString* a, RuntimeString* b);
 RuntimeString string_substr(const RuntimeString* s, uint32_t start, uint32_t count);

@@ -119,6 +119,11 @@ inline ObjectVariables& variables_of(FrameObject* instance) {
     return instance->variables ? *instance->variables : *placeholder_instance->variables;
 }
 inline bool exists(const InstanceList& list) { return list.newest != nullptr; }
+// For the lists that set-up fills with one instance: only the newest moves to the front of its
+// layer. Without one nothing moves (the placeholder instance is on no layer).
+inline void newest_to_front(const InstanceList& list) {
+    if (list.newest) move_to_front(list.newest);
+}
 inline int32_t instance_count(const InstanceList& list) { return list.instance_count(); }
 
 inline double num(const InstanceList& list, int k) { return variables_of(newest(list)).values[k]; }

@@ -2,8 +2,14 @@
 #include "game/frame/state.h"
 
 #include "objects/data_objects.h"
+#include "objects/display_objects.h"
 #include "platform/folders.h"
 #include "platform/key_names.h"
+
+bool window_focused() {
+    auto* window = static_cast<WindowControl*>(frames.instances_Window_Control.newest);
+    return window && window->has_focus();
+}
 
 void open_save_file(const RuntimeString& name) {
     if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);

@@ -7,6 +7,9 @@
 #include "objects/ini.h"
 #include "platform/platform_services.h"
 
+// The game window has the input focus (the window-control object; false without one).
+bool window_focused();
+
 // The current menu (string 2 of Data_editor), set by the menu scripts.
 inline const RuntimeString& current_menu() { return str(frames.instances_Data_editor, 2); }
 inline bool menu_is(const RuntimeString& name) { return string_equals(&current_menu(), &name); }

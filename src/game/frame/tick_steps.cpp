@@ -26,10 +26,6 @@ void every_to_front(InstanceList& list) {
     for_selected(list, [](FrameObject* o, int32_t) { move_to_front(o); });
 }
 
-void newest_to_front(InstanceList& list) {
-    if (list.newest) move_to_front(list.newest);
-}
-
 // The level view's back moves: instances whose depth (number 24) lies in [low, high), a nearness
 // (number 14) below 21 and flag 22 as given go to the back of their layer.
 void depth_band_to_back(InstanceList& list, double low, double high, bool flag_22) {

@@ -4,16 +4,6 @@
 #include "game/frame/frames.h"
 #include "objects/active.h"
 
-namespace {
-
-// The lists that set-up fills with one instance: only the newest moves. Without one nothing
-// moves (the placeholder instance is on no layer).
-void newest_to_front(const InstanceList& list) {
-    if (list.newest) move_to_front(list.newest);
-}
-
-}  // namespace
-
 void Frames::fixed_order_background_hud() {
     each_instance(instances_Background_effect, [](FrameObject* o) {
         move_to_back(o);

@@ -20,11 +20,6 @@ bool setting_on(const RuntimeString& item) {
 }
 bool debug_on() { return setting_on(str_debug); }
 
-bool window_focused() {
-    auto* window = static_cast<WindowControl*>(frames.instances_Window_Control.newest);
-    return window && window->has_focus();
-}
-
 double general(int k) { return num(frames.instances_Data_general, k); }
 
 // The map objects of the list not opened yet, while "debug_openall" is on during play.

@@ -19,11 +19,6 @@ constexpr int left_shift = 0x400000E1;
 
 FrameObject* clicked() { return frames.clicked_instance; }
 
-bool window_focused() {
-    auto* window = static_cast<WindowControl*>(frames.instances_Window_Control.newest);
-    return window && window->has_focus();
-}
-
 // --- The press mark: one press marks at most one instance
 
 bool press_can_mark() {
