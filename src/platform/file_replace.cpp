@@ -10,6 +10,7 @@
 
 bool replace_file(std::string_view path, std::string_view bytes) {
     std::string target = resolve_os_path(path);
+    if (passes_linked_folder(target)) return false;
     std::string temporary = target + ".tmp";
     // A temporary file left by an earlier failure, or a link planted under its name, is removed
     // and the file made anew, so the bytes never go through a link to somewhere else.
