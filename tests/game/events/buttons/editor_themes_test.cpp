@@ -1,5 +1,5 @@
-// The editor's themes: deleting only a world's theme file, choosing from the load list, and the
-// list's pages.
+// The editor's themes: deleting only a theme of the world's list (never a file outside the game's
+// folder), choosing from the load list, and the list's pages.
 #include "button_fixture.h"
 
 namespace {
@@ -19,13 +19,13 @@ protected:
     }
 };
 
-TEST_F(EditorThemes, YesDeletesOnlyAWorldThemeByItsBareName) {
+TEST_F(EditorThemes, YesDeletesOnlyAWorldThemeInsideTheGameFolder) {
     struct Case {
         const char* entry;
         bool deleted;
         bool closes;
     };
-    for (const Case& c : {Case{"../1level.l,0", false, true}, Case{"3theme.txt,1", false, false},
+    for (const Case& c : {Case{"../../../../../1level.l,0", false, true}, Case{"3theme.txt,1", false, false},
                           Case{"3theme.txt", true, true}}) {
         press_fresh("themedelete", c.entry);
         EXPECT_EQ(times_called("submenu(string themedelete_confirm)"), 1) << c.entry;

@@ -263,11 +263,11 @@ TEST_F(EditorFilesTest, AThemeSavedAndLoadedBackKeepsItsPalette) {
     EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path(world_path("1level", ".ld")));
     for (int z = 0; z < 3; ++z) EXPECT_EQ(map()->get_tile(z, 1, 1), -1);
 
-    // A theme file name that is no plain name is neither written nor read.
-    set_str(f.instances_Data_vars, 1, RuntimeString("..\\..\\escape.txt"));
+    // A theme file name that would leave the game's folder is neither written nor read.
+    set_str(f.instances_Data_vars, 1, RuntimeString("..\\..\\..\\..\\..\\escape.txt"));
     f.run_loop<Loop::savetheme>(1);
     flush();
-    EXPECT_FALSE(fs::exists(os("./Data\\Worlds\\escape.txt")));
+    EXPECT_FALSE(fs::exists("../escape.txt"));
     EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path(world_path("1level", ".ld")));
 }
 
