@@ -218,6 +218,11 @@ void stop_all_channels(GameChannel* channels) {
     for (uint32_t i = 0; i < game_channel_count; ++i) release_voice(channels[i]);
 }
 
+void pause_channel(GameChannel* channels, uint32_t channel) {
+    Voice* v = live_voice(channels, channel);
+    if (v && v->state() == 2) v->paused = 1;
+}
+
 void resume_channel(GameChannel* channels, uint32_t channel) {
     Voice* v = live_voice(channels, channel);
     if (v && v->state() == 1) v->play();

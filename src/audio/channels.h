@@ -40,6 +40,8 @@ void add_sound_file(GameChannel* channels, const RuntimeString& name, const Runt
 void stop_channel(GameChannel* channels, uint32_t channel);
 void stop_sample(GameChannel* channels, const RuntimeString& name);
 void stop_all_channels(GameChannel* channels);
+// Pauses the channel's sound while it plays (an ended or paused one is left as it is).
+void pause_channel(GameChannel* channels, uint32_t channel);
 void resume_channel(GameChannel* channels, uint32_t channel);
 void set_channel_volume(GameChannel* channels, uint32_t channel, double volume);
 double get_channel_volume(GameChannel* channels, uint32_t channel);

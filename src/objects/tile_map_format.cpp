@@ -138,8 +138,7 @@ bool decode_tile_map(std::string_view file, TileMapBuilder& builder) {
             }
             for (uint16_t i = 0; i < count && in.ok; ++i) {
                 uint32_t width = in.u32(), height = in.u32();
-                if (width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
-                    int64_t(width) * int64_t(height) > tile_map_max_cells) {
+                if (!tile_map_size_fits(width, height)) {
                     log_line("Map layer too large: ", width, " ", height);
                     return false;
                 }

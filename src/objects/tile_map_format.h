@@ -7,8 +7,16 @@
 #include "runtime/runtime_string.h"
 
 constexpr int tile_map_max_layers = 16;
-// Map files come from outside (downloads, player-made levels): no layer may claim more cells.
+// Map files come from outside (downloads, player-made levels): no layer may claim more cells,
+// nor more cells on a side (the level loops walk each side, a side of 0 cells or not).
 constexpr int64_t tile_map_max_cells = int64_t(1) << 20;
+constexpr int64_t tile_map_max_side = 4096;
+
+// Whether a layer of width x height cells may exist.
+constexpr bool tile_map_size_fits(int64_t width, int64_t height) {
+    return width >= 0 && height >= 0 && width <= tile_map_max_side && height <= tile_map_max_side &&
+           width * height <= tile_map_max_cells;
+}
 
 // One layer record. Planes are owned; the tile plane holds 2 bytes per cell
 // (tile x, tile y; 0xFF 0xFF = empty), the data plane 1 byte per cell.

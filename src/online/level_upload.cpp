@@ -1,7 +1,9 @@
 #include "online/level_upload.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <zip.h>
@@ -53,8 +55,27 @@ std::string source_bytes(zip_source_t* source) {
 
 void append(StringSink& sink, std::string_view text) { string_sink_write(&sink, text.data(), text.size()); }
 
-bool forges_parts(std::string_view value) {
-    return value.find_first_of("\r\n") != std::string_view::npos || value.find(upload_boundary) != std::string_view::npos;
+bool has_line_break(std::string_view value) { return value.find_first_of("\r\n") != std::string_view::npos; }
+
+bool held_by_any(std::string_view boundary, std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts)
+        if (part.find(boundary) != std::string_view::npos) return true;
+    return false;
+}
+
+// The usual boundary, or when a part holds it the usual one with a random tail that no part
+// holds. A tail of 16 letters and digits cannot be guessed ahead by whoever made the files.
+std::string choose_boundary(std::initializer_list<std::string_view> parts) {
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string boundary(upload_boundary);
+    if (!held_by_any(boundary, parts)) return boundary;
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    do {
+        boundary.resize(upload_boundary.size());
+        for (int i = 0; i < 16; ++i) boundary += alphabet[pick(random)];
+    } while (held_by_any(boundary, parts));
+    return boundary;
 }
 
 }  // namespace
@@ -96,18 +117,22 @@ bool build_upload_body(const UploadLevelRequest& request, DownloadParams& params
     const std::pair<const char*, const RuntimeString*> fields[] = {
         {"name", &request.name}, {"author", &request.author}, {"difficulty", &request.difficulty}};
     for (const auto& [name, value] : fields) {
-        if (forges_parts(value->view())) {
-            log_line("Level upload refused: the field ", name, " holds a line break or the boundary");
+        if (has_line_break(value->view())) {
+            log_line("Level upload refused: the field ", name, " holds a line break");
             return false;
         }
     }
 
-    params.content_type = upload_content_type;
+    const std::string archive = make_level_zip(request.level_data_path.view(), request.map_path.view());
+    const std::string boundary =
+        choose_boundary({request.name.view(), request.author.view(), request.difficulty.view(), archive});
+    params.content_type = "multipart/form-data; boundary=";
+    string_append(params.content_type, boundary);
     params.body = "";
     StringSink sink{&params.body};
     for (const auto& [name, value] : fields) {
         append(sink, "--");
-        append(sink, upload_boundary);
+        append(sink, boundary);
         append(sink, "\r\nContent-Disposition: form-data; name=\"");
         append(sink, name);
         append(sink, "\"\r\n\r\n");
@@ -115,11 +140,11 @@ bool build_upload_body(const UploadLevelRequest& request, DownloadParams& params
         append(sink, "\r\n");
     }
     append(sink, "--");
-    append(sink, upload_boundary);
+    append(sink, boundary);
     append(sink, "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"file\"\r\n\r\n");
-    append(sink, make_level_zip(request.level_data_path.view(), request.map_path.view()));
+    append(sink, archive);
     append(sink, "\r\n--");
-    append(sink, upload_boundary);
+    append(sink, boundary);
     append(sink, "--\r\n");
     return true;
 }

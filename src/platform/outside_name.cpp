@@ -27,9 +27,13 @@ std::optional<std::string> resolve_inside_path(std::string_view path) {
     return resolved;
 }
 
-RuntimeString root_path(PathRoot root, std::string_view name) {
+RuntimeString root_path(PathRoot root, std::string_view name, std::string_view refusal) {
     std::optional<std::string> inside;
     if (name.find('\0') == std::string_view::npos) inside = resolve_inside_path(name);
+    if (!inside && !refusal.empty()) {
+        log_line(refusal, name);
+        return RuntimeString();
+    }
     if (!inside) {
         log_line("Refused the file name \"", name, "\": it would leave the ",
                  root == PathRoot::game ? "game folder" : "save folder");

@@ -22,7 +22,10 @@ enum class PathRoot : uint8_t { game, save };
 // for the game's folder, the save folder + "\" + it, so "Data\Music\..\x.ogg" gives
 // "./Data\x.ogg". A name that would leave the root gives the empty string and one log line naming
 // it: one whose ".." climbs above the root, or one holding a NUL byte, where the system would cut
-// the name short.
-RuntimeString root_path(PathRoot root, std::string_view name);
-inline RuntimeString game_path(std::string_view name) { return root_path(PathRoot::game, name); }
+// the name short. A caller whose refusals have a line of their own gives its words before the
+// name as refusal.
+RuntimeString root_path(PathRoot root, std::string_view name, std::string_view refusal = {});
+inline RuntimeString game_path(std::string_view name, std::string_view refusal = {}) {
+    return root_path(PathRoot::game, name, refusal);
+}
 inline RuntimeString save_path(std::string_view name) { return root_path(PathRoot::save, name); }

@@ -43,7 +43,20 @@ void EffectParameters::set_key(int32_t key, double value) {
 
 // --- construction and destruction
 
-FrameObject::FrameObject(int32_t x, int32_t y, int32_t type_id) : x(x), y(y), type_id(type_id) {
+namespace {
+// A position from outside (a script's o.x = 1e300, or a creation at a tile 1e300 away, arrives
+// as INT32_MIN) is held within this distance of the layer's origin, so that positions, sizes,
+// the camera and their differences stay far from the integer limits everywhere they are added up.
+constexpr int64_t position_limit = int64_t(1) << 29;
+
+int32_t stored_position(int32_t value, int32_t origin) {
+    return int32_t(std::clamp(int64_t(value) - origin, -position_limit, position_limit));
+}
+}  // namespace
+
+// A new instance's position is taken as stored, and held like one that is set.
+FrameObject::FrameObject(int32_t x, int32_t y, int32_t type_id)
+    : x(stored_position(x, 0)), y(stored_position(y, 0)), type_id(type_id) {
     reset_lua_refs();
     register_live_instance(this);
 }
@@ -140,17 +153,6 @@ void FrameObject::move_by(int32_t dx, int32_t dy) {
         collision->move_by(dx, dy);
     }
 }
-
-namespace {
-// A position set from outside (a script's o.x = 1e300 arrives as INT32_MIN) is held within this
-// distance of the layer's origin, so that positions, sizes, the camera and their differences
-// stay far from the integer limits everywhere they are added up.
-constexpr int64_t position_limit = int64_t(1) << 29;
-
-int32_t stored_position(int32_t value, int32_t origin) {
-    return int32_t(std::clamp(int64_t(value) - origin, -position_limit, position_limit));
-}
-}  // namespace
 
 void FrameObject::set_x(int32_t value) {
     int32_t stored = stored_position(value, layer ? layer->origin_x : 0);

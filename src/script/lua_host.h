@@ -46,6 +46,7 @@ void open_lua_state();
 void run_boot_script();
 void register_lua_function(const RuntimeString& name, lua_CFunction function);
 // Opens a script file that the Lua library asks for by name ("./" + path, runtime path form).
+// A name that resolves to a place above the game folder is refused (logged, null, errno EACCES).
 FILE* lua_file_open(const char* path, const char* mode);
 
 // --- Queues

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/log.h"
+#include "platform/outside_name.h"
 #include "platform/paths.h"
 #include "script/lua_host.h"
 
@@ -69,15 +71,56 @@ int file_error(lua_State* L, const char* what, int name_index) {
 // scripts are all text. A mode that allows text becomes "t"; one that does not allows nothing.
 const char* text_only(const char* mode) { return !mode || std::strchr(mode, 't') ? "t" : ""; }
 
-// The base library's load (upvalue 1) with its mode narrowed to text.
+// Ends a load as the library does: the chunk, its first upvalue set to env when one is given
+// (env: a stack index, 0 for none), or nil and the message.
+int finish_load(lua_State* L, int status, int env) {
+    if (status != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (env != 0) {
+        lua_pushvalue(L, env);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
+}
+
+// Holds the string a reader function gave last, so that the parser can go on reading it.
+constexpr int reader_slot = 5;
+
+const char* read_from_function(lua_State* L, void*, size_t* size) {
+    luaL_checkstack(L, 2, "too many nested functions");
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        *size = 0;
+        return nullptr;
+    }
+    if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+    lua_replace(L, reader_slot);
+    return lua_tolstring(L, reader_slot, size);
+}
+
+// load (chunk [, chunkname [, mode [, env]]]) as the base library has it, text only. It holds
+// no other loader: a script that reaches it by any route (the debug library's upvalue access
+// included) finds nothing that takes a binary chunk.
 int script_load(lua_State* L) {
-    if (lua_gettop(L) < 3) lua_settop(L, 3);  // an absent env stays absent
-    lua_pushstring(L, text_only(luaL_optstring(L, 3, nullptr)));
-    lua_replace(L, 3);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    const char* mode = text_only(luaL_optstring(L, 3, nullptr));
+    int env = !lua_isnone(L, 4) ? 4 : 0;
+    int status;
+    if (text) {
+        status = luaL_loadbufferx(L, text, length, luaL_optstring(L, 2, text), mode);
+    } else {
+        const char* name = luaL_optstring(L, 2, "=(load)");
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        lua_settop(L, reader_slot);
+        status = lua_load(L, read_from_function, nullptr, name, mode);
+    }
+    return finish_load(L, status, env);
 }
 
 int finish_dofile(lua_State* L, int, lua_KContext) { return lua_gettop(L) - 1; }
@@ -94,24 +137,18 @@ int script_loadfile(lua_State* L) {
     const char* path = luaL_optstring(L, 1, nullptr);
     const char* mode = luaL_optstring(L, 2, nullptr);
     int env = !lua_isnone(L, 3) ? 3 : 0;
-    if (load_script_file(L, path, mode) != LUA_OK) {
-        lua_pushnil(L);
-        lua_insert(L, -2);  // nil, message
-        return 2;
-    }
-    if (env != 0) {
-        lua_pushvalue(L, env);
-        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
-    }
-    return 1;
+    return finish_load(L, load_script_file(L, path, mode), env);
 }
 
 }  // namespace
 
 FILE* lua_file_open(const char* path, const char* mode) {
-    RuntimeString full("./");
-    string_append(full, path);
-    RuntimeString runtime_path = normalize_path(full.view());
+    RuntimeString inside = game_path(path, "Script file outside the game folder refused: ");
+    if (inside.empty()) {
+        errno = EACCES;
+        return nullptr;
+    }
+    RuntimeString runtime_path = normalize_path(inside.view());
     log_line("fopen nx: ", runtime_path);
     return with_os_path(
         runtime_path.view(), [mode](const std::string& os_path) { return std::fopen(os_path.c_str(), mode); },
@@ -138,6 +175,52 @@ int load_script_file(lua_State* L, const char* path, const char* mode) {
     return status;
 }
 
+namespace {
+
+// The first file of the path's templates ("a/?.lua;b/?.lua", '?' standing for the name) that
+// opens through lua_file_open; nothing when none does, with a "no file" line for each tried.
+std::optional<std::string> search_path(std::string_view name, std::string_view templates, std::string& tried) {
+    while (!templates.empty()) {
+        size_t end = templates.find(';');
+        std::string_view item = templates.substr(0, end);
+        templates = end == std::string_view::npos ? std::string_view() : templates.substr(end + 1);
+        if (item.empty()) continue;
+        std::string file;
+        for (char c : item) {
+            if (c == '?') file += name;
+            else file += c;
+        }
+        if (FILE* f = lua_file_open(file.c_str(), "r")) {
+            std::fclose(f);
+            return file;
+        }
+        tried += "\n\tno file '" + file + "'";
+    }
+    return std::nullopt;
+}
+
+// package.searchpath (name, path [, sep [, rep]]) as the library has it, its probes made through
+// lua_file_open, so that no name outside the game folder is even tried.
+int script_searchpath(lua_State* L) {
+    std::string name = luaL_checkstring(L, 1);
+    const char* path = luaL_checkstring(L, 2);
+    const std::string sep = luaL_optstring(L, 3, ".");
+    const char* rep = luaL_optstring(L, 4, "/");
+    if (!sep.empty())
+        for (size_t at = name.find(sep); at != std::string::npos; at = name.find(sep, at + std::strlen(rep)))
+            name.replace(at, sep.size(), rep);
+    std::string tried;
+    if (std::optional<std::string> file = search_path(name, path, tried)) {
+        lua_pushlstring(L, file->data(), file->size());
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_pushlstring(L, tried.data(), tried.size());
+    return 2;
+}
+
+}  // namespace
+
 int lua_file_searcher(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
     lua_getfield(L, lua_upvalueindex(1), "path");
@@ -147,35 +230,24 @@ int lua_file_searcher(lua_State* L) {
     for (char& c : module)
         if (c == '.') c = '/';
     std::string tried;
-    std::string_view templates(path);
-    while (!templates.empty()) {
-        size_t end = templates.find(';');
-        std::string_view item = templates.substr(0, end);
-        templates = end == std::string_view::npos ? std::string_view() : templates.substr(end + 1);
-        if (item.empty()) continue;
-        std::string file;
-        for (char c : item) {
-            if (c == '?') file += module;
-            else file += c;
-        }
-        if (FILE* f = lua_file_open(file.c_str(), "r")) {
-            std::fclose(f);
-            if (load_script_file(L, file.c_str(), nullptr) != LUA_OK)
-                return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file.c_str(),
-                                  lua_tostring(L, -1));
-            lua_pushstring(L, file.c_str());
-            return 2;
-        }
-        tried += "\n\tno file '" + file + "'";
+    std::optional<std::string> file = search_path(module, path, tried);
+    if (!file) {
+        lua_pushlstring(L, tried.data(), tried.size());
+        return 1;
     }
-    lua_pushlstring(L, tried.data(), tried.size());
-    return 1;
+    if (load_script_file(L, file->c_str(), nullptr) != LUA_OK)
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file->c_str(),
+                          lua_tostring(L, -1));
+    lua_pushlstring(L, file->data(), file->size());
+    return 2;
 }
 
 void route_script_file_loading(lua_State* L) {
     lua_register(L, "dofile", script_dofile);
     lua_register(L, "loadfile", script_loadfile);
-    lua_getglobal(L, "load");
-    lua_pushcclosure(L, script_load, 1);
-    lua_setglobal(L, "load");
+    lua_register(L, "load", script_load);
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_pushcfunction(L, script_searchpath);
+    lua_setfield(L, -2, "searchpath");
+    lua_pop(L, 1);
 }

@@ -136,6 +136,24 @@ TEST_F(ChannelTest, NamesMatchInAnyCaseAndAddedNamesOnlyExactly) {
     EXPECT_EQ(channels[6].sound_id, extra.id);
 }
 
+TEST_F(ChannelTest, APlayingChannelPausesAndResumes) {
+    play("rule1", 3);
+    pause_channel(channels, 3);
+    EXPECT_TRUE(is_channel_paused(channels, 3));
+    EXPECT_TRUE(is_channel_in_use(channels, 3));
+    resume_channel(channels, 3);
+    EXPECT_EQ(channels[3].voice->state(), 2);
+    // An idle channel, a channel out of range and an ended sound are left as they are.
+    pause_channel(channels, 4);
+    pause_channel(channels, 40);
+    EXPECT_EQ(channels[4].voice, nullptr);
+    mix_until_quiet();
+    ASSERT_NE(channels[3].voice, nullptr);
+    ASSERT_EQ(channels[3].voice->state(), 0);
+    pause_channel(channels, 3);
+    EXPECT_FALSE(is_channel_paused(channels, 3));
+}
+
 TEST_F(ChannelTest, StopSampleStopsTheLowestChannelOnly) {
     play("rule1", 3);
     play("rule1", 5);

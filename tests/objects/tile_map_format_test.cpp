@@ -85,9 +85,14 @@ TEST(TileMapFormat, DamagedFilesAreRefused) {
     std::memset(&huge[30], 0xFF, 8);  // width and height 0xFFFFFFFF
     std::string big = good;
     std::memcpy(&big[30], "\x01\x04\0\0\0\x04\0\0", 8);  // 1025 x 1024 cells, past the cap
+    // No cells, yet a side that the level loops would walk 2^31 - 1 times; and one just past the cap.
+    std::string long_row = good, tall_column = good, wide = good;
+    std::memcpy(&long_row[30], "\xFF\xFF\xFF\x7F\0\0\0\0", 8);
+    std::memcpy(&tall_column[30], "\0\0\0\0\xFF\xFF\xFF\x7F", 8);
+    std::memcpy(&wide[30], "\x01\x10\0\0\x01\0\0\0", 8);  // 4097 x 1
 
-    for (const std::string& file : {good.substr(0, good.size() - 3), too_many, huge, big,
-                                    std::string("ACH"), good.substr(0, 35)}) {
+    for (const std::string& file : {good.substr(0, good.size() - 3), too_many, huge, big, long_row, tall_column,
+                                    wide, std::string("ACH"), good.substr(0, 35)}) {
         Layers back;
         EXPECT_FALSE(decode_tile_map(file, back)) << file.size();
     }

@@ -72,8 +72,8 @@ TEST_F(LevelUpload, AMissingFileIsLeftOutOfTheArchive) {
     EXPECT_EQ(make_level_zip("./none.ld", "./none.l"), "");
 }
 
-TEST_F(LevelUpload, RefusesValuesThatCouldForgeParts) {
-    const char* values[] = {"a\r\nb", "a\nb", "a\rb", "x--KjwIkbSmsvGwnrsnyqUeGg9la3RaePtIsr"};
+TEST_F(LevelUpload, RefusesValuesWithLineBreaks) {
+    const char* values[] = {"a\r\nb", "a\nb", "a\rb"};
     for (const char* value : values) {
         for (RuntimeString UploadLevelRequest::*field :
              {&UploadLevelRequest::name, &UploadLevelRequest::author, &UploadLevelRequest::difficulty}) {
@@ -84,6 +84,54 @@ TEST_F(LevelUpload, RefusesValuesThatCouldForgeParts) {
             EXPECT_TRUE(params.body.empty());
         }
     }
+}
+
+// A field or a stored (incompressible) level file may hold the usual boundary, with a forged part
+// after it: the body then takes a boundary that no part holds, and every part arrives whole.
+TEST_F(LevelUpload, TheBoundaryIsOneThatNoPartHolds) {
+    const std::string usual = "KjwIkbSmsvGwnrsnyqUeGg9la3RaePtIsr";
+    const std::string forged = "\r\n--" + usual + "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nForged\r\n";
+    std::string map;
+    uint32_t noise = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        map += char(noise >> 24);
+    }
+    map.insert(2048, forged);
+    dir.write("1.l", map);
+    dir.write("1.ld", "[general]\nname=Tower\n");
+    ASSERT_NE(make_level_zip("./1.ld", "./1.l").find(forged), std::string::npos) << "the map is stored as it is";
+    request.author = "x--" + usual;
+
+    DownloadParams params;
+    ASSERT_TRUE(build_upload_body(request, params));
+    const std::string prefix = "multipart/form-data; boundary=";
+    ASSERT_EQ(params.content_type.str().substr(0, prefix.size()), prefix);
+    const std::string boundary = params.content_type.str().substr(prefix.size());
+    EXPECT_NE(boundary, usual);
+    EXPECT_LE(boundary.size(), 70u);
+
+    // Cut at every delimiter: exactly the four parts and the closing one come out.
+    const std::string body = params.body.str();
+    const std::string delimiter = "--" + boundary;
+    std::vector<std::string> pieces;
+    size_t at = body.find(delimiter);
+    ASSERT_EQ(at, 0u);
+    while (at != std::string::npos) {
+        size_t next = body.find(delimiter, at + delimiter.size());
+        pieces.push_back(body.substr(at + delimiter.size(), next == std::string::npos ? std::string::npos
+                                                                                       : next - at - delimiter.size()));
+        at = next;
+    }
+    ASSERT_EQ(pieces.size(), 5u);
+    EXPECT_EQ(pieces[1], "\r\nContent-Disposition: form-data; name=\"author\"\r\n\r\nx--" + usual + "\r\n");
+    EXPECT_EQ(pieces[4], "--\r\n");
+    const std::string file_head = "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"file\"\r\n\r\n";
+    ASSERT_EQ(pieces[3].substr(0, file_head.size()), file_head);
+    std::vector<UnzippedMember> members;
+    ASSERT_TRUE(unzip_members(pieces[3].substr(file_head.size(), pieces[3].size() - file_head.size() - 2), members));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[1].contents, map);
 }
 
 }  // namespace

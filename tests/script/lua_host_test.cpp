@@ -1,10 +1,13 @@
 #include <cmath>
+#include <set>
 #include <string>
 
 #include <gmock/gmock.h>
 
+#include "platform/log.h"
 #include "script/lua_host.h"
 #include "script_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -252,6 +255,140 @@ TEST_F(ScriptFileTest, ChunksLoadAsTextOnly) {
     EXPECT_EQ(eval("select(2, load('return 1', 'c', 'b'))"), "attempt to load a text chunk (mode is '')");
     write("Data/text.lua", "return 'text'");
     EXPECT_EQ(eval("dofile('Data/text.lua') .. loadfile('Data/text.lua', 'bt')()"), "texttext");
+}
+
+// The C functions a script can reach: from the registry (which holds the globals) and the
+// metatables of the basic types, through table keys and values, metatables, upvalues and user
+// values, as the debug library lets it.
+void collect_reachable(lua_State* L, int index, std::set<const void*>& seen, std::set<lua_CFunction>& found) {
+    index = lua_absindex(L, index);
+    int type = lua_type(L, index);
+    if (type != LUA_TTABLE && type != LUA_TFUNCTION && type != LUA_TUSERDATA) return;
+    if (!seen.insert(lua_topointer(L, index)).second) return;
+    luaL_checkstack(L, 4, nullptr);
+    if (lua_getmetatable(L, index)) {
+        collect_reachable(L, -1, seen, found);
+        lua_pop(L, 1);
+    }
+    if (type == LUA_TTABLE) {
+        lua_pushnil(L);
+        while (lua_next(L, index)) {
+            collect_reachable(L, -2, seen, found);
+            collect_reachable(L, -1, seen, found);
+            lua_pop(L, 1);
+        }
+    } else if (type == LUA_TFUNCTION) {
+        if (lua_iscfunction(L, index)) found.insert(lua_tocfunction(L, index));
+        for (int n = 1; lua_getupvalue(L, index, n); ++n) {
+            collect_reachable(L, -1, seen, found);
+            lua_pop(L, 1);
+        }
+    } else {
+        lua_getuservalue(L, index);
+        collect_reachable(L, -1, seen, found);
+        lua_pop(L, 1);
+    }
+}
+
+TEST_F(ScriptTest, NoLoaderOfBinaryChunksOrNativeCodeIsWithinReach) {
+    // The library's own loaders, as a state with every standard library has them.
+    lua_State* fresh = luaL_newstate();
+    luaL_openlibs(fresh);
+    ASSERT_EQ(luaL_dostring(fresh, "return load, loadfile, dofile, package.loadlib, package.searchers[2], "
+                                   "package.searchers[3], package.searchers[4]"),
+              LUA_OK);
+    std::set<lua_CFunction> loaders;
+    for (int i = 1; i <= lua_gettop(fresh); ++i) loaders.insert(lua_tocfunction(fresh, i));
+    lua_close(fresh);
+    ASSERT_EQ(loaders.size(), 7u);
+
+    lua_State* L = script_state;
+    int top = lua_gettop(L);
+    std::set<const void*> seen;
+    std::set<lua_CFunction> found;
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, "");
+    lua_pushinteger(L, 0);
+    lua_pushboolean(L, 1);
+    lua_pushnil(L);
+    lua_pushlightuserdata(L, &seen);
+    lua_pushcfunction(L, [](lua_State*) { return 0; });
+    for (int i = top + 1; i <= lua_gettop(L); ++i) {
+        collect_reachable(L, i, seen, found);
+        if (lua_getmetatable(L, i)) {
+            collect_reachable(L, -1, seen, found);
+            lua_pop(L, 1);
+        }
+    }
+    lua_settop(L, top);
+    EXPECT_GT(found.size(), 50u);  // the walk did reach the libraries
+    for (lua_CFunction loader : loaders) EXPECT_EQ(found.count(loader), 0u);
+}
+
+TEST_F(ScriptTest, ALoaderTakenThroughTheDebugLibraryLoadsNoBytecode) {
+    run(R"(
+        function take_loader()
+            local _, loader = debug.getupvalue(load, 1)
+            took = loader(string.dump(function() return 'ran' end))()
+        end
+        function still_here() return 'here' end
+    )");
+    call_lua_function(RuntimeString("take_loader"));
+    ASSERT_EQ(shown_boxes().size(), 1u);
+    EXPECT_THAT(shown_boxes()[0], testing::HasSubstr("attempt to call a nil value"));
+    EXPECT_EQ(eval("took"), "nil");
+    call_lua_function(RuntimeString("still_here"));
+    EXPECT_EQ(get_lua_result_string(1), "here");
+}
+
+// The game folder is the working folder: a name that leads above it is refused, whatever way
+// of opening it takes; ".." that stays inside resolves.
+TEST_F(ScriptFileTest, ScriptFilesOpenOnlyInsideTheGameFolder) {
+    write("secret.lua", "secret_ran = true");
+    write("game/Data/first.lua", "return 'first'");
+    write("game/Data/mods/helper.lua", "return { name = 'helper' }");
+    std::filesystem::current_path(folder_ / "game");
+    StdoutCapture capture;
+    {
+        LogEnabledScope log_on;
+        run(R"(
+            ok_do, err_do = pcall(dofile, '../secret.lua')
+            chunk, err_load = loadfile('Data\\..\\..\\secret.lua')
+            package.path = '../?.lua'
+            ok_require, err_require = pcall(require, 'secret')
+            through_dots = dofile('Data/mods/../first.lua') .. loadfile('./Data/none/../first.lua')()
+            package.path = 'Data/none/../mods/?.lua'
+            helper = require('helper')
+            probe, probe_err = package.searchpath('secret', '../?.lua;Data/../../?.lua')
+            found = package.searchpath('mods.helper', 'Data/none/../?.lua')
+        )");
+        log_flush();
+    }
+    EXPECT_EQ(eval("secret_ran"), "nil");
+    EXPECT_EQ(eval("ok_do"), "false");
+    EXPECT_THAT(eval("err_do"), testing::HasSubstr("cannot open ../secret.lua"));
+    EXPECT_EQ(eval("chunk"), "nil");
+    EXPECT_THAT(eval("err_load"), testing::HasSubstr("cannot open Data\\..\\..\\secret.lua"));
+    EXPECT_EQ(eval("ok_require"), "false");
+    EXPECT_THAT(eval("err_require"), testing::HasSubstr("no file '../secret.lua'"));
+    EXPECT_EQ(eval("through_dots"), "firstfirst");
+    EXPECT_EQ(eval("helper.name"), "helper");
+    EXPECT_EQ(eval("probe"), "nil") << "an existing file above the game folder is not even found";
+    EXPECT_EQ(eval("probe_err"), "\n\tno file '../secret.lua'\n\tno file 'Data/../../secret.lua'");
+    EXPECT_EQ(eval("found"), "Data/none/../mods/helper.lua");
+
+    const std::string log = capture.text();
+    auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    const std::string refused = "Script file outside the game folder refused: ";
+    EXPECT_EQ(count(refused), 5u) << log;
+    EXPECT_EQ(count(refused + "../secret.lua\n"), 3u) << log;
+    EXPECT_EQ(count(refused + "Data\\..\\..\\secret.lua\n"), 1u) << log;
+    EXPECT_EQ(count(refused + "Data/../../secret.lua\n"), 1u) << log;
+    EXPECT_EQ(count("secret.lua"), 5u) << "nothing else opens or names it\n" << log;
 }
 
 }  // namespace

@@ -167,8 +167,16 @@ FrameHarness::FrameHarness() {
     frame_row_hook = [](int32_t row) {
         if (active_harness) active_harness->rows.push_back(row);
     };
-    frame_placeholder_hook = [](int32_t id) {
-        if (active_harness) active_harness->placeholders.push_back(id);
+    frame_loop_pass_hook = [](int32_t loop) {
+        if (active_harness) active_harness->loop_passes.push_back(loop);
+    };
+    frame_each_pass_hook = [](FrameObject* const* slot) {
+        if (!active_harness) return;
+        for (int32_t i = 0; i < frame_pass_slot_count; ++i)
+            if (&(frames.*frame_pass_slots[i].slot) == slot) {
+                active_harness->each_passes.push_back(i);
+                return;
+            }
     };
     input_focus_override = 1;
     // As the platform start-up does: a game window without the system's focus (the settings'
@@ -195,7 +203,8 @@ FrameHarness::~FrameHarness() {
     stop_level_client();
     level_request_runner = run_level_request;
     frame_row_hook = nullptr;
-    frame_placeholder_hook = nullptr;
+    frame_loop_pass_hook = nullptr;
+    frame_each_pass_hook = nullptr;
     input_focus_override = -1;
     clipboard_stand_in = nullptr;
     forget_own_clipboard_copy();
@@ -368,17 +377,20 @@ std::string lua_number(double value) {
 void FrameHarness::clear_records() {
     calls.clear();
     rows.clear();
-    placeholders.clear();
+    loop_passes.clear();
+    each_passes.clear();
     errors.clear();
 }
 
-int FrameHarness::placeholder_calls(const std::string& name) const {
-    for (int32_t id = 0; id < frame_placeholder_count; ++id)
-        if (name == frame_placeholder_names[id]) {
-            int n = 0;
-            for (int32_t p : placeholders) n += p == id;
-            return n;
-        }
+int FrameHarness::pass_count(const std::string& body) const {
+    auto count = [](const std::vector<int32_t>& passes, int32_t id) {
+        return int(std::count(passes.begin(), passes.end(), id));
+    };
+    for (int32_t loop = 0; loop < named_loop_count; ++loop)
+        if (body == std::string("loop_") + loop_table_entries[loop].name) return count(loop_passes, loop);
+    for (int32_t pass = 0; pass < frame_pass_slot_count; ++pass)
+        if (body == frame_pass_slots[pass].name) return count(each_passes, pass);
+    ADD_FAILURE() << body << " is neither a named loop's body nor a for-each pass";
     return -1;
 }
 

@@ -3,9 +3,9 @@
 // tick with injected keys, mouse, wheel, controller buttons and window focus, without a window
 // or drawing. Every call from the frame into a script function the scripts do not define goes
 // to a recording stand-in that logs its name and arguments and answers with canned results;
-// dispatcher rows and placeholder bodies report their calls. The level client, the platform
-// services and the message box are replaced for the harness's life. Between ticks the test holds
-// the script lock, as the game thread does while it runs events.
+// dispatcher rows, named-loop passes and for-each passes report their runs. The level client,
+// the platform services and the message box are replaced for the harness's life. Between ticks
+// the test holds the script lock, as the game thread does while it runs events.
 #include <functional>
 #include <map>
 #include <string>
@@ -80,12 +80,15 @@ public:
     // Error boxes the player would have seen.
     std::vector<std::string> errors;
 
-    // --- What the dispatchers called: table rows and placeholder bodies, in order
+    // --- What ran, in order: the dispatchers' table rows, the passes of named loops (by Loop
+    // number) and the for-each passes (by their place in frame_pass_slots)
     std::vector<int32_t> rows;
-    std::vector<int32_t> placeholders;
+    std::vector<int32_t> loop_passes;
+    std::vector<int32_t> each_passes;
     void clear_records();
-    // How often the placeholder body of that name was called (-1: it is no placeholder).
-    int placeholder_calls(const std::string& name) const;
+    // How many passes ran of the named loop whose body this is ("loop_<name>") or of the for-each
+    // pass of this name; a name that is neither fails the test.
+    int pass_count(const std::string& body) const;
     // The names of the rows called, in order.
     std::vector<std::string> row_names() const;
 

@@ -1,5 +1,4 @@
-"""The frame "Everything": its class, set-up, tables, dispatchers and the stand-ins of bodies not
-yet written.
+"""The frame "Everything": its class, set-up, tables and dispatchers.
 
 In: src/game/frame/data/*.txt (formats: frame_tables.py and each file's header), the object types
 (../../objects/data) and the string constants (../../constants/data).
@@ -9,9 +8,9 @@ Out, under <out>/game/frame/:
   frame_setup.cpp           construction, set-up, the loop-name entries, the registrations
   frame_dispatch.cpp        the dispatchers, straight-line from the event table, the
                             button-press rows, and the draw-order rows with their events' bodies
-  frame_placeholders.cpp    an empty body for every event, loop, pass and function not yet
-                            written (it reports its call in test builds)
-  frame_rows.cpp            the event table as data, for tests
+  frame_rows.cpp            the event table and the for-each passes' slots as data, for tests
+
+A row still marked "placeholder" has no body: the frame does not link until it is written.
 """
 
 from pathlib import Path
@@ -230,8 +229,9 @@ def _dispatch_cpp(t, literals):
     rows_of = {}
     for s in t.sections:
         rows_of.setdefault(s.dispatcher, []).append(s)
+    runs = _draw_order_runs(t, rows_of)
     for d in ("start", "tick", "input", "end"):
-        lines, open_gate = [], ""
+        lines, open_gate, run_left = [], "", 0
         for s in rows_of.get(d, []):
             if s.gate != open_gate:
                 if open_gate:
@@ -241,10 +241,19 @@ def _dispatch_cpp(t, literals):
                 open_gate = s.gate
             pad = "        " if open_gate else "    "
             title = f"{s.kind}" + (f" run {s.run}" if s.run else "")
-            lines.append(f"{pad}// {title}\n")
+            lines.append(f"{pad}{'    ' if run_left else ''}// {title}\n")
             for r in s.rows:
-                lines.append(f"{pad}frame_row({index});\n{pad}{r.name}();\n")
+                if id(r) in runs:
+                    first, count = runs[id(r)]
+                    lines.append(f"{pad}{{\n{pad}    const DrawOrderRun draw_order_run(*this, {first}, {count});\n")
+                    run_left = count
+                inner = pad + ("    " if run_left else "")
+                lines.append(f"{inner}frame_row({index});\n{inner}{r.name}();\n")
                 index += 1
+                if run_left:
+                    run_left -= 1
+                    if not run_left:
+                        lines.append(f"{pad}}}\n")
         if open_gate:
             lines.append("    }\n")
         body_by_dispatcher[d] = lines
@@ -287,6 +296,30 @@ def _dispatch_cpp(t, literals):
     return "".join(out), index
 
 
+def _draw_order_runs(t, rows_of):
+    """Where a dispatcher calls two or more draw-order rows in a row (in table order, under one
+    gate): the first row's table row -> (its draw-order index, the run's length)."""
+    index_of = {r.event: i for i, r in enumerate(t.draw_order)}
+    runs = {}
+    for d in ("start", "tick", "input", "end"):
+        current = []  # the run being gathered: table rows
+        gate = None
+        for s in rows_of.get(d, []) + [None]:
+            rows = s.rows if s else [None]
+            for r in rows:
+                i = index_of.get(r.name) if r else None
+                continues = (i is not None and current and s.gate == gate
+                             and i == index_of[current[-1].name] + 1)
+                if current and not continues:
+                    if len(current) > 1:
+                        runs[id(current[0])] = (index_of[current[0].name], len(current))
+                    current = []
+                if i is not None:
+                    current.append(r)
+                    gate = s.gate
+    return runs
+
+
 DRAW_ORDER_TEST = {"=": "equal", "!=": "not_equal", "<": "less", "<=": "less_equal", ">": "greater",
                    ">=": "greater_equal", "set": "flag_set", "clear": "flag_clear"}
 
@@ -308,29 +341,15 @@ def _draw_order_cpp(t, events):
         view = {"": "none", "first": "first", "last": "last"}[r.view]
         out.append(f"    {{{r.type_id}, {qualifier}, {'true' if r.to_front else 'false'}, DrawOrderView::{view}, "
                    f"{r.view_value!r}, {len(r.terms)}, {{{terms}}}}},  // {r.event}\n")
-    out.append("};\n\n")
+    out.append("};\n")
+    out.append(f"const int32_t draw_order_row_count = {len(t.draw_order)};\n\n")
     out += [f"void Frames::{r.event}() {{ run_draw_order_row(*this, draw_order_rows[{i}]); }}\n"
             for i, r in enumerate(t.draw_order)]
     return "".join(out)
 
 
-def _placeholders_cpp(t, events):
-    names = [n for n, (_, state, _) in events.items() if state == "placeholder"]
-    names += [loop_body(n) for n, s in t.loops if s == "placeholder"]
-    names += [p for p, s in t.passes if s == "placeholder"]
-    names += [b for _, b, s in t.functions if s == "placeholder"]
-    out = [NOTE, "// Each body here is still to be written; in test builds it reports that it was called.\n",
-           '#include "game/frame/frames.h"\n\n',
-           f"const char* const frame_placeholder_names[{len(names) or 1}] = {{\n"]
-    out += [f"    \"{n}\",\n" for n in names]
-    out.append("};\n")
-    out.append(f"const int32_t frame_placeholder_count = {len(names)};\n\n")
-    out += [f"void Frames::{n}() {{ frame_placeholder({i}); }}\n" for i, n in enumerate(names)]
-    return "".join(out), len(names)
-
-
 def _rows_cpp(t):
-    out = [NOTE, '#include "game/frame/kit.h"\n\n']
+    out = [NOTE, '#include "game/frame/frames.h"\n\n']
     rows = [r for s in t.sections for r in s.rows]
     out.append(f"const FrameEventRow frame_event_rows[{len(rows)}] = {{\n")
     for r in rows:
@@ -344,7 +363,11 @@ def _rows_cpp(t):
         note = s.count_note.replace("\\", "\\\\").replace('"', '\\"')
         out.append(f"    {{\"{s.dispatcher}\", \"{s.kind}\", {s.run}, {s.stated}, \"{note}\"}},\n")
     out.append("};\n")
-    out.append(f"const int32_t frame_section_count = {len(t.sections)};\n")
+    out.append(f"const int32_t frame_section_count = {len(t.sections)};\n\n")
+    out.append(f"const FramePassSlot frame_pass_slots[{len(t.passes) or 1}] = {{\n")
+    out += [f"    {{&Frames::{p}_slot, \"{p}\"}},\n" for p, _ in t.passes]
+    out.append("};\n")
+    out.append(f"const int32_t frame_pass_slot_count = {len(t.passes)};\n")
     return "".join(out)
 
 
@@ -361,11 +384,12 @@ def generate(data_dir, out_root):
     dispatch += _draw_order_cpp(t, events)
     dispatch = dispatch.replace("\n\n", "\n\nnamespace {\n" + literals.definitions() + "}  // namespace\n\n", 1) \
         if literals.own else dispatch
-    placeholders, placeholder_count = _placeholders_cpp(t, events)
+    placeholder_count = sum(1 for _, state, _ in events.values() if state == "placeholder")
+    placeholder_count += sum(1 for rows in (t.loops, t.passes) for _, state in rows if state == "placeholder")
+    placeholder_count += sum(1 for _, _, state in t.functions if state == "placeholder")
     cpp.write_if_changed(out / "frames.h", _header(t, types, events))
     cpp.write_if_changed(out / "frame_setup.cpp", _setup_cpp(t, types, constants))
     cpp.write_if_changed(out / "frame_dispatch.cpp", dispatch)
-    cpp.write_if_changed(out / "frame_placeholders.cpp", placeholders)
     cpp.write_if_changed(out / "frame_rows.cpp", _rows_cpp(t))
     event_count = sum(1 for kind, _, _ in events.values() if kind in ("event", "button"))
     return {"instances": len(t.instances), "qualifiers": len(t.qualifiers), "loops": len(t.loops),

@@ -20,7 +20,8 @@
 
 int32_t named_loop_depth;
 void (*frame_row_hook)(int32_t row);
-void (*frame_placeholder_hook)(int32_t placeholder);
+void (*frame_loop_pass_hook)(int32_t loop);
+void (*frame_each_pass_hook)(FrameObject* const* slot);
 
 // --- Named loops
 

@@ -37,6 +37,11 @@ constexpr int32_t max_named_loop_depth = 64;
 extern int32_t named_loop_depth;
 void report_named_loop_too_deep(int32_t loop);
 
+// In test builds, told of every pass of a named loop (its Loop number) and of every for-each
+// pass (the address of its slot), as the dispatchers' row records are.
+extern void (*frame_loop_pass_hook)(int32_t loop);
+extern void (*frame_each_pass_hook)(FrameObject* const* slot);
+
 // One run of a named loop with `count` passes. A count of 0 or less runs no pass but leaves the
 // flag set; a nested run of the same loop resets its flag and index, and the outer run goes on
 // from what the inner run left.
@@ -54,6 +59,9 @@ inline void run_named_loop(F& frame, LoopState& state, void (F::*body)(), int32_
         ~Depth() { --named_loop_depth; }
     } depth;
     while (state.index < count) {
+#ifdef QUILLOW_EVENT_TRACE
+        if (frame_loop_pass_hook) frame_loop_pass_hook(loop);
+#endif
         (frame.*body)();
         if (!state.running) break;
         ++state.index;
@@ -367,7 +375,7 @@ RuntimeString world_level_file(const RuntimeString& world, const RuntimeString& 
 bool world_name_allowed(const RuntimeString& world);
 bool level_name_allowed(const RuntimeString& world, const RuntimeString& stem);
 
-// --- Tests: what the dispatchers call (only in test builds)
+// --- Tests: what the dispatchers call and the for-each passes' names (only in test builds)
 
 struct FrameEventRow {
     const char* dispatcher;
@@ -389,19 +397,18 @@ extern const FrameEventRow frame_event_rows[];
 extern const int32_t frame_event_row_count;
 extern const FrameSectionCount frame_section_counts[];
 extern const int32_t frame_section_count;
-extern const char* const frame_placeholder_names[];
-extern const int32_t frame_placeholder_count;
+// The slot of each for-each pass with the pass's name.
+struct FramePassSlot {
+    FrameObject* Frames::*slot;
+    const char* name;
+};
+extern const FramePassSlot frame_pass_slots[];
+extern const int32_t frame_pass_slot_count;
 
 extern void (*frame_row_hook)(int32_t row);
-extern void (*frame_placeholder_hook)(int32_t placeholder);
 inline void frame_row([[maybe_unused]] int32_t row) {
 #ifdef QUILLOW_EVENT_TRACE
     if (frame_row_hook) frame_row_hook(row);
-#endif
-}
-inline void frame_placeholder([[maybe_unused]] int32_t placeholder) {
-#ifdef QUILLOW_EVENT_TRACE
-    if (frame_placeholder_hook) frame_placeholder_hook(placeholder);
 #endif
 }
 
@@ -445,7 +452,20 @@ struct DrawOrderRow {
     DrawOrderTerm terms[4];
 };
 extern const DrawOrderRow draw_order_rows[];
+extern const int32_t draw_order_row_count;
 void run_draw_order_row(Frames& frame, const DrawOrderRow& row);
+// Rows [first, first + count) that the tick dispatcher calls one after another with nothing in
+// between: while one lives, those rows find their instances in one sweep over each list or
+// qualifier they address, made when the first of them needs it, instead of each testing every
+// instance again; each selects and moves exactly what it would alone. (Moves change no variable
+// and no list, so what the sweep found holds for the whole run.) Runs do not nest.
+class DrawOrderRun {
+public:
+    DrawOrderRun(Frames& frame, int32_t first, int32_t count);
+    ~DrawOrderRun();
+    DrawOrderRun(const DrawOrderRun&) = delete;
+    DrawOrderRun& operator=(const DrawOrderRun&) = delete;
+};
 
 // --- Set-up and the object update
 

@@ -82,6 +82,9 @@ void for_each_snapshot(SelectionSnapshot& snapshot, FrameObject*& slot, Pass& pa
     } release{snapshot};
     for (int32_t i = 0; i < snapshot.count; ++i) {
         slot = snapshot.items[i];
+#ifdef QUILLOW_EVENT_TRACE
+        if (frame_each_pass_hook) frame_each_pass_hook(&slot);
+#endif
         pass();
     }
 }

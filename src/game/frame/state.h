@@ -128,6 +128,12 @@ FrameObject* select_instance(InstanceList& list, double fixed);
 // The comma parser (String_Parser_comma) takes the text; its element k, counted from 1 (empty
 // when missing).
 const RuntimeString& comma_field(const RuntimeString& text, int32_t k);
+// Into play from the menus or the editor (the loop "playlevel" in two halves): the pause
+// background hidden, the in-game group on and the editor's off, game mode 0, the editor's set mode
+// (numbers 0 and 1 of Data_editor) cleared; then the level named in Data_general cleared and
+// started, the in-game menu, the selectors reset, the input cooldown and the colours.
+void enter_play_mode();
+void start_played_level();
 // Continues the saved game of a continue box: its world (string 0) and slot (number 1).
 void continue_saved_game(FrameObject* box);
 // A key typed in a list menu goes to the scripts' search ("editor_testforsearch") with its name

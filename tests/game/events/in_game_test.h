@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/active.h"
 #include "support/frame_harness.h"
 
 using Strings = std::vector<std::string>;
@@ -50,6 +51,13 @@ protected:
     void run_pass_over_all(InstanceList& list, FrameObject*& slot, void (Frames::*pass)()) {
         select_all(&list);
         run_pass(list, slot, pass);
+    }
+    // An action point apart from the sprite's position (the test game's pictures have none); it
+    // holds until the sprite shows another picture.
+    static void give_action_point(FrameObject* o, int32_t dx, int32_t dy) {
+        Active* sprite = static_cast<Active*>(o);
+        sprite->action_x = dx;
+        sprite->action_y = dy;
     }
     // Destroyed, or playing its disappearing animation first.
     static bool destroyed(const FrameObject* o) { return o->flags & (object_destroyed | object_disappearing); }

@@ -2,17 +2,21 @@
 // The starting point of the tests of the interface events: a harness after its first update with
 // every event group off (these events test none), and what those tests need to see their effects:
 // pictures with a size for the mouse to find, a palette with colours, the sounds played and the
-// text commands queued, and the calls of bodies that other parts of the game build.
+// text commands queued.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "audio/channels.h"
 #include "game/events/in_game_test.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
 #include "objects/keki_text.h"
+#include "objects/random.h"
 #include "platform/log.h"
 #include "render/image.h"
 #include "support/stdout_capture.h"
@@ -109,8 +113,21 @@ protected:
         return out;
     }
 
-    // How often the placeholder body ran; -1 once its part of the game has built it.
-    int placeholder_runs(const std::string& name) const { return h.placeholder_calls(name); }
+    // The action plays one variant sound (stem + 1..n) drawn from the runtime's shared generator:
+    // the generator has made exactly that draw.
+    void expect_shared_variant(const std::function<void()>& action, const char* stem, int n) {
+        const uint32_t before = 0x2468ACE1u, drawn = before * 214013u + 2531011u;
+        shared_random_state = before;
+        for (GameChannel& c : game_channels) c.sound_id = -1;
+        action();
+        EXPECT_EQ(shared_random_state, drawn) << stem << ": one draw of the shared generator";
+        std::string name = stem + std::to_string(((((drawn >> 16) & 0x7FFF) * uint32_t(n)) >> 15) + 1);
+        int32_t id = lookup_sound(RuntimeString(name)).id;
+        ASSERT_GE(id, 0) << name;
+        EXPECT_TRUE(std::any_of(std::begin(game_channels), std::end(game_channels),
+                                [&](const GameChannel& c) { return c.sound_id == id; }))
+            << name << " played";
+    }
 
     // Makes the instance the only one shown of its kind at (x, y), sized for the mouse.
     FrameObject* button(const char* type, int32_t x, int32_t y) {
@@ -133,10 +150,3 @@ private:
         saved_.push_back({image, *image});
     }
 };
-
-// A placeholder that must have run `expected` times; not checked once its body is built. A message
-// may follow with <<.
-#define EXPECT_PLACEHOLDER_RUNS(name, expected)                  \
-    if (const int runs_ = placeholder_runs(name); runs_ == -1) { \
-    } else                                                       \
-        EXPECT_EQ(runs_, expected) << (name) << ": "

@@ -52,7 +52,7 @@ TEST_F(FrameGenerator, PrintsTheFrameTotals) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frame: instances 127, qualifiers 16, loops 196, functions 207, events "), std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find(", placeholders "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(", placeholders 0\n"), std::string::npos) << r.output;
 }
 
 TEST_F(FrameGenerator, RefusesCountsThatDisagreeWithTheRows) {

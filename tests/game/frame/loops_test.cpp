@@ -106,12 +106,13 @@ TEST_F(LoopTest, AScriptThatRestartsARunningLoopStopsAtTheNestingLimit) {
 TEST_F(LoopTest, EveryLoopCanBeStartedByName) {
     for (int32_t i = 0; i < named_loop_count; ++i) {
         std::string name = loop_table_entries[i].name;
-        h.placeholders.clear();
+        h.loop_passes.clear();
         h.run_script("MF_loop('" + name + "', 1)");
-        // One pass ran: a written body leaves the index at the count unless it stopped itself.
+        // The first pass that ran is this loop's (its body may run other loops after it).
+        EXPECT_EQ(h.loop_passes.empty() ? -1 : h.loop_passes.front(), i) << name;
+        // A body leaves the index at the count unless it stopped itself.
         const LoopState& state = h.frame().loops[i];
         EXPECT_TRUE(state.running == 0 || state.index == 1) << name;
-        if (int calls = h.placeholder_calls("loop_" + name); calls != -1) EXPECT_EQ(calls, 1) << name;
     }
 }
 

@@ -75,8 +75,7 @@ void Frames::button_mapsetup_seticons() {
     show_unlock_counters(false);
     mark_press_handled();
     lock_menu(5);
-    FrameObject* sprite_button = instances_Editor_spritebutton.newest;
-    set_num(instances_Data_editor, 13, sprite_button ? fixed_value(sprite_button) : 0);
+    set_num(instances_Data_editor, 13, fixed_value(newest(instances_Editor_spritebutton)));
     call_script(str_submenu, str_iconselect);
 }
 

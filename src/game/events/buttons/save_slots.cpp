@@ -90,9 +90,14 @@ void Frames::button_slots_erase() {
     select_next(str_0ke);
 }
 
+// The cursor row is set after "closemenu" here, before it on "eraseconfirm"'s "no".
 void Frames::button_slots_erase_return() {
     if (intro_running()) return;
-    close_with_click();
+    mark_press_handled();
+    call_script(str_closemenu);
+    set_cursor_row(0);
+    play_click();
+    set_num(instances_Data_editor_2, 1, 0);
     select_next(str_erase);
 }
 

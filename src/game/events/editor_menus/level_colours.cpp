@@ -30,7 +30,7 @@ void leave_picking(const RuntimeString& button) {
     lock_menu(5);
     set_num(frames.instances_Data_editor_2, 22, 0);
     call_script(str_makeselection, script_table(str_setcolour, str_setclearcolour), 3);
-    play_click();
+    play_variant_sound("click_", 5, true);
 }
 
 // One step of a marker while its button is highlighted and the direction is held. The step stops
@@ -57,7 +57,7 @@ void move_marker(const RuntimeString& button, InstanceList& markers, int coordin
         set_str(level, 9, cell_text(colour));
         set_str(level, 8, cell_text(clear));
     });
-    play_click();
+    play_variant_sound("click_", 5, true);
 }
 
 void hide_marker(InstanceList& markers) {

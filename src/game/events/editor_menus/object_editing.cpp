@@ -92,7 +92,7 @@ void move_marker(int coordinate, int control, int step) {
     set_num(marker(), coordinate, std::min(last, std::max(0.0, num(marker(), coordinate) + step)));
     tint_edited(marker_colour());
     lock_menu(10);
-    play_click();
+    play_variant_sound("click_", 5, true);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ bool picked(FrameObject* o) { return string_equals(&str(o, 0), &selected_button(
 // The palette button an add acts on: the first of the buttons found, else the newest.
 const RuntimeString& chosen_object() { return str(first_selected(frames.instances_Editor_objlistbutton), 0); }
 
-void play_add_sound() { play_variant_sound("editor_add_short", 10); }
+void play_add_sound() { play_variant_sound("editor_add_short", 10, true); }
 
 }  // namespace
 
@@ -180,7 +180,7 @@ void Frames::editor_undo() {
     if (!any) return;
     call_script(str_doundo_editor);
     lock_menu(15);
-    play_variant_sound("undo", 5);
+    play_variant_sound("undo", 5, true);
 }
 
 void Frames::editor_currobjlist_view_switch() {

@@ -49,8 +49,8 @@ void Frames::MF_emptycreate() {
     if (!group_ingame) return;
     double c = cell_size();
     FrameObject* origin = grid_origin();
-    int32_t x = to_int(get_lua_arg_number(2) * c + origin->get_x() + c * 0.5);
-    int32_t y = to_int(get_lua_arg_number(3) * c + origin->get_y() + c * 0.5);
+    int32_t x = to_int(get_lua_arg_number(2) * c + position_x(origin) + c * 0.5);
+    int32_t y = to_int(get_lua_arg_number(3) * c + position_y(origin) + c * 0.5);
     FrameObject* o = create_instance_by_name(get_lua_arg_string(1), x, y, 0);
     if (!o) return;
     double created = fixed_value(o);
@@ -104,8 +104,8 @@ void Frames::MF_massdir() {
     marker->set_direction(map->get_data(layer, x, y), true);
     double t = cell_size() * num(instances_Data_general_2, 12);
     FrameObject* origin = grid_origin();
-    marker->set_x(to_int(x * t + origin->get_x() + t * 0.8));
-    marker->set_y(to_int(y * t + origin->get_y() + t * 0.2));
+    marker->set_x(to_int(x * t + position_x(origin) + t * 0.8));
+    marker->set_y(to_int(y * t + position_y(origin) + t * 0.2));
 }
 
 void Frames::MF_resetobjectpos() {

@@ -249,10 +249,10 @@ void Frames::ending_hud_hide() {
     clear_counter(instances_Hud_bonuscount);
 }
 
-// The wind starts silent whenever its channel is silent. Starting it replaces what the channel
-// held, so the channel is not paused first.
+// The wind starts silent whenever its channel is silent, in place of what the channel held.
 void Frames::ending_wind_start() {
     if (!group_ingame || stage() != 3 || volume(wind_channel) != 0) return;
+    pause_channel(game_channels, wind_channel);
     play_sample_by_id(game_channels, wind_sound, wind_channel, -1);
     set_volume(music_channel, 0);
 }

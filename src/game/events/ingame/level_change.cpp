@@ -285,17 +285,27 @@ void Frames::loop_returntomap() {
 
 // --- Into play from the menus (a fetched level is ready)
 
-void Frames::loop_playlevel() {
-    newest_set_visible(instances_Pausemenu_background, false);
-    group_ingame = 1;
-    group_editor = 0;
-    set_num(instances_Data_general, 2, 0);
-    set_num(instances_Data_editor, 0, 0);
-    set_num(instances_Data_editor, 1, 0);
-    run_loop<Loop::clear>(1);
-    run_loop<Loop::new_>(1);
+void enter_play_mode() {
+    Frames& f = frames;
+    newest_set_visible(f.instances_Pausemenu_background, false);
+    f.group_ingame = 1;
+    f.group_editor = 0;
+    set_num(f.instances_Data_general, 2, 0);
+    set_num(f.instances_Data_editor, 0, 0);
+    set_num(f.instances_Data_editor, 1, 0);
+}
+
+void start_played_level() {
+    Frames& f = frames;
+    f.run_loop<Loop::clear>(1);
+    f.run_loop<Loop::new_>(1);
     call_script(str_changemenu, str_ingame);
-    each_instance(instances_Editor_selector, [](FrameObject* o) { set_num(o, 0, 0); });
+    each_instance(f.instances_Editor_selector, [](FrameObject* o) { set_num(o, 0, 0); });
     set_input_cooldown();
     call_script(str_updatecolours);
+}
+
+void Frames::loop_playlevel() {
+    enter_play_mode();
+    start_played_level();
 }

@@ -126,9 +126,10 @@ void Frames::startplayback_setup() {
 
 void Frames::newplayback_start() {
     set_num(instances_Data_general, 2, 0);
-    const int32_t sessions = ini_value(instances_Ini_log, str_general, str_sessions);
-    const int32_t session = to_int(num(log_data(), 0));
-    set_num(log_data(), 0, sessions == 0 ? 1 : (session % sessions + sessions) % sessions + 1);
+    // Both numbers come from files: worked out in 64 bits, no sum or remainder can overflow.
+    const int64_t sessions = ini_value(instances_Ini_log, str_general, str_sessions);
+    const int64_t session = to_int(num(log_data(), 0));
+    set_num(log_data(), 0, double(sessions == 0 ? 1 : (session % sessions + sessions) % sessions + 1));
     set_num(log_data(), 3, 0);
     RuntimeString level = ini_string(instances_Ini_log, session_group(), str_level);
     set_str(instances_Data_general, 2, level_name_allowed(current_world(), level) ? level : empty_string);

@@ -119,7 +119,7 @@ void Frames::playlog_key_ctrl_o_start() {
 // one (logs count from 1), so + keeps it and - takes two off; the last and the first stay put.
 void Frames::playlog_key_kp_plus_next() {
     if (!is_key_pressed(SDLK_KP_PLUS) || !playback_runs() || transition_runs()) return;
-    set_num(instances_Data_log, 0, std::min(double(recorded_sessions() - 1), num(instances_Data_log, 0)));
+    set_num(instances_Data_log, 0, std::min(double(recorded_sessions()) - 1, num(instances_Data_log, 0)));
     start_transition(12);
 }
 

@@ -4,7 +4,7 @@
 // Every change goes through the INI object, so its shared cached copy stays the one truth.
 //
 // The world's groups of a slot file: W, W_prize, W_clears, W_bonus, W_complete, the groups that
-// W_converts lists under the keys 0 .. total - 1 (named W_ + ...), and W_converts itself.
+// W_converts lists under the keys 0 .. total - 1, and W_converts itself.
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "platform/log.h"
@@ -66,18 +66,12 @@ void Frames::erase_clear_world_progress() {
     run_loop<Loop::erase_converts>(save->get_value(converts_group(), str_total, 0));
 }
 
-// Pass j deletes the group that key j of W_converts names, when it is one of this world's
-// groups ("W_..."); a missing key or a name outside the world deletes nothing.
+// Pass j deletes the group that key j of W_converts names: the slot file lists the groups of
+// the world's conversions itself.
 void Frames::loop_erase_converts() {
     if (!may_erase()) return;
     INI* save = save_file();
-    RuntimeString group = save->get_string(converts_group(), string_from_int(loop(Loop::erase_converts).index));
-    RuntimeString own = world() + str__;
-    if (group.view().substr(0, own.size()) != own.view() || group.size() == own.size()) {
-        if (!group.empty()) log_line("Not erased: \"", group, "\" is not a group of world \"", world(), "\"");
-        return;
-    }
-    save->delete_group(group);
+    save->delete_group(save->get_string(converts_group(), string_from_int(loop(Loop::erase_converts).index)));
 }
 
 void Frames::loop_erase() {

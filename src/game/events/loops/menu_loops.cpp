@@ -94,14 +94,15 @@ void Frames::levelsize_delete_frames() {
 void Frames::set_level_width_counters() { set_level_size_counters(str_levelw, 1); }
 void Frames::set_level_height_counters() { set_level_size_counters(str_levelh, 2); }
 
-// From the editor into playing its level: the game's level becomes the editor's, then the switch
-// into play of the loop "playlevel".
+// From the editor into playing its level, as the loop "playlevel" does: the game's level becomes
+// the editor's and the scripts clear their units once the game is in play, before the level starts.
 void Frames::testlevel_play_edited_level() {
+    enter_play_mode();
     set_str(instances_Data_general, 1, str(instances_Data_editor, 1));
     set_str(instances_Data_general, 2, str(instances_Data_editor, 3));
     set_str(instances_Data_general, 3, str(instances_Data_editor, 4));
     call_script(str_clearunits);
-    loop_playlevel();
+    start_played_level();
     set_num(instances_Data_editor, 14, std::max(num(instances_Data_editor, 14), 1.0));
     show_newest(instances_Editor_currobjlist_selector, false);
 }

@@ -223,8 +223,8 @@ void Frames::loop_changelevelsize() {
     if (!group_editor) return;
     TileMap* map = static_cast<TileMap*>(instances_Tile_Map.newest);
     int32_t w = to_int(room_w()), h = to_int(room_h());
-    // A map layer holds at most tile_map_max_cells cells: the map file could not hold more.
-    if (map && int64_t(std::max(w, 0)) * int64_t(std::max(h, 0)) > tile_map_max_cells) {
+    // A map layer is no larger than a map file may hold (resizing takes a negative side as 0).
+    if (map && !tile_map_size_fits(std::max(w, 0), std::max(h, 0))) {
         log_line("Level size ", w, " x ", h, " is larger than a map may be; the layers keep their size");
         map = nullptr;
     }

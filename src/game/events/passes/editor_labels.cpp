@@ -65,7 +65,7 @@ void Frames::editor_button_attachments() {
         piece->set_position(to_int(position_x(button) + d * num(piece, 1) * 0.5 * num(piece, 3)),
                             to_int(position_y(button) + d * num(piece, 2) * 0.5 * num(piece, 4)));
         piece->set_colour(button->colour);
-        piece->set_direction(button->get_direction(), false);
+        piece->set_direction(button->get_direction(), true);
     });
     each_where(instances_Editor_button_s_edge, mine, [&](FrameObject* side) {
         side->set_colour(palette_colour(0, 3));

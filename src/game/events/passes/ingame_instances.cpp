@@ -27,7 +27,7 @@ void Frames::foreach_level_decor_anchor() {
     if (group_ingame) {
         if (FrameObject* unit = held_instance(qualifier_0, num(decor, 0))) {
             set_num(decor, 5, num(unit, 5));
-            decor->set_position(unit->get_x(), unit->get_y());
+            decor->set_position(position_x(unit), position_y(unit));
             decor->set_direction(to_int(num(decor, 5) * 8), true);
             set_num(decor, 13, num(unit, 14));
             set_num(decor, 12, num(unit, 10));
@@ -40,8 +40,8 @@ void Frames::foreach_level_decor_anchor() {
         double side = num(decor, 5);
         for (int k = 0; k < 4; ++k)
             if (side == k)
-                decor->set_position(to_int(decor->get_x() + num(decor, offsets[k][0])),
-                                    to_int(decor->get_y() + num(decor, offsets[k][1])));
+                decor->set_position(to_int(position_x(decor) + num(decor, offsets[k][0])),
+                                    to_int(position_y(decor) + num(decor, offsets[k][1])));
     }
     if (group_ingame && num(decor, 1) == 0) {
         if (FrameObject* unit = held_instance(qualifier_0, num(decor, 0))) {

@@ -111,10 +111,9 @@ void Frames::title_skip_intro_control() {
         skip_intro();
 }
 
-// The one title event of the input pass; it tests no group.
 void Frames::title_skip_intro_click() {
-    if (!is_mouse_pressed(1) || num(instances_Data_general, 14) != 0 || num(instances_Data_general, 18) != 0 ||
-        !intro_running())
+    if (!group_title || !is_mouse_pressed(1) || num(instances_Data_general, 14) != 0 ||
+        num(instances_Data_general, 18) != 0 || !intro_running())
         return;
     auto* window = static_cast<WindowControl*>(instances_Window_Control.newest);
     if (window && window->has_focus()) skip_intro();

@@ -44,8 +44,9 @@ void Frames::start_logging_active() {
 
 void Frames::start_next_log_session() {
     if (num(instances_Data_log, 2) != 1) return;
+    // The count stops at the largest number the settings hold rather than overflow.
     int32_t session = ini_value(instances_Ini_settings, str_logging, str_session);
-    ini_set_value(instances_Ini_settings, str_logging, str_session, session + 1);
+    ini_set_value(instances_Ini_settings, str_logging, str_session, session < INT32_MAX ? session + 1 : session);
 }
 
 // Runs once after the main loop, which holds the script lock around it: the call into the

@@ -135,6 +135,15 @@ TEST_F(MapSetupMenu, IconsAreChosenPerSlotAndThePreviewGoesOnReturn) {
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()"}));
 }
 
+// Without a sprite button the placeholder instance stands in, as for any object that has none.
+TEST_F(MapSetupMenu, IconsWithoutASpriteButtonHoldThePlaceholder) {
+    ASSERT_EQ(f.instances_Editor_spritebutton.newest, nullptr);
+    set_num(f.instances_Data_editor, 13, 0);
+    press_fresh("mapsetup", "seticons");
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(num(f.instances_Data_editor, 13), fixed_value(placeholder_instance));
+}
+
 TEST_F(MapSetupMenu, ReturnDestroysTheCounterAndPointsAtItsRow) {
     press_fresh("mapsetup", "return");
     EXPECT_FALSE(alive(counter));

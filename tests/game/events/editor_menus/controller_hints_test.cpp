@@ -140,18 +140,18 @@ TEST_F(ControllerHints, LabelledIconsAreDrawnTwiceOutsideTheListAndHiddenThereWi
     controller(true);
     h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("control_icon_labels", 2);
+    EXPECT_EQ(h.pass_count("control_icon_labels"), 2);
     menu(str_currobjlist);
     h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("control_icon_labels", 1);
+    EXPECT_EQ(h.pass_count("control_icon_labels"), 1);
     FrameObject* listed = icon(50, 50);
     set_num(listed, 0, -1);
     controller(false);
     f.group_editor = 0;  // the hiding of labelled icons needs no group
     h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("control_icon_labels", 0);
+    EXPECT_EQ(h.pass_count("control_icon_labels"), 0);
     EXPECT_FALSE(is_shown(listed));
 }
 

@@ -37,8 +37,8 @@ TEST_F(EditorSwap, F3SwapsWhereItMay) {
         h.press_key(SDLK_F3);
         h.tick();
         h.release_key(SDLK_F3);
-        EXPECT_PLACEHOLDER_RUNS("loop_swapeditor", c.swaps);
-        EXPECT_PLACEHOLDER_RUNS("loop_tempsave", c.tempsaves);
+        EXPECT_EQ(h.pass_count("loop_swapeditor"), c.swaps);
+        EXPECT_EQ(h.pass_count("loop_tempsave"), c.tempsaves);
     }
 }
 

@@ -86,4 +86,21 @@ TEST_F(LevelColours, ALevelWithoutColourShowsNoMarker) {
     EXPECT_EQ(num(f.instances_Editor_palettepicker_2, 3), -1);
 }
 
+TEST_F(LevelColours, TheClicksDrawFromTheSharedGenerator) {
+    set_str(f.instances_Data_editor_2, 2, str_setcolour);
+    set_str(level, 9, RuntimeString("1,0"));
+    set_str(level, 8, RuntimeString("1,1"));
+    hold(0, 0);
+    set_num(f.instances_Data_editor, 7, 0);
+    set_num(f.instances_Data_controls, 1, 1);
+    expect_shared_variant([&] { f.editor_levelcolour_move_right(); }, "click_", 5);
+    EXPECT_EQ(colour(), "2,0");
+
+    set_num(f.instances_Data_editor, 7, 0);
+    set_num(f.instances_Data_controls, 1, 0);
+    set_num(f.instances_Data_controls, 8, 1);
+    expect_shared_variant([&] { f.editor_levelcolour_done_colour(); }, "click_", 5);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 22), 0);
+}
+
 }  // namespace

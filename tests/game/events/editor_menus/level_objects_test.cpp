@@ -63,9 +63,9 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
             EXPECT_EQ(c.args, (std::vector<std::string>{"string editor"}));
         }
     }
-    EXPECT_PLACEHOLDER_RUNS("loop_fullsave", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_clear", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_loadeditor", 1);
+    EXPECT_EQ(h.pass_count("loop_fullsave"), 1);
+    EXPECT_EQ(h.pass_count("loop_clear"), 1);
+    EXPECT_EQ(h.pass_count("loop_loadeditor"), 1);
     EXPECT_EQ(str(f.instances_Data_general, 2), "12level");
     EXPECT_EQ(str(f.instances_Data_editor, 3), "12level");
     EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0) << "no unsaved changes in the level just opened";
@@ -92,7 +92,7 @@ TEST_F(LevelObjects, EOverAMarkerWhoseRowLeavesTheGameFolderOpensNothing) {
     h.clear_records();
     press(SDLK_e);
     EXPECT_TRUE(calls_of({"clearunits", "clearobjlist", "changemenu"}).empty());
-    EXPECT_PLACEHOLDER_RUNS("loop_loadeditor", 0);
+    EXPECT_EQ(h.pass_count("loop_loadeditor"), 0);
     EXPECT_EQ(str(f.instances_Data_general, 2), "open");
 }
 
@@ -165,13 +165,13 @@ TEST_F(LevelObjects, DeveloperKeysFollowTheDebugSettingOrTheEdition) {
         EXPECT_EQ(map->get_layer_width(layer), 30);
         EXPECT_EQ(map->get_layer_height(layer), 18);
     }
-    EXPECT_PLACEHOLDER_RUNS("loop_roomsize", 1);
+    EXPECT_EQ(h.pass_count("loop_roomsize"), 1);
     press(SDLK_g, SDLK_LSHIFT);
     EXPECT_EQ(map->get_layer_width(2), 20);
     h.clear_records();
     press(SDLK_g, SDLK_SPACE);
-    EXPECT_PLACEHOLDER_RUNS("loop_clearedges", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_roomsize", 0);
+    EXPECT_EQ(h.pass_count("loop_clearedges"), 1);
+    EXPECT_EQ(h.pass_count("loop_roomsize"), 0);
 }
 
 }  // namespace

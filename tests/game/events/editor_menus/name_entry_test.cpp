@@ -57,9 +57,9 @@ TEST_F(NameEntry, ReturnHandsTheSanitizedNameToTheLoops) {
     ASSERT_EQ(calls_of({"sanitizetext", "closemenu"}), (std::vector<std::string>{"sanitizetext", "closemenu"}));
     EXPECT_EQ(h.calls[0].name == "sanitizetext" ? h.calls[0].args : h.calls[1].args,
               (std::vector<std::string>{"string my level!", "integer 3"}));
-    EXPECT_PLACEHOLDER_RUNS("loop_name", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_name2", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_name_afterwards", 1);
+    EXPECT_EQ(h.pass_count("loop_name"), 1);
+    EXPECT_EQ(h.pass_count("loop_name2"), 1);
+    EXPECT_EQ(h.pass_count("loop_name_afterwards"), 1);
     EXPECT_EQ(str(f.instances_Data_editor, 0), "") << "emptied after the loops read it";
     // Set to 10, then lowered by both countdowns of the tick: the editor's and the one off the
     // editor screen (game state 0 here).

@@ -170,4 +170,13 @@ TEST_F(ObjectColourMenu, AStaleObjectIsLeftAlone) {
     EXPECT_EQ(num(f.instances_Data_editor, 7), 0);
 }
 
+TEST_F(ObjectColourMenu, TheClickDrawsFromTheSharedGenerator) {
+    h.answer("getobjectcolour", {"2", "1"});
+    h.tick(2);
+    set_num(f.instances_Data_editor, 7, 0);
+    set_num(f.instances_Data_controls, 1, 1);
+    expect_shared_variant([&] { f.editor_objcolour_move_right(); }, "click_", 5);
+    EXPECT_EQ(num(marker(), 3), 3);
+}
+
 }  // namespace

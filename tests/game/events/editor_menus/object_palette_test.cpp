@@ -50,7 +50,7 @@ TEST_F(ObjectPalette, AClickedObjectIsAddedAndTheMenuClosesUnlessCtrlIsHeld) {
     EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1) << "unsaved changes";
     EXPECT_EQ(calls_of({"closemenu", "changemenu"}), (std::vector<std::string>{"closemenu", "changemenu"}));
     EXPECT_EQ(args_of("changemenu"), (std::vector<std::string>{"string currobjlist_update"}));
-    EXPECT_PLACEHOLDER_RUNS("loop_updatecursor", 1);
+    EXPECT_EQ(h.pass_count("loop_updatecursor"), 1);
 
     h.clear_records();
     set_num(f.instances_Data_editor, 7, 0);
@@ -105,6 +105,25 @@ TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {
     tick_with(SDLK_z, SDLK_LCTRL);
     EXPECT_EQ(calls_of({"doundo_editor"}).size(), 1u);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 14) << "set to 15, then counted down later in the tick";
+}
+
+TEST_F(ObjectPalette, AddAndUndoSoundsDrawFromTheSharedGenerator) {
+    FrameObject* clicked = palette_button("baba");
+    set_num(clicked, 14, 1);
+    expect_shared_variant([&] { f.editor_objlist_add_close(); }, "editor_add_short", 10);
+
+    set_num(clicked, 14, 0);
+    palette_button("keke");
+    set_str(f.instances_Data_editor, 2, str_objlist);
+    set_str(f.instances_Data_editor_2, 2, RuntimeString("keke"));
+    set_num(f.instances_Data_controls_editor_3, 12, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    expect_shared_variant([&] { f.editor_objlist_add_stay(); }, "editor_add_short", 10);
+
+    set_str(f.instances_Data_editor, 2, str_editor);
+    set_num(f.instances_Data_controls_editor, 19, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    expect_shared_variant([&] { f.editor_undo(); }, "undo", 5);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(OverlayMenus, BackspaceLeavesForTheLevelListOrAsksFirst) {
     h.tick();
     h.release_key(SDLK_BACKSPACE);
     EXPECT_EQ(args_of_all("submenu"), (Strings{"string editormenu", "string unsaved_confirm"}));
-    EXPECT_PLACEHOLDER_RUNS("loop_returntolevellist", 0);
+    EXPECT_EQ(h.pass_count("loop_returntolevellist"), 0);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
 
     set_num(f.instances_Data_editor, 7, 0);
@@ -143,7 +143,7 @@ TEST_F(OverlayMenus, BackspaceLeavesForTheLevelListOrAsksFirst) {
     h.tick();
     h.release_key(SDLK_BACKSPACE);
     EXPECT_EQ(args_of_all("submenu").at(0), "string editor_return");
-    EXPECT_PLACEHOLDER_RUNS("loop_returntolevellist", 1);
+    EXPECT_EQ(h.pass_count("loop_returntolevellist"), 1);
     EXPECT_TRUE(menu_cursor()->flags & object_visible);
 }
 

@@ -51,7 +51,7 @@ TEST_F(Hotbar, SlotsAreChosenByDigitControllerPageAndClick) {
         s.input();
         EXPECT_EQ(slot(), s.expected);
     }
-    EXPECT_PLACEHOLDER_RUNS("loop_hotbar_updatetile", 6);
+    EXPECT_EQ(h.pass_count("loop_hotbar_updatetile"), 6);
 
     set_str(buttons[4], 0, RuntimeString("object005"));
     set_num(buttons[4], 3, 2);

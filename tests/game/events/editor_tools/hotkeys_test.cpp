@@ -54,8 +54,8 @@ TEST_F(Hotkeys, QuickWordsResetOnlyTheSelectAndEraseToolsThenCallTheScript) {
         EXPECT_EQ(args_of(c.script), Strings{placer_arg()});
         EXPECT_EQ(num(f.instances_Data_editor, 1), c.brush_after);
         EXPECT_GT(num(f.instances_Data_editor, 7), 0) << "the cooldown started";
-        EXPECT_PLACEHOLDER_RUNS("loop_hotbar_updateslot", 1);
-        EXPECT_PLACEHOLDER_RUNS("loop_hotbar_pickselected", 1);
+        EXPECT_EQ(h.pass_count("loop_hotbar_updateslot"), 1);
+        EXPECT_EQ(h.pass_count("loop_hotbar_pickselected"), 1);
         destroy_all(f.instances_Editor_line_indicator);
     }
 }
@@ -103,7 +103,7 @@ TEST_F(Hotkeys, F4NeedsTheNormalBrushTheControllerAnyBrush) {
     EXPECT_EQ(num(f.instances_Data_editor, 3), 17);
     EXPECT_EQ(static_cast<EditObject*>(f.instances_Editor_naming.newest)->get_text(), "");
     EXPECT_GT(num(f.instances_Data_editor, 7), 0);
-    EXPECT_PLACEHOLDER_RUNS("loop_givename", 1);
+    EXPECT_EQ(h.pass_count("loop_givename"), 1);
 
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_editor, 3, 0);

@@ -60,8 +60,8 @@ TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
     press_with(SDLK_DELETE, SDLK_LCTRL);
     EXPECT_EQ(calls_of({"clearunits", "resetundo_editor"}), (Strings{"clearunits", "resetundo_editor"}));
     EXPECT_EQ(args_of("clearunits"), (Strings{"boolean true"}));
-    EXPECT_PLACEHOLDER_RUNS("loop_editor_clearmap", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_clear_editor", 1);
+    EXPECT_EQ(h.pass_count("loop_editor_clearmap"), 1);
+    EXPECT_EQ(h.pass_count("loop_clear_editor"), 1);
 }
 
 TEST_F(MapMoves, SpecialObjectsStayHiddenInEditionNOrWithTheModeOff) {

@@ -21,8 +21,8 @@ TEST_F(PlayTest, TheTestButtonSavesAndSwapsUnlessSomethingIsUnderWay) {
     EXPECT_EQ(num(f.instances_Data_editor_3, 14), 1);
     EXPECT_EQ(num(f.instances_Data_editor, 8), 2);
     EXPECT_EQ(num(f.instances_Data_controls, 1), 0);
-    EXPECT_PLACEHOLDER_RUNS("loop_tempsave", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_swapeditor", 1);
+    EXPECT_EQ(h.pass_count("loop_tempsave"), 1);
+    EXPECT_EQ(h.pass_count("loop_swapeditor"), 1);
 }
 
 TEST_F(PlayTest, CtrlRSwapsTheObjectInHandOnce) {

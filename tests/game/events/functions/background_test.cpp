@@ -129,14 +129,19 @@ TEST_F(BackgroundFunctions, TheScreenFurnitureTakesItsColoursAgain) {
     FrameObject* requesting = make("object000");
     set_num(requesting, 0, 2);
     set_num(f.instances_Data_editor, 14, 1);
-    make("Level_particle");
-    make("Level_particle");
+    FrameObject* particles[] = {make("Level_particle"), make("Level_particle")};
+    set_str(particles[0], 9, RuntimeString("4,2"));
+    set_str(particles[1], 9, RuntimeString("1,3"));
     h.clear_records();
     h.run_script("MF_setbackcolour()");
 
     std::vector<std::string> asked;
-    for (const RecordedCall& call : h.calls)
+    std::vector<FrameObject*> updated;  // the units whose colour the scripts are asked to update
+    for (const RecordedCall& call : h.calls) {
         if (call.name == "asked") asked.push_back(call.args[0]);
+        if (call.name == "updateunitcolour")
+            updated.push_back(object_from_fixed(std::stod(call.args[0].substr(call.args[0].find(' ') + 1))));
+    }
     ASSERT_GE(asked.size(), 5u);
     EXPECT_EQ(
         Strings(asked.begin(), asked.begin() + 5),
@@ -155,10 +160,9 @@ TEST_F(BackgroundFunctions, TheScreenFurnitureTakesItsColoursAgain) {
     for (const Element& e : elements) EXPECT_EQ(tint(e.made), e.colour) << e.type << " '" << e.spec << "' " << e.toggle;
     EXPECT_EQ(tint(f.instances_Editor_levelplacer.newest), c(0, 3));
     EXPECT_EQ(tint(continue_box), c(3, 2));
-    for (auto [pass, count] : {std::pair{"request_unit_colour_update", 1}, std::pair{"foreach_particle_colour", 2}}) {
-        int calls = h.placeholder_calls(pass);
-        if (calls >= 0) EXPECT_EQ(calls, count) << pass;
-    }
+    EXPECT_EQ(updated, std::vector<FrameObject*>{requesting});
+    EXPECT_EQ(tint(particles[0]), c(4, 2));
+    EXPECT_EQ(tint(particles[1]), c(1, 3));
 }
 
 TEST_F(BackgroundFunctions, BackgroundImagesMoveAndReload) {
@@ -181,13 +185,16 @@ TEST_F(BackgroundFunctions, BackgroundImagesMoveAndReload) {
         set_str(f.instances_Data_general, 1, RuntimeString(c.world));
         set_str(f.instances_Data_general, 8, RuntimeString("w"));
         f.loop(Loop::loadcustomimages) = {0, 7};
-        h.clear_records();
+        // Each pass makes a picture, which it marks with number 0.
+        each_instance(f.instances_Background_image, [](FrameObject* o) { set_num(o, 0, 0); });
         h.run_script(std::string("MF_loadbackimage('") + c.names + "')");
         EXPECT_EQ(destroyed(image), c.destroyed) << c.names;
         EXPECT_EQ(str(f.instances_Data_ending, 0).view(), c.names);
         EXPECT_EQ(f.loop(Loop::loadcustomimages).running, 1) << c.names;
-        int passes = h.placeholder_calls("loop_loadcustomimages");
-        if (passes >= 0) EXPECT_EQ(passes, c.passes) << c.names;
+        int made = 0;
+        for (size_t i = 1; i < f.instances_Background_image.slots.size(); ++i)
+            if (FrameObject* o = f.instances_Background_image.slots[i].instance) made += num(o, 0) == 1;
+        EXPECT_EQ(made, c.passes) << c.names;
     }
 }
 

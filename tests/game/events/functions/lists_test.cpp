@@ -59,24 +59,17 @@ TEST_F(ListFunctions, TheScratchListIsFilledAndSavedInsideTheGameFolder) {
 TEST_F(ListFunctions, TextsSplitIntoTablesOfTheirElements) {
     struct Case {
         const char* call;
-        const char* loop;
-        int elements;
         const char* table;
     };
     const Case cases[] = {
-        {"MF_parsestring('a,b,c')", "loop_mf_parsestring", 3, "table {string a, string b, string c}"},
-        {"MF_parsestring('a,,b')", "loop_mf_parsestring", 2, "table {string a, string b}"},
-        {"MF_parsestring('')", "loop_mf_parsestring", 0, "table {}"},
-        {"MF_parsestring(12)", "loop_mf_parsestring", 1, "table {string 12}"},
-        {"MF_parsestring_equals('key=value')", "loop_mf_parsestring2", 2, "table {string key, string value}"},
-        {"MF_parsestring_equals('a,b')", "loop_mf_parsestring2", 1, "table {string a,b}"},
+        {"MF_parsestring('a,b,c')", "table {string a, string b, string c}"},
+        {"MF_parsestring('a,,b')", "table {string a, string b}"},
+        {"MF_parsestring('')", "table {}"},
+        {"MF_parsestring(12)", "table {string 12}"},
+        {"MF_parsestring_equals('key=value')", "table {string key, string value}"},
+        {"MF_parsestring_equals('a,b')", "table {string a,b}"},
     };
-    for (const Case& c : cases) {
-        h.clear_records();
-        std::vector<std::string> r = h.results(c.call);
-        ASSERT_EQ(r.size(), 1u) << c.call;
-        expect_filled_by(h, r[0], c.loop, c.elements, c.table);
-    }
+    for (const Case& c : cases) EXPECT_EQ(h.results(c.call), Strings{c.table}) << c.call;
     EXPECT_NE(h.results("MF_parsestring()")[0].find("string expected"), std::string::npos);
 }
 
@@ -140,17 +133,12 @@ TEST_F(ListFunctions, ACounterIsRemovedByItsName) {
     set_str(clears, 0, RuntimeString("clears"));
     set_str(other, 0, RuntimeString("prizes"));
     h.run_script("MF_removecounter('prizes')");
-    int stand_in = h.placeholder_calls("remove_counter_digits");
-    if (stand_in >= 0) {
-        EXPECT_EQ(stand_in, 2);
-        EXPECT_EQ(f.remove_counter_digits_slot, other) << "Editor_counter, of the higher type id, comes last";
-    } else {
-        EXPECT_TRUE(destroyed(prizes) && destroyed(other));
-        EXPECT_FALSE(destroyed(clears));
-    }
+    EXPECT_TRUE(destroyed(prizes) && destroyed(other));
+    EXPECT_FALSE(destroyed(clears));
     h.clear_records();
     h.run_script("MF_removecounter('none')");
-    EXPECT_TRUE(h.placeholders.empty());
+    EXPECT_FALSE(destroyed(clears));
+    EXPECT_EQ(h.pass_count("remove_counter_digits"), 0);
     EXPECT_NE(h.results("MF_removecounter()")[0].find("string expected"), std::string::npos);
 }
 

@@ -50,7 +50,9 @@ TEST_F(UnitLooks, TintsComeFromThePaletteAndTheRecordRemembersTheCell) {
     u->colour = 0x40000000;
     for (const Case& k : cases) {
         h.run_script(k.call);
-        if (k.record) EXPECT_EQ(str(u, 9).view(), k.record) << k.call;
+        if (k.record) {
+            EXPECT_EQ(str(u, 9).view(), k.record) << k.call;
+        }
         EXPECT_EQ(tint(u), k.tint) << k.call;
         EXPECT_EQ(u->colour >> 24, 0x40u) << "the alpha byte stays: " << k.call;
     }
@@ -68,12 +70,13 @@ TEST_F(UnitLooks, TintsComeFromThePaletteAndTheRecordRemembersTheCell) {
 }
 
 TEST_F(UnitLooks, EveryLevelIsTintedByItsPass) {
-    make("level");
-    make("level");
-    h.clear_records();
+    FrameObject* a = make("level");
+    FrameObject* b = make("level");
+    set_str(a, 9, RuntimeString("3,1"));
+    set_str(b, 9, RuntimeString("2,4"));
     h.run_script("MF_updatelevelcolours()");
-    int stand_in = h.placeholder_calls("foreach_level_colour");
-    if (stand_in >= 0) EXPECT_EQ(stand_in, 2);
+    EXPECT_EQ(tint(a), TestPalette::colour(3, 1));
+    EXPECT_EQ(tint(b), TestPalette::colour(2, 4));
 }
 
 TEST_F(UnitLooks, AnimationFrameAndSpeed) {

@@ -41,7 +41,8 @@ TEST_F(UnitLookup, InGameFunctionsAnswerNothingOutsideTheGame) {
          {"MF_getunits()", "MF_findlevelunit('a')", "MF_getfixed(1)", "MF_findpaths(1, 2)", "MF_findpath_id(5)",
           "MF_findgates()", "MF_totalunitcount()", "MF_checkcustompathobject(5)"})
         EXPECT_EQ(h.results(call), Strings{}) << call;
-    EXPECT_TRUE(h.placeholders.empty());
+    EXPECT_TRUE(h.each_passes.empty()) << "no lookup pass ran";
+    EXPECT_TRUE(h.loop_passes.empty());
 }
 
 TEST_F(UnitLookup, AUnitByItsFixedValue) {
@@ -178,14 +179,15 @@ TEST_F(UnitLookup, ListsRunTheirResultPassOverTheSelection) {
         {"MF_findlevelunit('lvl')", "push_level_unit_fixed", 1, table({a})},
         {"MF_findlevelunit('')", "push_level_unit_fixed", 0, "table {}"},
         {"MF_getlist_unit('object000')", "push_named_instances", 2 + units_before, table({a})},
-        {"MF_getlist_unit('')", "push_named_instances", 2 + units_before, ""},
+        {"MF_getlist_unit('')", "push_named_instances", 2 + units_before,
+         table({a, b, f.instances_Editor_selector.newest})},
     };
     for (const Case& c : cases) {
         h.clear_records();
         Strings r = h.results(c.call);
         ASSERT_EQ(r.size(), 1u) << c.call;
-        if (!c.filled.empty() || h.placeholder_calls(c.pass) >= 0)
-            expect_filled_by(h, r[0], c.pass, c.passes, c.filled);
+        EXPECT_EQ(h.pass_count(c.pass), c.passes) << c.call;
+        EXPECT_EQ(r[0], c.filled) << c.call;
     }
 }
 
@@ -203,12 +205,18 @@ TEST_F(UnitLookup, TheSystemListNamesTheDataObjectsFirstAndEveryTitleObjectTwice
     ASSERT_EQ(r.size(), 1u);
     std::string firsts = fixed(f.instances_Data_general.newest) + ", " + fixed(f.instances_Data_vars.newest);
     EXPECT_EQ(r[0].rfind("table {" + firsts, 0), 0u) << r[0].substr(0, 200);
-    int stand_in = h.placeholder_calls("push_current_fixed");
-    if (stand_in >= 0) {
-        EXPECT_EQ(stand_in, 2 * titles + 2 + 1 + 1 + 1);
-        EXPECT_EQ(f.push_current_fixed_slot, edge) << "the edges come last";
-        EXPECT_EQ(std::count(r[0].begin(), r[0].end(), ','), 24 - 1) << "24 data objects and anchors";
-    }
+    // The table's entries: 24 data objects and anchors, the title objects twice, the glow in both
+    // effect groups, the bling, the particle and the unremoved edge.
+    Strings entries;
+    std::istringstream items(r[0].substr(7, r[0].size() - 8));
+    for (std::string item; std::getline(items >> std::ws, item, ',');) entries.push_back(item);
+    EXPECT_EQ(int(entries.size()), 24 + 2 * titles + 2 + 1 + 1 + 1);
+    ASSERT_GT(titles, 0);
+    FrameObject* title = nullptr;
+    for (InstanceList** l = f.qualifier_4.lists; *l && !title; ++l) title = (*l)->newest;
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), fixed(title)), 2);
+    EXPECT_EQ(entries.back(), fixed(edge)) << "the edges come last";
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), fixed(removed_edge)), 0);
 }
 
 TEST_F(UnitLookup, TheUnitCountIncludesRemovedUnitsUntilTheyAreGone) {

@@ -62,12 +62,13 @@ TEST_F(UnitFunctions, EmptyCreatePlacesAtTheTileCentreAndRecordsAnUndoStep) {
     set_num(f.instances_Data_general, 9, 24);
     set_num(f.instances_Data_sprite, 2, 2);
     f.instances_Game_topleft.newest->set_position(100, 50);
+    give_action_point(f.instances_Game_topleft.newest, 5, 3);  // the grid is laid from the position
     Strings r = h.results("MF_emptycreate('object004', 2, 1.5)");
     ASSERT_EQ(r.size(), 1u);
     FrameObject* o = named_by(r[0]);
     ASSERT_EQ(o, f.instances_object004.newest);
-    EXPECT_EQ(o->get_x(), 2 * 48 + 100 + 24);
-    EXPECT_EQ(o->get_y(), 72 + 50 + 24);
+    EXPECT_EQ(position_x(o), 2 * 48 + 100 + 24);
+    EXPECT_EQ(position_y(o), 72 + 50 + 24);
     EXPECT_EQ(o->layer, &f.layers[0]);
     EXPECT_EQ(h.call_names(), Strings{"setundo"});
     EXPECT_EQ(setundo_calls(), 1);
@@ -88,6 +89,35 @@ TEST_F(UnitFunctions, EmptyCreateKeepsItsResultWhenTheUndoScriptCallsTheGame) {
     EXPECT_EQ(named_by(r[0]), f.instances_object005.newest);
     EXPECT_EQ(h.results("#inner"), Strings{"integer 1"});
     EXPECT_EQ(h.results("type(inner[1])"), Strings{"string string"});
+}
+
+// A tile far off the map gives a position past the integer range (read as its smallest value):
+// the new instance is held where a move there would hold it.
+TEST_F(UnitFunctions, CreationsFarOffTheMapAreHeldLikeAMove) {
+    FrameObject* moved = make("object004");
+    moved->set_position(INT32_MIN, 0);
+    const int32_t held = moved->get_x();
+    ASSERT_LT(held, -1000000);
+    struct Case {
+        const char* call;
+        bool far_x, far_y;
+    };
+    const Case cases[] = {
+        {"MF_emptycreate('object004', -1e300, 0)", true, false},
+        {"MF_emptycreate('object004', 0, 1e300)", false, true},
+        // On the turned map a tile that far off has no finite position on either axis.
+        {"MF_particle('smoke', -1e300, 0, 0, 0, 1)", true, true},
+        {"MF_staticparticle('smoke', 1e300, 0, 0, 0, 1)", true, true},
+    };
+    for (const Case& c : cases) {
+        Strings r = h.results(c.call);
+        ASSERT_FALSE(r.empty()) << c.call;
+        FrameObject* o = named_by(r[0]);
+        ASSERT_NE(o, nullptr) << c.call << " gave " << r[0];
+        // A particle is scattered about its tile by less than a tile.
+        EXPECT_NEAR(o->get_x(), c.far_x ? held : 0, 1000) << c.call;
+        EXPECT_NEAR(o->get_y(), c.far_y ? held : 0, 1000) << c.call;
+    }
 }
 
 TEST_F(UnitFunctions, RemoveTakesAnUnmarkedUnitOfEitherGroupOnce) {
@@ -224,12 +254,13 @@ TEST_F(UnitFunctions, MassDirMarksAFilledTileWithItsDirection) {
     set_num(f.instances_Data_sprite, 2, 1);
     set_num(f.instances_Data_general_2, 12, 1);
     f.instances_Game_topleft.newest->set_position(100, 50);
+    give_action_point(f.instances_Game_topleft.newest, 5, 3);
 
     h.run_script("MF_massdir(0, 2, 3)");
     FrameObject* marker = f.instances_Editor_multidir.newest;
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->get_x(), 167);
-    EXPECT_EQ(marker->get_y(), 126);
+    EXPECT_EQ(position_x(marker), 167);
+    EXPECT_EQ(position_y(marker), 126);
     EXPECT_EQ(marker->get_direction(), 37 & 31);
     EXPECT_EQ(marker->layer, &f.layers[1]);
 

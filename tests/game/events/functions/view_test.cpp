@@ -42,7 +42,7 @@ TEST_F(ViewFunctions, NothingMovesOutsideTheGame) {
     EXPECT_EQ(num(f.instances_Data_general_2, 8), 0);
     EXPECT_TRUE(is_shown(u));
     EXPECT_TRUE(h.calls.empty());
-    EXPECT_TRUE(h.placeholders.empty());
+    EXPECT_TRUE(h.loop_passes.empty()) << "no grid or cover loop";
 }
 
 TEST_F(ViewFunctions, TheVisionViewClosesInAndMarksTheUnitsByDepth) {
@@ -86,21 +86,14 @@ TEST_F(ViewFunctions, TheVisionViewClosesInAndMarksTheUnitsByDepth) {
     EXPECT_EQ(viewer->get_direction(), 8);
     EXPECT_EQ(num(f.instances_Data_3d, 0), 3) << "the view turns to the viewer's direction";
     EXPECT_EQ(num(f.instances_Data_sprite, 20), 3);
-    int walls = h.placeholder_calls("foreach_vision_wall");
-    if (walls >= 0) {
-        EXPECT_EQ(walls, 2) << "the wall band: the unit at depth 12 and the edge";
-    } else {
-        int calls = 0;
-        for (const RecordedCall& c : h.calls) calls += c.name == "setupvision_wall";
-        EXPECT_EQ(calls, 2);
-    }
+    EXPECT_EQ(h.call_count("setupvision_wall"), 2) << "the wall band: the unit at depth 12 and the edge";
 
     // Again: marked units keep what they have, the wall band is handed over once more.
     floor->set_effect(0);
     h.clear_records();
     h.run_script("MF_setupvision(0)");
     EXPECT_EQ(floor->effect, 0);
-    if (walls >= 0) EXPECT_EQ(h.placeholder_calls("foreach_vision_wall"), 2);
+    EXPECT_EQ(h.call_count("setupvision_wall"), 2);
 }
 
 TEST_F(ViewFunctions, TheViewerMovesAndTheViewTurns) {
@@ -136,16 +129,16 @@ TEST_F(ViewFunctions, ClosingTheVisionViewRemovesItsObjects) {
     Active* vision = sprite("object001");
     set_num(vision, 0, 4);
     Active* edge = sprite("edge", 15);
+    Active* left = cover("Game_bordercover", 0);
+    left->set_position(50, 50);
     set_num(f.instances_Data_sprite, 2, 1.5);
-    h.clear_records();
     h.run_script("MF_closevision()");
     EXPECT_TRUE(destroyed(vision));
     EXPECT_FALSE(destroyed(unit));
     EXPECT_EQ(num(edge, 14), 20);
     EXPECT_EQ(unit->x_scale, 1.5f);
     EXPECT_EQ(unit->effect, 85) << "effects stay";
-    int covers = h.placeholder_calls("loop_bordercover");
-    if (covers >= 0) EXPECT_EQ(covers, 1);
+    EXPECT_EQ((std::vector<int>{position_x(left), position_y(left)}), (std::vector<int>{0, 0})) << "the covers go back";
 
     f.group_ingame = 0;
     h.run_script("MF_clearborders()");
@@ -168,8 +161,10 @@ TEST_F(ViewFunctions, TheRoomMovesItsAnchorTellsTheScriptAndMovesTheGrid) {
         {"MF_setroomoffset(110.5, 30)", 9.5, -9, 110.5, 30, "updatescreen(number 110.5, integer 30)"},
         {"MF_setroomoffset('x', 0)", -110.5, -30, 0, 0, "updatescreen(integer 0, integer 0)"},
     };
+    Active* line = sprite("Grid_horizontal");
     for (const Case& c : cases) {
         set_num(unit, 21, 8);
+        line->set_position(200, 200);
         h.clear_records();
         h.run_script(c.call);
         EXPECT_EQ((std::vector<double>{num(f.instances_Data_vars, 0), num(f.instances_Data_vars, 1),
@@ -182,17 +177,17 @@ TEST_F(ViewFunctions, TheRoomMovesItsAnchorTellsTheScriptAndMovesTheGrid) {
         EXPECT_EQ(num(unit, 21), 0) << c.call;
         ASSERT_EQ(h.calls.size(), 1u) << c.call;
         EXPECT_EQ(h.calls[0].text(), c.told);
-        int grid = h.placeholder_calls("loop_adjustgrid");
-        if (grid >= 0) EXPECT_EQ(grid, 1) << c.call;
+        EXPECT_EQ((std::vector<int>{position_x(line), position_y(line)}),
+                  (std::vector<int>{int(200 + c.shift_x), int(200 + c.shift_y)}))
+            << c.call << ": the grid moves with the room";
     }
 
-    h.clear_records();
+    set_num(line, 0, 0);
     h.run_script("MF_levelrotation(3)");
     EXPECT_EQ(num(f.instances_Data_general_2, 8), 3);
     EXPECT_EQ(num(f.instances_Data_general_2, 9), 0);
     EXPECT_EQ(num(unit, 21), -8);
-    int grid = h.placeholder_calls("loop_grid");
-    if (grid >= 0) EXPECT_EQ(grid, 1);
+    EXPECT_EQ(num(line, 0), 1) << "the grid is drawn again: the old lines are marked to go";
 }
 
 class SizeLimit : public InGameTest<InTempFolder> {};

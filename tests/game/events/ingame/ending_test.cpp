@@ -4,6 +4,7 @@
 // stages ask and the credits roll and stop.
 #include <cmath>
 
+#include "audio/voice.h"
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/sequence_test.h"
 #include "objects/active.h"
@@ -247,6 +248,23 @@ TEST_F(Ending, StageThreeHidesTheHudAndTradesTheMusicForWind) {
     EXPECT_FALSE(is_shown(prize));
     EXPECT_FALSE(is_shown(slash));
     EXPECT_EQ(num(count, 4), 0);
+}
+
+// What the wind's channel held is paused before the wind takes the channel over.
+TEST_F(Ending, TheWindPausesItsChannelBeforeItStarts) {
+    struct HeldVoice final : Voice {
+        void seek(double) override {}
+        double position_seconds() const override { return 0; }
+    } held;
+    held.play();
+    game_channels[1].voice = &held;
+    set_volume(1, 0);
+    set_stage(3, 10);
+    f.ending_wind_start();
+    if (game_channels[1].voice == &held) game_channels[1].voice = nullptr;  // not ours to release
+    EXPECT_EQ(held.state(), 1) << "paused";
+    EXPECT_EQ(held.release_requested, 1) << "then let go";
+    EXPECT_EQ(sound_on(1), "wind");
 }
 
 TEST_F(Ending, TheCreditsRollInStageFiveAndStopInStageSix) {

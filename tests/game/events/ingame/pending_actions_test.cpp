@@ -25,9 +25,9 @@ TEST_F(PendingActions, AConversionRunsTheBranchOfThePlayModeOnce) {
         double mode_after;
     };
     const Case cases[] = {{0, "convertlevel", "", 0},
-                          {2, "", "", 1},  // back into the editor (game mode 5)
+                          {2, "", "loop_returntoeditor", 1},  // back into the editor (game mode 5)
                           // back to the level list, out of play
-                          {3, "changemenu", "", 0},
+                          {3, "changemenu", "loop_levelconversion_single", 0},
                           {7, "", "", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -44,8 +44,11 @@ TEST_F(PendingActions, AConversionRunsTheBranchOfThePlayModeOnce) {
         EXPECT_EQ(num(f.instances_Data_general, 17), ran ? 0 : 1) << "still pending when no branch matches";
         EXPECT_EQ(num(f.instances_Data_general, 18), ran ? 0 : 1);
         EXPECT_EQ(h.call_count("convertlevel"), c.mode == 0 ? 1 : 0);
-        if (*c.script) EXPECT_EQ(h.call_count(c.script), 1);
-        if (*c.loop) EXPECT_EQ(h.placeholder_calls(c.loop), 1);
+        if (*c.script) {
+            EXPECT_EQ(h.call_count(c.script), 1);
+        }
+        for (const char* loop : {"loop_returntoeditor", "loop_levelconversion_single"})
+            EXPECT_EQ(h.pass_count(loop), loop == std::string(c.loop) ? 1 : 0) << loop;
         EXPECT_EQ(num(f.instances_Data_editor, 14), c.mode_after);
         EXPECT_EQ(num(f.instances_Data_general, 2) == 5, c.mode == 2);
         EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.mode == 3 ? 0 : 5);

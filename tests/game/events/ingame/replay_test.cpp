@@ -42,6 +42,29 @@ TEST_F(Replay, RecordedCommandsAreReplayedTickByTick) {
     EXPECT_EQ(num(f.instances_Data_log, 3), -1);
 }
 
+// The session numbers come from the settings and the log file: at the integer limits the next
+// session is still found.
+TEST_F(Replay, TheNextSessionIsFoundAtTheIntegerLimits) {
+    INI* log = newest_ini(f.instances_Ini_log);
+    ASSERT_NE(log, nullptr);
+    struct Case {
+        double session;
+        int32_t sessions;
+        double next;
+    };
+    const Case cases[] = {{INT32_MAX - 1, INT32_MAX, INT32_MAX},  // "session" 2^31 - 1 in the settings
+                          {INT32_MAX, INT32_MAX, 1},
+                          {-1e300, -1, 1},  // read as the smallest integer
+                          {INT32_MIN, INT32_MIN, 1},
+                          {7, 3, 2}};
+    for (const Case& c : cases) {
+        log->set_value(str_general, str_sessions, c.sessions);
+        set_num(f.instances_Data_log, 0, c.session);
+        frames.run_loop<Loop::newplayback>(1);
+        EXPECT_EQ(num(f.instances_Data_log, 0), c.next) << c.session << " of " << c.sessions;
+    }
+}
+
 TEST_F(Replay, LoadGameLeavesThePlayGroupOffAndHandsOverTheLevelTree) {
     set_str(f.instances_Data_general, 1, RuntimeString("levels"));
     ini_set_string(f.instances_Ini_save, RuntimeString("levels"), str_leveltree, RuntimeString("106level,7level"));

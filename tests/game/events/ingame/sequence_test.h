@@ -24,7 +24,7 @@ protected:
         for (GameChannel& c : game_channels) c.sound_id = -1;
     }
     // The recorded calls of the named functions, in order, as text; the recorded calls are cleared
-    // (not the rows and placeholders reached).
+    // (not the rows and passes that ran).
     Strings calls_of(std::set<std::string> names) {
         Strings out;
         for (const RecordedCall& c : h.calls)

@@ -38,8 +38,12 @@ TEST_F(Confetti, ACompletedGameSpawnsAPieceEveryThirtyTicksInTheMenus) {
     EXPECT_GE(position_x(piece), 0);
     EXPECT_LE(position_x(piece), 854);
     EXPECT_LE(position_y(piece), 504) << "below the frame, rising";
-    EXPECT_GE(std::fabs(num(piece, 5)), 0);
-    EXPECT_LE(std::fabs(num(piece, 5)), 2.5);
+    // The spin: whole tenths of a degree, up to 2.5 either way, turned once from a whole degree.
+    const double spin = num(piece, 5);
+    EXPECT_LE(std::fabs(spin), 2.5);
+    EXPECT_NEAR(spin * 10, std::round(spin * 10), 1e-9);
+    const double start = piece->get_angle() - spin;
+    EXPECT_NEAR(start, std::round(start), 1e-4);
 
     h.tick(59);
     EXPECT_EQ(pieces(), 2) << "one more at the next multiple of 30";

@@ -129,16 +129,16 @@ TEST_F(EffectParticles, ErrorMarksWanderAlongTheStrongerAxisAndInfinityBursts) {
     FrameObject* infinity = make("Special_infinity");
     h.clear_records();
     h.tick(4);
-    EXPECT_PLACEHOLDER_RUNS("loop_infinityparts", 0);
+    EXPECT_EQ(h.pass_count("loop_infinityparts"), 0);
     h.tick();
     EXPECT_EQ(num(infinity, 0), 5);
-    EXPECT_PLACEHOLDER_RUNS("loop_infinityparts", 80) << "one burst of up to 80";
+    EXPECT_EQ(h.pass_count("loop_infinityparts"), 80) << "one burst of up to 80";
     h.tick(5);
     EXPECT_EQ(sprite(infinity)->current_animation, 13);
     EXPECT_TRUE(is_shown(infinity));
     h.tick(10);
     EXPECT_EQ(num(infinity, 0), 11);
-    EXPECT_PLACEHOLDER_RUNS("loop_infinityparts", 80);
+    EXPECT_EQ(h.pass_count("loop_infinityparts"), 80);
 }
 
 // Many ticks of bursts of every kind among a level's ambient particles and the completion

@@ -47,7 +47,7 @@ TEST_F(FloatingMotion, ParticlesAreAimedAwayFromTheirCentreAndFollowersRunTheirP
     h.tick();
     EXPECT_NEAR(num(particle, 6), -45, 1e-9) << "down and to the right of its centre (0, 0)";
     EXPECT_EQ(num(particle, 0), 1);
-    EXPECT_PLACEHOLDER_RUNS("foreach_decoration_track", 1);
+    EXPECT_EQ(h.pass_count("foreach_decoration_track"), 1);
     set_num(particle, 6, 7);
     h.tick();
     EXPECT_EQ(num(particle, 6), 7) << "aimed once";

@@ -16,8 +16,8 @@ TEST_F(Flowers, AGrowingFlowerSwellsAndAddsARingEverySixteenTicks) {
     h.clear_records();
     h.tick();
     EXPECT_EQ(num(centre, 0), 2);
-    EXPECT_PLACEHOLDER_RUNS("flower_setup_pass", 1);
-    EXPECT_PLACEHOLDER_RUNS("flower_petal_motion", 1);
+    EXPECT_EQ(h.pass_count("flower_setup_pass"), 1);
+    EXPECT_EQ(h.pass_count("flower_petal_motion"), 1);
     EXPECT_FALSE(is_shown(centre)) << "a hidden flower is hidden again after its set-up";
 
     sprite(centre)->set_scale(0.5f, false);
@@ -28,8 +28,8 @@ TEST_F(Flowers, AGrowingFlowerSwellsAndAddsARingEverySixteenTicks) {
     EXPECT_FLOAT_EQ(sprite(centre)->x_scale, 1.0f) << "0.05 a tick up to 1";
     EXPECT_EQ(num(centre, 8), grown + 16);
     EXPECT_EQ(num(centre, 15), 0) << "the ring timer went round";
-    EXPECT_PLACEHOLDER_RUNS("foreach_flower_grow", 1);
-    EXPECT_PLACEHOLDER_RUNS("flower_petal_motion", 16);
+    EXPECT_EQ(h.pass_count("foreach_flower_grow"), 1);
+    EXPECT_EQ(h.pass_count("flower_petal_motion"), 16);
 
     // In bloom the growth counter stops at 64.
     set_num(centre, 5, 3);

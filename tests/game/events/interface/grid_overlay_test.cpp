@@ -59,7 +59,7 @@ TEST_F(GridOverlay, TheLevelViewSwapsTheFlatLinesForTheScriptsGridAndBack) {
     h.clear_records();
     h.tick();
     EXPECT_EQ(num(f.instances_Data_3d, 8), 0);
-    EXPECT_PLACEHOLDER_RUNS("loop_grid", 1);
+    EXPECT_EQ(h.pass_count("loop_grid"), 1);
     EXPECT_EQ(grid_3d_calls(), 0);
 
     // With the overlay off, marked lines are still removed but nothing is switched.

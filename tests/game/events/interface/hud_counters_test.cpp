@@ -1,6 +1,7 @@
 // The HUD's counters and indicators: digits made once per counter, the mobile edition's larger
 // digits, the gate indicators' brake, the ending's fade of channel 2, clear colours, the intro text.
 #include <cmath>
+#include <map>
 
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
@@ -21,10 +22,15 @@ TEST_F(HudCounters, EveryCounterGetsFourDigitsOnceAndTheMobileEditionDoublesThem
     EXPECT_EQ(mine, 4);
     EXPECT_TRUE(flag(counter, 1));
     int digits = f.instances_Hud_counter.instance_count();
-    h.clear_records();
+    set_num(counter, 0, 1234);
     h.tick();
     EXPECT_EQ(f.instances_Hud_counter.instance_count(), digits) << "made once";
-    EXPECT_PLACEHOLDER_RUNS("foreach_counter", 5);  // the frame's four counters and this one
+    std::map<double, double> shown;  // place: digit
+    select_all(&f.instances_Hud_counter);
+    for_selected(f.instances_Hud_counter, [&](FrameObject* d, int32_t) {
+        if (num(d, 0) == fixed_value(counter)) shown[num(d, 3)] = num(d, 1);
+    });
+    EXPECT_EQ(shown, (std::map<double, double>{{1, 4}, {10, 3}, {100, 2}, {1000, 1}})) << "they show its value";
 
     set_str(f.instances_Data_general, 5, str_m);
     h.tick();

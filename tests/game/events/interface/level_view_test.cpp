@@ -105,11 +105,11 @@ TEST_F(LevelView, TutorialLettersArtTextsAndSliderKnobs) {
     hidden->set_visible(false);
     h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("foreach_slider_scroll", 0);  // no knob offset
+    EXPECT_EQ(h.pass_count("foreach_slider_scroll"), 0);  // no knob offset
     set_num(f.instances_Data_editor_2, 25, 12);
     h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("foreach_slider_scroll", 1);
+    EXPECT_EQ(h.pass_count("foreach_slider_scroll"), 1);
 }
 
 }  // namespace

@@ -129,8 +129,11 @@ TEST_F(MenuButtons, TheTouchEditionClicksWhenTheFingerLiftsOffTheButtonItRested)
 }
 
 TEST_F(MenuButtons, EditorButtonPiecesFollowAndShadesShowByTheirSwitches) {
+    FrameObject* owner = make("Editor_editorbutton");
     make("Editor_editorbutton");
-    make("Editor_editorbutton");
+    owner->set_position(120, 60);
+    FrameObject* piece = make("Editor_button_u_edge");
+    set_num(piece, 0, fixed_value(owner));
     struct Case {
         double on, suppressed;
         bool visible_before, visible_after;
@@ -145,9 +148,9 @@ TEST_F(MenuButtons, EditorButtonPiecesFollowAndShadesShowByTheirSwitches) {
         shade->set_visible(c.visible_before);
         shades.push_back(shade);
     }
-    h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("editor_button_attachments", 2);
+    EXPECT_EQ((std::vector<int>{position_x(piece), position_y(piece)}), (std::vector<int>{120, 60}))
+        << "a piece follows its button";
     for (size_t i = 0; i < shades.size(); ++i) EXPECT_EQ(is_shown(shades[i]), cases[i].visible_after) << i;
 }
 

@@ -16,14 +16,11 @@ namespace {
 
 class PlayLog : public InterfaceTest {
 protected:
-    // The log steps one update makes: the passes of "logcheck", which advances the log's clock
-    // (number 3 of Data_log) once it is built.
+    // The log steps one update makes: the passes of "logcheck".
     int log_steps() {
-        double clock = num(f.instances_Data_log, 3);
         h.clear_records();
         h.tick();
-        int passes = placeholder_runs("loop_logcheck");
-        return passes != -1 ? passes : int(num(f.instances_Data_log, 3) - clock);
+        return h.pass_count("loop_logcheck");
     }
     void playback(bool on) { set_num(f.instances_Data_log, 1, on ? 1 : 0); }
     void recording(bool on) { set_num(f.instances_Data_log, 2, on ? 1 : 0); }
@@ -89,8 +86,16 @@ TEST_F(PlayLog, KeypadKeysPickTheNextOrPreviousRecordedLog) {
         h.release_key(c.key);
         EXPECT_EQ(num(f.instances_Data_log, 0), c.to) << c.key << " from " << c.from;
         EXPECT_TRUE(transition_started(12));
-        EXPECT_PLACEHOLDER_RUNS("loop_transition", 1);
+        EXPECT_EQ(h.pass_count("loop_transition"), 1);
     }
+    // A log that claims the fewest sessions an integer holds: one less is still worked out.
+    ini(f.instances_Ini_log).set_value(str_general, str_sessions, INT32_MIN);
+    set_num(f.instances_Data_log, 0, 3);
+    h.press_key(SDLK_KP_PLUS);
+    h.tick();
+    h.release_key(SDLK_KP_PLUS);
+    EXPECT_EQ(num(f.instances_Data_log, 0), double(INT32_MIN) - 1);
+
     // Not while a transition runs, nor without a playback.
     make("Transition_blob");
     set_num(f.instances_Data_log, 0, 3);
@@ -120,13 +125,13 @@ TEST_F(PlayLog, TransitionsFinishWithTheirAction) {
     playback(true);
     finish(12);
     EXPECT_EQ(num(f.instances_Data_general, 2), 0);
-    EXPECT_PLACEHOLDER_RUNS("loop_newplayback", 1);
-    EXPECT_PLACEHOLDER_RUNS("loop_startplayback", 0);
+    EXPECT_EQ(h.pass_count("loop_newplayback"), 1);
+    EXPECT_EQ(h.pass_count("loop_startplayback"), 0);
 
     playback(false);
     set_num(f.instances_Data_general_3, 23, 40);
     finish(12);
-    EXPECT_PLACEHOLDER_RUNS("loop_startplayback", 1);
+    EXPECT_EQ(h.pass_count("loop_startplayback"), 1);
     EXPECT_EQ(static_cast<Active*>(f.instances_Title_pressanykey.newest)->flash_interval, 0.2f);
 
     // The timed promo edition forgets the world's progress and restarts.

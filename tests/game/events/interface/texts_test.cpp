@@ -19,13 +19,12 @@ TEST_F(Texts, LabelsOfShownButtonsAreQueuedByTheSwitchOrTheirFlag) {
     labelled(true, true);
     labelled(true, false);
     make("Editor_editorbutton");  // no label
-    h.clear_records();
+    queued_texts();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("editor_button_texts", 1) << "flag 19 alone";
+    EXPECT_EQ(queued_texts(), Strings{"label"}) << "flag 19 alone";
     set_num(f.instances_Data_general_4, 22, 1);
-    h.clear_records();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("editor_button_texts", 3) << "the switch, and the flagged one again";
+    EXPECT_EQ(queued_texts(), (Strings{"label", "label", "label"})) << "the switch, and the flagged one again";
 }
 
 TEST_F(Texts, TheTutorialMutesPlainTextsOfOthersForGood) {
@@ -40,16 +39,15 @@ TEST_F(Texts, TheTutorialMutesPlainTextsOfOthersForGood) {
     FrameObject* tutorial = text("press", str_tutorial, 0);
     FrameObject* special = text("title", RuntimeString("menu"), 2);  // (kind 1 leaves with the pause menu)
     text("", RuntimeString("menu"), 2);  // never drawn
-    h.clear_records();
+    queued_texts();
     h.tick();
-    EXPECT_PLACEHOLDER_RUNS("foreach_custom_text", 3);
+    EXPECT_EQ(queued_texts(), (Strings{"title", "press", "hello"}));
     set_num(f.instances_Data_editor_4, 22, 1);
-    h.clear_records();
     h.tick();
     EXPECT_EQ(num(plain, 2), 1);
     EXPECT_EQ(num(tutorial, 2), 0);
     EXPECT_EQ(num(special, 2), 0);
-    EXPECT_PLACEHOLDER_RUNS("foreach_custom_text", 2);
+    EXPECT_EQ(queued_texts(), (Strings{"title", "press"}));
     set_num(f.instances_Data_editor_4, 22, 0);
     h.tick();
     EXPECT_EQ(num(plain, 2), 1) << "muted for good";

@@ -123,11 +123,14 @@ TEST_F(Tooltips, ActionElevenAsksOutsideTheMapViewAndHiddenButtonsLoseTheirHover
     set_flag(b, 8, true);
     FrameObject* thumbnail = make("Editor_thumbnail_active");
     set_num(thumbnail, 4, 1);
-    h.clear_records();
+    set_num(thumbnail, 0, fixed_value(b));
+    set_num(thumbnail, 1, 3);
+    set_num(thumbnail, 2, 4);
     h.tick();
     EXPECT_FALSE(flag(hidden, 8));
     EXPECT_TRUE(flag(b, 8));
-    EXPECT_PLACEHOLDER_RUNS("foreach_active_thumbnail", 1);
+    EXPECT_EQ((std::vector<int>{position_x(thumbnail), position_y(thumbnail)}), (std::vector<int>{103, 104}))
+        << "the thumbnail follows its button";
 }
 
 }  // namespace

@@ -62,14 +62,14 @@ TEST_F(EraseWorldProgress, OnlyTheWorldsGroupsOfTheSlotGo) {
                              "wood_b_convert"})
         EXPECT_EQ(level_mark(&reader, gone), 0) << gone;
     EXPECT_TRUE(reader.get_string(RuntimeString("wood_converts"), str_total).empty());
-    EXPECT_EQ(level_mark(&reader, "stone"), 1) << "a listed group of another world stays";
-    EXPECT_EQ(level_mark(&reader, "stone_prize"), 1);
+    EXPECT_EQ(level_mark(&reader, "stone"), 0) << "listed, so it goes whatever its name";
+    EXPECT_EQ(level_mark(&reader, "stone_prize"), 1) << "not listed";
     EXPECT_EQ(level_mark(&reader, "wood_extra"), 1) << "not listed";
 
     flush_pending_ini_files();
     std::string slot = read_file_text(os_path_as_written(file("7ke.ki")));
     EXPECT_EQ(slot.find("[wood]"), std::string::npos) << slot;
-    EXPECT_NE(slot.find("[stone]"), std::string::npos) << slot;
+    EXPECT_NE(slot.find("[stone_prize]"), std::string::npos) << slot;
     EXPECT_EQ(newest_ini(f.instances_Ini_save)->get_value(RuntimeString("wood"), RuntimeString("firsttime"), 0), 1);
 }
 

@@ -18,7 +18,8 @@ TEST_F(LevelStartTest, NothingStartsOutsideTheGame) {
     h.calls.clear();
     start_level("1level");
     EXPECT_TRUE(h.calls.empty());
-    EXPECT_TRUE(h.placeholders.empty());
+    EXPECT_EQ(h.loop_passes, std::vector<int32_t>{int32_t(Loop::new_)}) << "no loop but the start's own";
+    EXPECT_TRUE(h.each_passes.empty());
 }
 
 TEST_F(LevelStartTest, TheLevelsSeedingWinsOverTheSettingWhenItHasOne) {

@@ -74,4 +74,25 @@ TEST_F(MenuLoops, PlayTestSwitchesFromTheEditorToItsLevel) {
     EXPECT_EQ(times_called("changemenu(string ingame)"), 2);
 }
 
+// The scripts' "clearunits" sees the game already switched to play: the pause background hidden,
+// mode 0, the editor's set mode and its number 1 cleared.
+TEST_F(MenuLoops, PlayTestClearsTheUnitsOnceTheGameIsInPlay) {
+    f.group_editor = 1;
+    set_num(f.instances_Data_general, 2, 5);
+    set_num(f.instances_Data_editor, 0, 2);
+    set_num(f.instances_Data_editor, 1, 3);
+    FrameObject* background = f.instances_Pausemenu_background.newest;
+    ASSERT_NE(background, nullptr);
+    background->set_visible(true);
+    auto proxy = [](FrameObject* o) { return "mmf.newObject(" + lua_number(fixed_value(o)) + ")"; };
+    const std::string general = proxy(f.instances_Data_general.newest), editor = proxy(f.instances_Data_editor.newest);
+    // The level start calls it again: the first call is the switch's own.
+    h.run_script("playtest_seen = nil");
+    h.define("clearunits", "function() playtest_seen = rawget(_G, 'playtest_seen') or {" + general + ".values[3], " +
+                               editor + ".values[1], " + editor + ".values[2], " + proxy(background) + ".visible} end");
+    f.run_loop<Loop::testlevel>(1);
+    EXPECT_EQ(h.results("table.unpack(playtest_seen)"),
+              (std::vector<std::string>{"integer 0", "integer 0", "integer 0", "boolean false"}));
+}
+
 }  // namespace

@@ -136,11 +136,14 @@ TEST_F(RoomSizeTest, TheEditorsLevelSizeResizesTheLayersWithinWhatAMapMayHold) {
     EXPECT_EQ(map()->get_tile(0, 1, 1), 2003);
     EXPECT_EQ(num(f.instances_Data_general, 10), 7);  // measured again
 
-    set_num(f.instances_Data_general, 10, 100000);
-    set_num(f.instances_Data_general, 12, 100000);
-    std::string log = logged([&] { f.run_loop<Loop::changelevelsize>(1); });
-    EXPECT_NE(log.find("is larger than a map may be"), std::string::npos);
-    EXPECT_EQ(map()->get_layer_width(0), 7);
+    // Too many cells, or few cells on too long a side.
+    for (double too_large : {100000.0, 5000.0}) {
+        set_num(f.instances_Data_general, 10, too_large);
+        set_num(f.instances_Data_general, 12, too_large == 5000 ? 1 : too_large);
+        std::string log = logged([&] { f.run_loop<Loop::changelevelsize>(1); });
+        EXPECT_NE(log.find("is larger than a map may be"), std::string::npos) << too_large;
+        EXPECT_EQ(map()->get_layer_width(0), 7) << too_large;
+    }
 }
 
 TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {

@@ -107,11 +107,19 @@ TEST_F(EditorLabels, AButtonsPiecesFollowItsPlaceColourDirectionAndState) {
     FrameObject* foreign = piece_of("Editor_button_ul_edge", other, -1, -1, 2, 4);
     FrameObject* forged = piece_of("Editor_button_u_edge", nullptr, 1, 1, 1, 1);
     FrameObject* side = piece_of("Editor_button_s_edge", button, 0, 0, 0, 0);
+    // The direction is forwarded to the piece's current animation object (it owns the taker).
+    struct DirectionTaker : AnimationObject {
+        int32_t direction = -1;
+        void set_direction(int32_t value, bool) override { direction = value; }
+    };
+    auto* taker = new DirectionTaker;
+    corner->current_animation_object = taker;
     run_on(button, f.editor_button_attachments_slot, &Frames::editor_button_attachments);
 
     EXPECT_EQ((std::vector<int>{position_x(corner), position_y(corner)}), (std::vector<int>{90, 80}));
     EXPECT_EQ(corner->colour & 0xFFFFFF, 0x123456u);
     EXPECT_EQ(corner->get_direction(), 5);
+    EXPECT_EQ(taker->direction, 5);
     for (FrameObject* untouched : {foreign, forged}) EXPECT_EQ(position_x(untouched), 7);
     EXPECT_EQ((std::vector<int>{position_x(side), position_y(side)}), (std::vector<int>{100, 100}));
     EXPECT_EQ(side->colour & 0xFFFFFF, TestPalette::colour(0, 3)) << "a side piece takes the palette's (0, 3)";

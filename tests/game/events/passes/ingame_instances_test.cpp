@@ -64,6 +64,9 @@ TEST_F(InGamePasses, DecorationsTakeTheirUnitsPlaceAndSideOffset) {
         set_num(unit, 10, 4);
         set_str(unit, 7, RuntimeString("decor"));
         FrameObject* decor = make("Level_decor", 5, 5);
+        // Places are positions: neither action point moves the decoration.
+        give_action_point(unit, 7, 9);
+        give_action_point(decor, 2, 3);
         set_num(decor, 0, fixed_value(unit));
         set_num(decor, 1, 1);  // stays
         const double pairs[][2] = {{3, 4}, {6, 7}, {8, 9}, {10, 11}};
@@ -73,8 +76,8 @@ TEST_F(InGamePasses, DecorationsTakeTheirUnitsPlaceAndSideOffset) {
         }
         select_only(f.instances_Level_decor, decor);
         run_pass(f.instances_Level_decor, f.foreach_level_decor_anchor_slot, &Frames::foreach_level_decor_anchor);
-        EXPECT_EQ(decor->get_x(), 100 + c.dx) << c.side;
-        EXPECT_EQ(decor->get_y(), 60 + c.dy) << c.side;
+        EXPECT_EQ(position_x(decor), 100 + c.dx) << c.side;
+        EXPECT_EQ(position_y(decor), 60 + c.dy) << c.side;
         EXPECT_EQ(num(decor, 5), c.side);
         EXPECT_EQ(decor->get_direction(), c.direction) << c.side;
         EXPECT_EQ(num(decor, 13), 9);

@@ -61,9 +61,15 @@ TEST_F(Title, AMarkedContinueBoxStartsOneTransitionIntoItsSlot) {
     EXPECT_EQ(times_called("dotransition()"), 1);
 }
 
-TEST_F(Title, TheIntroIsSkippedByAClickOnlyWithTheWindowFocused) {
+TEST_F(Title, TheIntroIsSkippedByAClickOnlyOnTheTitleWithTheWindowFocused) {
     make(f.instances_Intro_gamejam);
     set_num(f.instances_Data_general, 14, 0);
+    f.group_title = 0;
+    h.press_mouse(1);
+    h.tick();
+    h.release_mouse(1);
+    EXPECT_EQ(times_called("dotransition()"), 0) << "not on the title";
+    f.group_title = 1;
     h.set_focus(false);
     h.press_mouse(1);
     h.tick();

@@ -274,6 +274,15 @@ TEST_F(StartTest, APlayLogIdNamesTheSessionsLogWhichTheEndOfTheGameWrites) {
               "ID,Global timestamp,Timestamp,Event type,Event,Level,Details\r\n");
 }
 
+TEST_F(StartTest, TheSessionCountStopsAtTheLargestNumberTheSettingsHold) {
+    game.write("data.txt", "[data]\nid=abc\n");
+    write_settings("[settings]\ninit=1\n\n[logging]\nsession=2147483647\n");
+    start();
+    EXPECT_EQ(str(h.frame().instances_Data_log, 0).str(), "abc_2147483647");
+    flush_pending_ini_files();
+    EXPECT_EQ(setting_on_disk("logging", "session"), "2147483647");
+}
+
 TEST_F(StartTest, TheEndOfTheGameTellsTheScriptsInGameAndWritesTheLogWhileLogging) {
     struct Case {
         double mode, logging, written;
