@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "game/events/editor_tools/level_saving.h"
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/level_files.h"
 #include "objects/active.h"
@@ -70,7 +71,12 @@ protected:
         f.run_loop<Loop::loadeditor>(1);
     }
     // Writes what the INI objects hold, as the main loop's deferred save does.
-    static void flush() { flush_pending_ini_files(); }
+    // The start of the next update writes a save that waited for its picture (no frame is drawn
+    // here), and the INI objects' deferred saves follow.
+    static void flush() {
+        finish_level_save();
+        flush_pending_ini_files();
+    }
 };
 
 // The level data file of the round trip: every key that a save writes, with values that differ
