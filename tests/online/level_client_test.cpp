@@ -257,7 +257,7 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     service->route("/prod/list_levels2?ver=2&category=feat%20ured%26x&page=2", 200,
                    files_url() + "\n3\n"
                    "id\x01" "a\x01" "name\x01" "b\x01" "other\x01" "z\n"
-                   "id\x01" "../up\x01" "name\x01" "escape\n"
+                   "id\x01" "../../up\x01" "name\x01" "escape\n"
                    "id\x01" "gone\x01" "author\x01" "crap\x01" "desc\x01" "d\x01" "difficulty\x01" "5\n"
                    "name\x01" "no id\x01" "id");
     const std::string thumbnail = png(216, 112);
@@ -270,7 +270,7 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     EXPECT_FALSE(level_get_succeeded());
     EXPECT_EQ(get_level_name(), "");
     EXPECT_EQ(get_list_page_count(), 3);
-    ASSERT_EQ(get_list_level_count(), 2);  // the id that is no bare name is skipped, as is the empty one
+    ASSERT_EQ(get_list_level_count(), 2);  // an id whose file would leave the game's folder is skipped, as is the empty one
     EXPECT_EQ(get_list_level_id(0), "a");
     EXPECT_EQ(get_list_level_name(0), "b");
     EXPECT_EQ(get_list_level_thumbnail(0), "./thumbs\\/a.png");

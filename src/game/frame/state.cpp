@@ -3,7 +3,6 @@
 
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
-#include "platform/folders.h"
 #include "platform/key_names.h"
 
 bool window_focused() {
@@ -12,7 +11,7 @@ bool window_focused() {
 }
 
 void open_save_file(const RuntimeString& name) {
-    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
+    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(save_path(name.view()), false);
 }
 
 RuntimeString slot_save_file_name() {

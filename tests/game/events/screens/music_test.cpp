@@ -60,6 +60,28 @@ TEST_F(Music, ASecondChangeWaitsForTheFirstToEnd) {
     EXPECT_EQ(counter(), 2);
 }
 
+// A level's music may lie in a subfolder of its music folder, or wherever its name leads inside the
+// game's folder; a name that would leave the game's folder plays nothing.
+TEST_F(Music, ALevelsMusicPlaysFromWhereItsNameLeads) {
+    LogEnabledScope logging;
+    struct Case {
+        const char* name;
+        const char* file;  // null: nothing plays
+    };
+    for (const Case& c : {Case{"sub/tune", ".\\Data\\Music\\sub\\tune.ogg"}, Case{"..\\x", ".\\Data\\x.ogg"},
+                          Case{"../../../x", nullptr}}) {
+        set_str(f.instances_Data_general_2, 4, RuntimeString(c.name));
+        set_str(f.instances_Data_general_2, 7, RuntimeString("Data\\Music\\"));
+        set_num(f.instances_Data_general_5, 12, 0);
+        set_num(f.instances_Data_general_5, 13, 50);
+        StdoutCapture out;
+        f.music_start_named();
+        log_flush();
+        if (c.file) EXPECT_NE(out.text().find(std::string("Audio file does not exist: ") + c.file), std::string::npos) << out.text();
+        else EXPECT_EQ(out.text().find("Audio file"), std::string::npos) << out.text();
+    }
+}
+
 TEST_F(Music, ALowerMusicVolumeCapsTheNextUpStep) {
     set_str(f.instances_Data_general_2, 4, str_menu);  // nothing to change
     set_num(f.instances_Data_general_3, 4, 40);
