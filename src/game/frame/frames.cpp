@@ -3,7 +3,7 @@
 // "before objects" and "before events" slots, which this frame leaves empty.
 #include "game/frame/frames.h"
 
-#include "game/events/editor_tools/level_saving.h"
+#include "game/frame/level_saving.h"
 
 Frames frames;
 

@@ -3,7 +3,7 @@
 // The data file and the map are written in one step once the loop "save" has filled the data;
 // when the save asked for a picture of the screen, they wait for it and the three are written
 // together as that frame is drawn. A kill or a failed write leaves the old files or the new ones.
-#include "game/events/editor_tools/level_saving.h"
+#include "game/frame/level_saving.h"
 
 #include <SDL.h>
 

@@ -17,7 +17,7 @@
 #include <random>
 
 #include "game/constants/string_constants.h"
-#include "game/events/editor_tools/level_saving.h"
+#include "game/frame/level_saving.h"
 #include "objects/ini.h"
 #include "objects/ini_format.h"
 #include "objects/tile_map.h"

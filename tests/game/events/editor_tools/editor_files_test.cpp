@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "game/events/editor_tools/level_saving.h"
+#include "game/frame/level_saving.h"
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/level_files.h"
 #include "objects/active.h"
