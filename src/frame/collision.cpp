@@ -1,6 +1,8 @@
 #include "frame/collision.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "render/image.h"
 #include "frame/frame.h"
@@ -260,3 +262,90 @@ void grid_remove(CollisionGrid* grid, int32_t id) {
     p.link = grid_free_head;
     grid_free_head = id;
 }
+
+namespace {
+// Truncation toward zero, saturated: a zero scale makes 1 / scale infinite.
+int32_t truncate(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
+}
+}  // namespace
+
+// --- the image shape of sprites
+
+void ImageShape::update_transform() {
+    int32_t image_width = image ? image->width : 0, image_height = image ? image->height : 0;
+    if (x_scale == 1.0f && y_scale == 1.0f && angle == 0.0f) {
+        width = image_width;
+        height = image_height;
+        hot_x = hot_spot_x;
+        hot_y = hot_spot_y;
+        box_offset_x = box_offset_y = 0;
+        kind = (flags & shape_box_only) ? shape_kind_image_box : shape_kind_mask;
+        update_box();
+        return;
+    }
+    kind = shape_kind_transformed;
+    float w = float(image_width) * x_scale, h = float(image_height) * y_scale;
+    float inverse_x = 1.0f / x_scale, inverse_y = 1.0f / y_scale;
+    if (angle == 0.0f) {
+        inverse_a = truncate(inverse_x * 32768.0f);
+        inverse_b = 0;
+        inverse_c = truncate(inverse_y * 32768.0f);
+        inverse_d = 0;
+        box_offset_x = box_offset_y = 0;
+        width = truncate(w);
+        height = truncate(h);
+        hot_x = truncate(float(hot_spot_x) * x_scale);
+        hot_y = truncate(float(hot_spot_y) * y_scale);
+        update_box();
+        return;
+    }
+    inverse_a = truncate(cos * inverse_x * 32768.0f);
+    inverse_b = truncate(sin * inverse_x * 32768.0f);
+    inverse_c = truncate(cos * inverse_y * 32768.0f);
+    inverse_d = truncate(sin * inverse_y * 32768.0f);
+    // Corners of (0, 0)-(w, h) under x' = cos x + sin y, y' = cos y - sin x.
+    float min_x, max_x, min_y, max_y;
+    if (cos >= 0 && sin >= 0) {
+        min_x = 0, max_x = cos * w + sin * h, min_y = -sin * w, max_y = cos * h;
+    } else if (cos >= 0) {
+        min_x = sin * h, max_x = cos * w, min_y = 0, max_y = cos * h - sin * w;
+    } else if (sin >= 0) {
+        min_x = cos * w, max_x = sin * h, min_y = cos * h - sin * w, max_y = 0;
+    } else {
+        min_x = cos * w + sin * h, max_x = 0, min_y = cos * h, max_y = -sin * w;
+    }
+    box_offset_x = truncate(min_x);
+    box_offset_y = truncate(min_y);
+    width = truncate(max_x) - box_offset_x;
+    height = truncate(max_y) - box_offset_y;
+    float hx = float(hot_spot_x) * x_scale, hy = float(hot_spot_y) * y_scale;
+    hot_x = truncate(cos * hx + sin * hy) - box_offset_x;
+    hot_y = truncate(cos * hy - sin * hx) - box_offset_y;
+    update_box();
+}
+
+void ImageShape::transform_point(int32_t px, int32_t py, int32_t& x, int32_t& y) const {
+    if (kind == shape_kind_mask) {
+        x = px;
+        y = py;
+        return;
+    }
+    float sx = float(px) * x_scale, sy = float(py) * y_scale;
+    x = truncate(cos * sx + sin * sy) - box_offset_x;
+    y = truncate(cos * sy - sin * sx) - box_offset_y;
+}
+
+void ImageShape::update_box() {
+    x1 = owner->x - hot_x;
+    y1 = owner->y - hot_y;
+    x2 = x1 + width;
+    y2 = y1 + height;
+    owner->flags &= ~object_collision_cache;
+    if (proxy != -1 && owner->layer) grid_move(&owner->layer->grid, proxy, box());
+}
+
+// --- angle, scales and the action point

@@ -10,6 +10,7 @@ float frame_time;
 double* global_values;
 RuntimeString* global_strings;
 bool images_loaded[generated_class_count];
+FrameObject* placeholder_instance;
 
 namespace {
 // The event pump reports every key press to the running frame.

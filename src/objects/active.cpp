@@ -255,9 +255,8 @@ struct PlaceholderActive final : Active {
     PlaceholderActive() : Active(0, 0, 0) {
         create_variables();
         reset();
+        placeholder_instance = this;  // the frame model hands it out for a refused instance
     }
 };
 PlaceholderActive placeholder_object;
 }  // namespace
-
-FrameObject* placeholder_instance = &placeholder_object;

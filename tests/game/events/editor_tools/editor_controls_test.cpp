@@ -28,6 +28,7 @@
 #include "platform/window_state.h"
 #include "render/asset_package.h"
 #include "render/draw_state.h"
+#include "render/renderer.h"
 #include "frame/frame_drawing.h"
 #include "support/asset_package_writer.h"
 #include "support/shader_assembly.h"
