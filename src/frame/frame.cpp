@@ -10,7 +10,7 @@ float frame_time;
 double* global_values;
 RuntimeString* global_strings;
 bool images_loaded[generated_class_count];
-FrameObject* placeholder_instance;
+FrameObject* refused_instance_stand_in;
 
 namespace {
 // The event pump reports every key press to the running frame.
@@ -233,7 +233,7 @@ FrameObject* Frame::add_instance(FrameObject* instance, int32_t layer_number) {
         // A frame without layers has nowhere to put the instance: it is refused, not indexed.
         log_line("Cannot add an instance to a frame without layers");
         instance->dispose();
-        return placeholder_instance;
+        return refused_instance_stand_in;
     }
     int32_t n = std::max(0, std::min(layer_number, int32_t(layers.size()) - 1));
     return add_instance_to_layer(instance, &layers[size_t(n)]);
@@ -243,7 +243,7 @@ FrameObject* Frame::add_instance_to_layer(FrameObject* instance, Layer* layer) {
     if (!layer || instance->type_id < 0 || instance->type_id >= instance_list_count) {
         log_line("Cannot add an instance of type ", instance->type_id);
         instance->dispose();
-        return placeholder_instance;
+        return refused_instance_stand_in;
     }
     instance->frame = this;
     instance->layer = layer;

@@ -124,6 +124,9 @@ public:
     void set_background_colour(uint32_t rgb);
 };
 
+// What add_instance returns for an instance it refuses (and disposes): the placeholder instance,
+// which the Active class hands over before main (objects/active.h).
+extern FrameObject* refused_instance_stand_in;
 extern Frame* current_frame;  // the single Frames object, set first thing by run_game
 extern float frame_time;      // nominal tick length: 1 / the pacer's rate
 extern double* global_values;         // 256

@@ -143,8 +143,3 @@ void defer_destroy(FrameObject* instance);
 extern ObjectPool frame_object_pool;
 extern ObjectPool object_variables_pool;
 extern ObjectPool effect_parameters_pool;
-
-// The instance that generated code reads wherever an instance is missing, so that its values
-// read as 0 and its strings as empty: an Active with no animation table, built before main and
-// destroyed at exit (the Active class makes it and sets this pointer).
-extern FrameObject* placeholder_instance;

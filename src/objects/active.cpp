@@ -255,8 +255,10 @@ struct PlaceholderActive final : Active {
     PlaceholderActive() : Active(0, 0, 0) {
         create_variables();
         reset();
-        placeholder_instance = this;  // the frame model hands it out for a refused instance
+        refused_instance_stand_in = this;
     }
 };
 PlaceholderActive placeholder_object;
 }  // namespace
+
+FrameObject* placeholder_instance = &placeholder_object;

@@ -97,3 +97,8 @@ private:
 
 // Storage of every Active (generated classes add no fields).
 extern ObjectPool active_pool;
+
+// The instance that generated code reads wherever an instance is missing, so that its values
+// read as 0 and its strings as empty: an Active with no animation table, built before main and
+// destroyed at exit.
+extern FrameObject* placeholder_instance;

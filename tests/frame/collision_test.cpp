@@ -4,6 +4,7 @@
 
 #include "render/image.h"
 #include "frame/collision.h"
+#include "objects/active.h"
 #include "support/runtime_fixture.h"
 
 namespace {

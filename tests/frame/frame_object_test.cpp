@@ -11,6 +11,7 @@
 #include "render/image.h"
 #include "render/shader_fixture.h"
 #include "runtime/fixed_value.h"
+#include "objects/active.h"
 #include "support/runtime_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/fixed_value.h"
+#include "objects/active.h"
 #include "support/runtime_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/instance_list.h"
+#include "objects/active.h"
 #include "support/runtime_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "objects/active.h"
 #include "objects/random.h"
 #include "frame/frame.h"
 #include "frame/instance_list.h"
