@@ -10,6 +10,7 @@
 
 #include "objects/ini.h"
 #include "objects/random.h"
+#include "objects/text_input.h"
 #include "online/level_requests.h"
 #include "online/level_service.h"
 #include "online/platform_services.h"
@@ -20,18 +21,11 @@
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
-#include "support/temp_folder.h"
+#include "support/test_isolation.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
-
-// The start of the frame loads and saves the settings in the save folder, which the program works
-// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
-struct SaveFolderSandbox {
-    TempFolder root;
-    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
-} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);
@@ -142,10 +136,23 @@ std::string RecordedCall::text() const {
 
 FrameHarness* current_harness() { return active_harness; }
 
+// Input a test left behind (keys and buttons held, the pointer's place, the wheel, typed text, an
+// open text entry) is not carried into the next one.
+void FrameHarness::forget_input() {
+    key_table.count = mouse_table.count = 0;
+    pad_buttons = pad_pressed = 0;
+    mouse_x = mouse_y = 0;
+    wheel_x = wheel_y = 0;
+    string_resize(&typed_text, 0);
+    pending_window_scale = -1;
+    text_input = TextInputState{};
+}
+
 FrameHarness::FrameHarness() {
     // The test is the game thread: it holds the script lock except while a frame update runs,
     // so the collector thread (running since an earlier harness) never works on the script state
     // at the same time as the test, from the first change made here on.
+    sandbox_save_folder();  // before the frame's start works out the save folder
     lock_lua();
     active_harness = this;
     lua_State* L = script_state;
@@ -187,9 +194,7 @@ FrameHarness::FrameHarness() {
 
     current_frame = &frames;
     if (!global_values) reset_globals();
-    // Keys and buttons a test left held are not carried into the next one.
-    key_table.count = mouse_table.count = 0;
-    pad_buttons = pad_pressed = 0;
+    forget_input();
     set_frame(0);
 }
 
@@ -221,9 +226,7 @@ FrameHarness::~FrameHarness() {
         lua_pushnil(L);
         lua_setglobal(L, global.c_str());
     }
-    // Keys and buttons a test left held are not carried into the next one.
-    key_table.count = mouse_table.count = 0;
-    pad_buttons = pad_pressed = 0;
+    forget_input();
     if (pad_) {
         SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
         close_all_pads();

@@ -102,6 +102,7 @@ public:
     static void seed_random(uint32_t seed);
 
 private:
+    static void forget_input();
     void connect_pad();
     _SDL_Joystick* pad_ = nullptr;
     std::vector<std::string> defined_;

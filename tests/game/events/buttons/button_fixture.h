@@ -14,11 +14,6 @@
 
 class ButtonTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        forget_saved_state();  // before the frame's first update: every test starts from no saves
-        ScreenTest::SetUp();
-    }
-
     // The menu's button instance of that name (made when there is none).
     FrameObject* button(const std::string& name) {
         RuntimeString wanted(name);
