@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "objects/ini.h"
 #include "objects/random.h"
@@ -126,6 +128,32 @@ void run_fake_level_request(LevelRequest* request) {
     else request->fail("networkerror");
 }
 
+// Requests a test left queued or running would otherwise run in a later test, through its
+// service, and hold up its reports: they are run here (failing, unheard) and dropped. A request
+// that is already finished when queued goes straight to the reports, so it comes up as soon as
+// every older one is finished.
+void finish_level_requests() {
+    cancel_level_requests();
+    auto* marker = new ReportLevelRequest;
+    marker->fail("networkerror");
+    enqueue_level_request(marker);
+    poll_level_requests();
+    if (current_level_request() == marker) {  // nothing was left: the usual case costs no thread
+        poll_level_requests();
+        return;
+    }
+    level_request_runner = [](LevelRequest* request) { request->fail("networkerror"); };
+    start_level_client();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (current_level_request() != marker && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        poll_level_requests();
+    }
+    stop_level_client();
+    EXPECT_EQ(current_level_request(), marker) << "a level-sharing request the test made never finished";
+    poll_level_requests();
+}
+
 }  // namespace
 
 std::string RecordedCall::text() const {
@@ -146,6 +174,7 @@ void FrameHarness::forget_input() {
     string_resize(&typed_text, 0);
     pending_window_scale = -1;
     text_input = TextInputState{};
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 FrameHarness::FrameHarness() {
@@ -206,6 +235,7 @@ FrameHarness::~FrameHarness() {
     frames.frame_index = -1;
     frames.frame_data = nullptr;
     stop_level_client();
+    finish_level_requests();
     level_request_runner = run_level_request;
     frame_row_hook = nullptr;
     frame_loop_pass_hook = nullptr;
