@@ -185,6 +185,16 @@ FrameHarness::FrameHarness() {
     lock_lua();
     active_harness = this;
     lua_State* L = script_state;
+    // The globals as they are now (the scripts a suite loaded, say): the test's own go at the end.
+    lua_newtable(L);
+    lua_pushglobaltable(L);
+    for (lua_pushnil(L); lua_next(L, -2); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -6);
+    }
+    lua_pop(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, "harness_globals");
     lua_pushglobaltable(L);
     lua_newtable(L);
     lua_pushcfunction(L, global_stand_in);
@@ -251,11 +261,25 @@ FrameHarness::~FrameHarness() {
     lua_pushglobaltable(L);
     lua_pushnil(L);
     lua_setmetatable(L, -2);
-    lua_pop(L, 1);
-    for (const std::string& global : defined_) {
-        lua_pushnil(L);
-        lua_setglobal(L, global.c_str());
+    // Every global the test set, defined or changed (run_script too) is put back as it was.
+    lua_getfield(L, LUA_REGISTRYINDEX, "harness_globals");
+    for (lua_pushnil(L); lua_next(L, -3); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        if (lua_rawget(L, -4) == LUA_TNIL) {
+            lua_pushvalue(L, -3);
+            lua_pushnil(L);
+            lua_rawset(L, -7);  // clearing a field the traversal is on is allowed
+        }
+        lua_pop(L, 1);
     }
+    for (lua_pushnil(L); lua_next(L, -2); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -6);
+    }
+    lua_pop(L, 2);
+    lua_pushnil(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, "harness_globals");
     forget_input();
     if (pad_) {
         SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
@@ -374,7 +398,6 @@ void FrameHarness::answer(const std::string& function, CannedResults results) {
 }
 
 void FrameHarness::define(const std::string& global, const std::string& chunk) {
-    defined_.push_back(global);
     run_script(global + " = " + chunk);
 }
 

@@ -65,8 +65,9 @@ protected:
         for (auto [name, value] : set) expected->set(name.data(), uint32_t(name.size()), value);
         for (int i = 0; i < 32; ++i) {
             EXPECT_EQ(o->effect_parameters->entries[i].key, expected->entries[i].key) << i;
-            if (expected->entries[i].key != -1)
+            if (expected->entries[i].key != -1) {
                 EXPECT_EQ(o->effect_parameters->entries[i].value, expected->entries[i].value) << i;
+            }
         }
         free_effect_parameters(expected);
     }
