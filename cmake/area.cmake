@@ -26,6 +26,9 @@ function(quillow_test_area dir)
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE quillow_core quillow_test_main quillow_testlib GTest::gtest GTest::gmock)
+  # Parsed once for the program instead of once per file (tests/CMakeLists.txt adds an area's own).
+  target_precompile_headers(test_${name} PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <cstdlib> <cstring> <filesystem> <fstream> <functional> <string> <vector>)
   # ctest counts the program's tests when it runs and runs them as shards (cmake/test_shards.cmake).
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_shards_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT

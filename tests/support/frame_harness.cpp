@@ -20,6 +20,7 @@
 #include "platform/controllers.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "render/image_files.h"
 #include "runtime/main_loop.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
@@ -240,8 +241,10 @@ FrameHarness::FrameHarness() {
 FrameHarness::~FrameHarness() {
     if (frames.frame_data) frames.frame_data->leave();
     frames.clear();
-    // The INI objects are gone (they saved what they held): their cached files go too.
+    // The INI objects are gone (they saved what they held): their cached files go too, and the
+    // cached pictures, read from the next test's own folder under the same names.
     reset_ini_state();
+    unload_image_files();
     frames.frame_index = -1;
     frames.frame_data = nullptr;
     stop_level_client();
@@ -261,11 +264,12 @@ FrameHarness::~FrameHarness() {
     lua_pushglobaltable(L);
     lua_pushnil(L);
     lua_setmetatable(L, -2);
-    // Every global the test set, defined or changed (run_script too) is put back as it was.
+    // Every global the test set, defined or changed (run_script too) is put back as it was. The
+    // functions the program registers once in a process (the MF_ functions) are C functions: kept.
     lua_getfield(L, LUA_REGISTRYINDEX, "harness_globals");
     for (lua_pushnil(L); lua_next(L, -3); lua_pop(L, 1)) {
         lua_pushvalue(L, -2);
-        if (lua_rawget(L, -4) == LUA_TNIL) {
+        if (lua_rawget(L, -4) == LUA_TNIL && !lua_iscfunction(L, -2)) {
             lua_pushvalue(L, -3);
             lua_pushnil(L);
             lua_rawset(L, -7);  // clearing a field the traversal is on is allowed
