@@ -34,9 +34,16 @@ protected:
     }
     void answer_with(std::function<void(LevelRequest*)> outcome) {
         h.level_requests = [this, outcome](LevelRequest* r) {
-            ++requests;
             outcome(r);
+            ++requests;
         };
+    }
+    // Waits until the service has answered that many requests, so that the menu's wait cannot
+    // time out first however late the worker runs (a generous guard only).
+    bool wait_for_answers(int count) {
+        for (int i = 0; i < 10000 && requests.load() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return requests.load() >= count;
     }
 };
 
@@ -49,6 +56,7 @@ TEST_F(LevelSharing, AFetchedLevelOpensTheSuccessMenuWithItsData) {
         r->succeed();
     });
     wait_for_get(RuntimeString("Abcd-1234"));
+    ASSERT_TRUE(wait_for_answers(1));
     ASSERT_TRUE(tick_until_called("changemenu"));
     EXPECT_EQ(call_texts(), (std::vector<std::string>{
                                 "changemenu(string playlevels_get_success, table {string Tower, string Ann, string 3})",
@@ -59,11 +67,13 @@ TEST_F(LevelSharing, AFetchedLevelOpensTheSuccessMenuWithItsData) {
 }
 
 TEST_F(LevelSharing, EachFailureWordOfTheServiceIsShown) {
+    int asked = 0;
     for (const char* word : {"networkerror", "timeout", "usagelimit", "invalid", "spriteerror", "outdatedversion"}) {
         h.clear_records();
         std::string w = word;
         answer_with([w](LevelRequest* r) { r->fail(w.c_str()); });
         wait_for_get(RuntimeString("Abc123XYZ"));
+        ASSERT_TRUE(wait_for_answers(++asked)) << word;
         ASSERT_TRUE(tick_until_called("changemenu")) << word;
         EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string playlevels_get_fail)"}) << word;
         EXPECT_EQ(str(f.instances_Data_editor_2, 9), word);
@@ -130,6 +140,7 @@ TEST_F(LevelSharing, TheFeaturedListOpensOnItsPage) {
     set_str(f.instances_Data_editor, 2, str_playlevels_featured_wait);
     set_num(f.instances_Data_editor_3, 3, 2);
     request_level_list(RuntimeString("featured"), 2, RuntimeString("./Data\\Temp"));
+    ASSERT_TRUE(wait_for_answers(1));
     ASSERT_TRUE(tick_until_called("changemenu"));
     EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string playlevels_featured, integer 2)"});
 }
