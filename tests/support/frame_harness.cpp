@@ -233,6 +233,9 @@ FrameHarness::FrameHarness() {
     seed_random(1);
 
     current_frame = &frames;
+    // The per-update budgets count by update number, which starts again with every harness.
+    frames.level_objects = {};
+    frames.change_objects = {};
     if (!global_values) reset_globals();
     forget_input();
     set_frame(0);
