@@ -150,7 +150,9 @@ TEST_F(LevelIntro, HiddenControlIconsComeBackOneEveryTwentyTicks) {
                   popped ? Strings{"particles(string hot, integer 2, integer 1, integer 10, table {integer 0, integer 3})"}
                          : Strings{});
         EXPECT_EQ(sound_on(2).rfind("whoosh_quiet", 0) == 0, popped);
-        if (!popped) EXPECT_EQ(shared_random_state, seed) << "no draw without a pick";
+        if (!popped) {
+            EXPECT_EQ(shared_random_state, seed) << "no draw without a pick";
+        }
     }
     EXPECT_FALSE(is_shown(icons[2]));
 }
