@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -158,7 +157,7 @@ void INI::delete_item(const RuntimeString& group, const RuntimeString& item) {
     mark_dirty();
 }
 
-bool INI::save(const RuntimeString& save_path, bool forced) {
+bool INI::save(const RuntimeString& save_path, bool forced, std::span<const FileReplacement> with) {
     if (save_path.empty() || (read_only && !forced)) return true;
     RuntimeString normalised = normalize_path(save_path.view());
     path = normalised;
@@ -168,8 +167,14 @@ bool INI::save(const RuntimeString& save_path, bool forced) {
     rc4_crypt(text, key);
     if (packed) text = huffman_pack(text);
     // Written beside the file and renamed over it, so a failed write keeps the old file.
-    if (!replace_file(path.view(), text.view())) {
+    std::vector<FileReplacement> files(with.begin(), with.end());
+    files.push_back({path.view(), text.view()});
+    if (!replace_files(files)) {
         log_line("Could not save INI file: ", path);
+        if (!with.empty()) {
+            dirty = false;
+            unqueue(this);
+        }
         return false;
     }
     dirty = false;

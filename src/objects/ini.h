@@ -2,9 +2,11 @@
 // INI: the object through which the game keeps its settings and records. Objects that load
 // the same file (ignoring the case of ASCII letters) share one cached copy of its contents.
 #include <cstdint>
+#include <span>
 
 #include "objects/ini_format.h"
 #include "objects/ini_saves.h"
+#include "platform/file_replace.h"
 #include "runtime/frame_object.h"
 #include "runtime/runtime_string.h"
 
@@ -24,7 +26,10 @@ public:
     bool delete_group(const RuntimeString& group);
     void delete_item(const RuntimeString& group, const RuntimeString& item);
     // Writes the contents; false when the file could not be written (the object stays dirty).
-    bool save(const RuntimeString& path, bool forced);
+    // Files given in `with` (normalised paths, in the file's folder) are written in the same
+    // step, the INI file renamed last: all are replaced or none. A failure then leaves the object
+    // clean, so that no deferred save writes the file without them; its contents stay in memory.
+    bool save(const RuntimeString& path, bool forced, std::span<const FileReplacement> with = {});
     void mark_dirty();
 
     static void clear_cache(const RuntimeString& path);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "objects/ini_saves.h"
+#include "platform/file_replace.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "render/image_files.h"
@@ -57,7 +58,13 @@ std::unordered_map<std::string, MappedFile> mapped_files;  // key: the path exac
 
 int open_for_reading(std::string_view path) {
     int fd = with_os_path(
-        path, [](const std::string& p) { return ::open(p.c_str(), O_RDONLY | O_CLOEXEC); },
+        path,
+        [](const std::string& p) {
+            // A save of several files that a kill cut off between its renames is finished first,
+            // so the reader sees all of its files old or all new.
+            finish_interrupted_replacement(p);
+            return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        },
         [](int fd) { return fd < 0; });
     if (fd < 0) return -1;
     struct stat st;

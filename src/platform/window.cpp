@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -85,6 +86,9 @@ WindowPacing window_pacing;
 
 void init_platform() {
     std::set_new_handler(out_of_memory_handler);
+    // Over a file-size limit a write fails, and the save keeps its old file, instead of the
+    // signal ending the game part-way through.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     SDL_SetHint("SDL_APP_NAME", "Quillow");
     SDL_SetHint("SDL_IOS_ORIENTATIONS", "LandscapeLeft LandscapeRight");

@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/device/device.h"
-#include "platform/files.h"
+#include "platform/file_replace.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/window_state.h"
@@ -28,18 +28,14 @@ int32_t capture_x = 0, capture_y = 0, capture_w = 854, capture_h = 480;
 // The path that only refreshes the target, writing no file.
 constexpr std::string_view no_file_path = ".\\temp.png";
 
+// Written beside the file and renamed over it, so a cut-off write keeps the old picture.
 void write_png(const uint32_t* pixels, int32_t width, int32_t height) {
-    File file;
-    if (!file.open(capture_path.view(), "w")) {
-        log_line("Could not open file for PNG write: ", capture_path);
-        return;
-    }
     int length = 0;
     unsigned char* png =
         stbi_write_png_to_mem(reinterpret_cast<const unsigned char*>(pixels), width * 4, width, height, 4, &length);
-    if (png) file.write(png, size_t(length));
+    if (!png || !replace_file(capture_path.view(), std::string_view(reinterpret_cast<const char*>(png), size_t(length))))
+        log_line("Could not open file for PNG write: ", capture_path);
     std::free(png);
-    file.close();
 }
 
 }  // namespace

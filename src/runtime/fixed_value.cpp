@@ -73,12 +73,16 @@ double object_to_fixed(const FrameObject* instance) {
     return std::bit_cast<double>(bits);
 }
 
-FrameObject* fixed_to_object(double value) {
+uintptr_t fixed_value_address(double value) {
     // 2^512 <= value <= the largest finite double; NaN fails both comparisons.
-    if (!(value >= 0x1p512 && value <= std::numeric_limits<double>::max())) return nullptr;
-    uint64_t address = std::bit_cast<uint64_t>(value) << 3;
-    if (address == 0 || live_set().find(uintptr_t(address)) == SIZE_MAX) return nullptr;
-    return reinterpret_cast<FrameObject*>(uintptr_t(address));
+    if (!(value >= 0x1p512 && value <= std::numeric_limits<double>::max())) return 0;
+    return uintptr_t(std::bit_cast<uint64_t>(value) << 3);
+}
+
+FrameObject* fixed_to_object(double value) {
+    uintptr_t address = fixed_value_address(value);
+    if (address == 0 || live_set().find(address) == SIZE_MAX) return nullptr;
+    return reinterpret_cast<FrameObject*>(address);
 }
 
 FrameObject** store_object_pointer(FrameObject* instance, FrameObject** slot) {

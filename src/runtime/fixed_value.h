@@ -16,6 +16,9 @@ double object_to_fixed(const FrameObject* instance);
 // The instance a double names, or null: the value must lie in [2^512, largest finite double]
 // and name a live instance.
 FrameObject* fixed_to_object(double value);
+// The address a value in that range carries (0 for any other value), whether or not an instance
+// lives there: equal to a live instance's address exactly when fixed_to_object gives that instance.
+uintptr_t fixed_value_address(double value);
 // Writes the instance pointer into the one-word slot and returns the slot: the first step of
 // turning an instance into a fixed value.
 FrameObject** store_object_pointer(FrameObject* instance, FrameObject** slot);

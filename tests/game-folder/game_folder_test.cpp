@@ -1,12 +1,15 @@
 // Our game folder played end to end by the real program, headless, with a player at its keyboard
-// (play_driver.cpp): the title shows, the first level loads, a move and an undo change the board,
-// reaching the goal wins and the save slot records it, and closing the window ends the program
-// with the end of the game run once and status 0.
+// (play_driver.cpp): the title shows the keys, the first level loads with its unit and goal drawn
+// as two pictures, a move and an undo change the board, reaching the goal wins and the save slot
+// records it, and closing the window ends the program with the end of the game run once and
+// status 0.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,15 +41,36 @@ struct Capture {
         const unsigned char* p = pixels + (size_t(fy * (h - 1)) * size_t(w) + size_t(fx * (w - 1))) * 4;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     }
+    uint32_t pixel(size_t i) const {
+        return uint32_t(pixels[i * 4]) | uint32_t(pixels[i * 4 + 1]) << 8 | uint32_t(pixels[i * 4 + 2]) << 16;
+    }
     // The places (y * width + x) of the pixels of that colour, in order.
     std::vector<size_t> pixels_of(uint32_t rgb) const {
         std::vector<size_t> found;
         for (size_t i = 0; pixels && i < size_t(w) * size_t(h); ++i)
-            if ((uint32_t(pixels[i * 4]) | uint32_t(pixels[i * 4 + 1]) << 8 | uint32_t(pixels[i * 4 + 2]) << 16) == rgb)
-                found.push_back(i);
+            if (pixel(i) == rgb) found.push_back(i);
+        return found;
+    }
+    // The colours shown in a box of the frame (854 x 480 pixels, of which the capture is a scaled
+    // picture): those of the capture's pixels whose centres lie in [x0, x1) x [y0, y1).
+    std::set<uint32_t> colours_in(double x0, double y0, double x1, double y1) const {
+        std::set<uint32_t> found;
+        for (int y = 0; pixels && y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double fx = (x + 0.5) * 854 / w, fy = (y + 0.5) * 480 / h;
+                if (fx >= x0 && fx < x1 && fy >= y0 && fy < y1) found.insert(pixel(size_t(y) * size_t(w) + size_t(x)));
+            }
         return found;
     }
 };
+
+// The frame position that a "player: " line gives after `prefix` ("... at x,y").
+std::pair<int, int> position_after(const std::string& log, const std::string& prefix) {
+    std::pair<int, int> at{-1000, -1000};
+    const size_t line = log.find(prefix);
+    if (line != std::string::npos) std::sscanf(log.c_str() + line + prefix.size(), "%d,%d", &at.first, &at.second);
+    return at;
+}
 
 std::string ini_item(const std::string& path, const char* group, const char* item) {
     IniContents contents;
@@ -73,11 +97,18 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     EXPECT_EQ(log.find("Lua error"), std::string::npos);
     EXPECT_EQ(log.find("player: gave up"), std::string::npos);
 
-    // The title: the palette's background colour all over, drawn and captured.
+    // The title: the palette's background colour, and the lines that tell the keys in the middle
+    // of its lower half, in the text colour.
     ASSERT_NE(log.find("player: captured the title\n"), std::string::npos);
     Capture title(game.path() + "/title.png");
-    for (auto [fx, fy] : {std::pair{0.1, 0.1}, {0.5, 0.5}, {0.9, 0.9}})
+    for (auto [fx, fy] : {std::pair{0.1, 0.1}, {0.5, 0.4}, {0.9, 0.9}})
         EXPECT_EQ(title.at(fx, fy), game_folder::background_rgb) << fx << "," << fy;
+    const std::vector<size_t> text = title.pixels_of(game_folder::text_rgb);
+    EXPECT_GE(text.size(), 50u);
+    for (size_t i : text) {
+        const double fx = double(i % size_t(title.w)) / title.w, fy = double(i / size_t(title.w)) / title.h;
+        EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.7) << "text at " << fx << "," << fy;
+    }
 
     // Return ends the intro; a first start enters the main world and its first level.
     EXPECT_NE(log.find("player: entered the world keki\n"), std::string::npos);
@@ -92,6 +123,18 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     Capture level(game.path() + "/level.png"), moved(game.path() + "/moved.png"),
         undone(game.path() + "/undone.png");
     EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
+    // The unit and the goal are pictures of their own on the floor: a white figure, a gold flag on
+    // a grey pole, each within its cell.
+    const auto [unit_x, unit_y] = position_after(log, "player: plays 1level from cell 1,1 at ");
+    const auto [goal_x, goal_y] = position_after(log, "player: sees the goal at cell 2,2 at ");
+    const double half_cell = (goal_x - unit_x) / 2.0;
+    ASSERT_GT(half_cell, 0);
+    auto cell_colours = [&](int x, int y) {
+        return level.colours_in(x - half_cell, y - half_cell, x + half_cell, y + half_cell);
+    };
+    using game_folder::background_rgb, game_folder::unit_rgb, game_folder::goal_rgb, game_folder::pole_rgb;
+    EXPECT_EQ(cell_colours(unit_x, unit_y), (std::set<uint32_t>{background_rgb, unit_rgb}));
+    EXPECT_EQ(cell_colours(goal_x, goal_y), (std::set<uint32_t>{background_rgb, goal_rgb, pole_rgb}));
     const std::vector<size_t> units = level.pixels_of(game_folder::unit_rgb);
     EXPECT_FALSE(units.empty());
     EXPECT_NE(moved.pixels_of(game_folder::unit_rgb), units);

@@ -1,11 +1,12 @@
 // Writes our small game folder: the scripts of tests/game-folder/Data, the font, a world of two
-// levels written by the game's own writers, the palette, and an Assets.dat with the images,
-// sounds and shader programs that the title and play draw and play.
+// levels written by the game's own writers, the palette, the units' sprites, and an Assets.dat
+// with the images, sounds and shader programs that the title and play draw and play.
 //
 //   make_game_folder <scripts folder> <font file> <output folder>
 #include <stb/stb_image_write.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +26,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using game_folder::background_rgb, game_folder::interface_rgb, game_folder::palette_size, game_folder::unit_rgb;
+using namespace game_folder;
 
 uint32_t palette_pixel(int x, int y) {
     if (x == 0 && y == 4) return 0xFF000000u | background_rgb;
     if (x == 1 && y == 0) return 0xFF000000u | interface_rgb;
+    if (x == 0 && y == 3) return 0xFF000000u | text_rgb;
     return 0xFF808080u;
+}
+
+// --- The units' pictures, a cell (24 x 24) each; transparent where they return 0.
+
+uint32_t player_pixel(int x, int y) {
+    const double dx = x - 11.5, dy = y - 5.5;
+    const bool head = dx * dx + dy * dy <= 12;
+    const bool body = (x == 11 || x == 12) && y >= 9 && y <= 16;
+    const bool arms = (y == 11 || y == 12) && x >= 5 && x <= 18;
+    const bool legs = y >= 16 && y <= 22 && std::abs(std::abs(dx) - (y - 15.5)) <= 1;
+    return head || body || arms || legs ? 0xFF000000u | unit_rgb : 0;
+}
+
+uint32_t goal_pixel(int x, int y) {
+    const bool pole = (x == 5 || x == 6) && y >= 2 && y <= 21;
+    const bool foot = (y == 21 || y == 22) && x >= 2 && x <= 9;
+    const bool flag = x >= 7 && y >= 2 && y <= 14 && x - 7 <= 14 - 2 * std::abs(y - 8);
+    if (pole || foot) return 0xFF000000u | pole_rgb;
+    return flag ? 0xFF000000u | goal_rgb : 0;
 }
 
 std::vector<uint8_t> rgba_bytes(int w, int h, uint32_t (*pixel)(int, int)) {
@@ -47,6 +68,13 @@ bool write_png(const fs::path& path, int w, int h, uint32_t (*pixel)(int, int)) 
     fs::create_directories(path.parent_path());
     std::vector<uint8_t> bytes = rgba_bytes(w, h, pixel);
     return stbi_write_png(path.c_str(), w, h, 4, bytes.data(), w * 4) != 0;
+}
+
+// A unit's sprite for every direction: the three frames of direction 0, one still picture.
+bool write_sprite(const fs::path& sprites, const std::string& name, uint32_t (*pixel)(int, int)) {
+    for (const char* frame : {"_0_1.png", "_0_2.png", "_0_3.png"})
+        if (!write_png(sprites / (name + frame), 24, 24, pixel)) return false;
+    return true;
 }
 
 bool write_text(const fs::path& path, const std::string& text) {
@@ -124,7 +152,6 @@ bool write_assets(const fs::path& path) {
     palette.width = palette.height = palette_size;
     palette.pixels = rgba_bytes(palette_size, palette_size, palette_pixel);
     set_type_images(package, "Data_colours", palette);
-    set_type_images(package, "object001", solid_image(24, 24, 0xFF000000u | unit_rgb));
 
     // A short click for the sounds of the menus, the turns and the undo.
     std::vector<int16_t> click(441);
@@ -169,6 +196,7 @@ int main(int argc, char** argv) {
     fs::copy_file(font, data / "merged.ttf", error);
     ok = ok && !error;
     ok = ok && write_png(data / "Palettes" / "default.png", palette_size, palette_size, palette_pixel);
+    ok = ok && write_sprite(data / "Sprites", "player", player_pixel) && write_sprite(data / "Sprites", "goal", goal_pixel);
     // A play log id: the end of the game writes the session's play log into Logs/.
     ok = ok && write_text(out / "data.txt", "[data]\nid=session\n");
 

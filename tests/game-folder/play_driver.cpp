@@ -102,16 +102,17 @@ bool capture(const char* file) {
 }
 
 FrameObject* unit() { return frames.instances_object001.newest; }
+FrameObject* goal() { return frames.instances_object002.newest; }
 int cell_x() { return int(num(unit(), 3)); }
 int cell_y() { return int(num(unit(), 4)); }
-std::string where() {
-    return "cell " + std::to_string(cell_x()) + "," + std::to_string(cell_y()) + " at " +
-           std::to_string(position_x(unit())) + "," + std::to_string(position_y(unit()));
+std::string where(FrameObject* o) {
+    return "cell " + std::to_string(int(num(o, 3))) + "," + std::to_string(int(num(o, 4))) + " at " +
+           std::to_string(position_x(o)) + "," + std::to_string(position_y(o));
 }
 
 // Says where the unit is now, after `what`.
 void say_where(const std::string& what) {
-    say(look_at_game([&] { return what + where(); }));
+    say(look_at_game([&] { return what + where(unit()); }));
 }
 
 // The player's part: the title, the first level, a move, an undo, the win; then the window
@@ -132,6 +133,7 @@ void play() {
     };
     if (!wait_for("the first level", ready)) return;
     say_where("plays " + look_at_game([] { return str(frames.instances_Data_general, 2).str(); }) + " from ");
+    say(look_at_game([] { return goal() ? "sees the goal at " + where(goal()) : std::string("sees no goal"); }));
     if (!let_updates_pass(5) || !capture("level.png")) return;
 
     // The room's inner cells are 1 and 2 each way: a held key moves the unit once, then the wall

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -58,6 +63,58 @@ TEST_F(ReplaceFile, WritesNeverGoThroughASymbolicLink) {
             EXPECT_EQ(read_file_text("save.txt"), "new") << c.name;
         }
     }
+}
+
+// Several files: all new or, when the renames were cut off, finished by the next reader; a
+// temporary file without a journal (a write cut off before the renames) is never taken.
+TEST_F(ReplaceFile, SeveralFilesAreReplacedAllOrNone) {
+    namespace fs = std::filesystem;
+    dir.write("a.l", "old a");
+    dir.write("b.ld", "old b");
+    const FileReplacement both[] = {{"./a.l", "new a"}, {"./b.ld", "new b"}};
+    ASSERT_TRUE(replace_files(both));
+    EXPECT_EQ(read_file_text("a.l"), "new a");
+    EXPECT_EQ(read_file_text("b.ld"), "new b");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+
+    // The second rename fails (a folder holds its name) after the first one was made: the
+    // disk holds one new file and the other's temporary file, as a kill between them leaves it.
+    fs::remove("b.ld");
+    fs::create_directory("b.ld");
+    const FileReplacement again[] = {{"./a.l", "newer a"}, {"./b.ld", "newer b"}};
+    EXPECT_FALSE(replace_files(again));
+    EXPECT_EQ(read_file_text("a.l"), "newer a");
+    fs::remove("b.ld");
+    RuntimeString read;
+    ASSERT_TRUE(read_whole_file("./b.ld", read, true));
+    EXPECT_EQ(read, "newer b");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+
+    dir.write("a.l.tmp", "cut off");
+    ASSERT_TRUE(read_whole_file("./a.l", read, true));
+    EXPECT_EQ(read, "newer a");
+}
+
+// Over the file-size limit a write fails and the old file stays: the program's start-up keeps
+// the limit's signal from ending the game.
+using FileSizeLimit = PlatformTest;
+
+TEST_F(FileSizeLimit, AWriteOverTheLimitFailsAndKeepsTheOldFile) {
+    TempFolder folder;
+    InFolder inside(folder.path());
+    folder.write("save.txt", "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(replace_file("./save.txt", std::string(1000, 'x')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(read_file_text("save.txt"), "old");
+    EXPECT_FALSE(file_exists("./save.txt.tmp"));
 }
 
 }  // namespace

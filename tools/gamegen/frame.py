@@ -229,8 +229,9 @@ def _dispatch_cpp(t, literals):
     rows_of = {}
     for s in t.sections:
         rows_of.setdefault(s.dispatcher, []).append(s)
+    runs = _draw_order_runs(t, rows_of)
     for d in ("start", "tick", "input", "end"):
-        lines, open_gate = [], ""
+        lines, open_gate, run_left = [], "", 0
         for s in rows_of.get(d, []):
             if s.gate != open_gate:
                 if open_gate:
@@ -240,10 +241,19 @@ def _dispatch_cpp(t, literals):
                 open_gate = s.gate
             pad = "        " if open_gate else "    "
             title = f"{s.kind}" + (f" run {s.run}" if s.run else "")
-            lines.append(f"{pad}// {title}\n")
+            lines.append(f"{pad}{'    ' if run_left else ''}// {title}\n")
             for r in s.rows:
-                lines.append(f"{pad}frame_row({index});\n{pad}{r.name}();\n")
+                if id(r) in runs:
+                    first, count = runs[id(r)]
+                    lines.append(f"{pad}{{\n{pad}    const DrawOrderRun draw_order_run(*this, {first}, {count});\n")
+                    run_left = count
+                inner = pad + ("    " if run_left else "")
+                lines.append(f"{inner}frame_row({index});\n{inner}{r.name}();\n")
                 index += 1
+                if run_left:
+                    run_left -= 1
+                    if not run_left:
+                        lines.append(f"{pad}}}\n")
         if open_gate:
             lines.append("    }\n")
         body_by_dispatcher[d] = lines
@@ -286,6 +296,30 @@ def _dispatch_cpp(t, literals):
     return "".join(out), index
 
 
+def _draw_order_runs(t, rows_of):
+    """Where a dispatcher calls two or more draw-order rows in a row (in table order, under one
+    gate): the first row's table row -> (its draw-order index, the run's length)."""
+    index_of = {r.event: i for i, r in enumerate(t.draw_order)}
+    runs = {}
+    for d in ("start", "tick", "input", "end"):
+        current = []  # the run being gathered: table rows
+        gate = None
+        for s in rows_of.get(d, []) + [None]:
+            rows = s.rows if s else [None]
+            for r in rows:
+                i = index_of.get(r.name) if r else None
+                continues = (i is not None and current and s.gate == gate
+                             and i == index_of[current[-1].name] + 1)
+                if current and not continues:
+                    if len(current) > 1:
+                        runs[id(current[0])] = (index_of[current[0].name], len(current))
+                    current = []
+                if i is not None:
+                    current.append(r)
+                    gate = s.gate
+    return runs
+
+
 DRAW_ORDER_TEST = {"=": "equal", "!=": "not_equal", "<": "less", "<=": "less_equal", ">": "greater",
                    ">=": "greater_equal", "set": "flag_set", "clear": "flag_clear"}
 
@@ -307,7 +341,8 @@ def _draw_order_cpp(t, events):
         view = {"": "none", "first": "first", "last": "last"}[r.view]
         out.append(f"    {{{r.type_id}, {qualifier}, {'true' if r.to_front else 'false'}, DrawOrderView::{view}, "
                    f"{r.view_value!r}, {len(r.terms)}, {{{terms}}}}},  // {r.event}\n")
-    out.append("};\n\n")
+    out.append("};\n")
+    out.append(f"const int32_t draw_order_row_count = {len(t.draw_order)};\n\n")
     out += [f"void Frames::{r.event}() {{ run_draw_order_row(*this, draw_order_rows[{i}]); }}\n"
             for i, r in enumerate(t.draw_order)]
     return "".join(out)

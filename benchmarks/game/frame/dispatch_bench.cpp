@@ -7,12 +7,26 @@
 // bodies, so the level is built here the way they leave one: 200 units of 20 sprite-slot objects
 // on a 20 x 10 grid of tiles, with the edge units around it and 20 decorations, each with its
 // state, tile, block and depth values.
+//
+// Two more cases hold level data at its caps, loaded from files by the real loops: a map of up to
+// max_level_rows level icons, and a level whose three map layers of tile_map_max_cells cells are
+// full of units (max_level_objects of them). Each runs at several sizes, so that the fitted
+// complexity shows how the cost of an update grows with the count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/constants/string_constants.h"
+#include "game/events/ingame/level_files.h"
+#include "game/objects/object_types.h"
+#include "objects/ini.h"
+#include "objects/tile_map.h"
 #include "support/frame_harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -64,17 +78,20 @@ void edit(Frames& f) {
     set_str(f.instances_Data_editor, 2, str_editor);
 }
 
-void tick_in(benchmark::State& state, void (*prepare)(Frames&)) {
+template <class Prepare>
+void tick_in(benchmark::State& state, Prepare prepare) {
     FrameHarness h;
     define_tick_scripts(h);
     h.tick();
-    if (prepare) prepare(h.frame());
+    prepare(h.frame());
     h.tick();  // the state settles: what its first tick makes stays
     for (auto _ : state) h.tick();
     state.SetLabel("ns per tick");
 }
 
-void title_tick(benchmark::State& state) { tick_in(state, nullptr); }
+void title_tick(benchmark::State& state) {
+    tick_in(state, [](Frames&) {});
+}
 void level_tick(benchmark::State& state) {
     tick_in(state, [](Frames& f) {
         make_level(f);
@@ -90,6 +107,96 @@ void editor_tick(benchmark::State& state) {
 BENCHMARK(title_tick)->Unit(benchmark::kNanosecond);
 BENCHMARK(level_tick)->Unit(benchmark::kNanosecond);
 BENCHMARK(editor_tick)->Unit(benchmark::kNanosecond);
+
+// Level data at its caps, loaded as a player starts a level: the level's files are written into
+// a world folder by the game's writers, and the loop "new" runs the real loading loops on them.
+class LevelFiles {
+public:
+    LevelFiles(FrameHarness& h) : h_(h) {
+        h.define("loadtile", "function(x, y) return string.format('object%03d', (x + y) % 20) end");
+        h.define("addunit", "function(fixed) end");
+        set_str(h.frame().instances_Data_general, 1, RuntimeString("bench"));
+        set_num(h.frame().instances_Data_general, 9, tile);
+    }
+    void write_data(const std::vector<std::pair<std::string, std::string>>& general,
+                    const std::vector<std::pair<std::string, std::string>>& levels) {
+        INI* ini = create_ini(0, 0, 154, nullptr);
+        ini->auto_save = false;
+        for (auto& [key, value] : general) ini->set_string(RuntimeString("general"), RuntimeString(key), RuntimeString(value));
+        for (auto& [key, value] : levels) ini->set_string(RuntimeString("levels"), RuntimeString(key), RuntimeString(value));
+        ini->save(RuntimeString(path(".ld")), true);
+        ini->dispose();
+    }
+    // Three layers of side x side cells; the first `columns` columns hold tile (column + row, 0).
+    void write_map(int32_t side, int32_t columns) {
+        TileMap map(0, 0, 2);
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            map.add_layer(side, side);
+            map.add_data_plane();
+            for (int32_t x = 0; x < columns; ++x)
+                for (int32_t y = 0; y < side; ++y) map.set_tile(x, y, 1 + (x + y) % 20, 0);
+        }
+        map.save(RuntimeString(path(".l")));
+    }
+    void start() {
+        Frames& f = h_.frame();
+        play(f);
+        set_str(f.instances_Data_general, 2, RuntimeString("level"));
+        f.run_loop<Loop::new_>(1);
+    }
+
+private:
+    static std::string path(const char* extension) { return std::string("./Data\\Worlds\\bench\\level") + extension; }
+    FrameHarness& h_;
+    TempFolder dir_;
+    InFolder inside_{dir_.path()};
+};
+
+// A map of n level icons (n level rows, at most max_level_rows) on a square of cells; the first
+// tick gives each its number badge, which then follows it every tick.
+void map_of_levels(benchmark::State& state) {
+    const int32_t n = int32_t(state.range(0));
+    int32_t side = 1;
+    while (side * side < n) ++side;
+    tick_in(state, [n, side](Frames& f) {
+        LevelFiles files(*current_harness());
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int32_t i = 0; i < n; ++i) {
+            const std::string k = std::to_string(i);
+            for (auto [key, value] : {std::pair{"file", "level" + k}, {"X", std::to_string(i % side)},
+                                      {"Y", std::to_string(i / side)}, {"state", std::to_string(2 + i % 2)},
+                                      {"number", std::to_string(i + 1)}, {"style", std::to_string(i % 3)}})
+                rows.emplace_back(k + key, value);
+        }
+        files.write_data({{"name", "map"}, {"leveltype", "1"}, {"levels", std::to_string(n)}}, rows);
+        files.write_map(side, 0);
+        files.start();
+        (void)f;
+    });
+    state.SetComplexityN(n);
+}
+BENCHMARK(map_of_levels)->Unit(benchmark::kMicrosecond)->Arg(1024)->Arg(2048)->Arg(max_level_rows)->Complexity();
+
+// A level whose map has three layers of tile_map_max_cells cells, the first `columns` columns
+// full of tiles; every tile becomes a unit, three to a cell, until loading has made
+// max_level_objects (a full map stops there).
+void map_full_of_units(benchmark::State& state) {
+    const int32_t columns = int32_t(state.range(0));
+    constexpr int32_t side = 1024;
+    static_assert(int64_t(side) * side == tile_map_max_cells);
+    int32_t units = 0;
+    tick_in(state, [columns, &units](Frames& f) {
+        LevelFiles files(*current_harness());
+        files.write_data({{"name", "units"}, {"leveltype", "0"}}, {});
+        files.write_map(side, columns);
+        files.start();
+        for (int32_t t = first_object_type_id; t < first_object_type_id + object_type_count; ++t)
+            if (object_type(t).name->view().starts_with("object")) units += instance_count(f.instance_lists[t]);
+    });
+    state.SetComplexityN(units);
+    state.counters["units"] = units;
+}
+BENCHMARK(map_full_of_units)->Unit(benchmark::kMicrosecond)->Arg(6)->Arg(11)->Arg(1024)->Complexity();
 
 // Every group switched on: the most the dispatchers do.
 void one_update(benchmark::State& state) {

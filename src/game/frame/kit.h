@@ -448,7 +448,20 @@ struct DrawOrderRow {
     DrawOrderTerm terms[4];
 };
 extern const DrawOrderRow draw_order_rows[];
+extern const int32_t draw_order_row_count;
 void run_draw_order_row(Frames& frame, const DrawOrderRow& row);
+// Rows [first, first + count) that the tick dispatcher calls one after another with nothing in
+// between: while one lives, those rows find their instances in one sweep over each list or
+// qualifier they address, made when the first of them needs it, instead of each testing every
+// instance again; each selects and moves exactly what it would alone. (Moves change no variable
+// and no list, so what the sweep found holds for the whole run.) Runs do not nest.
+class DrawOrderRun {
+public:
+    DrawOrderRun(Frames& frame, int32_t first, int32_t count);
+    ~DrawOrderRun();
+    DrawOrderRun(const DrawOrderRun&) = delete;
+    DrawOrderRun& operator=(const DrawOrderRun&) = delete;
+};
 
 // --- Set-up and the object update
 

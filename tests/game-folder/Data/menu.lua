@@ -1,8 +1,19 @@
 -- Menus: the game keeps its current menu's name in the editor data object, where the program's
 -- events look for it ("ingame" while a level is played).
 
+-- The title's lines: the keys this game answers to. A text takes the colour of palette cell
+-- (0, 3); loading a level clears the texts.
+local title_lines = { "Press Enter to start", "Arrow keys move, Z undoes a move" }
+
 function setupmenu(editordata)
     game.editor = mmf.newObject(editordata)
+    for i, line in ipairs(title_lines) do
+        local text = mmf.newObject(MF_create("Hud_customtext"))
+        text.strings[1] = line
+        text.values[2] = 1  -- centred
+        text.values[4] = 24  -- its size in pixels
+        text.x, text.y = 427, 200 + 44 * i
+    end
 end
 
 function changemenu(name)

@@ -124,9 +124,9 @@ void Frames::editor_drag_pickup_unit() { pick_up(Kind::unit); }
 void Frames::editor_drag_pickup_level() { pick_up(Kind::level); }
 void Frames::editor_drag_pickup_special() { pick_up(Kind::special); }
 
-// A right click while carrying ends the drag. The object goes back where it was picked up, a
-// unit's tile with it, so that a cancelled drag leaves the level as it found it; a special object
-// without flag 15 is then deleted.
+// A right click while carrying ends the drag. A level icon or special object stays on the cell it
+// was carried to; a special object without flag 15 is then deleted. A unit goes back where it was
+// picked up, its tile with it: its cell was emptied at the pick-up, and the map would lose it.
 void Frames::editor_drag_cancel_right_click() {
     if (!group_editor || !is_mouse_pressed(3) || !menu_is(str_editor) || !drag_held() ||
         num(instances_Data_editor, 0) != 0)
@@ -136,21 +136,15 @@ void Frames::editor_drag_cancel_right_click() {
     set_num(instances_Editor_tileplacer, 6, 1);
     set_num(instances_Data_editor, 13, 0);
     set_num(instances_Data_3d, 4, 0);
-    set_num(o, 3, num(instances_Data_3d, 5));
-    set_num(o, 4, num(instances_Data_3d, 6));
-    o->set_position(drag_origin_x, drag_origin_y);
-    if (kind_of(o) == Kind::unit) write_cell(o);
+    if (kind_of(o) == Kind::unit) {
+        set_num(o, 3, num(instances_Data_3d, 5));
+        set_num(o, 4, num(instances_Data_3d, 6));
+        o->set_position(drag_origin_x, drag_origin_y);
+        write_cell(o);
+    }
     select_just(qualifier_0, o);
     for_each_selected(qualifier_0, foreach_drag_cancel_slot, [this] { foreach_drag_cancel(); });
     set_num(instances_Data_editor, 7, 5);
-}
-
-void Frames::foreach_drag_cancel() {
-    FrameObject* o = foreach_drag_cancel_slot;
-    if (!group_editor || !str_is(o, 2, str_specialobject) || flag(o, 15)) return;
-    set_num(o, 3, num(instances_Data_3d, 5));
-    set_num(o, 4, num(instances_Data_3d, 6));
-    call_script(str_editordelete, fixed_value(o));
 }
 
 // The carried object follows the cursor cell. A carried object that has gone ends the drag: its

@@ -13,8 +13,12 @@ RuntimeString editor_data_file();
 // from it (number 8 of Data_editor_4 is 1), else the world's.
 void reopen_editor_data_file();
 
-// Loads a map into the tile map. A map that cannot be read leaves the tile map empty rather than
-// holding the previous level, so that a save cannot write one level's map into another's file.
+// A new level's map: three layers of width x height cells, every tile empty, every data byte 3.
+void make_empty_editor_map(TileMap& map, int32_t width, int32_t height);
+
+// Loads a map into the tile map. A map that cannot be read opens as a new level's map at the
+// level's size (numbers 10 and 12 of Data_general) rather than holding the previous level, so that
+// a save cannot write one level's map into another's file.
 void open_editor_map(const RuntimeString& path);
 
 // The path of a palette image: "./" + the script "getpath"'s folder for the root + "Palettes\" +

@@ -112,9 +112,9 @@ void Frames::editor_layer_clamp() {
 
 void Frames::editor_layer_apply() {
     if (!group_editor) return;
-    int32_t layer = to_int(num(instances_Data_editor, 8));
-    TileMap* map = static_cast<TileMap*>(instances_Tile_Map.newest);
-    if (map && map->get_layer(layer)) map->select_layer(layer);
+    // The level and special brushes (3 and 4) name no tile layer: none is current under them.
+    if (TileMap* map = static_cast<TileMap*>(instances_Tile_Map.newest))
+        map->select_layer(to_int(num(instances_Data_editor, 8)));
 }
 
 void Frames::editor_brush_select_normal() { select_brush(str_brush_normal, 0, -1, empty_string); }

@@ -25,13 +25,23 @@ void reopen_editor_data_file() {
         ini_load(frames.instances_Ini_levels, editor_data_file());
 }
 
+void make_empty_editor_map(TileMap& map, int32_t width, int32_t height) {
+    map.delete_all_layers();
+    for (int layer = 0; layer < 3; ++layer) {
+        map.add_layer(width, height);
+        map.add_data_plane();
+        map.fill_data(3);
+    }
+}
+
 void open_editor_map(const RuntimeString& path) {
     TileMap* map = tile_map("Opening a level in the editor");
     if (!map) return;
     // A new level's map, made just before its first open, has no file yet and is kept.
     if ((path.empty() || !map->load(path)) && !frames.editor_map_made) {
-        log_line("The editor opens the level without its map: ", path.empty() ? RuntimeString("(no path)") : path);
-        map->delete_all_layers();
+        log_line("The editor opens the level with an empty map: ", path.empty() ? RuntimeString("(no path)") : path);
+        make_empty_editor_map(*map, to_int(num(frames.instances_Data_general, 10)),
+                              to_int(num(frames.instances_Data_general, 12)));
     }
 }
 

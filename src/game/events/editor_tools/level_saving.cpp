@@ -1,7 +1,7 @@
 // Saving the level open in the editor: the save requests (key, button, controller, delayed), the
 // loops that write the data file, the map and the picture, and the copies for the play-test.
-// The data file and the map are written beside their file and renamed over it (INI::save and
-// TileMap::save), so a save that fails part-way keeps the level that was there.
+// The data file and the map are written in one step once the loop "save" has filled the data
+// (INI::save with the map beside it): a kill or a failed write leaves the old pair or the new one.
 #include <SDL.h>
 
 #include "game/constants/string_constants.h"
@@ -10,7 +10,10 @@
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "objects/tile_map.h"
+#include "objects/tile_map_format.h"
+#include "platform/file_replace.h"
 #include "platform/input.h"
+#include "platform/paths.h"
 #include "render/frame_capture.h"
 
 namespace {
@@ -19,6 +22,21 @@ void show_saved_message() {
     call_script(str_langtext, str_editor_saved, true);
     RuntimeString text = script_string(1);
     call_script(str_timedmessage, text);
+}
+
+// Whether the last full save reached the disk.
+bool level_files_written = false;
+
+// Writes Ini_levels to the data file and the tile map to the map file in one step; false when
+// neither was replaced.
+bool write_level_files(const RuntimeString& data_path, const RuntimeString& map_path, const char* what) {
+    INI* data = newest_ini(frames.instances_Ini_levels);
+    TileMap* map = tile_map(what);
+    if (!data || !map || data_path.empty() || map_path.empty()) return false;
+    RuntimeString bytes = encode_tile_map(map->layers, map->layer_count);
+    RuntimeString map_file = normalize_path(map_path.view());
+    const FileReplacement with{map_file.view(), bytes.view()};
+    return data->save(data_path, false, {&with, 1});
 }
 
 void set_level(const RuntimeString& group, const RuntimeString& key, const RuntimeString& value) {
@@ -41,8 +59,8 @@ void Frames::editor_save_request() {
     if (!button && num(instances_Data_controls_editor_3, 7) != 1) return;
     set_num(instances_Data_general_5, 23, 0);
     set_num(instances_Data_editor, 7, 5);
-    show_saved_message();
     run_loop<Loop::handlefullsave>(1);
+    if (level_files_written) show_saved_message();
     set_num(instances_Data_editor_2, 7, 1);
     set_num(instances_Data_3d, 10, 50);
 }
@@ -56,16 +74,19 @@ void Frames::editor_delayed_save() {
     set_num(instances_Data_general_5, 23, 0);
     run_loop<Loop::handlefullsave>(1);
     set_num(instances_Data_general, 18, 0);
-    show_saved_message();
+    if (level_files_written) show_saved_message();
 }
 
 void Frames::loop_handlefullsave() {
+    level_files_written = false;
     if (!group_editor) return;
     set_num(instances_Data_editor_3, 15, 0);
     set_num(instances_Data_editor_3, 14, 0);
     handlefullsave_capture();
     set_num(instances_Data_general_5, 23, 0);
     run_loop<Loop::fullsave>(1);
+    // A save that did not reach the disk leaves the level unsaved, so leaving it still asks.
+    if (!level_files_written) set_num(instances_Data_editor_3, 15, 1);
 }
 
 void Frames::handlefullsave_capture() {
@@ -80,20 +101,20 @@ void Frames::loop_fullsave() {
     if (!group_editor) return;
     fullsave_write_map();
     if (group_editor) run_loop<Loop::save>(1);
+    level_files_written = write_level_files(editor_data_file(), editor_level_file(str_DOT_l), "Saving the level's map");
 }
 
+// Points Ini_levels at the level's data file; the map is written with it after the loop "save".
 void Frames::fullsave_write_map() {
-    if (!group_editor) return;
-    ini_load(instances_Ini_levels, editor_data_file());
-    RuntimeString map_path = editor_level_file(str_DOT_l);
-    if (TileMap* map = tile_map("Saving the level's map"); map && !map_path.empty()) map->save(map_path);
+    if (group_editor) ini_load(instances_Ini_levels, editor_data_file());
 }
 
 void Frames::loop_tempsave() {
     if (!group_editor) return;
     ini_load(instances_Ini_levels, str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld);
-    if (TileMap* map = tile_map("Saving the play-test map")) map->save(str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_l);
     if (group_editor) run_loop<Loop::save>(1);
+    write_level_files(str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld, str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_l,
+                      "Saving the play-test map");
 }
 
 void Frames::save_level_general() {

@@ -6,6 +6,7 @@
 #include "game/events/editor_tools/editor_files.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
+#include "objects/ini.h"
 #include "objects/tile_map.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -20,6 +21,14 @@ bool slot_taken(const RuntimeString& stem) {
     return data.empty() || map.empty() || file_exists(data.view()) || file_exists(map.view());
 }
 
+// Puts "levels"/levelid of the world's data file back to its text before (absent when it was).
+void restore_level_counter(const RuntimeString& before) {
+    if (!before.empty())
+        ini_set_string(frames.instances_Ini_map, str_levels, str_levelid, before);
+    else if (INI* world = newest_ini(frames.instances_Ini_map))
+        world->delete_item(str_levels, str_levelid);
+}
+
 }  // namespace
 
 void Frames::getlevelslot_format() {
@@ -32,33 +41,31 @@ void Frames::getlevelslot_format() {
 }
 
 void Frames::newlevel_init_setup() {
+    new_level_made = false;
     if (!group_editor) return;
-    set_num(instances_Data_general, 10, 26);
-    set_num(instances_Data_general, 12, 20);
-    set_num(instances_Data_editor, 3, 0);
     RuntimeString old_map = str(instances_Data_editor, 3), old_data = str(instances_Data_general, 2),
                   old_code = str(instances_Data_colours, 2);
+    RuntimeString old_counter = ini_string(instances_Ini_map, str_levels, str_levelid);
     run_loop<Loop::getlevelslot>(1);
     if (slot_taken(str(instances_Data_general, 2)) || slot_taken(str(instances_Data_editor, 3))) {
-        // The open level keeps its names, so that nothing is saved into the taken slot.
+        // The open level stays as it was, so that nothing is saved into the taken slot. The world's
+        // level counter was raised before the scripts chose the slot (they may read it): it goes back.
         log_line("Level slot ", str(instances_Data_general, 2), " of world ", current_world(),
                  " is taken or unusable; no new level is made there");
         set_str(instances_Data_editor, 3, old_map);
         set_str(instances_Data_general, 2, old_data);
         set_str(instances_Data_colours, 2, old_code);
+        restore_level_counter(old_counter);
         set_num(instances_Data_editor, 7, 5);
         return;
     }
+    new_level_made = true;
+    set_num(instances_Data_general, 10, 26);
+    set_num(instances_Data_general, 12, 20);
+    set_num(instances_Data_editor, 3, 0);
     ini_load(instances_Ini_levels, editor_data_file());
-    if (TileMap* map = tile_map("Making a new level")) {
-        map->delete_all_layers();
-        int32_t w = to_int(num(instances_Data_general, 10)), h = to_int(num(instances_Data_general, 12));
-        for (int layer = 0; layer < 3; ++layer) {
-            map->add_layer(w, h);
-            map->add_data_plane();
-            map->fill_data(3);
-        }
-    }
+    if (TileMap* map = tile_map("Making a new level"))
+        make_empty_editor_map(*map, to_int(num(instances_Data_general, 10)), to_int(num(instances_Data_general, 12)));
     set_num(instances_Data_editor, 8, 0);
     set_num(instances_Data_editor, 7, 5);
     run_loop<Loop::roomsize>(1);

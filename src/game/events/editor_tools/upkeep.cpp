@@ -63,13 +63,6 @@ void Frames::editor_border_cleanup() {
     if (found) for_each_selected(qualifier_0, foreach_border_cleanup_slot, [this] { foreach_border_cleanup(); });
 }
 
-void Frames::foreach_border_cleanup() {
-    FrameObject* o = foreach_border_cleanup_slot;
-    if (!group_editor || !removable(o)) return;
-    call_script(str_removetile, fixed_value(o), num(o, 3), num(o, 4), nullptr, true);
-    call_script(str_resetundo_editor);
-}
-
 void Frames::editor_levelplacer_drop_level() { drop_special_in_hand(str_level, 1); }
 void Frames::editor_levelplacer_drop_path() { drop_special_in_hand(str_path, 3); }
 void Frames::editor_levelplacer_drop_special() { drop_special_in_hand(str_specialobject, 4); }

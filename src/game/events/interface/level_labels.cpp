@@ -4,6 +4,7 @@
 //
 // A label's number 0 holds its icon's fixed value; 0 or -1 marks a label of no icon, which the
 // ownership steps leave alone, as they leave labels with flag 1.
+#include "game/events/passes/level_badges.h"
 #include "game/frame/state.h"
 
 namespace {
@@ -24,8 +25,9 @@ void Frames::level_label_mark_all() {
 }
 
 void Frames::level_label_update() {
-    if (select_where(instances_level, [](FrameObject* o) { return flag(o, 10); }))
-        for_each_selected(instances_level, foreach_levelnum_update_slot, [this] { foreach_levelnum_update(); });
+    if (!select_where(instances_level, [](FrameObject* o) { return flag(o, 10); })) return;
+    LevelBadgeRun run;
+    for_each_selected(instances_level, foreach_levelnum_update_slot, [this] { foreach_levelnum_update(); });
 }
 
 void Frames::level_label_remove_orphans() {

@@ -86,7 +86,8 @@ void Frames::loop_new() {
 void Frames::loop_newlevel_init() {
     if (!group_editor) return;
     newlevel_init_setup();
-    if (group_editor && num(instances_Data_editor_4, 22) == 0) {
+    // A refused slot leaves the open level its own id.
+    if (group_editor && new_level_made && num(instances_Data_editor_4, 22) == 0) {
         int32_t id = next_world_counter(str_rolling_levelid);
         set_num(instances_Data_general_5, 23, id);
         RuntimeString padded = str_0000 + string_from_int(id);

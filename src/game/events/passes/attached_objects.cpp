@@ -1,10 +1,16 @@
 // Decorations that belong to another instance and follow it: prizes circling their unit, a
 // flower's centre on its unit and its rings of petals, effects tracking their owner or going with
 // it when it is hidden, and the number badge (Editor_levelnum) of every level icon of a map.
+#include "game/events/passes/level_badges.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
+#include "runtime/fixed_value.h"
 #include "runtime/numbers.h"
 
 namespace {
@@ -19,7 +25,53 @@ float x_scale_of(FrameObject* o) {
     return sprite ? sprite->x_scale : 1.0f;
 }
 
+// The badges by the address their number 0 carries (the icon it decodes to when one lives there),
+// and for one icon from the highest slot down: the order in which selecting every badge and
+// keeping those that hold the icon leaves them. The storage is kept, so a rebuild of as many
+// badges as before allocates nothing.
+class BadgeIndex {
+public:
+    void build(const InstanceList& badges) {
+        entries.clear();
+        for (size_t i = 1; i < badges.slots.size(); ++i)
+            if (FrameObject* badge = badges.slots[i].instance)
+                if (uintptr_t icon = fixed_value_address(num(badge, 0))) entries.push_back({icon, int32_t(i)});
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.icon != b.icon ? a.icon < b.icon : a.slot > b.slot; });
+    }
+    // Selects the badges that hold the (live) icon, as select_where with holds() would; true when
+    // any is selected.
+    bool select(InstanceList& badges, const FrameObject* icon) const {
+        const uintptr_t key = reinterpret_cast<uintptr_t>(icon);
+        auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                                   [](const Entry& e, uintptr_t k) { return e.icon < k; });
+        int32_t* link = &badges.slots[0].next;
+        for (; it != entries.end() && it->icon == key; ++it) {
+            *link = it->slot;
+            link = &badges.slots[size_t(it->slot)].next;
+        }
+        *link = 0;
+        return badges.slots[0].next != 0;
+    }
+
+private:
+    struct Entry {
+        uintptr_t icon;
+        int32_t slot;
+    };
+    std::vector<Entry> entries;
+};
+
+BadgeIndex badge_index;
+bool badge_run = false;  // a LevelBadgeRun holds badge_index
+
 }  // namespace
+
+LevelBadgeRun::LevelBadgeRun() {
+    badge_index.build(frames.instances_Editor_levelnum);
+    badge_run = true;
+}
+LevelBadgeRun::~LevelBadgeRun() { badge_run = false; }
 
 // A prize at angle (number 7) and distance (number 10) from the centre of its unit's cell; the
 // position goes to numbers 3 and 4, where the prize's own events take it from.
@@ -109,12 +161,15 @@ void Frames::foreach_levelnum_create() {
 // (flag 25) hides them, and only other events show them again.
 void Frames::foreach_levelnum_update() {
     FrameObject* icon = foreach_levelnum_update_slot;
-    auto of_icon = [icon](FrameObject* o) { return holds(o, 0, icon); };
+    if (!badge_run) badge_index.build(instances_Editor_levelnum);
+    // What each_where with holds(badge, 0, icon) does, the badges found through the index.
+    auto each_badge = [this, icon](auto act) {
+        if (badge_index.select(instances_Editor_levelnum, icon))
+            for_selected(instances_Editor_levelnum, [&](FrameObject* badge, int32_t) { act(badge); });
+    };
     const float scale = x_scale_of(icon);
-    each_where(instances_Editor_levelnum, of_icon, [&](FrameObject* badge) {
-        badge->set_position(position_x(icon), position_y(icon));
-    });
-    each_where(instances_Editor_levelnum, of_icon, [&](FrameObject* badge) {
+    each_badge([&](FrameObject* badge) { badge->set_position(position_x(icon), position_y(icon)); });
+    each_badge([&](FrameObject* badge) {
         set_num(badge, 1, num(icon, 12));
         set_num(badge, 2, num(icon, 13));
         set_num(badge, 4, num(icon, 11));
@@ -127,7 +182,7 @@ void Frames::foreach_levelnum_update() {
         set_flag(badge, 25, false);
     });
     if (is_shown(icon) || !flag(icon, 25)) return;
-    each_where(instances_Editor_levelnum, of_icon, [](FrameObject* badge) {
+    each_badge([](FrameObject* badge) {
         badge->set_visible(false);
         set_flag(badge, 25, true);
     });

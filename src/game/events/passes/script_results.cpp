@@ -31,19 +31,21 @@ void Frames::line_tool_coords() {
     push_script_arg(script_table(num(indicator, 3), num(indicator, 4)));
 }
 
-// A selected unit is removed through the script, unless it is removed already or it is the unit
-// the editor holds (number 13 of Data_editor).
-void Frames::remove_selected_units() {
+// A unit that the editor's border clean-up selected is removed through the script, unless it is
+// exempt (flag 15) or it is the unit the editor holds (number 13 of Data_editor).
+void Frames::foreach_border_cleanup() {
     if (!group_editor) return;
-    FrameObject* unit = remove_selected_units_slot;
+    FrameObject* unit = foreach_border_cleanup_slot;
     if (flag(unit, 15) || object_from_fixed(num(instances_Data_editor, 13)) == unit) return;
     call_script(str_removetile, fixed_value(unit), num(unit, 3), num(unit, 4), nullptr, true);
     call_script(str_resetundo_editor);
 }
 
-void Frames::delete_special_objects() {
+// The object of a cancelled drag: a special object without flag 15 goes back to the drag's origin
+// cell (numbers 5 and 6 of Data_3d) and is deleted through the script.
+void Frames::foreach_drag_cancel() {
     if (!group_editor) return;
-    FrameObject* unit = delete_special_objects_slot;
+    FrameObject* unit = foreach_drag_cancel_slot;
     if (!string_equals(&str(unit, 2), &str_specialobject) || flag(unit, 15)) return;
     set_num(unit, 3, num(instances_Data_3d, 5));
     set_num(unit, 4, num(instances_Data_3d, 6));

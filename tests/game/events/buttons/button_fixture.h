@@ -3,13 +3,22 @@
 // presses made as the press-detection events make them (the pressed Editor_editorbutton held
 // as a fixed value, its name as the pressed button, the press not yet handled), each running
 // one pass of the loop "buttonpress".
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include <SDL.h>
 
 #include "../screens/screen_fixture.h"
 #include "game/events/events_fixture.h"
+#include "objects/text_input.h"
+#include "online/level_requests.h"
 #include "platform/folders.h"
 
 class ButtonTest : public ScreenTest {
@@ -17,6 +26,12 @@ protected:
     void SetUp() override {
         forget_saved_state();  // before the frame's first update: every test starts from no saves
         ScreenTest::SetUp();
+        text_input.active = false;  // an entry that an earlier test left open
+    }
+    void TearDown() override {
+        text_input.active = false;  // a name entry a press opened
+        SDL_StopTextInput();
+        ScreenTest::TearDown();
     }
 
     // The menu's button instance of that name (made when there is none).
@@ -35,6 +50,12 @@ protected:
     void press(const std::string& menu, const std::string& name) {
         set_str(f.instances_Data_editor, 2, RuntimeString(menu));
         press_on_current_menu(name);
+    }
+    // A fresh press: the menu lock off, the records cleared.
+    void press_fresh(const std::string& menu, const std::string& name) {
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        press(menu, name);
     }
     void press_on_current_menu(const std::string& name) {
         set_num(f.instances_Data_general_4, 11, fixed_value(button(name)));
@@ -82,11 +103,7 @@ protected:
         ButtonTest::SetUp();
         f.group_editor = 1;
     }
-    void press_fresh(const std::string& menu, const std::string& button) {
-        set_num(f.instances_Data_editor, 7, 0);
-        h.clear_records();
-        press(menu, button);
-    }
+    using ButtonTest::press_fresh;
     // A fresh press of a button instance of any type (a sprite or level button, say).
     void press_fresh(const std::string& menu, FrameObject* pressed) {
         set_num(f.instances_Data_editor, 7, 0);
@@ -96,5 +113,57 @@ protected:
         set_num(f.instances_Data_editor_2, 7, 0);
         set_num(f.instances_Data_general_4, 11, fixed_value(pressed));
         f.run_loop<Loop::buttonpress>(1);
+    }
+};
+
+// The level-sharing service as the tests see it: each request described as it arrives ("list
+// featured 0 ./Data\Temp", "get ABCD-1234"), held until released, then answered with success. A
+// test waits for its requests to finish, so that none is left queued for a later test; the worker
+// thread shares the record, which lives as long as the harness's hook.
+class LevelService {
+public:
+    explicit LevelService(FrameHarness& h) : record_(std::make_shared<Record>()) {
+        h.level_requests = [record = record_](LevelRequest* r) {
+            {
+                std::lock_guard<std::mutex> lock(record->mutex);
+                record->asked.push_back(describe(r));
+            }
+            while (!record->released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (r->kind == level_list_kind) static_cast<LevelListRequest*>(r)->page_count = 10;
+            r->succeed();
+            ++record->finished;
+        };
+    }
+    ~LevelService() { release(); }
+    std::vector<std::string> asked() {
+        std::lock_guard<std::mutex> lock(record_->mutex);
+        return record_->asked;
+    }
+    void release() { record_->released = true; }
+    // Waits until the worker has run that many requests (a generous guard: the worker runs on
+    // its own thread).
+    bool wait_for_finished(int count) {
+        for (int i = 0; i < 5000 && record_->finished < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return record_->finished >= count;
+    }
+
+private:
+    struct Record {
+        std::mutex mutex;
+        std::vector<std::string> asked;
+        std::atomic<bool> released{false};
+        std::atomic<int> finished{0};
+    };
+    std::shared_ptr<Record> record_;
+
+    static std::string describe(LevelRequest* r) {
+        if (r->kind == level_list_kind) {
+            auto* list = static_cast<LevelListRequest*>(r);
+            return "list " + std::string(list->category.view()) + " " + std::to_string(list->page) + " " +
+                   std::string(list->folder.view());
+        }
+        if (r->kind == get_level_kind) return "get " + std::string(static_cast<GetLevelRequest*>(r)->code.view());
+        return "kind " + std::to_string(r->kind);
     }
 };

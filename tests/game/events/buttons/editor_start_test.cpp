@@ -1,5 +1,7 @@
-// The editor's entry menus: the options stored in the settings file, leaving the settings by
-// edition, the tutorials and the tutorial's report of marked buttons.
+// The editor's entry menus: leaving for the title, the settings and the level-code menus opened
+// from the start menu, the options stored in the settings file, the editor's default pad
+// bindings, leaving the settings by edition, the help with its hotkey reference by input kind and
+// page, the tutorials and the tutorial's report of marked buttons.
 #include "button_fixture.h"
 
 namespace {
@@ -52,8 +54,11 @@ TEST_F(EditorStart, ATutorialClosesBothMenusAndStartsByName) {
     press_fresh("editor_start_settings_help", "editor_tutorial1");
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "closemenu()", "changemenu(string tutorial_intro)",
                                                       "tutorial_start(string intro)"}));
-    press_fresh("editor_start_settings_help", "editor_tutorial10");
-    EXPECT_EQ(times_called("tutorial_start(string tutorial10)"), 1);
+    for (int n = 2; n <= 10; ++n) {
+        const std::string tutorial = "tutorial" + std::to_string(n);
+        press_fresh("editor_start_settings_help", "editor_" + tutorial);
+        EXPECT_EQ(times_called("tutorial_start(string " + tutorial + ")"), 1) << tutorial;
+    }
 }
 
 TEST_F(EditorStart, AMarkedButtonReportsToARunningTutorialInsteadOfItsMenu) {
@@ -84,6 +89,88 @@ TEST_F(EditorStart, TheDefaultWorldOpensAtTheStoredPage) {
     EXPECT_EQ(str(f.instances_Data_general, 1), str_levels);
     press_fresh("editor_start", "editor_start_world");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string world, integer 0)"});
+}
+
+TEST_F(EditorStart, TheStartMenuLeadsToTheTitleTheSettingsAndTheLevelCodeMenus) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> calls;
+        const char* opener;  // string 9 of Data_editor_3, for the level-code menus' way back
+        bool selector_placed;
+    };
+    const Case cases[] = {
+        {"editor_start_settings", {"submenu(string editor_start_settings)"}, "", true},
+        {"customlevels_play_get", {"changemenu(string playlevels_getmenu)"}, "editor_start", true},
+        {"editor_start_getlist", {"submenu(string playlevels_getlist)"}, "editor_start", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        set_str(f.instances_Data_editor_3, 9, empty_string);
+        set_num(f.instances_Data_editor_3, 3, 2);
+        show_selector(false);
+        press_fresh("editor_start", c.button);
+        EXPECT_EQ(menu_calls(), c.calls);
+        EXPECT_EQ(str(f.instances_Data_editor_3, 9), c.opener);
+        FrameObject* selector = f.instances_Intro_selector.newest;
+        EXPECT_TRUE(selector->flags & object_visible);
+        if (c.selector_placed) {
+            EXPECT_EQ(position_x(selector), 169);
+            EXPECT_EQ(position_y(selector), -158);
+        }
+    }
+    EXPECT_EQ(num(f.instances_Data_editor_3, 3), 0) << "the code list opens at its first page";
+
+    f.group_title = 1;
+    set_num(f.instances_Data_general, 2, 5);
+    set_num(f.instances_Data_editor, 7, 3);  // "return" ignores the lock
+    h.clear_records();
+    press("editor_start", "return");
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(num(f.instances_Data_general, 2), 4);
+    EXPECT_EQ(f.group_title, 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 1);
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "editor");
+}
+
+TEST_F(EditorStart, DefaultPadRewritesTheEditorsBindings) {
+    ini_set_string(f.instances_Ini_settings, str_gamepad_editor, str_copy, RuntimeString("b15"));
+    press_fresh("editor_start_settings", "editor_settings_defaultpad");
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(ini_string(f.instances_Ini_settings, str_gamepad_editor, str_copy), "b1");
+}
+
+TEST_F(EditorStart, TheHotkeyReferenceOpensOnItsFirstPageAndKeepsTheInputKind) {
+    set_str(f.instances_Data_general_5, 2, str_keyboard);
+    press_fresh("editor_start_settings", "editor_settings_help");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string editor_start_settings_help)"});
+
+    set_num(f.instances_Data_editor_3, 3, 3);
+    press_fresh("editor_start_settings_help", "editor_settings_hotkeys");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string editor_hotkeys, string keyboard)"});
+    EXPECT_EQ(num(f.instances_Data_editor_3, 3), 0);
+
+    press_fresh("editor_hotkeys", "gamepad");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string editor_hotkeys, string gamepad)"});
+    EXPECT_EQ(str(f.instances_Data_general_5, 2), "gamepad") << "kept for the next opening";
+    struct Case {
+        const char* button;
+        double page;
+    };
+    for (const Case& c : {Case{"currobjlist", 1}, Case{"levellist", 2}, Case{"misc", 3}, Case{"editor", 0}}) {
+        press_fresh("editor_hotkeys", c.button);
+        EXPECT_EQ(num(f.instances_Data_editor_3, 3), c.page) << c.button;
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string editor_hotkeys, string gamepad)"});
+    }
+    press_fresh("editor_hotkeys", "keyboard");
+    EXPECT_EQ(str(f.instances_Data_general_5, 2), "keyboard");
+
+    for (const char* menu : {"editor_hotkeys", "editor_start_settings_help"}) {
+        set_num(f.instances_Data_editor_2, 2, 9);
+        press_fresh(menu, "return");
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"}) << menu;
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), 1) << menu;
+    }
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "editor_settings_help");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The editor's themes: deleting only a world's theme file, choosing from the load list, and the
-// list's pages.
+// The editor's themes: the themes menu opening its lists and the name entry whatever the lock,
+// deleting only a world's theme file, choosing from the load list and confirming, saving over a
+// taken name or keeping the level's data, the list's pages, and each list's way back.
 #include "button_fixture.h"
 
 namespace {
@@ -68,6 +69,113 @@ TEST_F(EditorThemes, SavingOverAThemeKeepsItsStem) {
         EXPECT_EQ(times_called("storechanges()"), 1);  // the theme file is written
         EXPECT_EQ(str(f.instances_Data_editor, 4), RuntimeString(std::string(file) == "abc" ? "" : "12theme"));
     }
+}
+
+TEST_F(EditorThemes, TheThemesMenuOpensItsListsAndTheNameEntryWhateverTheLock) {
+    h.answer("getnamegivingtitle", {"'Theme'", "''"});
+    set_num(f.instances_Data_editor_3, 12, 1);
+    press_fresh("editormenu", "theme");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string themes)"});
+    EXPECT_EQ(num(f.instances_Data_editor_3, 12), 0) << "not for a new level";
+
+    set_num(f.instances_Data_editor_3, 3, 2);
+    set_num(f.instances_Data_editor_4, 11, 1);
+    set_str(f.instances_Data_editor_3, 0, RuntimeString("Dusk"));
+    struct Case {
+        const char* button;
+        std::vector<std::string> calls;
+        bool selector_shown;
+    };
+    for (const Case& c : {Case{"loadtheme", {"submenu(string themeload, table {boolean false, integer 2})"}, true},
+                          Case{"savetheme", {"getnamegivingtitle(integer 8)", "submenu(string name)"}, false}}) {
+        SCOPED_TRACE(c.button);
+        h.clear_records();
+        set_num(f.instances_Data_editor, 7, 3);
+        show_selector(!c.selector_shown);
+        press("themes", c.button);
+        EXPECT_EQ(menu_calls(), c.calls);
+        EXPECT_EQ(bool(f.instances_Intro_selector.newest->flags & object_visible), c.selector_shown);
+    }
+    EXPECT_EQ(num(f.instances_Data_editor_4, 11), 0) << "the list is not for a new level";
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 8);
+    EXPECT_EQ(text_input.entered, "Dusk") << "the entry starts on the theme's name";
+
+    h.clear_records();
+    press("themes", "return");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "theme");
+}
+
+TEST_F(EditorThemes, EachListReturnsToItsOpener) {
+    struct Case {
+        const char* menu;
+        double new_level;  // number 11 of Data_editor_4
+        const char* target;
+        bool selector_shown;
+    };
+    for (const Case& c : {Case{"themedelete", 0, "deletetheme", true}, Case{"themeload", 0, "loadtheme", true},
+                          Case{"themeload", 1, "", false}}) {
+        SCOPED_TRACE(std::string(c.menu) + " " + std::to_string(int(c.new_level)));
+        set_num(f.instances_Data_editor_4, 11, c.new_level);
+        set_num(f.instances_Data_editor_3, 12, 1);
+        set_str(f.instances_Data_editor_4, 8, empty_string);
+        show_selector(true);
+        press_fresh(c.menu, "return");
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+        EXPECT_EQ(str(f.instances_Data_editor_4, 8), c.target);
+        EXPECT_EQ(bool(f.instances_Intro_selector.newest->flags & object_visible), c.selector_shown);
+        if (std::string(c.menu) == "themeload") {
+            EXPECT_EQ(num(f.instances_Data_editor_3, 12), 0);
+        }
+    }
+    press_fresh("themedelete_confirm", "no");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+}
+
+TEST_F(EditorThemes, AChosenThemeIsAppliedOnlyOnceConfirmed) {
+    std::ofstream("Data/Worlds/mine/Themes/3theme.txt") << "[general]\nname=Dusk\nmusic=rain\n";
+    set_str(f.instances_Data_editor_3, 0, RuntimeString("Level"));
+    set_num(f.instances_Data_editor_3, 12, 0);
+    press_fresh("themeload", "3theme.txt,0");
+    EXPECT_EQ(str(f.instances_Data_vars, 0), "3theme.txt");
+    EXPECT_EQ(num(f.instances_Data_vars, 1), 0);
+
+    press_fresh("themeload_confirm", "no");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(str(f.instances_Data_editor_3, 0), "Level");
+
+    press_fresh("themeload", "3theme.txt,0");
+    press_fresh("themeload_confirm", "yes");
+    EXPECT_EQ(str(f.instances_Data_editor_3, 0), "Dusk");
+    EXPECT_EQ(str(f.instances_Data_editor_2, 6), "rain");
+    EXPECT_EQ(times_called("closemenu()"), 1);
+
+    set_num(f.instances_Data_editor_3, 3, 4);
+    set_num(f.instances_Data_editor_4, 11, 0);
+    press_fresh("themeload", "scroll_right");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string themeload, table {boolean false, integer 5})"});
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 854);
+}
+
+TEST_F(EditorThemes, ATakenNameIsOverwrittenOnYesAndTheLevelsDataKeptOnNo) {
+    std::ofstream("Data/Worlds/mine/1level.ld") << "[general]\nname=Hill\n";
+    set_str(f.instances_Data_general, 2, RuntimeString("1level"));
+    set_str(f.instances_Data_editor, 3, RuntimeString("1level"));
+    set_num(f.instances_Data_editor_4, 8, 0);
+    set_str(f.instances_Data_editor_3, 0, RuntimeString("Dusk"));
+    set_str(f.instances_Data_vars, 1, RuntimeString("3theme.txt"));
+    // The name entry found the name taken with the theme's file open.
+    ini_load(f.instances_Ini_levels, RuntimeString("./Data\\Worlds\\mine\\Themes\\3theme.txt"));
+    press_fresh("themesave_confirm", "no");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Hill");
+    flush_pending_ini_files();
+    EXPECT_EQ(read_file_text("Data/Worlds/mine/Themes/3theme.txt"), "x");
+
+    press_fresh("themesave_confirm", "yes");
+    flush_pending_ini_files();
+    EXPECT_EQ(ini_on_disk("Data/Worlds/mine/Themes/3theme.txt", "general", "name"), "Dusk");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Hill") << "the level's data is open again";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level-sharing menus' buttons: saving a fetched level (and the failure menu when its files
-// cannot be copied), a remembered code going through the clipboard into the code entry, and the
-// featured pages asked for from the wait menu.
+// cannot be copied), playing the download or the saved copy, the level lists opened with their
+// own save file, each menu's way back, a code from the clipboard or a list going into the code
+// entry, and the featured pages asked for from the service, the wait asking only for the last.
 #include "button_fixture.h"
 
 #include "objects/display_objects.h"
@@ -17,7 +18,9 @@ protected:
         set_str(f.instances_Data_vars, 0, RuntimeString("Hill"));
         h.answer("findfreelevelslot", {"7"});
         std::filesystem::create_directories(game_folder.path() + "/Data/Worlds/levels");
+        set_num(f.instances_Data_general_5, 25, 1800);  // the wait for the service, as the start sets it
     }
+    std::string target() const { return str(f.instances_Data_editor_4, 8).str(); }
 };
 
 TEST_F(LevelCodes, SaveCopiesTheFetchedFilesOrShowsTheFailure) {
@@ -53,6 +56,8 @@ TEST_F(LevelCodes, ARememberedCodeFillsTheCodeEntry) {
 }
 
 TEST_F(LevelCodes, TheWaitMenusPagesActWhileTheWaitRuns) {
+    LevelService service(h);
+    service.release();
     set_num(f.instances_Data_general_5, 25, 1800);
     set_num(f.instances_Data_editor, 7, 300);
     set_num(f.instances_Data_editor_3, 3, 3);
@@ -62,6 +67,213 @@ TEST_F(LevelCodes, TheWaitMenusPagesActWhileTheWaitRuns) {
     EXPECT_EQ(num(f.instances_Data_editor_3, 3), 0);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 1800);
     EXPECT_EQ(times_called("changemenu(string playlevels_featured_wait, integer 0)"), 1);
+    EXPECT_TRUE(service.wait_for_finished(1));
+}
+
+
+TEST_F(LevelCodes, ThePlayButtonsPlayTheDownloadOrTheSavedCopy) {
+    struct Case {
+        const char* menu;
+        const char* button;
+        double source;       // number 14 of Data_editor_3: 1 the downloads, 0 the world's folder
+        const char* stored;  // the code told to the scripts, if any
+    };
+    for (const Case& c : {Case{"playlevels_get_success", "get_nosave", 1, "storelevelcode(string _TEMP_, string ABCD-EFGH)"},
+                          Case{"playlevels_get_play", "get_play", 0, nullptr}}) {
+        SCOPED_TRACE(c.button);
+        set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+        set_num(f.instances_Data_editor, 14, 0);
+        set_num(f.instances_Data_editor_3, 14, 1 - c.source);
+        FrameObject* other = button("other");
+        set_num(other, 12, 0);
+        press_fresh(c.menu, c.button);
+        EXPECT_TRUE(handled());
+        EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.source);
+        EXPECT_EQ(num(f.instances_Data_editor, 14), 3);
+        EXPECT_EQ(num(f.instances_Data_general, 19), 62);
+        EXPECT_EQ(str(f.instances_Data_general, 1), "levels");
+        EXPECT_EQ(str(f.instances_Data_editor, 1), "levels");
+        EXPECT_EQ(num(other, 12), 1) << "the menu's buttons are disabled";
+        EXPECT_EQ(times_called("dotransition()"), 1);
+        EXPECT_EQ(times_called("changemenu(string uploadlevel_wait)"), 1);
+        EXPECT_EQ(times_named("storelevelcode"), c.stored ? 1 : 0);
+        if (c.stored) {
+            EXPECT_EQ(times_called(c.stored), 1);
+        }
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 0) << "the lock is left alone";
+    }
+}
+
+TEST_F(LevelCodes, TheLevelListsOpenWithTheirOwnSaveFile) {
+    struct Case {
+        const char* button;
+        uint8_t title_group;
+        double mode;
+        const char* save_file;
+        const char* menu;
+    };
+    set_num(f.instances_Data_general_2, 22, 2);
+    for (const Case& c : {Case{"get_levellist", 1, 4, "\\2ke.ki", "changemenu(string playlevels_single)"},
+                          Case{"editor_levellist", 0, 5, "\\ke.ki", "changemenu(string level)"}}) {
+        SCOPED_TRACE(c.button);
+        f.group_editor = 1;
+        f.group_title = 1 - c.title_group;
+        set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+        open_save_file(c.title_group ? str_BS_ke_DOT_ki : str_BS_0ke_DOT_ki);
+        press_fresh("playlevels_get_play", c.button);
+        EXPECT_EQ(f.group_title, c.title_group);
+        EXPECT_EQ(f.group_editor, 0);
+        EXPECT_EQ(num(f.instances_Data_general, 2), c.mode);
+        EXPECT_TRUE(ends_with(save_path(), c.save_file)) << save_path();
+        EXPECT_EQ(times_called(c.menu), 1);
+        EXPECT_EQ(times_called("worldinit()"), 1);
+        EXPECT_EQ(str(f.instances_Data_general, 1), "levels");
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    }
+}
+
+TEST_F(LevelCodes, EachWayBackGoesToWhereItsMenuWasOpened) {
+    struct Case {
+        const char* menu;
+        const char* opener;  // string 9 of Data_editor_3
+        std::vector<std::string> calls;
+        const char* target;
+        double row;
+    };
+    const Case cases[] = {
+        {"playlevels_getmenu", "playlevels", {"changemenu(string playlevels)"}, "customlevels_play_get", 0},
+        {"playlevels_getmenu", "editor_start", {"changemenu(string editor_start)"}, "customlevels_play_get", 0},
+        {"playlevels_getlist", "playlevels", {"closemenu()"}, "customlevels_play_getlist", 4},
+        {"playlevels_getlist", "editor_start", {"closemenu()"}, "editor_start_getlist", 3},
+        {"playlevels_get_success", "", {"closemenu()"}, "", 0},
+        {"playlevels_get_fail", "", {"closemenu()"}, "", 9},
+        {"playlevels_get_play", "", {"closemenu()"}, "", 0},
+        {"playlevels_featured_fail", "", {"changemenu(string playlevels_getmenu)"}, "", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " from " + c.opener);
+        set_str(f.instances_Data_editor_3, 9, RuntimeString(c.opener));
+        set_str(f.instances_Data_editor_4, 8, empty_string);
+        set_num(f.instances_Data_editor_2, 2, 9);
+        press_fresh(c.menu, "return");
+        EXPECT_TRUE(handled());
+        EXPECT_EQ(menu_calls(), c.calls);
+        EXPECT_EQ(target(), c.target);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row);
+    }
+}
+
+TEST_F(LevelCodes, TheCodeEntryStartsOnASharedCodeFromTheClipboard) {
+    h.answer("getnamegivingtitle", {"'Level code'", "''"});
+    struct Case {
+        const char* clipboard;
+        const char* entered;
+    };
+    for (const Case& c : {Case{"WXYZ-1234", "WXYZ-1234"}, Case{"WXYZ_1234", ""}, Case{"WXYZ-12345", ""}}) {
+        SCOPED_TRACE(c.clipboard);
+        f.group_editor = 0;
+        text_input.active = false;
+        h.clipboard = RuntimeString(c.clipboard);
+        set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+        press_fresh("playlevels_getmenu", "playlevels_get_code");
+        EXPECT_EQ(f.group_editor, 1);
+        EXPECT_EQ(num(f.instances_Data_editor, 3), 12);
+        EXPECT_EQ(times_called("getnamegivingtitle(integer 12)"), 1);
+        EXPECT_EQ(text_input.entered, c.entered);
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 1800) << "the entry then waits for the service";
+        EXPECT_EQ(str(f.instances_Data_general, 1), "levels");
+        EXPECT_FALSE(f.instances_Intro_selector.newest->flags & object_visible);
+    }
+}
+
+TEST_F(LevelCodes, AFeaturedEntryNeedsItsButtonAndPutsItsCodeInTheEntry) {
+    h.clipboard = RuntimeString("old");
+    // A name that no menu button carries (the press held by no instance).
+    set_str(f.instances_Data_editor, 2, RuntimeString("playlevels_featured"));
+    set_str(f.instances_Data_editor_2, 2, RuntimeString("ABCD-1234,Hill"));
+    set_num(f.instances_Data_editor_2, 7, 0);
+    set_num(f.instances_Data_general_4, 11, 0);
+    f.run_loop<Loop::buttonpress>(1);
+    EXPECT_FALSE(handled());
+    EXPECT_EQ(h.clipboard, "old");
+
+    button("ABCD-1234,Hill");
+    set_num(f.instances_Data_editor_3, 3, 4);
+    press_fresh("playlevels_featured", "ABCD-1234,Hill");
+    EXPECT_EQ(h.clipboard, "ABCD-1234");
+    EXPECT_EQ(text_input.entered, "ABCD-1234");
+    EXPECT_EQ(f.group_editor, 1);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 3), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 1800);
+}
+
+TEST_F(LevelCodes, WhileATutorialShowsTheMenusOnlyThePageButtonsOfTheFeaturedListAct) {
+    set_num(f.instances_Data_editor_4, 22, 1);
+    button("ABCD-1234,Hill");
+    const std::pair<const char*, const char*> still[] = {{"playlevels_getmenu", "playlevels_get_featured"},
+                                                         {"playlevels_featured", "ABCD-1234,Hill"},
+                                                         {"playlevels_featured", "return"},
+                                                         {"playlevels_featured_wait", "return"}};
+    for (const auto& [menu, name] : still) {
+        press_fresh(menu, name);
+        EXPECT_FALSE(handled()) << menu << " " << name;
+        EXPECT_TRUE(menu_calls().empty()) << menu << " " << name;
+    }
+    LevelService service(h);
+    service.release();
+    set_num(f.instances_Data_editor_3, 3, 1);
+    press_fresh("playlevels_featured", "scroll_right");
+    EXPECT_EQ(num(f.instances_Data_editor_3, 3), 2);
+    ASSERT_TRUE(service.wait_for_finished(1));
+    EXPECT_EQ(service.asked(), std::vector<std::string>{"list featured 2 ./Data\\Temp"});
+    set_num(f.instances_Data_editor_4, 22, 0);
+}
+
+TEST_F(LevelCodes, FeaturedPagesAreAskedForAndTheWaitReportsOnlyTheLast) {
+    LevelService service(h);
+    set_num(f.instances_Data_editor_3, 3, 5);
+    set_num(f.instances_Data_editor_3, 17, 9);
+    press_fresh("playlevels_getmenu", "playlevels_get_featured");
+    EXPECT_EQ(num(f.instances_Data_editor_3, 3), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 1800);
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string playlevels_featured_wait)"});
+
+    press_fresh("playlevels_featured_wait", "scroll_right");
+    press_fresh("playlevels_featured_wait", "scroll_right2");
+    EXPECT_EQ(num(f.instances_Data_editor_3, 3), 6);
+    EXPECT_EQ(target(), "scroll_right2");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string playlevels_featured_wait, integer 6)"});
+
+    h.clear_records();
+    service.release();
+    ASSERT_TRUE(service.wait_for_finished(3));
+    h.tick(4);  // a finished request is reported in the update after it finished
+    EXPECT_EQ(service.asked(), (std::vector<std::string>{"list featured 0 ./Data\\Temp", "list featured 1 ./Data\\Temp",
+                                                         "list featured 6 ./Data\\Temp"}));
+    EXPECT_EQ(times_called("changemenu(string playlevels_featured, integer 6)"), 1) << "the earlier pages were cancelled";
+}
+
+TEST_F(LevelCodes, LeavingTheWaitCancelsItsRequestAndLeavingTheListDoesNot) {
+    LevelService service(h);
+    set_num(f.instances_Data_general_2, 25, 1);
+    set_num(f.instances_Data_general_3, 25, 1);
+    press_fresh("playlevels_getmenu", "playlevels_get_featured");
+    h.clear_records();
+    press("playlevels_featured_wait", "return");  // while the wait's lock runs
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string playlevels_getmenu)"});
+    EXPECT_EQ(num(f.instances_Data_general_2, 25), 0);
+    EXPECT_EQ(num(f.instances_Data_general_3, 25), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), -854);
+
+    set_str(f.instances_Data_editor, 2, str_playlevels_featured_wait);  // were the menu still waiting
+    h.clear_records();
+    service.release();
+    ASSERT_TRUE(service.wait_for_finished(1));
+    h.tick(2);
+    EXPECT_EQ(times_named("changemenu"), 0) << "a cancelled request is never reported";
+
+    press_fresh("playlevels_featured", "return");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string playlevels_getmenu)"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The save-slot menus: choosing a slot (the slot chosen last kept in the file held, the slot's
-// file opened, the intro question or the game opened), starting a slot without progress, and
-// erasing a world from a slot, which leaves the other slots' files as they were.
+// file opened, the intro question or the game opened), starting a slot without progress with or
+// without the intro or backing out, leaving by edition, and erasing a world from a slot, which
+// leaves the other slots' files as they were.
 #include "button_fixture.h"
 
 #include <filesystem>
@@ -114,6 +115,81 @@ TEST_F(SaveSlots, AnEraseWhoseSlotButtonIsGoneDoesNothing) {
     EXPECT_TRUE(h.calls.empty());
     press("eraseconfirm", "no");
     EXPECT_TRUE(handled()) << "\"no\" still closes the menu";
+}
+
+
+TEST_F(SaveSlots, EachSlotButtonKeepsItsSlotAndOpensItsFile) {
+    for (int slot : {0, 2}) {
+        SCOPED_TRACE(slot);
+        open_save_file(str_BS_ke_DOT_ki);
+        h.clear_records();
+        press("slots", "s" + std::to_string(slot + 1));
+        EXPECT_EQ(ini_on_disk(save_folder_path() + "/ke.ki", "keki", "lastslot"), std::to_string(slot));
+        EXPECT_TRUE(ends_with(save_path(), "\\" + std::to_string(slot) + "ke.ki")) << save_path();
+        EXPECT_EQ(num(f.instances_Data_general_2, 22), slot);
+        EXPECT_EQ(times_called("submenu(string watchintro)"), 1);
+    }
+    create_instance(f.instances_Intro_gamejam, 0, 0, 1);
+    press("slots", "s2");
+    EXPECT_EQ(num(f.instances_Data_general_2, 22), 2) << "nothing while the intro plays";
+}
+
+TEST_F(SaveSlots, ReturnLeavesForTheTitleOrTheWorldRowByEdition) {
+    write_save("ke.ki", "[keki]\r\nm_lastpack=3\r\n");
+    open_save_file(str_BS_ke_DOT_ki);
+    struct Case {
+        const char* edition;
+        double row;
+        const char* target;
+    };
+    for (const Case& c : {Case{"release", 0, "start"}, Case{"m", 3, ""}}) {
+        SCOPED_TRACE(c.edition);
+        set_str(f.instances_Data_general, 5, RuntimeString(c.edition));
+        set_str(f.instances_Data_editor_4, 8, empty_string);
+        set_num(f.instances_Data_editor_2, 2, 9);
+        press_fresh("slots", "return");
+        EXPECT_TRUE(handled());
+        EXPECT_EQ(times_called("closemenu()"), 1);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row);
+        EXPECT_EQ(str(f.instances_Data_editor_4, 8), c.target);
+    }
+}
+
+TEST_F(SaveSlots, SkippingTheIntroMarksItAndCancelLeavesTheSlotAlone) {
+    const std::string slot = "[keki]\r\n0level=0\r\nfirsttime=1\r\n[wood]\r\nx=1\r\n";
+    write_save("0ke.ki", slot);
+    open_save_file(str_BS_0ke_DOT_ki);
+    press_fresh("watchintro", "cancel");
+    EXPECT_TRUE(ends_with(save_path(), "\\ke.ki")) << "the general file is held again";
+    EXPECT_EQ(times_called("closemenu()"), 1);
+    EXPECT_EQ(saved("0ke.ki"), slot);
+
+    open_save_file(str_BS_0ke_DOT_ki);
+    press_fresh("watchintro", "no");
+    flush_pending_ini_files();
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/0ke.ki", "keki", "intro"), "1");
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/0ke.ki", "keki", "firsttime"), "<missing>");
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/0ke.ki", "wood", "x"), "1");
+    EXPECT_EQ(times_called("dotransition()"), 1);
+}
+
+TEST_F(SaveSlots, TheEraseMenusOpenAndCloseWithoutErasing) {
+    const std::string slot = "[wood]\r\nl1=3\r\n";
+    write_save("1ke.ki", slot);
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    press_fresh("slots", "erase");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string slots_erase)"});
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "0ke") << "the cursor starts on the first slot";
+
+    press_fresh("slots_erase", "return");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "erase");
+
+    press_fresh("slots_erase", "1ke");
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "no");
+    press_fresh("eraseconfirm", "no");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(saved("1ke.ki"), slot);
 }
 
 }  // namespace

@@ -30,7 +30,16 @@ TEST_F(SettingsMenu, ToggleButtonsFlipWriteAndRecolour) {
           Case{"hand", "m_hand", ", table {string m_settings_hand_right, string m_settings_hand_left}",
                f.instances_Data_controls_editor_3, 20},
           Case{"shake", "shake", "", f.instances_Data_general_4, 20},
-          Case{"restartask", "restartask", "", f.instances_Data_general_4, 4}}) {
+          Case{"restartask", "restartask", "", f.instances_Data_general_4, 4},
+          Case{"fullscreen", "fullscreen", "", f.instances_Debug_list, 0},
+          Case{"wobble", "wobble", ", table {string m_settings_wobble, string m_settings_wobble_no}",
+               f.instances_Data_general_4, 1},
+          Case{"pointers", "m_pointers", ", table {string m_settings_pointers_on, string m_settings_pointers_off}",
+               f.instances_Data_controls_editor_3, 21},
+          Case{"particles", "particles", ", table {string m_settings_particles, string m_settings_particles_no}",
+               f.instances_Data_general, 22},
+          Case{"contrast", "contrast", "", f.instances_Data_colours, 1},
+          Case{"blinking", "blinking", "", f.instances_Data_general_5, 24}}) {
         set_num(c.object, c.k, 0);
         std::string colour = "updatebuttoncolour(" + fixed_arg(button(c.button));
         for (int expected : {1, 0}) {
@@ -89,6 +98,48 @@ TEST_F(SettingsMenu, TheStickSwitchIsOnlyTheNEditions) {
     press("settings", "disable_stick");
     EXPECT_EQ(setting("disablestick"), 1);
     EXPECT_EQ(times_called("makeselection(table {string , string disable_stick}, integer 2)"), 1);
+}
+
+TEST_F(SettingsMenu, TheZoomChoicesSelectTheirMode) {
+    struct Case {
+        const char* button;
+        int mode, index;
+    };
+    for (const Case& c : {Case{"zoom1", 1, 2}, Case{"zoom2", 0, 1}}) {
+        set_num(f.instances_Data_sprite, 3, 0);
+        again();
+        press("settings", c.button);
+        EXPECT_EQ(setting("zoom"), c.mode) << c.button;
+        EXPECT_EQ(num(f.instances_Data_general_4, 10), c.mode) << c.button;
+        EXPECT_EQ(num(f.instances_Data_sprite, 3), 2) << c.button;
+        EXPECT_EQ(times_called("makeselection(table {string zoom2, string zoom1, string zoom3}, integer " +
+                               std::to_string(c.index) + ")"),
+                  1)
+            << c.button;
+    }
+}
+
+// The submenus of the settings and controls menus open only outside a transition.
+TEST_F(SettingsMenu, SubmenuButtonsWaitForTheTransition) {
+    struct Case {
+        const char* menu;
+        const char* button;
+        const char* submenu;
+    };
+    for (const Case& c : {Case{"settings", "language", "languages"}, Case{"settings", "controls", "controls"},
+                          Case{"controls", "gamepad", "gamepad"}, Case{"controls", "keyboard", "keyboard"}}) {
+        SCOPED_TRACE(c.button);
+        for (double transition : {1, 0}) {
+            again();
+            set_num(f.instances_Data_general, 18, transition);
+            set_num(f.instances_Data_editor_2, 2, 9);
+            press(c.menu, c.button);
+            EXPECT_EQ(handled(), transition == 0);
+            EXPECT_EQ(menu_calls(), transition == 0 ? std::vector<std::string>{"submenu(string " + std::string(c.submenu) + ")"}
+                                                    : std::vector<std::string>{});
+            EXPECT_EQ(num(f.instances_Data_editor_2, 2), transition == 0 ? 0 : 9);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The title's menu buttons: the main menu's buttons, the world chooser "start_new" with its
-// remove mode and pages, and "continue" acting once per run of updates.
+// The title's menu buttons: the main menu's buttons, the world choosers "start_new" (with its
+// remove mode, pages, slot choice and slot name) and "m_levelpacks" (a pack asking for its slot
+// at the slot chosen last), leaving them with the general save file, the credits, "continue"
+// acting once per run of updates, and the play-time tutorial panels.
 #include "button_fixture.h"
 
 namespace {
@@ -131,6 +133,85 @@ TEST_F(TitleMenu, ContinueActsOncePerRunOfUpdates) {
     set_num(f.instances_Data_editor, 7, 0);
     press("main", "continue");
     EXPECT_EQ(times_called("dotransition()"), 2);
+}
+
+TEST_F(TitleMenu, TheWorldChoosersReturnToTheTitleWithTheGeneralFile) {
+    for (const char* menu : {"start_new", "m_levelpacks"}) {
+        SCOPED_TRACE(menu);
+        open_save_file(str_BS_1ke_DOT_ki);
+        set_num(f.instances_Data_editor, 1, 1);
+        set_num(f.instances_Data_editor, 7, 3);  // no lock test
+        h.clear_records();
+        press(menu, "return");
+        EXPECT_TRUE(ends_with(save_path(), "\\ke.ki")) << save_path();
+        EXPECT_EQ(num(f.instances_Data_editor, 1), 0) << "the remove mode ends";
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+        EXPECT_EQ(str(f.instances_Data_editor_4, 8), "start");
+    }
+}
+
+TEST_F(TitleMenu, APackOfTheMEditionAsksForItsSlotAtTheSlotChosenLast) {
+    write_save("ke.ki", "[keki]\r\nlastslot=2\r\n");
+    open_save_file(str_BS_ke_DOT_ki);
+    set_num(f.instances_Data_editor_2, 2, 3);
+    press("m_levelpacks", "Wood Land,wood");
+    EXPECT_EQ(str(f.instances_Data_general, 1), "wood");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 2) << "the cursor on the slot chosen last";
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string slots)"});
+    flush_pending_ini_files();
+    EXPECT_EQ(ini_on_disk(save_folder_path() + "/ke.ki", "keki", "m_lastpack"), "3") << "the world's row is kept";
+}
+
+TEST_F(TitleMenu, TheSlotCanBeChangedOrRenamedFromTheWorldChooser) {
+    set_num(f.instances_Data_general_2, 22, 1);
+    set_num(f.instances_Data_editor, 1, 1);
+    press("start_new", "slot_change");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"makeselection(table {string , string remove}, integer 1)",
+                                                      "submenu(string slots_playlevels)"}));
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "2") << "the cursor on the current slot's button";
+
+    newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+    ini_set_string(f.instances_Ini_settings, str_slotnames, RuntimeString("1"), RuntimeString("Ann"));
+    h.answer("getnamegivingtitle", {"'Slot name'", "''"});
+    set_num(f.instances_Data_editor, 7, 0);
+    h.clear_records();
+    press("start_new", "slot_rename");
+    EXPECT_EQ(f.group_editor, 1);
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 15);
+    EXPECT_EQ(times_called("getnamegivingtitle(integer 15)"), 1);
+    EXPECT_EQ(text_input.entered, "Ann") << "the entry starts on the slot's name";
+}
+
+TEST_F(TitleMenu, TheCreditsStartThroughTheTransitionInTheMainWorld) {
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    press("main", "credits");
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(num(f.instances_Data_general, 19), 15);
+    EXPECT_EQ(num(f.instances_Data_general, 18), 1);
+    EXPECT_EQ(str(f.instances_Data_general, 1), "keki");
+    EXPECT_EQ(times_called("dotransition()"), 1);
+}
+
+TEST_F(TitleMenu, TheTutorialPanelsCloseAndTheMapPanelIsRemembered) {
+    newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+    f.group_title = 0;
+    f.group_ingame = 1;
+    FrameObject* background = make(f.instances_Pausemenu_background);
+    for (const char* panel : {"mobile_tuto1", "mobile_tuto2"}) {
+        SCOPED_TRACE(panel);
+        background->set_visible(true);
+        show_selector(true);
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        press(panel, "ok");
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+        EXPECT_FALSE(background->flags & object_visible);
+        EXPECT_FALSE(f.instances_Intro_selector.newest->flags & object_visible);
+        const bool map_panel = std::string(panel) == "mobile_tuto2";
+        EXPECT_EQ(ini_value(f.instances_Ini_settings, str_mobile, str_maptuto, 0), map_panel ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_general_5, 18), map_panel ? 1 : 0);
+    }
+    f.group_ingame = 0;
 }
 
 }  // namespace

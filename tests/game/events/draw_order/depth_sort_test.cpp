@@ -172,6 +172,79 @@ TEST_F(SortTest, AFixtureLevelLiesAsTheBlocksSay) {
     EXPECT_EQ(captured_1, expected[1]);
 }
 
+// What the rows leave: every layer's display list with its depth keys, and every list's selection.
+struct RowsLeft {
+    std::vector<std::vector<std::pair<FrameObject*, uint32_t>>> layers;
+    std::vector<std::vector<int32_t>> chains;
+    bool operator==(const RowsLeft&) const = default;
+};
+
+RowsLeft rows_left(Frames& f) {
+    RowsLeft left;
+    for (Layer& l : f.layers) {
+        left.layers.emplace_back();
+        for (FrameObject* o = l.first(); o && o != &l.display; o = o->next) left.layers.back().push_back({o, o->depth});
+    }
+    for (const InstanceList& list : f.instance_lists) {
+        left.chains.emplace_back();
+        for (int32_t k = list.slots[0].next; k != 0; k = list.slots[size_t(k)].next) left.chains.back().push_back(k);
+    }
+    return left;
+}
+
+void put_back(Frames& f, const RowsLeft& left) {
+    for (size_t n = 0; n < left.layers.size(); ++n) {
+        for (auto [o, depth] : left.layers[n]) {
+            f.layers[n].unlink(o);
+            f.layers[n].append_instance(o);
+        }
+        for (auto [o, depth] : left.layers[n]) o->depth = depth;
+    }
+    for (size_t t = 0; t < left.chains.size(); ++t) {
+        int32_t* link = &f.instance_lists[t].slots[0].next;
+        for (int32_t k : left.chains[t]) {
+            *link = k;
+            link = &f.instance_lists[t].slots[size_t(k)].next;
+        }
+        *link = 0;
+    }
+}
+
+// The dispatcher runs the rows as runs that find their instances in one sweep: every row then
+// leaves what it leaves when it runs alone, orders, depth keys and selections alike, over a
+// fixture of every kind of row with values on and around what the rows ask for.
+TEST_F(SortTest, ARunOfRowsLeavesWhatTheRowsAloneLeave) {
+    std::mt19937 random(43);
+    const double values[] = {0, 1, 2, 3, 0.5, -1, -0.0, 5, 7.9, 9.3, 15, 21, 30, nan};
+    auto any = [&] { return values[random() % std::size(values)]; };
+    const char* types[] = {"object000", "object077", "edge",         "level",
+                           "Level_decor", "Flower_petal", "effect_angry", "effect_bling"};
+    for (int i = 0; i < 600; ++i) {
+        FrameObject* o = make(std::to_string(i), types[random() % std::size(types)], int32_t(random() % 2));
+        for (int k : {0, 8, 10, 12, 13, 14, 24}) set_num(o, k, any());
+        set_flag(o, 16, random() % 2);
+        set_flag(o, 22, random() % 2);
+    }
+    for (double view : {0.0, 1.0}) {
+        SCOPED_TRACE(view);
+        set_num(f.instances_Data_sprite, 16, view);
+        restack();
+        const RowsLeft before = rows_left(f);
+        for (int32_t i = 0; i < draw_order_row_count; ++i) run_draw_order_row(f, draw_order_rows[i]);
+        const RowsLeft alone = rows_left(f);
+        put_back(f, before);
+        ASSERT_TRUE(rows_left(f) == before);
+        {
+            const DrawOrderRun run(f, 0, draw_order_row_count);
+            for (int32_t i = 0; i < draw_order_row_count; ++i) run_draw_order_row(f, draw_order_rows[i]);
+        }
+        const RowsLeft in_run = rows_left(f);
+        EXPECT_TRUE(in_run.layers == alone.layers) << "orders or depth keys differ";
+        EXPECT_TRUE(in_run.chains == alone.chains) << "selections differ";
+        EXPECT_FALSE(alone.layers == before.layers) << "the rows moved something";
+    }
+}
+
 TEST_F(SortTest, PetalsStackByRingWithTheInnermostInFront) {
     for (auto [name, ring] : {std::pair{"p1", 2.0}, {"p2", 0.0}, {"p3", 31.0}, {"p4", 1.0}, {"p5", 0.0},
                               {"p6", -0.0}, {"p7", nan}, {"p8", 0.5}})

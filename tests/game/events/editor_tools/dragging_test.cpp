@@ -1,5 +1,5 @@
 // Dragging placed objects with left Ctrl and the left button: a drop writes the unit's tile into
-// its new cell and records an undo step, a right click puts everything back, the corner cell
+// its new cell and records an undo step, a right click puts a unit back, the corner cell
 // deletes, and an object that goes while carried ends the drag.
 #include "game/events/editor_tools/editor_tools_test.h"
 
@@ -55,12 +55,17 @@ TEST_F(Dragging, ADropWritesTheUnitsTileInItsNewCellAndRecordsTheMove) {
                                           "integer 4, integer 1}"}));
 }
 
-TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
+// A cancelled unit goes back with its tile (its cell was emptied at the pick-up); a level icon,
+// and a special object that flag 15 keeps, stay on the cell they were carried to.
+TEST_F(Dragging, ACancelledDragPutsAUnitBackAndLeavesOtherObjectsWhereCarried) {
+    FrameObject* icon = place("level", 4, 2, 1);
+    set_str(icon, 2, str_level);
     FrameObject* special = place("specialobject", 2, 2, 1);
     set_str(special, 2, str_specialobject);
     set_flag(special, 15, true);
-    for (FrameObject* o : {unit, special}) {
-        SCOPED_TRACE(o == unit ? "unit" : "special object with flag 15");
+    for (FrameObject* o : {unit, icon, special}) {
+        bool back = o == unit;
+        SCOPED_TRACE(o == unit ? "unit" : o == icon ? "level icon" : "special object with flag 15");
         std::vector<uint8_t> before = map_planes();
         int32_t x = position_x(o), y = position_y(o);
         double cell_x = num(o, 3), cell_y = num(o, 4);
@@ -69,15 +74,16 @@ TEST_F(Dragging, ACancelledDragLeavesTheMapAndTheObjectAsTheyWere) {
         ASSERT_EQ(carried(), fixed_value(o));
         cursor_at(7, 5);
         held_ticks(1);
+        int32_t carried_x = position_x(o), carried_y = position_y(o);
         h.clear_records();
         h.press_mouse(3);
         held_ticks(1);
         EXPECT_EQ(carried(), 0);
         EXPECT_EQ(map_planes(), before);
-        EXPECT_EQ(position_x(o), x);
-        EXPECT_EQ(position_y(o), y);
-        EXPECT_EQ(num(o, 3), cell_x);
-        EXPECT_EQ(num(o, 4), cell_y);
+        EXPECT_EQ(position_x(o), back ? x : carried_x);
+        EXPECT_EQ(position_y(o), back ? y : carried_y);
+        EXPECT_EQ(num(o, 3), back ? cell_x : 7);
+        EXPECT_EQ(num(o, 4), back ? cell_y : 5);
         EXPECT_TRUE(calls_of({"editordelete", "addundo_editor"}).empty());
         release();
         set_num(f.instances_Data_editor, 7, 0);  // the cancel's cooldown over

@@ -1,11 +1,25 @@
-// The editor's per-tick controls around its files: save requests and the delayed save, the map
-// layer and brush choice, and the return to the level list with its size.
+// The editor's per-tick controls around its files: save requests and the delayed save (the data
+// file and the map reach the disk together, so a kill during a save leaves the level whole, and a
+// save that fails is not reported as one), the map layer and brush choice, and the return to the
+// level list with its size.
 #include "../level_fixture.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <random>
 
 #include "game/constants/string_constants.h"
+#include "objects/ini.h"
+#include "objects/ini_format.h"
 #include "objects/tile_map.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 
 namespace {
@@ -120,6 +134,131 @@ TEST_F(EditorControlsTest, TheLevelListTakesItsSizeFromTheCounters) {
         EXPECT_EQ(map()->get_layer_width(2), c.w);
         EXPECT_EQ(map()->get_layer_height(2), c.h);
         EXPECT_EQ(num(f.instances_Data_editor_4, 0), -1);
+    }
+}
+
+class LevelSaveTest : public EditorControlsTest {
+protected:
+    // Gives the edited level save number n: its name and the tile of cell (0, 0) of layer 0.
+    void mark(int n) {
+        set_str(f.instances_Data_general, 3, string_from_int(n));
+        map()->select_layer(0);
+        map()->set_tile(0, 0, n % 200, n / 200);
+    }
+
+    // The save numbers of the data file and of the map, read as the game reads them (-1: none).
+    static std::pair<int, int> numbers_on_disk() {
+        std::pair<int, int> numbers{-1, -1};
+        RuntimeString text;
+        if (read_whole_file(world_path("1level", ".ld"), text, true)) {
+            IniContents contents;
+            parse_ini_into(text, contents);
+            const IniGroup* general = contents.find("general");
+            const RuntimeString* name = general ? general->find("name") : nullptr;
+            if (name) numbers.first = string_to_int(*name);
+        }
+        TileMap file(0, 0, 2);
+        if (file.load(RuntimeString(world_path("1level", ".l"))) && file.get_layer_count() > 0)
+            numbers.second = file.get_tile_x(0, 0, 0) + 200 * file.get_tile_y(0, 0, 0);
+        return numbers;
+    }
+};
+
+// The probe: a child process saves the level again and again through the editor's save loop,
+// letting the deferred INI saves run between saves as the main loop does, and reports each save
+// on a pipe; it is killed at a random moment after its first save. Every kill must leave the
+// data file and the map of one save.
+TEST_F(LevelSaveTest, KillsDuringRepeatedSavesLeaveTheLevelWhole) {
+    mark(0);
+    f.run_loop<Loop::handlefullsave>(1);
+    flush_pending_ini_files();
+    ASSERT_EQ(numbers_on_disk(), std::make_pair(0, 0));
+
+    std::mt19937 random(43);
+    for (int kill = 1; kill <= 20; ++kill) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(reports[0]);
+            log_enabled = false;  // the log's writer thread is not in this process
+            try {
+                for (int n = kill * 1000;; ++n) {
+                    mark(n);
+                    f.run_loop<Loop::handlefullsave>(1);
+                    if (write(reports[1], &n, sizeof n) != sizeof n) _exit(1);
+                    for (int update = 0; update < 5; ++update) save_pending_ini_files();
+                }
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        close(reports[1]);
+        // After the child's first save, a pause that reaches into its next save.
+        pollfd ready{reports[0], POLLIN, 0};
+        int report = -1;
+        bool saved = poll(&ready, 1, 30000) == 1 && read(reports[0], &report, sizeof report) == sizeof report;
+        if (saved) usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(reports[0]);
+        ASSERT_TRUE(saved) << "the saving child made no save (kill " << kill << ")";
+
+        auto [data, tiles] = numbers_on_disk();
+        EXPECT_EQ(data, tiles) << "kill " << kill;
+        EXPECT_GE(data, kill * 1000) << "kill " << kill;
+    }
+}
+
+// A save whose files cannot be written (here the map's temporary file cannot be made) says
+// nothing of a save, leaves the level unsaved and its files as they were, and is logged once; the
+// deferred INI saves do not write the data file alone afterwards. The next save that can write
+// writes both.
+TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheLevelUnsaved) {
+    button("save");
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"save button", [&] { f.editor_save_request(); }},
+        {"delayed save",
+         [&] {
+             set_num(f.instances_Data_editor_3, 24, 2);
+             f.editor_save_countdown();
+             f.editor_delayed_save();
+         }},
+    };
+    const std::string blocker = os_path_as_written(normalize_path(world_path("1level", ".l") + ".tmp").view());
+    int n = 0;
+    for (const auto& [name, request] : requests) {
+        mark(++n);
+        request();
+        flush_pending_ini_files();
+        ASSERT_EQ(numbers_on_disk(), std::make_pair(n, n)) << name;
+
+        h.calls.clear();
+        mark(++n);
+        set_num(f.instances_Data_editor_3, 15, 1);
+        set_num(f.instances_Data_editor, 7, 0);
+        fs::create_directory(blocker);
+        std::string log = logged([&] {
+            request();
+            for (int update = 0; update < 45; ++update) save_pending_ini_files();
+        });
+        EXPECT_EQ(h.call_count("timedmessage"), 0) << name;
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1) << name;
+        EXPECT_EQ(numbers_on_disk(), std::make_pair(n - 1, n - 1)) << name;
+        size_t first = log.find("Could not save");
+        EXPECT_TRUE(first != std::string::npos && log.find("Could not save", first + 1) == std::string::npos)
+            << name << ":\n" << log;
+
+        fs::remove(blocker);
+        set_num(f.instances_Data_editor, 7, 0);
+        request();
+        EXPECT_EQ(h.call_count("timedmessage"), 1) << name;
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0) << name;
+        EXPECT_EQ(numbers_on_disk(), std::make_pair(n, n)) << name;
+        set_num(f.instances_Data_editor, 7, 0);
     }
 }
 

@@ -147,19 +147,23 @@ TEST_F(EditorFilesTest, EachLayerIsWalkedOverItsOwnSize) {
               std::vector<std::string>{"placetile(string object001, integer 3, integer 2, integer 1, integer 6, boolean true)"});
 }
 
-TEST_F(EditorFilesTest, AFailedOpenLeavesNoStaleMapToSave) {
+// A map that cannot be read opens as a new level's empty layers at the level's size: nothing of
+// the previous level is left to save, and there is a map to draw on.
+TEST_F(EditorFilesTest, AMapThatCannotBeReadOpensEmptyAtTheLevelsSize) {
     write_data(world_path("1level", ".ld"), {{"general", "name", "First"}});
     write_map(world_path("1level", ".l"), 6, 5, {{0, 1, 1, 1, 0, 2}});
     open("1level");
     ASSERT_EQ(map()->get_layer_count(), 3u);
 
     h.calls.clear();
-    open("9level");  // no files
-    EXPECT_EQ(map()->get_layer_count(), 0u);
+    std::string log = logged([&] { open("9level"); });  // no files
+    EXPECT_NE(log.find("Could not read map"), std::string::npos);
     EXPECT_TRUE(calls_of("placetile").empty());
     f.run_loop<Loop::handlefullsave>(1);
     flush();
-    EXPECT_TRUE(map_planes(world_path("9level", ".l")).empty());
+    std::vector<int> empty_plane{6, 5};
+    for (int cell = 0; cell < 6 * 5; ++cell) empty_plane.insert(empty_plane.end(), {-1, -1, 3});
+    EXPECT_EQ(map_planes(world_path("9level", ".l")), std::vector<std::vector<int>>(3, empty_plane));
     EXPECT_EQ(on_disk(world_path("1level", ".ld"), "general", "name"), "First");
 }
 
@@ -209,21 +213,38 @@ TEST_F(EditorFilesTest, ACopyLandsInAFreeSlotAndNeverOverAnotherLevel) {
     EXPECT_FALSE(fs::exists(os(world_path("9level", ".l"))));
 }
 
+// A slot that turns out taken is refused before anything changes: the open level keeps its names,
+// size, map and level id (its next save writes them back as they were), and the world's counters
+// are as they were.
 TEST_F(EditorFilesTest, ANewLevelTakesOnlyAFreeSlot) {
-    write_data(world_path("1level", ".ld"), {{"general", "name", "First"}});
+    const std::string world = "./Data\\Worlds\\fixture\\world_data.txt";
+    write_data(world, {{"levels", "rolling_levelid", "9"}});
+    write_data(world_path("1level", ".ld"), {{"general", "name", "First"}, {"general", "levelid", "0042"}});
     write_map(world_path("1level", ".l"), 6, 5, {{0, 1, 1, 1, 0, 2}});
+    ini_load(f.instances_Ini_map, RuntimeString(world));
     open("1level");
+    auto world_before = ini_items(world);
+    auto planes = map_planes(world_path("1level", ".l"));
     h.answer("findfreelevelslot", {"1"});
     f.run_loop<Loop::newlevel_init>(1);
     EXPECT_EQ(str(f.instances_Data_general, 2), "1level");
-    EXPECT_EQ(map_planes(world_path("1level", ".l")).size(), 3u);
+    EXPECT_EQ(num(f.instances_Data_general, 10), 6);
+    EXPECT_EQ(num(f.instances_Data_general, 12), 5);
+    EXPECT_EQ(str(f.instances_Data_general_5, 1), "0042");
     EXPECT_EQ(map()->get_layer_width(0), 6);
+    f.run_loop<Loop::handlefullsave>(1);
+    flush();
+    EXPECT_EQ(ini_items(world), world_before);
+    EXPECT_EQ(on_disk(world_path("1level", ".ld"), "general", "levelid"), "0042");
+    EXPECT_EQ(map_planes(world_path("1level", ".l")), planes);
 
     h.answer("findfreelevelslot", {"12"});
     f.run_loop<Loop::newlevel_init>(1);
     EXPECT_EQ(str(f.instances_Data_editor, 3), "12level");
     EXPECT_EQ(str(f.instances_Data_general, 2), "12level");
     EXPECT_EQ(str(f.instances_Data_colours, 2), "0012");
+    EXPECT_EQ(ini_value(f.instances_Ini_map, str_levels, str_levelid), 1);
+    EXPECT_EQ(str(f.instances_Data_general_5, 1), "0010");
     ASSERT_EQ(map()->get_layer_count(), 3u);
     for (int z = 0; z < 3; ++z) {
         EXPECT_EQ(map()->get_layer_width(z), 26);

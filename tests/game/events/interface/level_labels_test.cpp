@@ -1,5 +1,7 @@
 // Level number labels: made once per icon, kept by their icon, removed when no icon claims them,
 // shown and coloured by the level's state and the screen mode; the icons' looks by state.
+#include <vector>
+
 #include "game/events/interface_test.h"
 
 namespace {
@@ -47,6 +49,62 @@ TEST_F(LevelLabels, EveryIconWithoutALabelGetsOneAndLabelsOfGoneIconsGo) {
     EXPECT_FALSE(destroyed(loose));
     EXPECT_FALSE(destroyed(pinned));
     EXPECT_EQ(num(loose, 3), 0) << "never marked";
+}
+
+// Every tick each label goes to the icon its number 0 names, whatever became of the other labels
+// and icons: a label destroyed and its place in the list taken, an icon removed and its storage
+// taken by a new icon, a label pointed at another icon (as a script may do).
+TEST_F(LevelLabels, EachLabelFollowsTheIconItNamesThroughRemovalsAndReuse) {
+    std::vector<FrameObject*> icons;
+    auto add_icon = [&] {
+        icons.push_back(make("level"));
+        set_num(icons.back(), 12, double(icons.size()));
+        return icons.back();
+    };
+    auto labels_of = [&](FrameObject* icon) {
+        std::vector<FrameObject*> out;
+        for (size_t i = 1; i < f.instances_Editor_levelnum.slots.size(); ++i)
+            if (FrameObject* label = f.instances_Editor_levelnum.slots[i].instance;
+                !destroyed(label) && frame_instance(num(label, 0)) == icon)
+                out.push_back(label);
+        return out;
+    };
+    int round = 0;
+    // Moves every icon to a place of its own, ticks, and checks that each has `counts` labels on it.
+    auto check = [&](const std::vector<size_t>& counts) {
+        ++round;
+        for (size_t i = 0; i < icons.size(); ++i)
+            if (icons[i]) icons[i]->set_position(int32_t(30 * i + round), int32_t(7 * round));
+        h.tick();
+        for (size_t i = 0; i < icons.size(); ++i) {
+            if (!icons[i]) continue;
+            std::vector<FrameObject*> labels = labels_of(icons[i]);
+            EXPECT_EQ(labels.size(), counts[i]) << "icon " << i << ", round " << round;
+            for (FrameObject* label : labels) {
+                EXPECT_EQ(position_x(label), position_x(icons[i])) << "icon " << i << ", round " << round;
+                EXPECT_EQ(position_y(label), position_y(icons[i])) << "icon " << i << ", round " << round;
+                EXPECT_EQ(num(label, 1), num(icons[i], 12)) << "icon " << i << ", round " << round;
+            }
+        }
+    };
+    for (int i = 0; i < 4; ++i) add_icon();
+    h.tick();  // each icon gets its label
+    check({1, 1, 1, 1});
+
+    labels_of(icons[1])[0]->destroy();  // its icon keeps flag 10: it gets no other
+    h.tick();
+    add_icon();  // its label takes the last place of the list
+    check({1, 0, 1, 1, 1});
+
+    FrameObject* removed = icons[2];
+    removed->destroy();  // its label goes in the next tick, as no icon claims it
+    icons[2] = nullptr;
+    h.tick();
+    EXPECT_EQ(add_icon(), removed) << "the new icon is built where the removed one was";
+    check({1, 0, 0, 1, 1, 1});
+
+    set_num(labels_of(icons[0])[0], 0, fixed_value(icons[3]));
+    check({0, 0, 0, 2, 1, 1});
 }
 
 TEST_F(LevelLabels, StateAndModeDecideColourVisibilityAndTheIconsLook) {

@@ -53,7 +53,7 @@ TEST_F(EditorScriptPasses, SelectedUnitsAreRemovedThroughTheScriptButTheHeldOne)
     set_flag(removed, 15, true);
     FrameObject* held = at("object000", 6, 6);
     set_num(f.instances_Data_editor, 13, fixed_value(held));
-    run_pass_over_all(f.instances_object000, f.remove_selected_units_slot, &Frames::remove_selected_units);
+    run_pass_over_all(f.instances_object000, f.foreach_border_cleanup_slot, &Frames::foreach_border_cleanup);
     std::vector<std::string> calls;
     for (const RecordedCall& c : h.calls) calls.push_back(c.text());
     EXPECT_EQ(calls,
@@ -61,7 +61,7 @@ TEST_F(EditorScriptPasses, SelectedUnitsAreRemovedThroughTheScriptButTheHeldOne)
                                         "resetundo_editor()"}));
     h.clear_records();
     f.group_editor = 0;
-    run_pass_over_all(f.instances_object000, f.remove_selected_units_slot, &Frames::remove_selected_units);
+    run_pass_over_all(f.instances_object000, f.foreach_border_cleanup_slot, &Frames::foreach_border_cleanup);
     EXPECT_TRUE(h.calls.empty());
 }
 
@@ -72,7 +72,7 @@ TEST_F(EditorScriptPasses, SpecialObjectsAreDeletedFromTheirNewCell) {
     FrameObject* unit = at("object000", 1, 1);
     set_str(special, 2, str_specialobject), set_str(removed, 2, str_specialobject);
     set_flag(removed, 15, true);
-    run_pass_over_all(f.instances_object000, f.delete_special_objects_slot, &Frames::delete_special_objects);
+    run_pass_over_all(f.instances_object000, f.foreach_drag_cancel_slot, &Frames::foreach_drag_cancel);
     ASSERT_EQ(h.calls.size(), 1u);
     EXPECT_EQ(h.calls[0].text(), "editordelete(" + fixed(special) + ")");
     EXPECT_EQ((std::vector<double>{num(special, 3), num(special, 4)}), (std::vector<double>{8, 9}));

@@ -1,7 +1,11 @@
 // Mouse clicks on objects: a press marks the first clickable instance under the mouse, the menus'
-// tick events act on the mark, and the editor's own clicks act at once.
+// tick events act on the mark, and the editor's own clicks act at once: a hotbar slot emptied or
+// locked, a palette cell picked for a map level's colours or an object's.
 #include "screen_fixture.h"
 
+#include <optional>
+
+#include "game/events/test_palette.h"
 #include "objects/ini.h"
 #include "platform/input.h"
 
@@ -127,6 +131,96 @@ TEST_F(ObjectClicks, CtrlClickRaisesAMapLevelsStateUpToThree) {
     }
     EXPECT_EQ(num(level, 11), 3);
     EXPECT_EQ(newest_ini(f.instances_Ini_save)->get_value(RuntimeString("wood"), RuntimeString("2level"), 0), 3);
+}
+
+TEST_F(ObjectClicks, TheHotbarsMiddleClickEmptiesASlotAndRightClickLocksIt) {
+    f.group_editor = 1;
+    set_str(f.instances_Data_editor, 2, str_editor);
+    FrameObject* slot = make_clickable(f.instances_Editor_hotbarbutton, 200, 150);
+    set_str(slot, 0, RuntimeString("rock"));
+    set_num(slot, 1, 3);
+    set_num(slot, 3, 2);
+    FrameObject* picture = make(f.instances_Editor_thumbnail_hotbar, 600, 400);
+    FrameObject* other = make(f.instances_Editor_thumbnail_hotbar, 600, 400);
+    set_num(picture, 1, 3);
+    set_num(other, 1, 4);
+    for (FrameObject* o : {picture, other}) {
+        set_str(o, 0, RuntimeString("rock"));
+        o->set_visible(true);
+    }
+    click(205, 155, 2);
+    EXPECT_EQ(str(slot, 0), "");
+    EXPECT_EQ(num(slot, 3), -1);
+    EXPECT_EQ(str(picture, 0), "");
+    EXPECT_FALSE(picture->flags & object_visible);
+    EXPECT_EQ(str(other, 0), "rock") << "another slot's picture stays";
+
+    h.tick();
+    click(position_x(slot) + 5, position_y(slot) + 5, 3);  // where the hotbar's events put the slot
+    EXPECT_EQ(num(slot, 2), 1) << "locked";
+    EXPECT_EQ(f.instances_Editor_flair.instance_count(), 1);
+}
+
+class PaletteClicks : public ObjectClicks {
+protected:
+    std::optional<TestPalette> palette;
+    FrameObject* selector = nullptr;
+    void SetUp() override {
+        ObjectClicks::SetUp();
+        palette.emplace(f);
+        f.group_editor = 1;
+        set_num(f.instances_Data_general, 9, 10);  // the palette's cells are 10 pixels wide
+        set_num(f.instances_Data_sprite, 8, 10);
+        selector = make_clickable(f.instances_Editor_colourselector, 100, 100);
+        give_picture(selector, 80, 80);
+    }
+    void TearDown() override {
+        palette.reset();
+        ObjectClicks::TearDown();
+    }
+    static uint32_t tint(const FrameObject* o) { return o->colour & 0xFFFFFF; }
+};
+
+TEST_F(PaletteClicks, AMapLevelTakesItsColoursFromTheCellUnderTheMouse) {
+    set_str(f.instances_Data_editor, 2, str_addlevel);
+    FrameObject* level = make(f.instances_level, 600, 400);
+    set_num(f.instances_Data_editor, 12, fixed_value(level));
+    FrameObject* picker = make(f.instances_Editor_palettepicker, 0, 0);
+    click(135, 112);  // cell (3, 1): both colours
+    EXPECT_EQ(str(level, 9), "3,1");
+    EXPECT_EQ(str(level, 8), "3,1");
+    EXPECT_EQ(tint(level), TestPalette::colour(3, 1));
+    EXPECT_EQ(position_x(picker), 135);
+    EXPECT_EQ(position_y(picker), 115) << "the picker sits on the cell's middle";
+
+    h.tick();
+    click(155, 125, 3);  // cell (5, 2): the clear colour alone
+    EXPECT_EQ(str(level, 8), "5,2");
+    EXPECT_EQ(str(level, 9), "3,1");
+
+    // After "setcolour": the next left click sets the level's colour alone and ends the choice.
+    FrameObject* chooser = make(f.instances_Editor_editorbutton, 700, 400);
+    set_str(chooser, 0, str_setcolour);
+    set_num(chooser, 16, 1);
+    set_num(f.instances_Data_editor_2, 22, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    h.tick();
+    h.clear_records();
+    click(115, 115);
+    EXPECT_EQ(str(level, 9), "1,1");
+    EXPECT_EQ(str(level, 8), "5,2");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 22), 0);
+    EXPECT_EQ(times_called("makeselection(table {string setcolour, string setclearcolour}, integer 3)"), 1);
+}
+
+TEST_F(PaletteClicks, AnObjectBeingColouredTakesTheCellsColour) {
+    set_str(f.instances_Data_editor, 2, str_object_colour);
+    FrameObject* unit = make(f.instances_object001, 600, 400);
+    set_num(f.instances_Data_editor, 12, fixed_value(unit));
+    h.tick();  // the menu's opening: the marker takes the object's colour
+    set_num(f.instances_Data_editor, 7, 0);
+    click(145, 125);
+    EXPECT_EQ(tint(unit), TestPalette::colour(4, 2));
 }
 
 }  // namespace
