@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "script/lua_host.h"
 #include "runtime/main_loop.h"
 #include "script/script_lock.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -32,14 +31,12 @@ TEST(ScriptLock, TheCollectorStartsWithTheFirstLockStepsAndStopsAtExit) {
     EXPECT_EQ(thread_count(), before + 1);
     unlock_lua();
 
-    int now_kb = garbage_kb;
-    for (int i = 0; i < 400 && now_kb > garbage_kb / 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(wait_until([&] {
         lock_lua();
-        now_kb = memory_kb();
+        const int now_kb = memory_kb();
         unlock_lua();
-    }
-    EXPECT_LT(now_kb, garbage_kb / 2) << "the collector thread did not step";
+        return now_kb < garbage_kb / 2;
+    })) << "the collector thread did not step";
 
     run_at_exit_list();  // the first lock registered the stop
     EXPECT_EQ(thread_count(), before);
