@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -157,28 +158,31 @@ void INI::delete_item(const RuntimeString& group, const RuntimeString& item) {
     mark_dirty();
 }
 
-bool INI::save(const RuntimeString& save_path, bool forced, std::span<const FileReplacement> with) {
+bool INI::save(const RuntimeString& save_path, bool forced) {
     if (save_path.empty() || (read_only && !forced)) return true;
     RuntimeString normalised = normalize_path(save_path.view());
     path = normalised;
     log_line("Saving: ", path);
     if (std::string_view folder = folder_of_path(path.view()); !folder.empty()) create_directories(folder);
-    RuntimeString text = contents ? serialize_ini(*contents) : RuntimeString();
-    rc4_crypt(text, key);
-    if (packed) text = huffman_pack(text);
     // Written beside the file and renamed over it, so a failed write keeps the old file.
-    std::vector<FileReplacement> files(with.begin(), with.end());
-    files.push_back({path.view(), text.view()});
-    if (!replace_files(files)) {
+    if (!replace_file(path.view(), file_bytes().view())) {
         log_line("Could not save INI file: ", path);
-        if (!with.empty()) {
-            dirty = false;
-            unqueue(this);
-        }
         return false;
     }
     dirty = false;
     return true;
+}
+
+RuntimeString INI::file_bytes() const {
+    RuntimeString text = contents ? serialize_ini(*contents) : RuntimeString();
+    rc4_crypt(text, key);
+    return packed ? huffman_pack(text) : text;
+}
+
+RuntimeString INI::take_file_bytes() {
+    dirty = false;
+    unqueue(this);
+    return file_bytes();
 }
 
 void INI::clear_cache(const RuntimeString& cache_path) {

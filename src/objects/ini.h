@@ -2,11 +2,9 @@
 // INI: the object through which the game keeps its settings and records. Objects that load
 // the same file (ignoring the case of ASCII letters) share one cached copy of its contents.
 #include <cstdint>
-#include <span>
 
 #include "objects/ini_format.h"
 #include "objects/ini_saves.h"
-#include "platform/file_replace.h"
 #include "runtime/frame_object.h"
 #include "runtime/runtime_string.h"
 
@@ -26,10 +24,10 @@ public:
     bool delete_group(const RuntimeString& group);
     void delete_item(const RuntimeString& group, const RuntimeString& item);
     // Writes the contents; false when the file could not be written (the object stays dirty).
-    // Files given in `with` (normalised paths, in the file's folder) are written in the same
-    // step, the INI file renamed last: all are replaced or none. A failure then leaves the object
-    // clean, so that no deferred save writes the file without them; its contents stay in memory.
-    bool save(const RuntimeString& path, bool forced, std::span<const FileReplacement> with = {});
+    bool save(const RuntimeString& path, bool forced);
+    // The file's bytes as save writes them, for a caller that writes them in one step with other
+    // files: the object is left clean, so that no deferred save writes the file without them.
+    RuntimeString take_file_bytes();
     void mark_dirty();
 
     static void clear_cache(const RuntimeString& path);
@@ -45,6 +43,7 @@ public:
 
 private:
     const RuntimeString* find_value(std::string_view group, std::string_view item);
+    RuntimeString file_bytes() const;
 };
 
 // Takes an INI from its pool as a generated create function does: auto-save on, own contents.

@@ -73,6 +73,8 @@ void request_level_upload(const RuntimeString& map_path, const RuntimeString& le
     request->name = name;
     request->author = author;
     request->difficulty = difficulty;
+    // The game's door refused a path (empty): nothing from elsewhere is packed and sent.
+    if (map_path.empty() || level_data_path.empty()) request->fail("invalid");
     enqueue_level_request(request);
 }
 

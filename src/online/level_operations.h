@@ -12,6 +12,7 @@ void request_level(const RuntimeString& code, const RuntimeString& map_path, con
                    const RuntimeString& thumbnail_path);
 // One trailing '/' or '\' is removed from a non-empty folder.
 void request_level_list(const RuntimeString& category, int32_t page, const RuntimeString& folder);
+// An upload without a map or level data path (one the caller refused) fails at once with "invalid".
 void request_level_upload(const RuntimeString& map_path, const RuntimeString& level_data_path,
                           const RuntimeString& name, const RuntimeString& author, const RuntimeString& difficulty);
 void request_level_report(const RuntimeString& code);

@@ -136,14 +136,14 @@ void run_level_list(LevelListRequest& request, std::atomic<uint64_t>& budget) {
             log_line("Level list: more than ", level_list_max_entries, " entries, the rest dropped");
             break;
         }
-        // The id becomes a file name: only a bare name is taken.
-        std::string file_name = std::string(entry.id.view()) + ".png";
-        if (!is_safe_outside_name(entry.id.view()) || !is_safe_outside_name(file_name)) {
+        // The id becomes a file name: one whose path would leave the game's folder is not taken.
+        entry.thumbnail = std::string(request.folder.view()) + "/" + std::string(entry.id.view()) + ".png";
+        RuntimeString path = game_path(entry.thumbnail.view());
+        if (entry.id.empty() || path.empty()) {
             log_line("Level list: entry skipped, id refused as a file name: ", entry.id);
             continue;
         }
-        entry.thumbnail = std::string(request.folder.view()) + "/" + file_name;
-        thumbnails.push_back({base_url + url_encode(entry.id.view()) + ".png", entry.thumbnail, false, nullptr,
+        thumbnails.push_back({base_url + url_encode(entry.id.view()) + ".png", path, false, nullptr,
                               level_thumbnail_max_bytes, is_acceptable_thumbnail, false});
         request.entries.push_back(std::move(entry));
     }

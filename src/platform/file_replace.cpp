@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -78,9 +79,10 @@ void finish_locked(const std::string& folder) {
         if (end == std::string::npos) end = names.size();
         std::string_view name = std::string_view(names).substr(start, end - start);
         start = end + 1;
-        // Only bare names of this folder: the journal is a file on disk like any other.
-        if (!is_safe_outside_name(name)) continue;
-        const std::string target = folder + "/" + std::string(name);
+        // Only names of files in this folder: the journal is a file on disk like any other.
+        std::optional<std::string> inside = resolve_inside_path(name);
+        if (!inside || inside->empty() || inside->find('\\') != std::string::npos) continue;
+        const std::string target = folder + "/" + *inside;
         const std::string temporary = temporary_of(target);
         struct stat st;
         if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -100,6 +102,7 @@ void finish_interrupted_replacement(const std::string& os_file_path) {
     const std::string folder = folder_of(os_file_path);
     struct stat st;
     if (::lstat(journal_of(folder).c_str(), &st) != 0) return;
+    if (passes_linked_folder(os_file_path)) return;
     std::lock_guard lock(replace_mutex);
     finish_locked(folder);
 }
@@ -114,6 +117,7 @@ bool replace_files(std::span<const FileReplacement> files) {
             log_line("Files replaced together must share a folder: ", files.front().path, ", ", target);
             return false;
         }
+    if (passes_linked_folder(targets.front())) return false;
 
     std::lock_guard lock(replace_mutex);
     finish_locked(folder);

@@ -153,9 +153,10 @@ bool File::open(std::string_view path, const char* mode) {
     } else if (m == "w"sv) {
         flags = for_writing;
         // A file that exists in another spelling is overwritten, as a case-blind system would.
-        // A symbolic link at the name is refused: saves and downloads never write through one.
+        // A symbolic link at the name or at a folder on the way is refused: saves and downloads
+        // never write through one.
         std::string os = resolve_os_path(normalize_path(path));
-        fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (!passes_linked_folder(os)) fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     }
     if (fd < 0) {
         init_closed();
@@ -306,10 +307,11 @@ namespace {
 bool make_folders(std::string_view q) {
     if (q.empty()) return true;
     struct stat st;
-    if (stat_path(q, st)) return true;
+    if (stat_path(q, st)) return !passes_linked_folder(resolve_os_path(q) + '/');
     size_t cut = q.find_last_of("\\/");
     if (cut != std::string_view::npos && !make_folders(q.substr(0, cut))) return false;
     std::string os = resolve_os_path(q);
+    if (passes_linked_folder(os)) return false;
     return mkdir(os.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
@@ -375,6 +377,7 @@ void list_directory(std::string_view path, const std::function<void(std::string_
 // ---- Delete and copy
 
 bool delete_file(std::string_view path) {
+    if (passes_linked_folder(resolve_os_path(normalize_path(path)))) return false;
     bool deleted = with_os_path(
         normalize_path(path), [](const std::string& p) { return ::unlink(p.c_str()) == 0; },
         [](bool ok) { return !ok; });
@@ -387,6 +390,7 @@ bool copy_file(std::string_view source, std::string_view target) {
     if (!read_whole_file(source, data, true)) return false;
     RuntimeString normalized = normalize_path(target);
     std::string os = resolve_os_path(normalized);
+    if (passes_linked_folder(os)) return false;
 
     // Write a hidden file beside the target and rename it over the target, so that a failed
     // write never leaves a cut-off target behind.

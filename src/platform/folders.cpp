@@ -29,11 +29,16 @@ RuntimeString find_appdata_folder() {
     return RuntimeString(folder);
 }
 
-RuntimeString make_save_folder(const RuntimeString& appdata_folder) {
+RuntimeString save_folder_path(const RuntimeString& appdata_folder) {
     // Without an application-data folder the saves stay beside the game rather than at the root.
     RuntimeString folder(appdata_folder.empty() ? "." : appdata_folder.view());
     string_append(folder, "\\");
     string_append(folder, game_folder_name);
+    return folder;
+}
+
+RuntimeString make_save_folder(const RuntimeString& appdata_folder) {
+    RuntimeString folder = save_folder_path(appdata_folder);
     create_directories(folder);
     list_directory(folder, [&](std::string_view name, bool is_file) {
         if (!is_file) return;

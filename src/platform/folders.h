@@ -14,6 +14,8 @@ const RuntimeString& get_temp_folder();
 
 // The uncached steps behind the getters above.
 RuntimeString find_appdata_folder();
+// The save folder's path for that application-data folder, without making it.
+RuntimeString save_folder_path(const RuntimeString& appdata_folder);
 // Creates the save folder under the application-data folder and marks the files directly in it
 // as used now (access and modification times); returns its path.
 RuntimeString make_save_folder(const RuntimeString& appdata_folder);

@@ -1,25 +1,9 @@
 #include "platform/outside_name.h"
 
-#include <cstdint>
 #include <vector>
 
-bool is_safe_outside_name(std::string_view name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || uint8_t(c) < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
-bool is_safe_relative_path(std::string_view path) {
-    while (!path.empty()) {
-        size_t end = path.find_first_of("/\\");
-        std::string_view element = path.substr(0, end);
-        if (!element.empty() && element != "." && !is_safe_outside_name(element)) return false;
-        if (end == std::string_view::npos) break;
-        path.remove_prefix(end + 1);
-    }
-    return true;
-}
+#include "platform/folders.h"
+#include "platform/log.h"
 
 std::optional<std::string> resolve_inside_path(std::string_view path) {
     std::vector<std::string_view> elements;
@@ -41,4 +25,21 @@ std::optional<std::string> resolve_inside_path(std::string_view path) {
         resolved += element;
     }
     return resolved;
+}
+
+RuntimeString root_path(PathRoot root, std::string_view name, std::string_view refusal) {
+    std::optional<std::string> inside;
+    if (name.find('\0') == std::string_view::npos) inside = resolve_inside_path(name);
+    if (!inside && !refusal.empty()) {
+        log_line(refusal, name);
+        return RuntimeString();
+    }
+    if (!inside) {
+        log_line("Refused the file name \"", name, "\": it would leave the ",
+                 root == PathRoot::game ? "game folder" : "save folder");
+        return RuntimeString();
+    }
+    std::string path = root == PathRoot::game ? std::string("./") : std::string(get_save_folder().view()) + '\\';
+    path += *inside;
+    return RuntimeString(std::string_view(path));
 }

@@ -25,6 +25,12 @@ std::string os_path_as_written(std::string_view path);
 // and revalidated by the folder's modification time.
 std::string resolve_os_path(std::string_view path);
 
+// True, with one log line, when a folder that the OS path passes through below its root is a
+// symbolic link: below the game's folder for a relative path, below the save folder for a path
+// in it (the roots themselves may be links). The file layer's writers refuse such a path, so
+// nothing they create, write or delete lands where the link points.
+bool passes_linked_folder(const std::string& os_path);
+
 // Runs op on the path as written; when that fails because the path (or a folder in it) was not
 // found, runs it once more on the case-resolved path. op returns a value whose "failed" test is
 // given by failed(result) and leaves errno set on failure.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/device/device.h"
@@ -28,12 +29,16 @@ int32_t capture_x = 0, capture_y = 0, capture_w = 854, capture_h = 480;
 // The path that only refreshes the target, writing no file.
 constexpr std::string_view no_file_path = ".\\temp.png";
 
-// Written beside the file and renamed over it, so a cut-off write keeps the old picture.
-void write_png(const uint32_t* pixels, int32_t width, int32_t height) {
+CaptureWriter next_writer;
+
+// Written beside the file and renamed over it, so a cut-off write keeps the old picture; or
+// handed to the writer that writes it with other files.
+void write_png(const uint32_t* pixels, int32_t width, int32_t height, CaptureWriter writer) {
     int length = 0;
     unsigned char* png =
         stbi_write_png_to_mem(reinterpret_cast<const unsigned char*>(pixels), width * 4, width, height, 4, &length);
-    if (!png || !replace_file(capture_path.view(), std::string_view(reinterpret_cast<const char*>(png), size_t(length))))
+    const std::string_view bytes(reinterpret_cast<const char*>(png), png ? size_t(length) : 0);
+    if (!png || !(writer ? writer(capture_path.view(), bytes) : replace_file(capture_path.view(), bytes)))
         log_line("Could not open file for PNG write: ", capture_path);
     std::free(png);
 }
@@ -75,11 +80,16 @@ uint32_t copy_target_region(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return copy_background_region(x1, y1, x2, y2, unused);
 }
 
+bool capture_can_draw() { return device != nullptr; }
+
+void write_next_capture_with(CaptureWriter writer) { next_writer = writer; }
+
 void capture_to_png() {
     if (!capture_requested) return;
     const double t0 = platform_time();
     log_line("On capture: ", capture_path);
     capture_requested = false;
+    const CaptureWriter writer = std::exchange(next_writer, nullptr);
     if (!device || !bound_fbo) return;
 
     const uint32_t picture = copy_target_region(0, 0, bound_fbo->width, bound_fbo->height);
@@ -106,7 +116,7 @@ void capture_to_png() {
     if (capture_path.view() == no_file_path) return;
     int32_t width = 0, height = 0;
     std::unique_ptr<uint32_t[]> pixels = read_texture_pixels(target.texture_slot, width, height);
-    if (pixels) write_png(pixels.get(), width, height);
+    if (pixels) write_png(pixels.get(), width, height, writer);
     log_line("Capture time: ", platform_time() - t0);
     unload_image_file(capture_path);
 }

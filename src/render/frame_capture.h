@@ -24,6 +24,14 @@ Image* get_capture_image();
 // Called at the end of every frame draw; does nothing unless a capture was requested.
 void capture_to_png();
 
+// Whether there is a device to draw a capture at all.
+bool capture_can_draw();
+// Hands the picture of the next capture to `writer` (its path and PNG bytes; true when the picture
+// was written) instead of writing it alone: for a save that writes other files in the same step.
+// The next capture drops the writer whether it calls it or not; null drops it now.
+using CaptureWriter = bool (*)(std::string_view path, std::string_view png);
+void write_next_capture_with(CaptureWriter writer);
+
 // The 216 x 112 target the last capture drew into (no texture before the first capture).
 FBO& capture_target();
 

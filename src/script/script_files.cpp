@@ -143,15 +143,12 @@ int script_loadfile(lua_State* L) {
 }  // namespace
 
 FILE* lua_file_open(const char* path, const char* mode) {
-    std::optional<std::string> inside = resolve_inside_path(path);
-    if (!inside) {
-        log_line("Script file outside the game folder refused: ", path);
+    RuntimeString inside = game_path(path, "Script file outside the game folder refused: ");
+    if (inside.empty()) {
         errno = EACCES;
         return nullptr;
     }
-    RuntimeString full("./");
-    string_append(full, *inside);
-    RuntimeString runtime_path = normalize_path(full.view());
+    RuntimeString runtime_path = normalize_path(inside.view());
     log_line("fopen nx: ", runtime_path);
     return with_os_path(
         runtime_path.view(), [mode](const std::string& os_path) { return std::fopen(os_path.c_str(), mode); },
@@ -178,6 +175,52 @@ int load_script_file(lua_State* L, const char* path, const char* mode) {
     return status;
 }
 
+namespace {
+
+// The first file of the path's templates ("a/?.lua;b/?.lua", '?' standing for the name) that
+// opens through lua_file_open; nothing when none does, with a "no file" line for each tried.
+std::optional<std::string> search_path(std::string_view name, std::string_view templates, std::string& tried) {
+    while (!templates.empty()) {
+        size_t end = templates.find(';');
+        std::string_view item = templates.substr(0, end);
+        templates = end == std::string_view::npos ? std::string_view() : templates.substr(end + 1);
+        if (item.empty()) continue;
+        std::string file;
+        for (char c : item) {
+            if (c == '?') file += name;
+            else file += c;
+        }
+        if (FILE* f = lua_file_open(file.c_str(), "r")) {
+            std::fclose(f);
+            return file;
+        }
+        tried += "\n\tno file '" + file + "'";
+    }
+    return std::nullopt;
+}
+
+// package.searchpath (name, path [, sep [, rep]]) as the library has it, its probes made through
+// lua_file_open, so that no name outside the game folder is even tried.
+int script_searchpath(lua_State* L) {
+    std::string name = luaL_checkstring(L, 1);
+    const char* path = luaL_checkstring(L, 2);
+    const std::string sep = luaL_optstring(L, 3, ".");
+    const char* rep = luaL_optstring(L, 4, "/");
+    if (!sep.empty())
+        for (size_t at = name.find(sep); at != std::string::npos; at = name.find(sep, at + std::strlen(rep)))
+            name.replace(at, sep.size(), rep);
+    std::string tried;
+    if (std::optional<std::string> file = search_path(name, path, tried)) {
+        lua_pushlstring(L, file->data(), file->size());
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_pushlstring(L, tried.data(), tried.size());
+    return 2;
+}
+
+}  // namespace
+
 int lua_file_searcher(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
     lua_getfield(L, lua_upvalueindex(1), "path");
@@ -187,33 +230,24 @@ int lua_file_searcher(lua_State* L) {
     for (char& c : module)
         if (c == '.') c = '/';
     std::string tried;
-    std::string_view templates(path);
-    while (!templates.empty()) {
-        size_t end = templates.find(';');
-        std::string_view item = templates.substr(0, end);
-        templates = end == std::string_view::npos ? std::string_view() : templates.substr(end + 1);
-        if (item.empty()) continue;
-        std::string file;
-        for (char c : item) {
-            if (c == '?') file += module;
-            else file += c;
-        }
-        if (FILE* f = lua_file_open(file.c_str(), "r")) {
-            std::fclose(f);
-            if (load_script_file(L, file.c_str(), nullptr) != LUA_OK)
-                return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file.c_str(),
-                                  lua_tostring(L, -1));
-            lua_pushstring(L, file.c_str());
-            return 2;
-        }
-        tried += "\n\tno file '" + file + "'";
+    std::optional<std::string> file = search_path(module, path, tried);
+    if (!file) {
+        lua_pushlstring(L, tried.data(), tried.size());
+        return 1;
     }
-    lua_pushlstring(L, tried.data(), tried.size());
-    return 1;
+    if (load_script_file(L, file->c_str(), nullptr) != LUA_OK)
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file->c_str(),
+                          lua_tostring(L, -1));
+    lua_pushlstring(L, file->data(), file->size());
+    return 2;
 }
 
 void route_script_file_loading(lua_State* L) {
     lua_register(L, "dofile", script_dofile);
     lua_register(L, "loadfile", script_loadfile);
     lua_register(L, "load", script_load);
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_pushcfunction(L, script_searchpath);
+    lua_setfield(L, -2, "searchpath");
+    lua_pop(L, 1);
 }

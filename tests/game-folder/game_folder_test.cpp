@@ -2,7 +2,7 @@
 // (play_driver.cpp): the title shows the keys, the first level loads with its unit and goal drawn
 // as two pictures, a move and an undo change the board, reaching the goal wins and the save slot
 // records it, and closing the window ends the program with the end of the game run once and
-// status 0.
+// status 0. A second start on the same save folder reaches the level again.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -80,22 +80,55 @@ std::string ini_item(const std::string& path, const char* group, const char* ite
     return value ? value->str() : "<missing>";
 }
 
-TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
-    TempFolder game, data_home;
+// The program played in a fresh copy of our game folder, with the save folder under data_home.
+ProgramRun play(const TempFolder& game, const TempFolder& data_home) {
     std::filesystem::copy(GAME_FOLDER, game.path(), std::filesystem::copy_options::recursive);
-    ProgramRun run = run_program_to_end(PLAY_GAME_FOLDER, game.path(), data_home.path(), 120);
-    const std::string& log = run.log;
-    // The program's output once, below whatever failed.
-    struct ShowOutput {
-        const std::string& log;
-        ~ShowOutput() {
-            if (::testing::Test::HasFailure()) std::cerr << "The program's output:\n" << log;
-        }
-    } show_output{log};
+    return run_program_to_end(PLAY_GAME_FOLDER, game.path(), data_home.path(), 120);
+}
+
+// The program's output once, below whatever failed.
+struct ShowOutput {
+    const char* which;
+    const std::string& log;
+    ~ShowOutput() {
+        if (::testing::Test::HasFailure()) std::cerr << "The program's output (" << which << "):\n" << log;
+    }
+};
+
+void expect_ended_cleanly(const ProgramRun& run) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(log.find("Lua error"), std::string::npos);
-    EXPECT_EQ(log.find("player: gave up"), std::string::npos);
+    EXPECT_EQ(run.log.find("Lua error"), std::string::npos);
+    EXPECT_EQ(run.log.find("player: gave up"), std::string::npos);
+}
+
+// The first level entered from the title, as the player saw it: its picture (level.png) shows the
+// unit and the goal as pictures of their own on the floor, a white figure and a gold flag on a
+// grey pole, each within its cell.
+void expect_first_level_reached(const std::string& game, const std::string& log) {
+    EXPECT_NE(log.find("player: entered the world keki\n"), std::string::npos);
+    EXPECT_NE(log.find("game: first level 1level\n"), std::string::npos);
+    EXPECT_NE(log.find("player: plays 1level from cell 1,1"), std::string::npos);
+    Capture level(game + "/level.png");
+    EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
+    const auto [unit_x, unit_y] = position_after(log, "player: plays 1level from cell 1,1 at ");
+    const auto [goal_x, goal_y] = position_after(log, "player: sees the goal at cell 2,2 at ");
+    const double half_cell = (goal_x - unit_x) / 2.0;
+    ASSERT_GT(half_cell, 0);
+    auto cell_colours = [&](int x, int y) {
+        return level.colours_in(x - half_cell, y - half_cell, x + half_cell, y + half_cell);
+    };
+    using game_folder::background_rgb, game_folder::unit_rgb, game_folder::goal_rgb, game_folder::pole_rgb;
+    EXPECT_EQ(cell_colours(unit_x, unit_y), (std::set<uint32_t>{background_rgb, unit_rgb}));
+    EXPECT_EQ(cell_colours(goal_x, goal_y), (std::set<uint32_t>{background_rgb, goal_rgb, pole_rgb}));
+}
+
+TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
+    TempFolder game, data_home;
+    ProgramRun run = play(game, data_home);
+    const std::string& log = run.log;
+    ShowOutput show_output{"first start", log};
+    expect_ended_cleanly(run);
 
     // The title: the palette's background colour, and the lines that tell the keys in the middle
     // of its lower half, in the text colour.
@@ -111,30 +144,15 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     }
 
     // Return ends the intro; a first start enters the main world and its first level.
-    EXPECT_NE(log.find("player: entered the world keki\n"), std::string::npos);
-    EXPECT_NE(log.find("game: first level 1level\n"), std::string::npos);
-    EXPECT_NE(log.find("player: plays 1level from cell 1,1"), std::string::npos);
+    expect_first_level_reached(game.path(), log);
 
     // Right moves the unit a cell, z takes the move back.
     EXPECT_NE(log.find("player: moved to cell 2,1"), std::string::npos);
     EXPECT_NE(log.find("player: undid to cell 1,1"), std::string::npos);
-    // The board as drawn: the level's palette behind the units; the move changes where they
-    // are drawn, the undo brings back the first picture.
+    // The board as drawn: the move changes where the unit is drawn, the undo brings back the
+    // first picture.
     Capture level(game.path() + "/level.png"), moved(game.path() + "/moved.png"),
         undone(game.path() + "/undone.png");
-    EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
-    // The unit and the goal are pictures of their own on the floor: a white figure, a gold flag on
-    // a grey pole, each within its cell.
-    const auto [unit_x, unit_y] = position_after(log, "player: plays 1level from cell 1,1 at ");
-    const auto [goal_x, goal_y] = position_after(log, "player: sees the goal at cell 2,2 at ");
-    const double half_cell = (goal_x - unit_x) / 2.0;
-    ASSERT_GT(half_cell, 0);
-    auto cell_colours = [&](int x, int y) {
-        return level.colours_in(x - half_cell, y - half_cell, x + half_cell, y + half_cell);
-    };
-    using game_folder::background_rgb, game_folder::unit_rgb, game_folder::goal_rgb, game_folder::pole_rgb;
-    EXPECT_EQ(cell_colours(unit_x, unit_y), (std::set<uint32_t>{background_rgb, unit_rgb}));
-    EXPECT_EQ(cell_colours(goal_x, goal_y), (std::set<uint32_t>{background_rgb, goal_rgb, pole_rgb}));
     const std::vector<size_t> units = level.pixels_of(game_folder::unit_rgb);
     EXPECT_FALSE(units.empty());
     EXPECT_NE(moved.pixels_of(game_folder::unit_rgb), units);
@@ -149,6 +167,14 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     EXPECT_NE(log.find("player: closes the window\n"), std::string::npos);
     EXPECT_EQ(occurrences(log, "game: the end\n"), 1);
     EXPECT_NE(read_file_text(game.path() + "/Logs/session_0.txt"), "<missing>");
+
+    // A second start, with the save of the first in the save folder: Return reaches the level
+    // again, where the program would otherwise open a main menu this game does not have.
+    TempFolder game_again;
+    ProgramRun again = play(game_again, data_home);
+    ShowOutput show_again{"second start", again.log};
+    expect_ended_cleanly(again);
+    expect_first_level_reached(game_again.path(), again.log);
 }
 
 }  // namespace

@@ -65,6 +65,67 @@ TEST_F(ReplaceFile, WritesNeverGoThroughASymbolicLink) {
     }
 }
 
+// A folder on the way that is a link (a "Logs" or download folder pointing elsewhere) stops every
+// writer: nothing is created, written or deleted where it points, and the writer says so.
+TEST_F(ReplaceFile, WritersRefuseALinkedFolderOnTheWay) {
+    struct Case {
+        const char* name;
+        const char* link;  // the linked folder below the game's folder
+        std::function<bool()> write;
+    } cases[] = {
+        {"replace", "Logs", [] { return replace_file("./Logs/victim.txt", "new"); }},
+        {"replace several", "Logs",
+         [] {
+             const FileReplacement both[] = {{"./Logs/victim.txt", "new"}, {"./Logs/other.txt", "new"}};
+             return replace_files(both);
+         }},
+        {"copy", "Logs", [] { return copy_file("./source.txt", "./Logs\\victim.txt"); }},
+        {"open for writing", "Logs",
+         [] {
+             File file("./Logs\\victim.txt", "w");
+             return file.is_open();
+         }},
+        {"open below a linked folder", "Data/Worlds", [] { return File("./Data\\Worlds\\w\\victim.txt", "w").is_open(); }},
+        {"download folder", "temp", [] { return File("./Data\\Temp\\victim.txt", "w").is_open(); }},
+        {"delete", "Logs", [] { return delete_file("./Logs\\victim.txt"); }},
+        {"make a folder", "Logs", [] { return create_directories("./Logs\\new"); }},
+        {"the linked folder itself", "Logs", [] { return create_directories("./Logs"); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder case_dir;
+        InFolder inside(case_dir.path());
+        case_dir.write("outside/victim.txt", "keep");
+        case_dir.write("outside/w/victim.txt", "keep");
+        case_dir.write("source.txt", "new");
+        case_dir.write("Data/readme.txt", "");
+        ASSERT_EQ(symlink((case_dir.path() + "/outside").c_str(), c.link), 0) << c.name;
+        EXPECT_FALSE(c.write()) << c.name;
+        EXPECT_EQ(read_file_text("outside/victim.txt"), "keep") << c.name;
+        EXPECT_EQ(read_file_text("outside/w/victim.txt"), "keep") << c.name;
+        EXPECT_FALSE(path_exists("./outside/new")) << c.name;
+        EXPECT_FALSE(path_exists("./outside/other.txt")) << c.name;
+        EXPECT_FALSE(path_exists("./outside/victim.txt.tmp")) << c.name;
+    }
+    // Nor does a reader carry forward a replacement whose journal it finds through a linked folder.
+    {
+        TempFolder case_dir;
+        InFolder inside(case_dir.path());
+        case_dir.write("outside/victim.txt", "keep");
+        case_dir.write("outside/victim.txt.tmp", "new");
+        case_dir.write("outside/.replacing", "victim.txt\n");
+        ASSERT_EQ(symlink((case_dir.path() + "/outside").c_str(), "Logs"), 0);
+        RuntimeString read;
+        ASSERT_TRUE(read_whole_file("./Logs/victim.txt", read, true));
+        EXPECT_EQ(read, "keep");
+        EXPECT_EQ(read_file_text("outside/victim.txt"), "keep");
+    }
+    // A real folder of the same name takes the writes.
+    dir.write("Logs/victim.txt", "old");
+    EXPECT_TRUE(replace_file("./Logs/victim.txt", "new"));
+    EXPECT_TRUE(create_directories("./Logs\\new"));
+    EXPECT_TRUE(File("./Logs\\new\\x.txt", "w").is_open());
+}
+
 // Several files: all new or, when the renames were cut off, finished by the next reader; a
 // temporary file without a journal (a write cut off before the renames) is never taken.
 TEST_F(ReplaceFile, SeveralFilesAreReplacedAllOrNone) {

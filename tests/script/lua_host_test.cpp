@@ -359,6 +359,8 @@ TEST_F(ScriptFileTest, ScriptFilesOpenOnlyInsideTheGameFolder) {
             through_dots = dofile('Data/mods/../first.lua') .. loadfile('./Data/none/../first.lua')()
             package.path = 'Data/none/../mods/?.lua'
             helper = require('helper')
+            probe, probe_err = package.searchpath('secret', '../?.lua;Data/../../?.lua')
+            found = package.searchpath('mods.helper', 'Data/none/../?.lua')
         )");
         log_flush();
     }
@@ -371,6 +373,9 @@ TEST_F(ScriptFileTest, ScriptFilesOpenOnlyInsideTheGameFolder) {
     EXPECT_THAT(eval("err_require"), testing::HasSubstr("no file '../secret.lua'"));
     EXPECT_EQ(eval("through_dots"), "firstfirst");
     EXPECT_EQ(eval("helper.name"), "helper");
+    EXPECT_EQ(eval("probe"), "nil") << "an existing file above the game folder is not even found";
+    EXPECT_EQ(eval("probe_err"), "\n\tno file '../secret.lua'\n\tno file 'Data/../../secret.lua'");
+    EXPECT_EQ(eval("found"), "Data/none/../mods/helper.lua");
 
     const std::string log = capture.text();
     auto count = [&](const std::string& text) {
@@ -379,10 +384,11 @@ TEST_F(ScriptFileTest, ScriptFilesOpenOnlyInsideTheGameFolder) {
         return n;
     };
     const std::string refused = "Script file outside the game folder refused: ";
-    EXPECT_EQ(count(refused), 3u) << log;
-    EXPECT_EQ(count(refused + "../secret.lua\n"), 2u) << log;
+    EXPECT_EQ(count(refused), 5u) << log;
+    EXPECT_EQ(count(refused + "../secret.lua\n"), 3u) << log;
     EXPECT_EQ(count(refused + "Data\\..\\..\\secret.lua\n"), 1u) << log;
-    EXPECT_EQ(count("secret.lua"), 3u) << "nothing else opens or names it\n" << log;
+    EXPECT_EQ(count(refused + "Data/../../secret.lua\n"), 1u) << log;
+    EXPECT_EQ(count("secret.lua"), 5u) << "nothing else opens or names it\n" << log;
 }
 
 }  // namespace

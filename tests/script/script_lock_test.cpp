@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "script/lua_host.h"
 #include "runtime/main_loop.h"
 #include "script/script_lock.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -55,14 +54,13 @@ TEST(ScriptLock, TheCollectorStartsWithTheFirstLockStepsAndStopsAtExit) {
         problems += problem(thread_count() == before + 1, "a second lock started a second thread");
         unlock_lua();
 
-        int now_kb = garbage_kb;
-        for (int i = 0; i < 400 && now_kb > garbage_kb / 2; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            lock_lua();
-            now_kb = memory_kb();
-            unlock_lua();
-        }
-        problems += problem(now_kb < garbage_kb / 2, "the collector thread did not step");
+        problems += problem(wait_until([&] {
+                                lock_lua();
+                                const int now_kb = memory_kb();
+                                unlock_lua();
+                                return now_kb < garbage_kb / 2;
+                            }),
+                            "the collector thread did not step");
 
         run_at_exit_list();  // the first lock registered the stop
         problems += problem(thread_count() == before, "the collector thread is still there after the exit list");

@@ -3,6 +3,8 @@
 // "before objects" and "before events" slots, which this frame leaves empty.
 #include "game/frame/frames.h"
 
+#include "game/events/editor_tools/level_saving.h"
+
 Frames frames;
 
 Frame* frames_instance() { return &frames; }
@@ -16,7 +18,11 @@ public:
     void setup() override { frames.setup_frame(); }
     void start() override { frames.run_start_of_frame_events(); }
     void end() override { frames.frame_end_events(); }
-    void tick_events() override { frames.run_frame_events(); }
+    void tick_events() override {
+        // A level save of the last update that waited for its picture ends before the tick events.
+        finish_level_save();
+        frames.run_frame_events();
+    }
     void input_events() override { frames.run_key_press_events(); }
 };
 }  // namespace

@@ -16,7 +16,6 @@
 #include "objects/ini.h"
 #include "objects/keki_object.h"
 #include "platform/log.h"
-#include "platform/outside_name.h"
 #include "runtime/fixed_value.h"
 
 int32_t named_loop_depth;
@@ -260,17 +259,16 @@ Active* sprite_of(FrameObject* instance) {
 
 // --- Files
 
-bool inside_name(std::string_view name, const char* what) {
-    for (size_t start = 0; start < name.size();) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = name.size();
-        if (end > start && !is_safe_outside_name(name.substr(start, end - start))) {
-            log_line("Refused ", what, " \"", name, "\": a file name may not leave its folder");
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+RuntimeString world_level_file(const RuntimeString& world, const RuntimeString& stem, const RuntimeString& extension) {
+    return game_path((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem + extension).view());
+}
+
+bool world_name_allowed(const RuntimeString& world) {
+    return !game_path((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS).view()).empty();
+}
+
+bool level_name_allowed(const RuntimeString& world, const RuntimeString& stem) {
+    return !world_level_file(world, stem, str_DOT_ld).empty();
 }
 
 // --- Sounds
@@ -353,12 +351,6 @@ void update_surface(FrameObject*) {}
 FrameObject* held_instance(const InstanceList& list, double value) {
     FrameObject* o = frame_instance(value);
     return o && &frames.instance_lists[o->type_id] == &list ? o : nullptr;
-}
-
-bool script_path_allowed(const char* function, const RuntimeString& path) {
-    if (is_safe_relative_path(path.view())) return true;
-    log_line(function, ": refused the path \"", path, "\"");
-    return false;
 }
 
 void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number) {

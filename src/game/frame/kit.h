@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "objects/random.h"
+#include "platform/outside_name.h"
 #include "runtime/frame.h"
 #include "runtime/instance_list.h"
 #include "runtime/main_loop.h"
@@ -364,12 +365,15 @@ inline uint32_t palette_colour(PaletteCell cell) { return palette_colour(cell.x,
 // 1 and 2; anything but numbers reads 0).
 uint32_t ui_colour(const RuntimeString& name);
 
-// --- Files
+// --- Files: every path made from outside text passes the door of platform/outside_name.h
 
-// A name from outside (level data, a script argument) that a path joins below one of the game's
-// folders: true when it is empty or each of its backslash- or '/'-separated parts is a safe outside
-// name, so that the path stays inside that folder; otherwise a log line naming `what` and false.
-bool inside_name(std::string_view name, const char* what);
+// "./Data\Worlds\" + world + "\" + stem + extension through the door: the empty path (which
+// names no file) when it would leave the game's folder.
+RuntimeString world_level_file(const RuntimeString& world, const RuntimeString& stem, const RuntimeString& extension);
+// The check where a world's folder name, or a level's file stem in a world, enters the game's
+// state: true when the files they name stay in the game's folder (the door logs a refusal).
+bool world_name_allowed(const RuntimeString& world);
+bool level_name_allowed(const RuntimeString& world, const RuntimeString& stem);
 
 // --- Tests: what the dispatchers call and the for-each passes' names (only in test builds)
 
@@ -487,9 +491,6 @@ FrameObject* held_instance(const InstanceList& list, double value);
 inline bool holds(FrameObject* o, int k, FrameObject* instance) {
     return instance && object_from_fixed(num(o, k)) == instance;
 }
-// A path made of names that a script gave: true when it stays below the game's folder (see
-// is_safe_relative_path); otherwise logs "<function>: refused the path "<path>"".
-bool script_path_allowed(const char* function, const RuntimeString& path);
 // Frame f of direction d of animation 0 of the sprite's type from an image file, its hot spot and
 // action point at the image's centre, black as the colour key: how the scripts' pictures load.
 void replace_frame_centred(Active* sprite, const RuntimeString& path, int32_t direction, int32_t frame_number);

@@ -2,11 +2,10 @@
 #include "game/frame/state.h"
 
 #include "objects/data_objects.h"
-#include "platform/folders.h"
 #include "platform/key_names.h"
 
 void open_save_file(const RuntimeString& name) {
-    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(get_save_folder() + name, false);
+    if (INI* save = newest_ini(frames.instances_Ini_save)) save->load(save_path(name.view()), false);
 }
 
 RuntimeString slot_save_file_name() {

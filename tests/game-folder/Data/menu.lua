@@ -19,6 +19,17 @@ end
 function changemenu(name)
     if game.editor then game.editor.strings[3] = name end
     say("menu", name)
+    if name == "main" and game.general.values[20] == 7 then start_as_first_time() end
+end
+
+-- This game has no main menu, which the title opens when the intro's screen change (number 19 of
+-- Data_general is 7) has covered the screen and the save's first-start mark is set: on every start
+-- after the first. So the mark is forgotten and the covered signal (number 17) given back: the
+-- title then starts the game as it did the first time, entering the default world (string 8) in
+-- the same update.
+function start_as_first_time()
+    MF_deletesave_item(game.general.strings[9], "firsttime")
+    game.general.values[18] = 1
 end
 
 function submenu(name) changemenu(name) end

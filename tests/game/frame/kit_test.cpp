@@ -212,15 +212,25 @@ TEST_F(KitTest, AnInstanceNamedByANumberIsSelectedAloneOrNotAtAll) {
     EXPECT_FALSE(any_selected(f.instances_Victoryblob));
 }
 
-TEST_F(KitTest, OutsideNamesStayInsideTheirFolder) {
+TEST_F(KitTest, LevelFilesOfAWorldPassTheDoor) {
     struct Case {
-        const char* name;
-        bool inside;
+        const char* world;
+        const char* stem;
+        const char* path;  // null: refused
     };
-    const Case cases[] = {{"", true},           {"level.ld", true},       {"Worlds\\keki\\", true},
-                          {"a/b\\c", true},      {"..", false},            {"Worlds\\..\\..\\x", false},
-                          {"../x", false},      {"C:\\x", false},          {"a\\.\\b", false}};
-    for (const Case& c : cases) EXPECT_EQ(inside_name(c.name, "test name"), c.inside) << c.name;
+    const Case cases[] = {
+        {"keki", "1level", "./Data\\Worlds\\keki\\1level.ld"},
+        {"..", "x", "./Data\\x.ld"},  // still in the game's folder
+        {"w", "../../../../x", nullptr},
+        {"..\\..\\..", "x", nullptr},
+    };
+    for (const Case& c : cases) {
+        RuntimeString world(c.world), stem(c.stem);
+        EXPECT_EQ(world_level_file(world, stem, str_DOT_ld).view(), c.path ? c.path : "") << c.world << " " << c.stem;
+        EXPECT_EQ(level_name_allowed(world, stem), c.path != nullptr) << c.world << " " << c.stem;
+    }
+    EXPECT_TRUE(world_name_allowed(RuntimeString("..\\..")));
+    EXPECT_FALSE(world_name_allowed(RuntimeString("..\\..\\..")));
 }
 
 TEST_F(KitTest, ABudgetCountsPerUpdate) {
@@ -404,13 +414,6 @@ TEST_F(KitTest, InstancesHeldByNumbersAreOfTheFrameAndOfTheirList) {
     set_str(part, 2, str_debug);
     EXPECT_TRUE(str_is(part, 2, str_debug));
     EXPECT_FALSE(str_is(part, 3, str_debug));
-}
-
-TEST(Kit, ScriptPathsStayBelowTheGameFolder) {
-    for (const char* path : {"./Data\\Sprites\\baba.png", "./Data\\Worlds\\\\Sprites\\x_1.png", "./Data/a b/c.ogg"})
-        EXPECT_TRUE(script_path_allowed("test", RuntimeString(path))) << path;
-    for (const char* path : {"./Data\\..\\x.png", "./Data\\Sprites\\../../x", "./Data\\a:b", "./Data\\x\ty"})
-        EXPECT_FALSE(script_path_allowed("test", RuntimeString(path))) << path;
 }
 
 TEST(Kit, TextSizesAreThoseOfAScreen) {

@@ -3,8 +3,6 @@
 // and of the "languages" menu (a language button is "lang_" and the language's code, or any
 // five characters before it).
 #include "game/events/buttons/menu_buttons.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -99,10 +97,9 @@ void Frames::button_languages_any_language_1() {
     RuntimeString code(name.size() > 5 ? name.view().substr(5) : std::string_view());
     set_str(instances_Data_general, 7, code);
     ini_set_string(instances_Ini_settings, str_settings, str_lang, code);
-    // The code comes from a menu button's name; it names one file of the languages folder.
-    RuntimeString file = str_lang_ + code + str_DOT_txt;
-    if (is_safe_outside_name(file.view())) ini_load(instances_Ini_lang, str_DOT_SLASH_Data_BS_Languages_BS + file);
-    else log_line("Not a language file name: ", file);
+    // The code comes from a menu button's name.
+    RuntimeString file = game_path((str_DOT_SLASH_Data_BS_Languages_BS + str_lang_ + code + str_DOT_txt).view());
+    if (!file.empty()) ini_load(instances_Ini_lang, file);
     play_event_sound(str_confirm_short);
 }
 

@@ -6,8 +6,6 @@
 #include "game/events/buttons/menu_buttons.h"
 #include "objects/display_objects.h"
 #include "platform/files.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -66,6 +64,10 @@ void answer_delete(bool redo_selection) {
     set_remove_mode(0);
     if (redo_selection) show_remove_mode();
 }
+
+// A single level's entry names a file of the world "levels"; one that would leave the game's
+// folder is not taken.
+bool single_level_allowed() { return level_name_allowed(str_levels, comma_field(selected_button(), 1)); }
 
 // A single level's entry: its world, file name and title.
 void choose_single_level() {
@@ -175,7 +177,7 @@ void Frames::button_playlevels_single_return() {
 
 // Play mode: the level starts through the transition (action 60) behind the wait menu.
 void Frames::button_playlevels_single_any_level_1() {
-    if (!is_list_entry() || remove_mode() != 0 || menu_locked()) return;
+    if (!is_list_entry() || remove_mode() != 0 || menu_locked() || !single_level_allowed()) return;
     set_str(instances_Data_editor_3, 8, str(instances_Data_general, 2));
     choose_single_level();
     start_play_transition(60);
@@ -188,7 +190,7 @@ void Frames::button_playlevels_single_any_level_1() {
 }
 
 void Frames::button_playlevels_single_any_level_2() {
-    if (!is_list_entry() || remove_mode() != 1 || menu_locked()) return;
+    if (!is_list_entry() || remove_mode() != 1 || menu_locked() || !single_level_allowed()) return;
     choose_single_level();
     mark_press_handled();
     call_script(str_submenu, str_playlevels_single_deleteconfirm);
@@ -221,7 +223,8 @@ void Frames::button_playlevels_pack_return() {
 
 // Play mode: the pack's world is entered through the transition (action 4).
 void Frames::button_playlevels_pack_any_pack_1() {
-    if (!is_list_entry() || remove_mode() != 0 || menu_locked()) return;
+    if (!is_list_entry() || remove_mode() != 0 || menu_locked() || !world_name_allowed(comma_field(selected_button(), 2)))
+        return;
     set_num(instances_Data_ending, 10, 0);
     set_str(instances_Data_general, 1, comma_field(selected_button(), 2));
     start_play_transition(4);

@@ -7,8 +7,6 @@
 // "<file>,<root>".
 #include "game/events/buttons/menu_buttons.h"
 #include "objects/data_objects.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -42,14 +40,6 @@ void flip_switch(int k, const RuntimeString& name) {
     set_num(frames.instances_Data_general_5, k, 1 - num(frames.instances_Data_general_5, k));
     mark_press_handled();
     call_script(str_makeselection, script_table(empty_string, name), num(frames.instances_Data_general_5, k) + 1);
-}
-
-
-// A name picked from a list joins a path of the picker's folder: only a bare file name may.
-bool is_file_of_folder(const RuntimeString& name, const char* what) {
-    if (is_safe_outside_name(name.view())) return true;
-    log_line("Not a ", what, " file name: \"", name, "\"; nothing changed");
-    return false;
 }
 
 void turn_picker_page(const RuntimeString& menu) {
@@ -140,7 +130,6 @@ void Frames::button_musicload_any_music() {
     set_menu_cursor(0, 4);
     mark_press_handled();
     RuntimeString file = comma_field(selected_button(), 1);
-    if (!is_file_of_folder(file, "music")) return;
     note_level_changed();
     uint32_t stem = file.size() > 4 ? file.size() - 4 : 0;
     set_str(instances_Data_editor_2, 6, string_substr(&file, 0, stem));
@@ -165,9 +154,7 @@ void Frames::button_particlesload_none() {
 
 void Frames::button_particlesload_any_particle_set() {
     if (menu_locked() || !button_none_of({&str_return, &str_none, &str_scroll_right, &str_scroll_left})) return;
-    RuntimeString name = selected_button();
-    if (is_file_of_folder(name, "particle set")) choose_particles(name);
-    else mark_press_handled();
+    choose_particles(selected_button());
 }
 
 void Frames::button_particlesload_scroll_left() {
@@ -186,7 +173,6 @@ void Frames::button_paletteload_return() {
 void Frames::button_paletteload_any_palette() {
     if (menu_locked() || !button_none_of({&str_return, &str_scroll_right, &str_scroll_left})) return;
     mark_press_handled();
-    if (!is_file_of_folder(comma_field(selected_button(), 1), "palette")) return;
     note_level_changed();
     if (StringParser* parser = comma_parser()) parser->set_source(selected_button());
     run_loop<Loop::changepalette>(1);

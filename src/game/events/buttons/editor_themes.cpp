@@ -3,11 +3,10 @@
 // entry is named "<file name>,<source>": source 0 a theme of the world's "Themes" folder, 1 a
 // built-in theme. The "themes" buttons act whatever the menu lock and leave the press open.
 #include "game/events/buttons/menu_buttons.h"
+#include "game/events/ingame/level_files.h"
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
 #include "platform/files.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -100,16 +99,12 @@ void Frames::button_themedelete_confirm_no() {
     lock_menu(5);
 }
 
-// Only a theme of the world goes; its name comes from the list the scripts made, so it must be
-// a bare file name of the world's "Themes" folder.
+// Only a theme of the world goes; its name comes from the list the scripts made.
 void Frames::button_themedelete_confirm_yes() {
     if (menu_locked() || num(instances_Data_vars, 1) != 0) return;
-    const RuntimeString& world = str(instances_Data_general, 1);
-    const RuntimeString& theme = str(instances_Data_vars, 0);
-    if (is_safe_outside_name(world.view()) && is_safe_outside_name(theme.view()))
-        delete_file((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_Themes_BS + theme).view());
-    else
-        log_line("Not a theme file name: \"", world, "\\Themes\\", theme, "\"; no file deleted");
+    RuntimeString theme = game_path(
+        (str_DOT_SLASH_Data_BS_Worlds_BS + str(instances_Data_general, 1) + str_BS_Themes_BS + str(instances_Data_vars, 0)).view());
+    if (!theme.empty()) delete_file(theme.view());
     call_script(str_closemenu);
     open_theme_list(str_changemenu, str_themedelete, false);
     play_variant_sound("burn", 6, true);
@@ -118,8 +113,7 @@ void Frames::button_themedelete_confirm_yes() {
 // The level's own data file again: the name entry loaded the theme that was not overwritten.
 void Frames::button_themesave_confirm_no() {
     if (menu_locked()) return;
-    ini_load(instances_Ini_levels, str_DOT_SLASH_Data_BS_Worlds_BS + str(instances_Data_general, 1) + str_BS +
-                                       str(instances_Data_general, 2) + str_DOT_ld);
+    ini_load(instances_Ini_levels, world_file(current_stem(), str_DOT_ld));  // a refused name: no file
     call_script(str_closemenu);
     lock_menu(5);
 }

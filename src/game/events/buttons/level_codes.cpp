@@ -9,7 +9,6 @@
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -125,15 +124,13 @@ void back_from_code_list(double cursor_row, const RuntimeString& opener) {
 // are then taken away again, so that no half level stays in the list.
 bool copy_fetched_level(const RuntimeString& stem) {
     const RuntimeString& world = str(frames.instances_Data_general, 1);
-    if (!is_safe_outside_name(world.view())) {
-        log_line("Not a world folder name: \"", world, "\"; the level is not saved");
-        return false;
-    }
-    RuntimeString base = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem;
+    RuntimeString targets[3];
+    for (int i = 0; i < 3; ++i)
+        if ((targets[i] = world_level_file(world, stem, *level_extensions[i])).empty()) return false;
     for (int i = 0; i < 3; ++i) {
-        if (copy_file(downloads[i]->view(), (base + *level_extensions[i]).view())) continue;
-        log_line("Could not save the fetched level as ", base + *level_extensions[i]);
-        for (int j = 0; j < i; ++j) delete_file((base + *level_extensions[j]).view());
+        if (copy_file(downloads[i]->view(), targets[i].view())) continue;
+        log_line("Could not save the fetched level as ", targets[i]);
+        for (int j = 0; j < i; ++j) delete_file(targets[j].view());
         return false;
     }
     return true;

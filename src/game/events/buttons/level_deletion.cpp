@@ -5,19 +5,16 @@
 #include "game/events/buttons/menu_buttons.h"
 #include "objects/data_objects.h"
 #include "platform/files.h"
-#include "platform/outside_name.h"
 
 namespace {
 
 double origin() { return num(frames.instances_Data_editor_2, 11); }
 
 // The level to delete: file name F (string 3 of Data_editor) of the world W (string 1 of
-// Data_general). A name that would leave the worlds folder names no file.
+// Data_general). A name that would leave the game's folder names no file.
 bool map_file_exists() {
-    const RuntimeString& world = str(frames.instances_Data_general, 1);
-    const RuntimeString& stem = str(frames.instances_Data_editor, 3);
-    if (!is_safe_outside_name(world.view()) || !is_safe_outside_name(stem.view())) return false;
-    return file_exists((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem + str_DOT_l).view());
+    RuntimeString map = world_level_file(str(frames.instances_Data_general, 1), str(frames.instances_Data_editor, 3), str_DOT_l);
+    return !map.empty() && file_exists(map.view());
 }
 
 // The files go, the level list is read again from the world's folder, the progress goes from
@@ -27,8 +24,8 @@ void delete_level() {
     delete_level_files(world, RuntimeString(str(frames.instances_Data_editor, 3)));
     if (auto* list = static_cast<ListObject*>(frames.instances_levellist.newest)) {
         list->clear();
-        if (is_safe_outside_name(world.view()))
-            list->load_file_list(str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_STAR_DOT_l);
+        RuntimeString maps = game_path((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_STAR_DOT_l).view());
+        if (!maps.empty()) list->load_file_list(maps);
     }
     frames.run_loop<Loop::erase_custom_single>(1);
 }

@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "platform/files.h"
-#include "platform/log.h"
 #include "objects/display_objects.h"
-#include "platform/outside_name.h"
 
 bool button_none_of(std::initializer_list<const RuntimeString*> names) {
     return std::none_of(names.begin(), names.end(), [](const RuntimeString* name) { return button_is(*name); });
@@ -73,7 +71,8 @@ void toggle_remove_mode() {
 }
 
 void ask_to_erase_pack() {
-    const RuntimeString& pack = comma_field(selected_button(), 2);
+    RuntimeString pack = comma_field(selected_button(), 2);
+    if (!world_name_allowed(pack)) return;
     set_str(frames.instances_Data_general, 1, pack);
     set_str(frames.instances_Data_editor_3, 2, pack);
     mark_press_handled();
@@ -104,12 +103,11 @@ void place_tile_placer_at_mouse() {
 }
 
 void delete_level_files(const RuntimeString& world, const RuntimeString& stem) {
-    if (!is_safe_outside_name(world.view()) || !is_safe_outside_name(stem.view())) {
-        log_line("Not a level file name: \"", world, "\\", stem, "\"; no file deleted");
-        return;
+    for (const RuntimeString* extension : {&str_DOT_l, &str_DOT_ld, &str_DOT_png}) {
+        RuntimeString file = world_level_file(world, stem, *extension);
+        if (file.empty()) return;
+        delete_file(file.view());
     }
-    RuntimeString base = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem;
-    for (const RuntimeString* extension : {&str_DOT_l, &str_DOT_ld, &str_DOT_png}) delete_file((base + *extension).view());
 }
 
 FrameObject* highlighted_level_button() {

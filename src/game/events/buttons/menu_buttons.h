@@ -47,8 +47,8 @@ void open_slot_choice();
 // Editor_tileplacer) on the cell counted from Game_topleft with the tile size (number 9 of
 // Data_general; cell 0 at a size of 0), and its number 6 := 1.
 void place_tile_placer_at_mouse();
-// The level's three files (".l", ".ld", ".png") of the world deleted, missing ones skipped; only
-// when both names pass the outside-name check (else a log line and nothing deleted).
+// The level's three files (".l", ".ld", ".png") of the world deleted, missing ones skipped;
+// nothing deleted when the names would leave the game's folder.
 void delete_level_files(const RuntimeString& world, const RuntimeString& stem);
 // The level button that both the tile placer (number 5) and the press (number 11 of
 // Data_general_4) name, selected alone; null when they name different buttons or none.

@@ -15,12 +15,6 @@ void reset_selector() {
     show_selector(false);
 }
 
-// The play log: every line of Logging_new to "./Logs\" + name (string 0 of Data_log) + ".txt".
-void write_play_log() {
-    auto* log = static_cast<ListObject*>(frames.instances_Logging_new.newest);
-    if (log) log->save_file(str_DOT_SLASH_Logs_BS + str(frames.instances_Data_log, 0) + str_DOT_txt);
-}
-
 void leave_pause_menu() {
     set_input_cooldown();
     reset_selector();
@@ -58,7 +52,7 @@ void Frames::button_pause_return_1() {
     set_num(instances_Data_editor_3, 14, 0);
     play_event_sound(str_confirm);
     run_loop<Loop::returntomap>(1);
-    write_play_log();
+    save_play_log();
 }
 
 void Frames::button_pause_return_2() {
@@ -124,7 +118,7 @@ void Frames::button_pause_settings() {
 // Back to the title (action 19): the log written first, the general save file held after.
 void Frames::button_pause_returnmain() {
     if (transition_on_screen()) return;
-    write_play_log();
+    save_play_log();
     hide_pause_background();
     set_num(instances_Data_general, 18, 1);
     set_num(instances_Data_general, 19, 19);

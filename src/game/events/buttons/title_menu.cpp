@@ -89,7 +89,9 @@ void Frames::button_start_new_any_keki_pack() {
 
 // Play a world: the transition enters it.
 void Frames::button_start_new_any_pack_1() {
-    if (!is_world_button() || is_main_world_pack() || !world_choice_open()) return;
+    if (!is_world_button() || is_main_world_pack() || !world_choice_open() ||
+        !world_name_allowed(comma_field(selected_button(), 2)))
+        return;
     set_num(instances_Data_ending, 10, 0);
     set_main_world_save_value(str_m_lastpack, cursor_row());
     set_str(instances_Data_general, 1, comma_field(selected_button(), 2));
@@ -145,7 +147,7 @@ void Frames::button_m_levelpacks_return() {
 }
 
 void Frames::button_m_levelpacks_any_pack() {
-    if (button_is(str_return) || intro_running()) return;
+    if (button_is(str_return) || intro_running() || !world_name_allowed(comma_field(selected_button(), 2))) return;
     set_remove_mode(0);
     play_click();
     const RuntimeString& world = comma_field(selected_button(), 2);

@@ -7,8 +7,6 @@
 
 #include "game/events/buttons/menu_buttons.h"
 #include "objects/display_objects.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -88,7 +86,7 @@ void Frames::button_world_make_a_new_world() {
 }
 
 // The world's INI is loaded before the loops read it. The button's name is the world's folder
-// name, used in a path: one that would leave the worlds folder opens nothing.
+// name, used in paths: one that would leave the game's folder opens nothing.
 void Frames::button_world_any_world() {
     if (!button_none_of({&str_make_SP_a_SP_new_SP_world, &str_return, &str_scroll_left, &str_scroll_right,
                          &str_scroll_left2, &str_scroll_right2}) ||
@@ -96,12 +94,9 @@ void Frames::button_world_any_world() {
         return;
     mark_press_handled();
     RuntimeString world = selected_button();
-    if (!is_safe_outside_name(world.view())) {
-        log_line("Not a world folder name: \"", world, "\"; no world opened");
-        return;
-    }
+    if (!world_name_allowed(world)) return;
     set_str(instances_Data_editor_2, 3, empty_string);
-    ini_load(instances_Ini_map, str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_world_data_DOT_txt);
+    ini_load(instances_Ini_map, game_path((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_world_data_DOT_txt).view()));
     set_str(instances_Data_editor, 1, world);
     set_str(instances_Data_general, 1, world);
     set_num(instances_Data_editor_2, 24, width);
@@ -138,7 +133,7 @@ void Frames::button_world_scroll_right2() { button_world_scroll_left(); }
 void Frames::button_level_any_level() {
     if (!level_presses_allowed()) return;
     FrameObject* button = pressed_level_button();
-    if (!button || click_mode() != 0) return;
+    if (!button || click_mode() != 0 || !level_name_allowed(world_name(), str(button, 0))) return;
     select_all(&instances_Editor_selector);
     for_selected(instances_Editor_selector, [](FrameObject* o, int32_t) {
         set_num(o, 3, -1);

@@ -51,7 +51,7 @@ void Frames::editor_edit_level_under_cursor() {
         num(instances_Data_editor_4, 22) != 0 || num(instances_Data_editor_4, 21) != 0)
         return;
     FrameObject* marker = named_instance(instances_level, num(instances_Editor_tileplacer, 5));
-    if (!marker || !is_key_pressed(SDLK_e)) return;
+    if (!marker || !is_key_pressed(SDLK_e) || !level_name_allowed(world_name(), str(marker, 3))) return;
     set_str(instances_Data_vars, 2, str(marker, 3));
     run_loop<Loop::fullsave>(1);
     set_num(instances_Data_editor_3, 14, 0);

@@ -15,9 +15,9 @@ void load_preview_sprites(double shared, const RuntimeString& folder) {
     each_where(
         f.instances_Editor_preview_icon, [shared](FrameObject* o) { return !str(o, 0).empty() && num(o, 7) == shared; },
         [&](FrameObject* o) {
-            if (!inside_name(str(o, 0), "preview sprite name")) return;
-            RuntimeString path = folder + str(o, 0) + str__ + string_from_number(num(o, 5)) + str__1_DOT_png;
-            if (Active* icon = sprite_of(o)) replace_frame_centred(icon, path, 0, 0);
+            RuntimeString path =
+                game_path((folder + str(o, 0) + str__ + string_from_number(num(o, 5)) + str__1_DOT_png).view());
+            if (Active* icon = sprite_of(o); icon && !path.empty()) replace_frame_centred(icon, path, 0, 0);
         });
 }
 
@@ -26,7 +26,7 @@ void load_preview_sprites(double shared, const RuntimeString& folder) {
 void Frames::updatecursor_default_sprite() { load_preview_sprites(1, str_DOT_SLASH_Data_BS_Sprites_BS); }
 
 void Frames::updatecursor_world_sprite() {
-    if (group_editor && inside_name(world_name(), "world name"))
+    if (group_editor)
         load_preview_sprites(0, str_DOT_SLASH_Data_BS_Worlds_BS + world_name() + str_BS_Sprites_BS);
 }
 

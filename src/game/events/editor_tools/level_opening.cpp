@@ -47,9 +47,7 @@ void open_editor_map(const RuntimeString& path) {
 
 RuntimeString palette_image_path(double root, const RuntimeString& name) {
     call_script(str_getpath, root);
-    RuntimeString folder = script_string(1);
-    if (!inside_name(folder, "palette folder") || !inside_name(name, "palette name")) return RuntimeString();
-    return RuntimeString("./") + folder + str_Palettes_BS + name;
+    return game_path((script_string(1) + str_Palettes_BS + name).view());
 }
 
 void show_tool_selection(int32_t tool) {

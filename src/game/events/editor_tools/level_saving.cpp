@@ -1,8 +1,13 @@
 // Saving the level open in the editor: the save requests (key, button, controller, delayed), the
 // loops that write the data file, the map and the picture, and the copies for the play-test.
-// The data file and the map are written in one step once the loop "save" has filled the data
-// (INI::save with the map beside it): a kill or a failed write leaves the old pair or the new one.
+// The data file and the map are written in one step once the loop "save" has filled the data;
+// when the save asked for a picture of the screen, they wait for it and the three are written
+// together as that frame is drawn. A kill or a failed write leaves the old files or the new ones.
+#include "game/events/editor_tools/level_saving.h"
+
 #include <SDL.h>
+
+#include <utility>
 
 #include "game/constants/string_constants.h"
 #include "game/events/editor_tools/editor_files.h"
@@ -13,8 +18,10 @@
 #include "objects/tile_map_format.h"
 #include "platform/file_replace.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "render/frame_capture.h"
+#include "runtime/main_loop.h"
 
 namespace {
 
@@ -24,19 +31,105 @@ void show_saved_message() {
     call_script(str_timedmessage, text);
 }
 
-// Whether the last full save reached the disk.
-bool level_files_written = false;
+// What the last full save did with the level's files.
+enum class LevelSave { failed, written, waiting };
+LevelSave last_save = LevelSave::failed;
+// Whether the running loop "handlefullsave" asked for a picture of the screen (the upload and the
+// copy save without one).
+bool picture_asked = false;
 
-// Writes Ini_levels to the data file and the tile map to the map file in one step; false when
-// neither was replaced.
-bool write_level_files(const RuntimeString& data_path, const RuntimeString& map_path, const char* what) {
+// A level's data file and map as one save writes them (normalised paths).
+struct LevelFiles {
+    RuntimeString data_path, data, map_path, map;
+};
+
+// Takes Ini_levels' contents for the data file and encodes the tile map; false when either is
+// missing.
+bool take_level_files(const RuntimeString& data_path, const RuntimeString& map_path, const char* what,
+                      LevelFiles& files) {
     INI* data = newest_ini(frames.instances_Ini_levels);
     TileMap* map = tile_map(what);
     if (!data || !map || data_path.empty() || map_path.empty()) return false;
-    RuntimeString bytes = encode_tile_map(map->layers, map->layer_count);
-    RuntimeString map_file = normalize_path(map_path.view());
-    const FileReplacement with{map_file.view(), bytes.view()};
-    return data->save(data_path, false, {&with, 1});
+    files.data_path = normalize_path(data_path.view());
+    files.data = data->take_file_bytes();
+    files.map_path = normalize_path(map_path.view());
+    files.map = encode_tile_map(map->layers, map->layer_count);
+    return true;
+}
+
+// Replaces the map, the picture when there is one, and the data file (last) in one step.
+bool replace_level_files(const LevelFiles& level, std::string_view picture_path = {}, std::string_view picture = {}) {
+    FileReplacement files[3] = {{level.map_path.view(), level.map.view()}};
+    size_t count = 1;
+    if (!picture_path.empty()) files[count++] = {picture_path, picture};
+    files[count++] = {level.data_path.view(), level.data.view()};
+    log_line("Saving: ", level.data_path);
+    if (replace_files({files, count})) return true;
+    log_line("Could not save the level: ", level.data_path);
+    return false;
+}
+
+// The save whose files wait for the picture of the next drawn frame.
+struct WaitingSave {
+    bool waiting = false;
+    bool written = false;        // the capture wrote them with the picture
+    bool show_message = false;   // the request shows "saved" once they are written
+    LevelFiles files;
+    RuntimeString picture_path;  // normalised
+} waiting_save;
+
+bool write_with_picture(std::string_view path, std::string_view png) {
+    WaitingSave& w = waiting_save;
+    if (!w.waiting || w.written || path != w.picture_path.view()) return false;
+    w.written = replace_level_files(w.files, path, png);
+    return w.written;
+}
+
+// Writes the waiting files alone when no picture came with them; whether they are on disk.
+bool write_waiting_files() {
+    WaitingSave& w = waiting_save;
+    w.waiting = false;
+    write_next_capture_with(nullptr);
+    bool written = w.written;
+    if (!written) {
+        log_line("Level picture not made: ", w.picture_path);
+        written = replace_level_files(w.files);
+    }
+    w.files = LevelFiles();
+    return written;
+}
+
+// At the end of the run, a save still waiting is written without its picture.
+void write_waiting_files_at_exit() {
+    if (waiting_save.waiting) write_waiting_files();
+}
+
+// Writes the level's files now, or leaves them waiting for the picture that the save asked for
+// (a picture path given) when a frame can be drawn to take it.
+LevelSave save_level_files(const RuntimeString& data_path, const RuntimeString& map_path,
+                           const RuntimeString& picture_path, const char* what) {
+    finish_level_save();
+    LevelFiles files;
+    if (!take_level_files(data_path, map_path, what, files)) return LevelSave::failed;
+    const bool picture_wanted = !picture_path.empty();
+    if (!picture_wanted || !capture_can_draw()) {
+        if (picture_wanted) log_line("Level picture not made: ", normalize_path(picture_path.view()));
+        return replace_level_files(files) ? LevelSave::written : LevelSave::failed;
+    }
+    static bool exit_registered = false;
+    if (!std::exchange(exit_registered, true)) register_at_exit(write_waiting_files_at_exit);
+    waiting_save.waiting = true;
+    waiting_save.written = waiting_save.show_message = false;
+    waiting_save.files = std::move(files);
+    waiting_save.picture_path = normalize_path(picture_path.view());
+    write_next_capture_with(write_with_picture);
+    return LevelSave::waiting;
+}
+
+// Shows a request's save once its files are on disk: now, or when the waiting files are written.
+void report_save() {
+    if (last_save == LevelSave::written) show_saved_message();
+    if (last_save == LevelSave::waiting) waiting_save.show_message = true;
 }
 
 void set_level(const RuntimeString& group, const RuntimeString& key, const RuntimeString& value) {
@@ -60,7 +153,7 @@ void Frames::editor_save_request() {
     set_num(instances_Data_general_5, 23, 0);
     set_num(instances_Data_editor, 7, 5);
     run_loop<Loop::handlefullsave>(1);
-    if (level_files_written) show_saved_message();
+    report_save();
     set_num(instances_Data_editor_2, 7, 1);
     set_num(instances_Data_3d, 10, 50);
 }
@@ -74,19 +167,21 @@ void Frames::editor_delayed_save() {
     set_num(instances_Data_general_5, 23, 0);
     run_loop<Loop::handlefullsave>(1);
     set_num(instances_Data_general, 18, 0);
-    if (level_files_written) show_saved_message();
+    report_save();
 }
 
 void Frames::loop_handlefullsave() {
-    level_files_written = false;
+    last_save = LevelSave::failed;
     if (!group_editor) return;
     set_num(instances_Data_editor_3, 15, 0);
     set_num(instances_Data_editor_3, 14, 0);
+    picture_asked = false;
     handlefullsave_capture();
     set_num(instances_Data_general_5, 23, 0);
     run_loop<Loop::fullsave>(1);
+    picture_asked = false;
     // A save that did not reach the disk leaves the level unsaved, so leaving it still asks.
-    if (!level_files_written) set_num(instances_Data_editor_3, 15, 1);
+    if (last_save == LevelSave::failed) set_num(instances_Data_editor_3, 15, 1);
 }
 
 void Frames::handlefullsave_capture() {
@@ -95,13 +190,16 @@ void Frames::handlefullsave_capture() {
     if (picture.empty()) return;
     set_capture_path(picture.view());
     request_frame_capture();
+    picture_asked = true;
 }
 
 void Frames::loop_fullsave() {
     if (!group_editor) return;
     fullsave_write_map();
     if (group_editor) run_loop<Loop::save>(1);
-    level_files_written = write_level_files(editor_data_file(), editor_level_file(str_DOT_l), "Saving the level's map");
+    last_save = save_level_files(editor_data_file(), editor_level_file(str_DOT_l),
+                                 picture_asked ? editor_level_file(str_DOT_png) : RuntimeString(),
+                                 "Saving the level's map");
 }
 
 // Points Ini_levels at the level's data file; the map is written with it after the loop "save".
@@ -113,8 +211,10 @@ void Frames::loop_tempsave() {
     if (!group_editor) return;
     ini_load(instances_Ini_levels, str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld);
     if (group_editor) run_loop<Loop::save>(1);
-    write_level_files(str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld, str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_l,
-                      "Saving the play-test map");
+    LevelFiles files;
+    if (take_level_files(str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld, str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_l,
+                         "Saving the play-test map", files))
+        replace_level_files(files);
 }
 
 void Frames::save_level_general() {
@@ -203,4 +303,11 @@ void Frames::save_level_thumbnail() {
     thumbnail->resize(capture_width, capture_height);
     thumbnail->save(picture);
     defer_destroy(thumbnail);
+}
+
+void finish_level_save() {
+    if (!waiting_save.waiting) return;
+    const bool show = std::exchange(waiting_save.show_message, false);
+    if (!write_waiting_files()) set_num(frames.instances_Data_editor_3, 15, 1);
+    else if (show) show_saved_message();
 }

@@ -24,9 +24,9 @@ bool replace_icons(const RuntimeString& path) {
     int32_t frame = to_int(num(f.instances_Data_editor, 19));
     // Names that came from the chooser and the world's folder; a path that would leave the game's
     // folder loads nothing.
-    bool allowed = script_path_allowed("spritereturn", path);
+    RuntimeString file = game_path(path.view());
     for_selected(f.instances_Editor_levelnum, [&](FrameObject* o, int32_t) {
-        if (Active* icon = sprite_of(o); icon && allowed) replace_frame_centred(icon, path, 31, frame);
+        if (Active* icon = sprite_of(o); icon && !file.empty()) replace_frame_centred(icon, file, 31, frame);
         o->set_visible(true);
     });
     call_script(str_savechange, str_Editor_levelnum,

@@ -7,29 +7,16 @@
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "objects/tile_map.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
-// "./Data\Worlds\" + world + "\Themes\" + file; empty (logged) when the file is no bare name or
-// the world would leave its folder.
+// "./Data\Worlds\" + world + "\Themes\" + file; empty (logged) when it would leave the game's
+// folder.
 RuntimeString world_theme_file(const RuntimeString& file) {
-    if (!is_safe_outside_name(file.view())) {
-        log_line("A theme file name that is no plain name: ", file);
-        return RuntimeString();
-    }
-    if (!inside_name(current_world(), "world name")) return RuntimeString();
-    return str_DOT_SLASH_Data_BS_Worlds_BS + current_world() + str_BS_Themes_BS + file;
+    return game_path((str_DOT_SLASH_Data_BS_Worlds_BS + current_world() + str_BS_Themes_BS + file).view());
 }
 
-RuntimeString builtin_theme_file(const RuntimeString& file) {
-    if (!is_safe_outside_name(file.view())) {
-        log_line("A theme file name that is no plain name: ", file);
-        return RuntimeString();
-    }
-    return str_DOT_SLASH_Data_BS_Themes_BS + file;
-}
+RuntimeString builtin_theme_file(const RuntimeString& file) { return game_path((str_DOT_SLASH_Data_BS_Themes_BS + file).view()); }
 
 RuntimeString theme_stem(int32_t n) { return string_from_int(n) + str_theme; }
 

@@ -124,8 +124,8 @@ void Frames::loop_name2() {
     if (purpose_is(3)) {
         if (ListObject* list = static_cast<ListObject*>(f.instances_levellist.newest)) {
             list->clear();
-            if (inside_name(current_world(), "world name"))
-                list->load_file_list(str_DOT_SLASH_Data_BS_Worlds_BS + current_world() + str_BS_STAR_DOT_l);
+            RuntimeString maps = game_path((str_DOT_SLASH_Data_BS_Worlds_BS + current_world() + str_BS_STAR_DOT_l).view());
+            if (!maps.empty()) list->load_file_list(maps);
         }
         destroy_all(f.instances_Editor_thumbnail_level);
     }

@@ -16,11 +16,10 @@ void tint_all(InstanceList& list, uint32_t colour) {
 }
 
 // Frame 0 of direction 0 of animation 0 of the sprite's type, from "./" + path, its hot spot and
-// action point at the top-left corner.
+// action point at the top-left corner; nothing when the path would leave the game's folder.
 void replace_first_frame(Active* sprite, std::string_view path) {
-    RuntimeString file("./");
-    string_append(file, path);
-    sprite->replace_frame(file, 0, 0, 0, 0, 0, 0, 0, int32_t(0xFF000000u));
+    RuntimeString file = game_path(path);
+    if (!file.empty()) sprite->replace_frame(file, 0, 0, 0, 0, 0, 0, 0, int32_t(0xFF000000u));
 }
 
 // The three bytes of the palette colour at (x, y), each times the factor, into numbers 9 to 11

@@ -6,7 +6,6 @@
 #include "game/frame/state.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
-#include "platform/outside_name.h"
 #include "platform/log.h"
 
 namespace {
@@ -102,13 +101,9 @@ void Frames::MF_loadpackicon() {
     Active* icon = script_arg_sprite(1);
     if (!icon) return;
     RuntimeString world = get_lua_arg_string(2);
-    RuntimeString path = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_Sprites_BS + get_lua_arg_string(3) + str_DOT_png;
-    if (!is_safe_outside_name(world.view())) {
-        log_line("MF_loadpackicon: refused the world \"", world, "\"");
-        return;
-    }
-    if (script_path_allowed("MF_loadpackicon", path))
-        replace_frame_centred(icon, path, 31, to_int(get_lua_arg_number(4)));
+    RuntimeString path =
+        game_path((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_Sprites_BS + get_lua_arg_string(3) + str_DOT_png).view());
+    if (!path.empty()) replace_frame_centred(icon, path, 31, to_int(get_lua_arg_number(4)));
 }
 
 // MF_setbank(instance, direction): the direction chooses a bank of pictures.

@@ -2,35 +2,19 @@
 // are pointed at, the level and path records of the save slot, file and folder listings, the
 // tile map, and the play log under "./Logs\".
 //
-// File names come from the scripts, and level packs bring scripts of their own, so every name is
-// kept below the folder it is joined to: one that would leave it reads nothing and writes nothing.
+// File names come from the scripts, and level packs bring scripts of their own, so every path
+// passes the door (outside_name.h): one that would leave the game's or the save folder reads nothing
+// and writes nothing.
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/log.h"
-#include "platform/outside_name.h"
 #include "runtime/numbers.h"
 
 namespace {
-
-// "./" + the parts, the path of a file of the game's folder.
-RuntimeString game_path(std::string_view a, std::string_view b = {}) {
-    RuntimeString path("./");
-    string_append(path, a);
-    string_append(path, b);
-    return path;
-}
-
-// A script's name for a file below the game's folder; a name that would leave it is logged.
-bool script_name_stays_inside(const char* function, std::string_view name) {
-    if (is_safe_relative_path(name)) return true;
-    log_line(function, ": refused the file name \"", name, "\"");
-    return false;
-}
 
 // The INI object of a kind word ("level", "world", "save", "settings", "lang"); null for any other
 // word. Its newest instance may be missing, which reads as empty.
@@ -79,33 +63,32 @@ void Frames::MF_store() {
     if (INI* file = ini(*list)) file->set_string(get_lua_arg_string(2), get_lua_arg_string(3), get_lua_arg_string(4));
 }
 
+// The path of the kind's file of that name: "./" + name, the save folder + "\" + name, or the
+// languages folder + name; empty for an unknown kind or a name that would leave its root.
+RuntimeString kind_file(InstanceList* list, const RuntimeString& file) {
+    Frames& f = frames;
+    if (list == &f.instances_Ini_levels || list == &f.instances_Ini_map) return game_path(file.view());
+    if (list == &f.instances_Ini_save || list == &f.instances_Ini_settings) return save_path(file.view());
+    if (list == &f.instances_Ini_lang) return game_path((str_DOT_SLASH_Data_BS_Languages_BS + file).view());
+    return RuntimeString();
+}
+
 // MF_setfile(kind, name): points the kind's INI object at a file. A name with ".." after its
-// first character becomes a fixed name; so does any other name that would leave the folder the
-// kind's files lie in (a name beginning with ".." among them).
+// first character becomes a fixed name; so does a name beginning with ".." that would leave the
+// game's or the save folder.
 void Frames::MF_setfile() {
     RuntimeString kind = get_lua_arg_string(1);
     RuntimeString file = get_lua_arg_string(2);
+    InstanceList* list = ini_of_kind(kind);
     size_t dots = file.view().find("..");
     bool dots_inside = dots != std::string_view::npos && dots > 0;
-    if (dots_inside || !script_name_stays_inside("MF_setfile", file.view()))
+    RuntimeString path = dots_inside ? RuntimeString() : kind_file(list, file);
+    if (dots_inside || (list && path.empty())) {
         file = kind_has_own_folder(kind) ? str_file_DOT_txt : str_Data_BS_Temp_BS_file_DOT_txt;
-    set_str(instances_Data_general_3, 0, file);  // the last file name given
-
-    RuntimeString path;
-    InstanceList* list = ini_of_kind(kind);
-    if (list == &instances_Ini_levels || list == &instances_Ini_map) {
-        path = game_path(file.view());
-    } else if (list == &instances_Ini_save || list == &instances_Ini_settings) {
-        path = get_save_folder();
-        string_append(path, str_BS.view());
-        string_append(path, file.view());
-    } else if (list == &instances_Ini_lang) {
-        path = str_DOT_SLASH_Data_BS_Languages_BS;
-        string_append(path, file.view());
-    } else {
-        return;
+        path = kind_file(list, file);
     }
-    if (INI* target = ini(*list)) target->load(path, false);
+    set_str(instances_Data_general_3, 0, file);  // the last file name given
+    if (INI* target = list ? ini(*list) : nullptr) target->load(path, false);
 }
 
 void Frames::MF_deletesave_group() {
@@ -153,9 +136,9 @@ void Frames::MF_filelist() {
     ListObject* list = list_object(instances_levellist);
     if (list) {
         list->clear();
-        RuntimeString relative = folder + pattern;
-        if (script_name_stays_inside("MF_filelist", relative.view())) list->load_file_list(game_path(relative.view()));
-        set_str(list, 0, game_path(folder.view()));
+        RuntimeString files = game_path((folder + pattern).view());
+        if (!files.empty()) list->load_file_list(files);
+        set_str(list, 0, RuntimeString("./") + folder);
     }
     queue_levellist_table<Loop::filelist>(list);
 }
@@ -166,29 +149,29 @@ void Frames::MF_dirlist() {
     ListObject* list = list_object(instances_levellist);
     if (list) {
         list->clear();
-        if (script_name_stays_inside("MF_dirlist", pattern.view())) {
-            list->load_dir_list(game_path(pattern.view()));
+        RuntimeString folders = game_path(pattern.view());
+        if (!folders.empty()) {
+            list->load_dir_list(folders);
             list->delete_line(0);  // "[.]"
             list->delete_line(0);  // "[..]"
         }
         std::string_view without_last = pattern.view().substr(0, pattern.empty() ? 0 : pattern.size() - 1);
-        set_str(list, 1, game_path(without_last));
+        set_str(list, 1, RuntimeString("./") + RuntimeString(without_last));
     }
     queue_levellist_table<Loop::dirlist>(list);
 }
 
 // MF_findfile(name): true then false when the file can be read, false alone when not.
 void Frames::MF_findfile() {
-    RuntimeString name = get_lua_arg_string(1);
-    if (script_name_stays_inside("MF_findfile", name.view()) && file_readable(game_path(name.view()).view()))
-        push_lua_result_bool(1);
+    RuntimeString path = game_path(get_lua_arg_string(1).view());
+    if (!path.empty() && file_readable(path.view())) push_lua_result_bool(1);
     push_lua_result_bool(0);
 }
 
 void Frames::MF_loadtilemap() {
-    RuntimeString name = get_lua_arg_string(1);
-    if (!script_name_stays_inside("MF_loadtilemap", name.view())) return;
-    if (TileMap* map = static_cast<TileMap*>(instances_Tile_Map.newest)) map->load(game_path(name.view()));
+    RuntimeString path = game_path(get_lua_arg_string(1).view());
+    if (path.empty()) return;
+    if (TileMap* map = static_cast<TileMap*>(instances_Tile_Map.newest)) map->load(path);
 }
 
 // MF_resetlog(): the event log holds its header line alone.
@@ -228,14 +211,10 @@ void Frames::MF_log() {
 void save_play_log() {
     ListObject* log = list_object(frames.instances_Logging_new);
     if (!log) return;
-    RuntimeString name = str(frames.instances_Data_log, 0);
-    string_append(name, str_DOT_txt.view());
-    bool written = false;
-    if (is_safe_outside_name(name.view()) && create_directories("./Logs")) {
-        RuntimeString path = str_DOT_SLASH_Logs_BS;
-        string_append(path, name.view());
-        written = log->save_file(path);
-    }
+    RuntimeString name = str(frames.instances_Data_log, 0) + str_DOT_txt;
+    RuntimeString path = game_path((str_DOT_SLASH_Logs_BS + name).view());
+    std::string_view folder = path.view().substr(0, path.view().find_last_of("\\/"));
+    bool written = !path.empty() && create_directories(folder) && log->save_file(path);
     if (!written && !logs_folder_reported) {
         logs_folder_reported = true;
         log_line("Could not write the play log \"", name, "\" in ./Logs");

@@ -57,8 +57,8 @@ void Frames::MF_thumbnail() {
     thumbnail->set_position(to_int(get_lua_arg_number(4)), to_int(get_lua_arg_number(5)));
     set_num(thumbnail, 0, get_lua_arg_number(6));
     set_str(thumbnail, 0, name);
-    RuntimeString path = str_DOT_SLASH_Data_BS + folder + name + str_DOT_png;
-    if (script_path_allowed("MF_thumbnail", path)) replace_frame_centred(thumbnail, path, 0, to_int(get_lua_arg_number(3)));
+    RuntimeString path = game_path((str_DOT_SLASH_Data_BS + folder + name + str_DOT_png).view());
+    if (!path.empty()) replace_frame_centred(thumbnail, path, 0, to_int(get_lua_arg_number(3)));
     thumbnail->set_colour(palette_colour(to_int(std::max(get_lua_arg_number(7), 0.0)),
                                          to_int(std::max(get_lua_arg_number(8), 0.0))));
     set_num(thumbnail, 1, get_lua_arg_number(9));
@@ -77,9 +77,8 @@ void Frames::MF_thumbnail_loadimage() {
     if (!thumbnail) return;
     int32_t direction = to_int(get_lua_arg_number(2));
     int32_t frame_number = to_int(get_lua_arg_number(3));
-    RuntimeString path = RuntimeString("./") + get_lua_arg_string(4);
-    if (script_path_allowed("MF_thumbnail_loadimage", path))
-        replace_frame_centred(thumbnail, path, direction, frame_number);
+    RuntimeString path = game_path(get_lua_arg_string(4).view());
+    if (!path.empty()) replace_frame_centred(thumbnail, path, direction, frame_number);
     thumbnail->set_direction(direction, true);
     thumbnail->force_frame(frame_number);
 }
@@ -96,8 +95,8 @@ void Frames::MF_thumbnail_updatecolour() {
 // MF_thumbnail_updatesprite(key, path): the frame that each thumbnail of that key shows.
 void Frames::MF_thumbnail_updatesprite() {
     RuntimeString key = get_lua_arg_string(1);
-    RuntimeString path = RuntimeString("./") + get_lua_arg_string(2);
-    if (!script_path_allowed("MF_thumbnail_updatesprite", path)) return;
+    RuntimeString path = game_path(get_lua_arg_string(2).view());
+    if (path.empty()) return;
     each_where(instances_Editor_thumbnail_active, [&](FrameObject* o) { return str_is(o, 2, key); },
                [&](FrameObject* o) {
                    if (Active* thumbnail = sprite_of(o))

@@ -5,7 +5,6 @@
 #include "game/frame/frames.h"
 #include "objects/data_objects.h"
 #include "online/level_requests.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -41,16 +40,18 @@ void Frames::MF_addtolist() {
     if (ListObject* list = list_object(instances_levellist)) list->add_line(line);
 }
 
-// MF_savelist(name): writes the scratch list to "./Data\" + name. A name that would leave the
-// Data folder (a ".." anywhere, a drive or a control character) is written as "file.txt".
+// MF_savelist(name): writes the scratch list to "./Data\" + name. A name with ".." after its first
+// character, or one that would leave the game's folder, is written as "file.txt".
 void Frames::MF_savelist() {
     RuntimeString name = get_lua_arg_string(1);
     set_str(instances_Data_general_3, 0, name);
     size_t parent = name.view().find("..");
-    if ((parent != std::string_view::npos && parent > 0) || !is_safe_relative_path(name.view()))
+    bool dots_inside = parent != std::string_view::npos && parent > 0;
+    RuntimeString path = dots_inside ? RuntimeString() : game_path((str_DOT_SLASH_Data_BS + name).view());
+    if (path.empty()) {
         set_str(instances_Data_general_3, 0, str_file_DOT_txt);
-    RuntimeString path = str_DOT_SLASH_Data_BS;
-    string_append(path, str(instances_Data_general_3, 0).view());
+        path = str_DOT_SLASH_Data_BS + str_file_DOT_txt;
+    }
     if (ListObject* list = list_object(instances_levellist)) list->save_file(path);
 }
 

@@ -39,9 +39,9 @@ int32_t not_negative_argument(int i) { return std::max(get_lua_arg_number_as_int
 
 // Registers the sound file "./" + file under the name and lists the file in Debug_list, whether
 // or not the file could be registered.
-void register_sound(const char* function, const RuntimeString& name, const RuntimeString& file) {
-    RuntimeString path = RuntimeString("./") + file;
-    if (script_path_allowed(function, path)) add_sound_file(game_channels, name, path);
+void register_sound(const RuntimeString& name, const RuntimeString& file) {
+    RuntimeString path = game_path(file.view());
+    if (!path.empty()) add_sound_file(game_channels, name, path);
     if (auto* list = static_cast<ListObject*>(frames.instances_Debug_list.newest)) list->add_line(file);
 }
 
@@ -88,10 +88,12 @@ void Frames::MF_playmusic() {
     double source = get_lua_arg_number(2);
     if (source != 0 && source != 1) return;
     RuntimeString name = get_lua_arg_string(1);
-    RuntimeString path = source == 0 ? str_DOT_SLASH_Data_BS_Music_BS + name + str_DOT_ogg
-                                     : str_DOT_SLASH_Data_BS_Worlds_BS + world_name() + str_BS_Music_BS + name + str_DOT_ogg;
+    RuntimeString path = game_path(
+        (source == 0 ? str_DOT_SLASH_Data_BS_Music_BS + name + str_DOT_ogg
+                     : str_DOT_SLASH_Data_BS_Worlds_BS + world_name() + str_BS_Music_BS + name + str_DOT_ogg)
+            .view());
     int32_t channel;
-    if (script_path_allowed("MF_playmusic", path) && channel_index("MF_playmusic", 3, channel))
+    if (!path.empty() && channel_index("MF_playmusic", 3, channel))
         play_music_file(game_channels, path, channel, get_lua_arg_number_as_int(4));
 }
 
@@ -104,13 +106,13 @@ void Frames::MF_channelvolume() {
 // MF_loadsound(name): the world's "Sounds" folder.
 void Frames::MF_loadsound() {
     RuntimeString name = get_lua_arg_string(1);
-    register_sound("MF_loadsound", name, str_Data_BS_Worlds_BS + world_name() + str_BS_Sounds_BS + name + str_DOT_ogg);
+    register_sound(name, str_Data_BS_Worlds_BS + world_name() + str_BS_Sounds_BS + name + str_DOT_ogg);
 }
 
 // MF_loadsound_root(name): below the game's "Data" folder.
 void Frames::MF_loadsound_root() {
     RuntimeString name = get_lua_arg_string(1);
-    register_sound("MF_loadsound_root", name, str_Data_BS + name + str_DOT_ogg);
+    register_sound(name, str_Data_BS + name + str_DOT_ogg);
 }
 
 void Frames::MF_sound() {

@@ -32,8 +32,8 @@ void Frames::MF_changesprite() {
     FrameObject* unit = script_arg_instance(1);
     if (!unit) return;
     RuntimeString name = get_lua_arg_string(2);
-    RuntimeString path = str_DOT_SLASH_Data_BS + str(instances_Data_editor, 8) + str_BS + name + str__32_1_DOT_png;
-    if (!script_path_allowed("MF_changesprite", path)) return;
+    RuntimeString path = game_path((str_DOT_SLASH_Data_BS + str(instances_Data_editor, 8) + str_BS + name + str__32_1_DOT_png).view());
+    if (path.empty()) return;
     bool special_tiling = file_exists(path.view());
     set_str(instances_Data_vars, 0, object_name(unit));
     set_str(instances_Data_editor, 7, name);
@@ -55,19 +55,21 @@ void Frames::MF_loadsprite() {
     int32_t source = get_lua_arg_int(4);
     if (source != 0 && source != 1) return;
     RuntimeString stem = (source == 0 ? str_DOT_SLASH_Data_BS_Sprites_BS : world_sprite_folder()) + get_lua_arg_string(2);
-    if (!script_path_allowed("MF_loadsprite", stem)) return;
     int32_t direction = to_int(get_lua_arg_number(3));
     const RuntimeString* endings[] = {&str__1_DOT_png, &str__2_DOT_png, &str__3_DOT_png};
-    for (int32_t frame_number = 0; frame_number < 3; ++frame_number)
-        replace_frame_centred(sprite, stem + *endings[frame_number], direction, frame_number);
+    for (int32_t frame_number = 0; frame_number < 3; ++frame_number) {
+        RuntimeString path = game_path((stem + *endings[frame_number]).view());
+        if (path.empty()) return;
+        replace_frame_centred(sprite, path, direction, frame_number);
+    }
 }
 
 // MF_defaultsprite(unit, direction, frame, name): one frame from the game's sprite folder.
 void Frames::MF_defaultsprite() {
     Active* sprite = script_arg_sprite(1);
     if (!sprite) return;
-    RuntimeString path = str_DOT_SLASH_Data_BS_Sprites_BS + get_lua_arg_string(4) + str_DOT_png;
-    if (script_path_allowed("MF_defaultsprite", path))
+    RuntimeString path = game_path((str_DOT_SLASH_Data_BS_Sprites_BS + get_lua_arg_string(4) + str_DOT_png).view());
+    if (!path.empty())
         replace_frame_centred(sprite, path, to_int(get_lua_arg_number(2)), to_int(get_lua_arg_number(3)));
 }
 
@@ -78,8 +80,8 @@ void Frames::MF_loadsprite_special() {
     if (!unit) return;
     int32_t direction = to_int(get_lua_arg_number(2));
     if (Active* sprite = sprite_of(unit)) {
-        RuntimeString path = RuntimeString("./") + get_lua_arg_string(4);
-        if (script_path_allowed("MF_loadsprite_special", path))
+        RuntimeString path = game_path(get_lua_arg_string(4).view());
+        if (!path.empty())
             replace_frame_centred(sprite, path, direction, to_int(get_lua_arg_number(3)));
     }
     unit->set_direction(direction, true);
@@ -90,8 +92,9 @@ void Frames::MF_loadsprite_special() {
 void Frames::MF_findsprite() {
     int32_t source = get_lua_arg_int(2);
     if (source == 0 || source == 1) {
-        RuntimeString path = (source == 0 ? world_sprite_folder() : str_DOT_SLASH_Data_BS_Sprites_BS) + get_lua_arg_string(1);
-        if (script_path_allowed("MF_findsprite", path) && file_exists(path.view())) push_lua_result_bool(1);
+        RuntimeString path =
+            game_path(((source == 0 ? world_sprite_folder() : str_DOT_SLASH_Data_BS_Sprites_BS) + get_lua_arg_string(1)).view());
+        if (!path.empty() && file_exists(path.view())) push_lua_result_bool(1);
     }
     push_lua_result_bool(0);
 }

@@ -20,13 +20,15 @@ void Frames::MF_loadframe() {
     if (!sprite) return;
     int32_t source = get_lua_arg_int(4);
     if (source != 0 && source != 1) return;
-    RuntimeString path = source == 0 ? str_DOT_SLASH_Data_BS_Sprites_BS : str_DOT_SLASH_Data_BS_Worlds_BS;
+    RuntimeString name = source == 0 ? str_DOT_SLASH_Data_BS_Sprites_BS : str_DOT_SLASH_Data_BS_Worlds_BS;
     if (source == 1) {
-        string_append(path, str(instances_Data_general, 1).view());
-        string_append(path, str_BS_Sprites_BS.view());
+        string_append(name, str(instances_Data_general, 1).view());
+        string_append(name, str_BS_Sprites_BS.view());
     }
-    string_append(path, get_lua_arg_string(2).view());
-    string_append(path, str_DOT_png.view());
+    string_append(name, get_lua_arg_string(2).view());
+    string_append(name, str_DOT_png.view());
+    RuntimeString path = game_path(name.view());
+    if (path.empty()) return;
     int32_t direction = to_int(get_lua_arg_number(3));
     int32_t frame = to_int(get_lua_arg_number(5));
     sprite->replace_frame(path, 0, direction, frame, 100000, 100000, 100000, 100000, int32_t(0xff000000));

@@ -39,9 +39,9 @@ void leave_play(double mode) {
 // The credits of the world (ending code 1 or 2) when its credits file is there.
 void to_credits(double ending, const RuntimeString& file) {
     Frames& f = frames;
-    if (!after_win(0, 0) || num(f.instances_Data_ending, 10) != ending ||
-        !file_exists((str_DOT_SLASH_Data_BS_Worlds_BS + str(general(), 1) + file).view()))
-        return;
+    if (!after_win(0, 0) || num(f.instances_Data_ending, 10) != ending) return;
+    RuntimeString credits = game_path((str_DOT_SLASH_Data_BS_Worlds_BS + str(general(), 1) + file).view());
+    if (credits.empty() || !file_exists(credits)) return;
     end_transition();
     leave_play(2);
     call_script(str_submenu, str_credits);

@@ -6,7 +6,6 @@
 // opens slot 0. On the touch-style edition the intro opens the first touch tutorial.
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
-#include "platform/folders.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ void destroy_flowers() {
     each_instance(frames.instances_Flower_center, [](FrameObject* o) { o->destroy(); });
     each_instance(frames.instances_Flower_petal, [](FrameObject* o) { o->destroy(); });
 }
-
-void load_save_file(const RuntimeString& name) { ini_load(frames.instances_Ini_save, get_save_folder() + name); }
 
 }  // namespace
 
@@ -71,7 +68,7 @@ void Frames::intro_skip_clear_scene() {
 }
 
 void Frames::intro_skip_load_shared_save() {
-    if (skipping_first_intro()) load_save_file(str_BS_ke_DOT_ki);
+    if (skipping_first_intro()) open_save_file(str_BS_ke_DOT_ki);
 }
 
 void Frames::intro_skip_write_firstrun() {
@@ -84,7 +81,7 @@ void Frames::intro_skip_write_firstrun() {
 // Switching to slot 0 saves the shared file written just before.
 void Frames::intro_skip_open_slot0() {
     if (!skipping_first_intro()) return;
-    load_save_file(str_BS_0ke_DOT_ki);
+    open_save_file(str_BS_0ke_DOT_ki);
     destroy_flowers();
 }
 

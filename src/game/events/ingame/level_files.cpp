@@ -24,9 +24,7 @@ bool level_object_budget(UpdateBudget& budget, int32_t limit, const char* what) 
 RuntimeString row_key(int32_t i, const RuntimeString& field) { return string_from_int(i) + field; }
 
 RuntimeString world_file(const RuntimeString& stem, const RuntimeString& extension) {
-    const RuntimeString& world = str(frames.instances_Data_general, 1);
-    if (!inside_name(world, "world name") || !inside_name(stem, "level file name")) return RuntimeString();
-    return str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS + stem + extension;
+    return world_level_file(current_world(), stem, extension);
 }
 
 namespace {

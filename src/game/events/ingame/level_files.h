@@ -34,8 +34,7 @@ inline RuntimeString level_text(const RuntimeString& group, const RuntimeString&
     return ini_string(frames.instances_Ini_levels, group, key);
 }
 
-// "./Data\Worlds\" + world + "\" + stem + extension, the world being string 1 of Data_general;
-// the empty path (which names no file) when the world or the stem would leave its folder.
+// world_level_file of the current world (string 1 of Data_general).
 RuntimeString world_file(const RuntimeString& stem, const RuntimeString& extension);
 
 // The play field: the frame position of the centre and of the top-left corner of cell (x, y),

@@ -41,13 +41,15 @@ void create_picture(Frames& f, int32_t i) {
 // type, so one replacement serves every instance.
 void load_picture(Frames& f, int32_t i, const RuntimeString& name, bool three) {
     FrameObject* any = f.instances_Background_image.newest;
-    if (!any || !inside_name(current_world(), "world name") || !inside_name(name, "picture name")) return;
+    if (!any) return;
     RuntimeString prefix = str_DOT_SLASH_Data_BS_Worlds_BS + current_world() + str_BS_Images_BS + name;
-    if (file_exists(prefix + str__3_DOT_png) != three) return;
+    RuntimeString third = game_path((prefix + str__3_DOT_png).view());
+    if (third.empty() || file_exists(third) != three) return;
     const RuntimeString* files[3] = {&str__1_DOT_png, three ? &str__2_DOT_png : &str__1_DOT_png,
                                      three ? &str__3_DOT_png : &str__1_DOT_png};
     for (int32_t frame = 0; frame < 3; ++frame)
-        static_cast<Active*>(any)->replace_frame(prefix + *files[frame], 0, i, frame, 0, 0, 0, 0, int32_t(0xFF000000));
+        static_cast<Active*>(any)->replace_frame(game_path((prefix + *files[frame]).view()), 0, i, frame, 0, 0, 0, 0,
+                                                 int32_t(0xFF000000));
 }
 
 // Scales the picture number 0 of Data_vars names by number k of Data_sprite.

@@ -165,8 +165,8 @@ void Frames::load_palette_picture() {
     call_script(str_getpath, num(instances_Data_colours, 0));
     RuntimeString root = script_string(1);
     RuntimeString palette = level_text(str_general, str_palette);
-    if (!inside_name(root, "palette folder") || !inside_name(palette, "palette name")) return;
-    RuntimeString path = RuntimeString("./") + root + str_Palettes_BS + palette;
+    RuntimeString path = game_path((root + str_Palettes_BS + palette).view());
+    if (path.empty()) return;
     static_cast<Active*>(newest(instances_Data_colours))->replace_frame(path, 0, 0, 0, 0, 0, 0, 0, int32_t(0xFF000000));
 }
 

@@ -46,8 +46,10 @@ void Frames::iconchanges_load_picture() {
     int32_t i = loop(Loop::iconchanges).index;
     RuntimeString file = level_text(str_icons, row_key(i, str_file));
     const RuntimeString& folder = str(instances_Data_vars, 1);
-    if (file.empty() || !inside_name(folder, "icon folder") || !inside_name(file, "icon picture name")) return;
-    replace_icon_slot(*this, str_DOT_SLASH_Data_BS + folder + str_Sprites_BS + file + str_DOT_png, i);
+    if (file.empty()) return;
+    RuntimeString path = game_path((str_DOT_SLASH_Data_BS + folder + str_Sprites_BS + file + str_DOT_png).view());
+    if (path.empty()) return;
+    replace_icon_slot(*this, path, i);
     call_script(str_savechange, str_Editor_levelnum,
                 script_table(i, file, level_text(str_icons, row_key(i, str_root))));
 }

@@ -9,8 +9,6 @@
 #include "game/events/ingame/level_files.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 #include "runtime/numbers.h"
 
 namespace {
@@ -83,8 +81,10 @@ void Frames::loadgame_setup_mods() {
 void Frames::loadgame_store_leveltree() {
     RuntimeString tree = ini_string(instances_Ini_save, current_world(), str_leveltree);
     if (tree.empty()) return;
-    if (StringParser* parser = comma_parser(tree))
-        set_str(instances_Data_general, 2, parser->get_element(parser->get_element_count()));
+    if (StringParser* parser = comma_parser(tree)) {
+        RuntimeString level = parser->get_element(parser->get_element_count());
+        if (level_name_allowed(current_world(), level)) set_str(instances_Data_general, 2, level);
+    }
     queue_list_table<Loop::storeleveltree>(tree);
     queue_list_table<Loop::storeleveltree_id>(ini_string(instances_Ini_save, current_world(), str_leveltree_id));
     call_lua_function(str_storeleveltree);
@@ -109,12 +109,8 @@ void Frames::startplayback_setup() {
     set_str(log_data(), 0, ini_string(instances_Ini_settings, str_log, str_file));
     set_num(instances_Data_general, 2, 0);
     ini_load(instances_Ini_map, str_DOT_SLASH_Data_BS_Worlds_BS + current_world() + str_BS_world_data_DOT_txt);
-    // The log name comes from the settings file: it must name a file inside ./Logs.
-    RuntimeString log_path;
-    if (is_safe_outside_name(str(log_data(), 0).view()))
-        log_path = str_DOT_SLASH_Logs_BS + str(log_data(), 0) + str_DOT_txt;
-    else
-        log_line("The replay log name \"", str(log_data(), 0).view(), "\" is not a file name; replaying nothing");
+    // The log name comes from the settings file; a refused one replays nothing.
+    RuntimeString log_path = game_path((str_DOT_SLASH_Logs_BS + str(log_data(), 0) + str_DOT_txt).view());
     ini_load(instances_Ini_log, log_path);
     const int32_t first = ini_value(instances_Ini_settings, str_log, str_session);
     set_num(log_data(), 0, first < 2 ? 0 : first - 1);
@@ -135,7 +131,8 @@ void Frames::newplayback_start() {
     const int64_t session = to_int(num(log_data(), 0));
     set_num(log_data(), 0, double(sessions == 0 ? 1 : (session % sessions + sessions) % sessions + 1));
     set_num(log_data(), 3, 0);
-    set_str(instances_Data_general, 2, ini_string(instances_Ini_log, session_group(), str_level));
+    RuntimeString level = ini_string(instances_Ini_log, session_group(), str_level);
+    set_str(instances_Data_general, 2, level_name_allowed(current_world(), level) ? level : empty_string);
     run_loop<Loop::clear>(1);
     run_loop<Loop::new_>(1);
     set_num(log_data(), 4, 0);

@@ -9,7 +9,6 @@
 // further groups of W). The pack "levels" holds every single custom level; it is never erased.
 #include "game/events/buttons/menu_buttons.h"
 #include "objects/data_objects.h"
-#include "platform/folders.h"
 #include "platform/paths.h"
 
 namespace {
@@ -26,7 +25,7 @@ int32_t line_count() { return lines() ? lines()->get_count() : 0; }
 const RuntimeString& line(int32_t i) { return lines() ? lines()->get_line(i) : empty_string; }
 
 // The current slot's file as the save INI object and the file layer name it.
-RuntimeString slot_file_path() { return get_save_folder() + slot_save_file_name(); }
+RuntimeString slot_file_path() { return save_path(slot_save_file_name().view()); }
 
 // A per-level count of a slot: the level's value back to 0, the group's "total" down by 1.
 void clear_level_count(const RuntimeString& suffix) {
@@ -70,7 +69,7 @@ void Frames::loop_erase_custom_single() {
 
 void Frames::erase_slot_open_save() {
     ini_load(instances_Ini_save,
-             get_save_folder() + str_BS + string_from_int(loop(Loop::erase_custom_single_slot).index) + str_ke_DOT_ki);
+             save_path((string_from_int(loop(Loop::erase_custom_single_slot).index) + str_ke_DOT_ki).view()));
 }
 
 void Frames::erase_slot_clear_intro() {

@@ -7,9 +7,7 @@
 // W_converts lists under the keys 0 .. total - 1, and W_converts itself.
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
-#include "platform/folders.h"
 #include "platform/log.h"
-#include "platform/outside_name.h"
 #include "platform/paths.h"
 
 namespace {
@@ -28,11 +26,10 @@ RuntimeString converts_group() { return world() + str__converts; }
 INI* save_file() { return newest_ini(frames.instances_Ini_save); }
 
 // The slot file of a slot button (save folder + "\" + its string 0 + ".ki"), in the form the
-// INI object keeps; empty when the button's name is no plain file name.
+// INI object keeps; empty when the button's name would leave the save folder.
 RuntimeString slot_file(FrameObject* button) {
-    RuntimeString file = str(button, 0) + dot_ki;
-    if (!is_safe_outside_name(file.view())) return {};
-    return normalize_path((get_save_folder() + str_BS + file).view());
+    RuntimeString file = save_path((str(button, 0) + dot_ki).view());
+    return file.empty() ? file : normalize_path(file.view());
 }
 
 // Groups are deleted only while the save object holds the erased slot's file and a world is
@@ -82,5 +79,5 @@ void Frames::loop_erase() {
     erase_clear_world_progress();
     if (may_erase()) save_file()->delete_group(converts_group());
     if (!group_title) return;
-    if (INI* save = save_file()) save->load(get_save_folder() + str_BS_ke_DOT_ki, false);
+    if (INI* save = save_file()) save->load(save_path(str_BS_ke_DOT_ki.view()), false);
 }

@@ -4,8 +4,6 @@
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "platform/files.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -18,13 +16,9 @@ void Frames::cmdline_language_file() {
     if (!words) return;
     const RuntimeString word = words->get_element(loop(Loop::cmdline).index + 1);
     if (string_substr(&word, 0, prefix_length) != str_lang_) return;
-    // The word comes from outside the game (the platform or a script); it names one file.
-    if (!is_safe_outside_name(word.view())) {
-        log_line("Not a language file name: ", word);
-        return;
-    }
-    const RuntimeString path = str_DOT_SLASH_Data_BS_Languages_BS + word + str_DOT_txt;
-    if (!file_readable(path.view())) return;
+    // The word comes from outside the game (the platform or a script).
+    const RuntimeString path = game_path((str_DOT_SLASH_Data_BS_Languages_BS + word + str_DOT_txt).view());
+    if (path.empty() || !file_readable(path.view())) return;
     if (!ini_string(instances_Ini_settings, str_settings, str_lang).empty()) return;
     ini_load(instances_Ini_lang, path);
     set_str(instances_Data_general, 7, string_substr(&word, prefix_length, word.size() - prefix_length));

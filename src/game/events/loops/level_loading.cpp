@@ -38,8 +38,8 @@ void Frames::loop_load() {
         set_num(instances_Data_colours, 0, 1);
     }
     if (group_ingame && num(instances_Data_colours, 1) == 1) {
-        const RuntimeString& contrast = str(instances_Data_colours, 3);
-        if (inside_name(contrast, "contrast palette name")) replace_palette(str_DOT_SLASH_Data_BS_Palettes_BS + contrast);
+        RuntimeString contrast = game_path((str_DOT_SLASH_Data_BS_Palettes_BS + str(instances_Data_colours, 3)).view());
+        if (!contrast.empty()) replace_palette(contrast);
     }
     if (group_ingame) {
         int32_t levels = level_row_count(level_int(str_general, str_levels), "level rows");

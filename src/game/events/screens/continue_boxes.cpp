@@ -6,7 +6,6 @@
 #include "objects/active.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -26,11 +25,10 @@ bool select_visible_unfilled() { return select_boxes(true, 0); }
 bool select_hidden_filled() { return select_boxes(false, 1); }
 
 // The world's icon file: "./Data\Worlds\" + world + "\icon.png". The world comes from the
-// settings file, so it must be a plain folder name.
+// settings file: false when the path would leave the game's folder.
 bool icon_path(const RuntimeString& world, RuntimeString& path) {
-    if (!is_safe_outside_name(world.view())) return false;
-    path = str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_icon_DOT_png;
-    return true;
+    path = game_path((str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_icon_DOT_png).view());
+    return !path.empty();
 }
 
 // The texts of the boxes: letters (string 0) or custom texts (string 1) named "ContinueText".

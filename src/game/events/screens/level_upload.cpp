@@ -64,10 +64,9 @@ void Frames::upload_sanity_check() {
 void Frames::upload_send() {
     if (!upload_menu_in_state(*this, 0)) return;
     set_num(instances_Data_editor_3, 10, 1);
-    RuntimeString stem = str_DOT_SLASH_Data_BS_Worlds_BS + str(instances_Data_general, 1) + str_BS +
-                         str(instances_Data_general, 2);
-    request_level_upload(stem + str_DOT_l, stem + str_DOT_ld, str(instances_Data_general, 3),
-                         str(instances_Data_editor_2, 4), str(instances_Data_editor_2, 5));
+    const RuntimeString &world = str(instances_Data_general, 1), &stem = str(instances_Data_general, 2);
+    request_level_upload(world_level_file(world, stem, str_DOT_l), world_level_file(world, stem, str_DOT_ld),
+                         str(instances_Data_general, 3), str(instances_Data_editor_2, 4), str(instances_Data_editor_2, 5));
 }
 
 void Frames::upload_incompatible() {

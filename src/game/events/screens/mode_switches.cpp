@@ -39,7 +39,8 @@ void load_credits(const RuntimeString& file) {
     auto* list = static_cast<ListObject*>(f.instances_levellist.newest);
     if (list) list->clear();
     set_groups(0, f.group_ingame, 0);  // in game or not, as it was
-    if (list) list->load_file(str_DOT_SLASH_Data_BS_Worlds_BS + str(f.instances_Data_general, 1) + file);
+    RuntimeString credits = game_path((str_DOT_SLASH_Data_BS_Worlds_BS + str(f.instances_Data_general, 1) + file).view());
+    if (list && !credits.empty()) list->load_file(credits);
     set_num(f.instances_Data_general, 14, 20);
     set_num(f.instances_Data_general_3, 14, 1);
     every_set_visible(f.instances_Title_background, false);

@@ -11,13 +11,10 @@
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "audio/channels.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
 const RuntimeString noise_sound{std::string_view("noise")};
-const RuntimeString dot_slash{std::string_view("./")};
 const RuntimeString ogg{std::string_view(".ogg")};
 
 constexpr int32_t loop_forever = -1;
@@ -48,14 +45,11 @@ void fade_up(uint32_t channel, double step) {
 
 void play_music(const RuntimeString& path) { play_music_file(game_channels, path, 0, loop_forever); }
 
-// A music file named by a level ("./" + folder + name + ".ogg"). The name comes from level data,
-// so it must be a plain file name; otherwise nothing plays, as for a missing file.
+// A music file named by a level ("./" + folder + name + ".ogg"). The name comes from level data:
+// one whose path would leave the game's folder plays nothing, as for a missing file.
 void play_named_music(const RuntimeString& name) {
-    if (!is_safe_outside_name(name.view())) {
-        log_line("Not a music file name: \"", name, "\"");
-        return;
-    }
-    play_music(dot_slash + str(general_2(), 7) + name + ogg);
+    RuntimeString path = game_path((str(general_2(), 7) + name + ogg).view());
+    if (!path.empty()) play_music(path);
 }
 
 void play_noise() {

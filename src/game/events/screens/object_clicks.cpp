@@ -72,7 +72,7 @@ void level_state_debug_raise() {
 void level_icon_delete_click() {
     if (!menu_is(str_level) || num(frames.instances_Data_editor, 7) != 0 ||
         num(frames.instances_Data_editor_4, 22) != 0 || num(frames.instances_Data_editor_2, 7) != 0 ||
-        num(frames.instances_Data_editor, 1) != 0)
+        num(frames.instances_Data_editor, 1) != 0 || !level_name_allowed(world_name(), str(clicked(), 0)))
         return;
     set_str(frames.instances_Data_editor, 3, str(clicked(), 0));
     set_num(frames.instances_Data_editor, 7, 5);

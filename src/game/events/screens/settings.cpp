@@ -11,13 +11,10 @@
 #include "game/frame/state.h"
 #include "objects/active.h"
 #include "platform/input.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 #include "platform/window.h"
 
 namespace {
 
-const RuntimeString dot_slash{std::string_view("./")};
 
 bool back_on_settings(Frames& f) {
     return num(f.instances_Data_controls, 5) == 1 && menu_is(str_settings) && num(f.instances_Data_editor_2, 7) == 0;
@@ -40,11 +37,11 @@ void load_palette(Frames& f, const RuntimeString& path) {
         palette->replace_frame(path, 0, 0, 0, 0, 0, 0, 0, int32_t(0xff000000));
 }
 
-// A palette named by level data: a plain file name of the palettes folder, or nothing loads
-// (the palette state moves on as for a file that cannot be read).
+// A palette named by level data in a palettes folder; one whose path would leave the game's folder
+// loads nothing (the palette state moves on as for a file that cannot be read).
 void load_named_palette(Frames& f, const RuntimeString& folder, const RuntimeString& name) {
-    if (is_safe_outside_name(name.view())) load_palette(f, folder + name);
-    else log_line("Not a palette file name: \"", name, "\"");
+    RuntimeString path = game_path((folder + name).view());
+    if (!path.empty()) load_palette(f, path);
 }
 
 // The knob's slider: the Editor_slider that the knob's number 1 names, if it still exists.
@@ -98,7 +95,7 @@ void Frames::contrast_off_restore_level() {
     RuntimeString name = level ? RuntimeString(level->get_string(str_general, str_palette)) : RuntimeString();
     call_script(str_getpath, num(instances_Data_colours, 0));
     RuntimeString folder = script_string(1);
-    load_named_palette(*this, dot_slash + folder + str_Palettes_BS, name);
+    load_named_palette(*this, folder + str_Palettes_BS, name);
     set_num(instances_Data_colours, 2, 0);
     call_script(str_updatecolours, false);
 }

@@ -6,10 +6,7 @@
 #include "audio/channels.h"
 #include "objects/active.h"
 #include "objects/display_objects.h"
-#include "platform/folders.h"
 #include "platform/input.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 #include "runtime/numbers.h"
 
 namespace {
@@ -65,6 +62,7 @@ void Frames::title_continue_saved_game() {
 // names the world and the slot (the placeholder without a box: no world, slot 0).
 void continue_saved_game(FrameObject* box) {
     Frames& f = frames;
+    if (!world_name_allowed(str(box, 0))) return;
     mark_press_handled();
     lock_menu(5);
     set_num(f.instances_Data_general, 19, 4);
@@ -218,14 +216,12 @@ void Frames::title_enter_world() {
     set_num(instances_Data_ending, 10, 0);
     set_num(instances_Data_editor_2, 1, 0);
     set_num(instances_Data_editor_2, 2, 0);
-    // The world's folder name comes from the settings or save data: it names a folder of
-    // ./Data\Worlds\ only, since the world data object saves itself back to that path.
-    const RuntimeString& world = str(instances_Data_general, 1);
-    if (!is_safe_outside_name(world.view())) {
-        log_line("Not a world folder name: \"", world, "\"; the world data is not loaded");
-    } else if (INI* map = newest_ini(instances_Ini_map)) {
-        map->load(str_DOT_SLASH_Data_BS_Worlds_BS + world + str_BS_world_data_DOT_txt, false);
-    }
+    // The world's folder name comes from the settings or save data, and the world data object
+    // saves itself back to that path: one that would leave the game's folder is not loaded.
+    RuntimeString world_data =
+        game_path((str_DOT_SLASH_Data_BS_Worlds_BS + str(instances_Data_general, 1) + str_BS_world_data_DOT_txt).view());
+    INI* map = newest_ini(instances_Ini_map);
+    if (map && !world_data.empty()) map->load(world_data, false);
     set_num(instances_Data_general, 2, 0);
     set_num(instances_Data_general, 18, 0);
     set_num(instances_Data_general, 17, 0);

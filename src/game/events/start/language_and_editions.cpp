@@ -5,8 +5,6 @@
 #include "objects/data_objects.h"
 #include "objects/keki_object.h"
 #include "platform/language.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -35,13 +33,9 @@ void Frames::start_chosen_language() {
     const RuntimeString& code = ini_string(instances_Ini_settings, str_settings, str_lang);
     if (code.empty()) return;
     set_str(instances_Data_general, 7, code);
-    // The code comes from the settings file; it names one file of the languages folder.
-    RuntimeString file = str_lang_ + code + str_DOT_txt;
-    if (!is_safe_outside_name(file.view())) {
-        log_line("Not a language file name: ", file);
-        return;
-    }
-    ini_load(instances_Ini_lang, str_DOT_SLASH_Data_BS_Languages_BS + file);
+    // The code comes from the settings file.
+    RuntimeString file = game_path((str_DOT_SLASH_Data_BS_Languages_BS + str_lang_ + code + str_DOT_txt).view());
+    if (!file.empty()) ini_load(instances_Ini_lang, file);
 }
 
 void Frames::start_edition_mobile() { set_edition(str_QLW_mobile, str_m); }

@@ -4,9 +4,6 @@
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/outside_name.h"
 
 namespace {
 
@@ -19,23 +16,6 @@ void turn_play_log_on() {
     set_str(f.instances_Data_log, 0,
             str(f.instances_Data_log, 1) + str__ + string_from_number(num(f.instances_Data_log, 0)));
     set_num(f.instances_Data_log, 2, 1);
-}
-
-void write_play_log() {
-    auto* lines = static_cast<ListObject*>(frames.instances_Logging_new.newest);
-    if (!lines) return;
-    // The name comes from ./data.txt or the settings; it stays one file of the log folder.
-    RuntimeString file = str(frames.instances_Data_log, 0) + str_DOT_txt;
-    if (!is_safe_outside_name(file.view())) {
-        log_line("Play log not written: not a file name: ", file);
-        return;
-    }
-    RuntimeString folder = str_DOT_SLASH_Logs_BS;
-    if (!create_directories(folder.view())) {
-        log_line("Play log not written: no folder ", folder);
-        return;
-    }
-    lines->save_file(folder + file);
 }
 
 }  // namespace
@@ -73,5 +53,5 @@ void Frames::start_next_log_session() {
 // scripts is made under that lock (taking it again here would stop the program).
 void Frames::end_of_game() {
     if (num(instances_Data_general, 2) == 0) call_script(str_dolog, str_end);
-    if (num(instances_Data_log, 2) == 1 && num(instances_Data_log, 1) == 0) write_play_log();
+    if (num(instances_Data_log, 2) == 1 && num(instances_Data_log, 1) == 0) save_play_log();
 }

@@ -5,14 +5,11 @@
 #include "game/frame/state.h"
 #include "platform/controllers.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/log.h"
 #include "platform/window.h"
 #include "script/lua_host.h"
 
 namespace {
-
-RuntimeString in_save_folder(const RuntimeString& name) { return get_save_folder() + name; }
 
 // The values a first start writes, in this order, in group "settings".
 struct FirstRunSetting {
@@ -34,14 +31,14 @@ struct SettingRead {
 }  // namespace
 
 void Frames::start_make_save_folder() {
-    RuntimeString folder = in_save_folder(str_BS);
+    RuntimeString folder = save_path(str_BS.view());
     if (!path_exists(folder.view()) && !create_directories(folder.view()))
         log_line("Could not create the save folder ", folder);
 }
 
-void Frames::start_load_settings() { ini_load(instances_Ini_settings, in_save_folder(str_BS_SettingsC_DOT_txt)); }
+void Frames::start_load_settings() { ini_load(instances_Ini_settings, save_path(str_BS_SettingsC_DOT_txt.view())); }
 
-void Frames::start_load_save_file() { ini_load(instances_Ini_save, in_save_folder(str_BS_ke_DOT_ki)); }
+void Frames::start_load_save_file() { ini_load(instances_Ini_save, save_path(str_BS_ke_DOT_ki.view())); }
 
 void Frames::start_first_run_settings() {
     if (ini_value(instances_Ini_settings, str_settings, str_init) != 0) return;

@@ -188,16 +188,21 @@ TEST_F(CustomLevels, DeletingALevelTakesItsFilesAndItsRecordsInEverySlot) {
     EXPECT_EQ(remove_mode(), 0);
 }
 
-TEST_F(CustomLevels, ALevelNameLeavingTheWorldDeletesNothing) {
+// A level name that climbs above the game's folder deletes nothing, though it comes back in; one
+// that leaves the world but stays in the game's folder names a file there like any other.
+TEST_F(CustomLevels, ALevelNameDeletesOnlyInsideTheGameFolder) {
     game_folder.write("Data/keep.l", "map");
     game_folder.write("Data/Worlds/levels/keep.l", "map");
-    for (const char* entry : {"..\\..\\keep,Bad", "../../keep,Bad"}) {
+    const std::string game = fs::path(game_folder.path()).filename().string();
+    for (const std::string& entry : {"..\\..\\..\\..\\" + game + "\\Data\\keep,Bad",
+                                     "../../../../" + game + "/Data/keep,Bad", std::string("..\\..\\keep,Bad")}) {
         SCOPED_TRACE(entry);
+        const bool inside = entry.find(game) == std::string::npos;
         set_remove_mode(1);
         press_fresh("playlevels_single", entry);
         press_fresh("playlevels_single_deleteconfirm", "yes");
         EXPECT_TRUE(handled());
-        EXPECT_TRUE(fs::exists(game_folder.path() + "/Data/keep.l"));
+        EXPECT_EQ(fs::exists(game_folder.path() + "/Data/keep.l"), !inside);
         EXPECT_TRUE(level_file("keep.l"));
     }
 }

@@ -1,5 +1,6 @@
-// The editor's settings menu and its pickers: music, particles and palettes picked only by bare
-// file names, the switches, the pages without a bound, and the one button that ignores the lock.
+// The editor's settings menu and its pickers: music, particles and palettes picked by their names
+// (in subfolders too), the switches, the pages without a bound, and the one button that ignores
+// the lock.
 #include "button_fixture.h"
 
 namespace {
@@ -14,11 +15,10 @@ TEST_F(EditorSettingsMenu, AMusicEntryGivesItsNameAndSource) {
         const char* entry;
         const char* name;
         double source;
-        bool taken;
     };
-    for (const Case& c : {Case{"song.ogg,1", "song", 1, true}, Case{"abcd,0", "", 0, true},
-                          Case{"tune.wav", "tune", 0, true}, Case{"..\\..\\x.ogg,0", "before", 1, false},
-                          Case{"../x.ogg,1", "before", 1, false}}) {
+    // The name joins a path only through the game's file-name door, when the music plays.
+    for (const Case& c : {Case{"song.ogg,1", "song", 1}, Case{"abcd,0", "", 0}, Case{"tune.wav", "tune", 0},
+                          Case{"sub\\song.ogg,0", "sub\\song", 0}, Case{"../x.ogg,1", "../x", 1}}) {
         set_str(f.instances_Data_editor_2, 6, RuntimeString("before"));
         set_num(f.instances_Data_colours, 3, 1);
         set_num(f.instances_Data_editor_3, 15, 0);
@@ -26,35 +26,28 @@ TEST_F(EditorSettingsMenu, AMusicEntryGivesItsNameAndSource) {
         EXPECT_TRUE(handled()) << c.entry;
         EXPECT_EQ(str(f.instances_Data_editor_2, 6), RuntimeString(c.name)) << c.entry;
         EXPECT_EQ(num(f.instances_Data_colours, 3), c.source) << c.entry;
-        EXPECT_EQ(unsaved(), c.taken ? 1 : 0) << c.entry;
-        std::vector<std::string> expected;
-        if (c.taken) expected = {"closemenu()", "changemenu(string editorsettingsmenu)"};
-        EXPECT_EQ(menu_calls(), expected) << c.entry;
+        EXPECT_EQ(unsaved(), 1) << c.entry;
+        EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string editorsettingsmenu)"}))
+            << c.entry;
     }
 }
 
-TEST_F(EditorSettingsMenu, AParticleSetIsABareName) {
+TEST_F(EditorSettingsMenu, AParticleSetIsTheButtonsName) {
     struct Case {
         const char* button;
         const char* set;
     };
-    for (const Case& c : {Case{"snow", "snow"}, Case{"none", ""}, Case{"../snow", "before"}}) {
+    for (const Case& c : {Case{"snow", "snow"}, Case{"none", ""}, Case{"sub/snow", "sub/snow"}}) {
         set_str(f.instances_Data_editor_2, 7, RuntimeString("before"));
         press_fresh("particlesload", c.button);
         EXPECT_TRUE(handled()) << c.button;
         EXPECT_EQ(str(f.instances_Data_editor_2, 7), RuntimeString(c.set)) << c.button;
-        bool taken = std::string(c.set) != "before";
-        EXPECT_EQ(times_called("levelparticles(string " + std::string(c.set) + ")"), taken ? 1 : 0) << c.button;
+        EXPECT_EQ(times_called("levelparticles(string " + std::string(c.set) + ")"), 1) << c.button;
     }
 }
 
 TEST_F(EditorSettingsMenu, APaletteLoadsWhileThePickerStaysOpen) {
-    press_fresh("paletteload", "..\\pal.png,1");
-    EXPECT_TRUE(handled());
-    EXPECT_EQ(unsaved(), 0);
-    EXPECT_EQ(times_named("updatecolours"), 0);
-
-    press_fresh("paletteload", "pal.png,1");
+    press_fresh("paletteload", "sub\\pal.png,1");
     EXPECT_EQ(unsaved(), 1);
     EXPECT_EQ(times_called("updatecolours(boolean true)"), 1);  // the palette loop took the entry
     EXPECT_EQ(times_named("closemenu"), 0);

@@ -1,6 +1,7 @@
 // The editor's themes: the themes menu opening its lists and the name entry whatever the lock,
-// deleting only a world's theme file, choosing from the load list and confirming, saving over a
-// taken name or keeping the level's data, the list's pages, and each list's way back.
+// deleting only a theme of the world's list (never a file outside the game's folder), choosing
+// from the load list and confirming, saving over a taken name or keeping the level's data, the
+// list's pages, and each list's way back.
 #include "button_fixture.h"
 
 namespace {
@@ -20,13 +21,13 @@ protected:
     }
 };
 
-TEST_F(EditorThemes, YesDeletesOnlyAWorldThemeByItsBareName) {
+TEST_F(EditorThemes, YesDeletesOnlyAWorldThemeInsideTheGameFolder) {
     struct Case {
         const char* entry;
         bool deleted;
         bool closes;
     };
-    for (const Case& c : {Case{"../1level.l,0", false, true}, Case{"3theme.txt,1", false, false},
+    for (const Case& c : {Case{"../../../../../1level.l,0", false, true}, Case{"3theme.txt,1", false, false},
                           Case{"3theme.txt", true, true}}) {
         press_fresh("themedelete", c.entry);
         EXPECT_EQ(times_called("submenu(string themedelete_confirm)"), 1) << c.entry;

@@ -61,7 +61,7 @@ TEST_F(LevelDeletion, AMissingOrOutsideLevelOnlyGivesTheMessage) {
             << stem;
         EXPECT_EQ(files_left().size(), 6u) << stem;
     }
-    set_str(f.instances_Data_general, 1, RuntimeString(".."));
+    set_str(f.instances_Data_general, 1, RuntimeString("..\\..\\.."));  // out of the game's folder
     answer(1, "1level");
     EXPECT_EQ(files_left().size(), 6u);
 }

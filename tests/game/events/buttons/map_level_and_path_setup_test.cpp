@@ -142,7 +142,7 @@ TEST_F(MapSetupMenus, APickedLevelGoesToTheIconOnlyFromTheHighlightedButton) {
 
 TEST_F(MapSetupMenus, APickedLevelWhoseNameLeavesTheWorldFolderIsNotRead) {
     set_str(f.instances_Data_general, 1, RuntimeString("myworld"));
-    set_str(f.instances_Data_editor, 3, RuntimeString("..\\..\\..\\outside"));
+    set_str(f.instances_Data_editor, 3, RuntimeString("..\\..\\..\\..\\outside"));
     FrameObject* chosen = make(f.instances_Editor_levelbutton);
     set_str(chosen, 0, RuntimeString("7level"));
     make(f.instances_Editor_tileplacer);

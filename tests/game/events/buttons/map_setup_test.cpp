@@ -99,7 +99,7 @@ TEST_F(MapSetupMenu, CustomParentFromTheLevelListOrWinOrNone) {
 TEST_F(MapSetupMenu, ALevelNameLeavingTheWorldFolderIsNotRead) {
     make(f.instances_Editor_tileplacer);
     set_str(f.instances_Data_general, 1, RuntimeString("myworld"));
-    set_str(f.instances_Data_editor, 3, RuntimeString("..\\..\\..\\outside"));
+    set_str(f.instances_Data_editor, 3, RuntimeString("..\\..\\..\\..\\outside"));
     set_num(f.instances_Data_editor_2, 11, 1);
     FrameObject* chosen = make(f.instances_Editor_levelbutton);
     set_num(f.instances_Editor_tileplacer, 5, fixed_value(chosen));

@@ -103,7 +103,7 @@ TEST_F(WorldAndLevelLists, AWorldOpensItsOwnDataOnly) {
     EXPECT_EQ(str(f.instances_Data_general, 1), RuntimeString("mine"));
     EXPECT_EQ(str(f.instances_Data_editor_2, 8), RuntimeString("me"));
     EXPECT_EQ(times_called("worldinit()"), 1);
-    press_fresh("world", "../mine");
+    press_fresh("world", "../../../mine");  // out of the game's folder
     EXPECT_TRUE(handled());
     EXPECT_EQ(str(f.instances_Data_general, 1), RuntimeString("mine"));
     EXPECT_EQ(times_called("worldinit()"), 0);

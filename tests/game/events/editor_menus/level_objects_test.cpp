@@ -82,6 +82,20 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     EXPECT_TRUE(calls_of({"clearunits"}).empty()) << "not while the menu cooldown runs";
 }
 
+// The marker's level row becomes the name of the level's files: one that would leave the game's
+// folder opens nothing, so no later save of level data can go there.
+TEST_F(LevelObjects, EOverAMarkerWhoseRowLeavesTheGameFolderOpensNothing) {
+    FrameObject* marker = make("level");
+    set_str(marker, 3, RuntimeString("../../../escape"));
+    point_at(marker, 3, 2);
+    set_str(f.instances_Data_general, 2, RuntimeString("open"));
+    h.clear_records();
+    press(SDLK_e);
+    EXPECT_TRUE(calls_of({"clearunits", "clearobjlist", "changemenu"}).empty());
+    EXPECT_EQ(h.pass_count("loop_loadeditor"), 0);
+    EXPECT_EQ(str(f.instances_Data_general, 2), "open");
+}
+
 TEST_F(LevelObjects, ClosedLevelsAreFaintAndThePathSetUpMenuKeepsItsObjects) {
     FrameObject* closed = make("level");
     set_num(closed, 11, 0);

@@ -1,26 +1,36 @@
 // The editor's per-tick controls around its files: save requests and the delayed save (the data
-// file and the map reach the disk together, so a kill during a save leaves the level whole, and a
-// save that fails is not reported as one), the map layer and brush choice, and the return to the
-// level list with its size.
+// file, the map and the picture of the screen reach the disk together, so a kill during a save
+// leaves the level whole, and a save that fails is not reported as one), the map layer and brush
+// choice, and the return to the level list with its size.
 #include "../level_fixture.h"
 
 #include <poll.h>
+#include <stb/stb_image.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/level_saving.h"
 #include "objects/ini.h"
 #include "objects/ini_format.h"
 #include "objects/tile_map.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/window.h"
+#include "platform/window_state.h"
+#include "render/asset_package.h"
+#include "render/draw_state.h"
+#include "render/frame_drawing.h"
+#include "support/asset_package_writer.h"
+#include "support/shader_assembly.h"
 
 namespace {
 
@@ -55,8 +65,9 @@ TEST_F(EditorControlsTest, TheSaveButtonSavesOnceAndLocksInput) {
 
     set_num(f.instances_Data_editor, 7, 0);
     f.editor_save_request();
-    EXPECT_TRUE(saved());
     EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    finish_level_save();  // the next update's start: no frame was drawn for the picture
+    EXPECT_TRUE(saved());
     EXPECT_EQ(h.call_count("timedmessage"), 1);
     EXPECT_EQ(calls_of("langtext"), std::vector<std::string>{"langtext(string editor_saved, boolean true)"});
 }
@@ -72,6 +83,7 @@ TEST_F(EditorControlsTest, ADelayedSaveRunsOnceWhenItsCountdownStepsToOne) {
         for (int tick = 0; tick < 4; ++tick) {
             f.editor_save_countdown();
             f.editor_delayed_save();
+            finish_level_save();
         }
         EXPECT_EQ(h.call_count("timedmessage"), c.saves) << c.start;
     }
@@ -139,11 +151,56 @@ TEST_F(EditorControlsTest, TheLevelListTakesItsSizeFromTheCounters) {
 
 class LevelSaveTest : public EditorControlsTest {
 protected:
-    // Gives the edited level save number n: its name and the tile of cell (0, 0) of layer 0.
+    // Gives the edited level save number n: its name, the tile of cell (0, 0) of layer 0 and the
+    // frame's background colour, which a picture of the screen shows.
     void mark(int n) {
         set_str(f.instances_Data_general, 3, string_from_int(n));
         map()->select_layer(0);
         map()->set_tile(0, 0, n % 200, n / 200);
+        f.background_colour = 0xFF000000u | uint32_t(n);
+    }
+
+    // The program's default shader program, in a package of ours, for drawing the level's picture.
+    void write_shader_package() {
+        AssetPackageWriter package;
+        package.set_shader(14, assemble_shader(passthrough_vertex_shader()),
+                           assemble_shader(default_pixel_shader, {{ShaderSymbolSpec::sampler2d, "$texture", 0}}));
+        ASSERT_TRUE(package.write(dir.path() + "/Assets.dat"));
+    }
+    // A window of its own with that package (the one the frame's start opens has none), the frame's
+    // layers hidden so that a drawn frame is its background.
+    void open_window() {
+        shutdown_platform();
+        set_assets_file_path(dir.path() + "/Assets.dat");
+        init_platform();
+        set_fullscreen(false);
+        for (Layer& layer : f.layers) layer.visible = false;
+    }
+    void close_window() {
+        shutdown_platform();
+        set_assets_file_path(asset_package_path);
+        for (Layer& layer : f.layers) layer.visible = true;
+    }
+    // A frame drawn as the main loop draws one after an update; a requested capture ends it.
+    void draw() {
+        begin_frame();
+        int width = 0, height = 0;
+        get_render_target_size(width, height);
+        draw_scale = std::max(float(height) / 480.0f, float(width) / 854.0f);
+        draw_frame(&f);
+        draw_scale = 1;
+        present_frame();
+    }
+
+    // The save number that the level's picture shows (-1: none).
+    static int picture_on_disk() {
+        const std::string path = os_path_as_written(normalize_path(world_path("1level", ".png")).view());
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        if (!pixels) return -1;
+        const int n = pixels[0] | pixels[1] << 8 | pixels[2] << 16;
+        stbi_image_free(pixels);
+        return n;
     }
 
     // The save numbers of the data file and of the map, read as the game reads them (-1: none).
@@ -164,11 +221,16 @@ protected:
     }
 };
 
-// The probe: a child process saves the level again and again through the editor's save loop,
-// letting the deferred INI saves run between saves as the main loop does, and reports each save
-// on a pipe; it is killed at a random moment after its first save. Every kill must leave the
-// data file and the map of one save.
+// The probe: a child process with a window saves the level again and again through the editor's
+// save loop, and after each save draws a frame (whose capture is the level's picture) and runs the
+// start of the next update and the deferred INI saves as the main loop does; it reports each save
+// on a pipe once drawn, and is killed at a random moment after its first. Every kill must leave the
+// data file, the map and the picture of one save.
 TEST_F(LevelSaveTest, KillsDuringRepeatedSavesLeaveTheLevelWhole) {
+    // The window that the frame's start opened cannot be used across a fork: each child opens
+    // its own, and here, without one, the first save is written at once.
+    write_shader_package();
+    close_window();
     mark(0);
     f.run_loop<Loop::handlefullsave>(1);
     flush_pending_ini_files();
@@ -185,10 +247,14 @@ TEST_F(LevelSaveTest, KillsDuringRepeatedSavesLeaveTheLevelWhole) {
             close(reports[0]);
             log_enabled = false;  // the log's writer thread is not in this process
             try {
+                open_window();
+                if (!device) _exit(1);
                 for (int n = kill * 1000;; ++n) {
                     mark(n);
                     f.run_loop<Loop::handlefullsave>(1);
+                    draw();
                     if (write(reports[1], &n, sizeof n) != sizeof n) _exit(1);
+                    finish_level_save();
                     for (int update = 0; update < 5; ++update) save_pending_ini_files();
                 }
             } catch (...) {
@@ -199,8 +265,8 @@ TEST_F(LevelSaveTest, KillsDuringRepeatedSavesLeaveTheLevelWhole) {
         // After the child's first save, a pause that reaches into its next save.
         pollfd ready{reports[0], POLLIN, 0};
         int report = -1;
-        bool saved = poll(&ready, 1, 30000) == 1 && read(reports[0], &report, sizeof report) == sizeof report;
-        if (saved) usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+        bool saved = poll(&ready, 1, 60000) == 1 && read(reports[0], &report, sizeof report) == sizeof report;
+        if (saved) usleep(std::uniform_int_distribution<useconds_t>(0, 60000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -209,7 +275,59 @@ TEST_F(LevelSaveTest, KillsDuringRepeatedSavesLeaveTheLevelWhole) {
 
         auto [data, tiles] = numbers_on_disk();
         EXPECT_EQ(data, tiles) << "kill " << kill;
+        EXPECT_EQ(picture_on_disk(), data) << "kill " << kill;
         EXPECT_GE(data, kill * 1000) << "kill " << kill;
+    }
+}
+
+// With a window, a save's files wait for the frame drawn after its update and are written with
+// its picture; when no frame is drawn they go alone at the start of the next update, saying so.
+// Either way "saved" shows only once they are on disk, and files that cannot be written leave the
+// level unsaved.
+TEST_F(LevelSaveTest, ASaveWaitsForItsPictureAndShowsOnlyOnceWritten) {
+    const std::string blocker = os_path_as_written(normalize_path(world_path("1level", ".l") + ".tmp").view());
+    struct Closing {
+        std::function<void()> close;
+        ~Closing() { close(); }
+    } closing{[&] {
+        fs::remove(blocker);
+        close_window();
+    }};
+    write_shader_package();
+    open_window();
+    ASSERT_NE(device, nullptr);
+    struct Case {
+        const char* name;
+        bool drawn, blocked;
+        std::pair<int, int> pair;
+        int picture;
+    };
+    const Case cases[] = {
+        {"drawn", true, false, {1, 1}, 1},
+        {"not drawn", false, false, {2, 2}, 1},
+        {"cannot be written", true, true, {2, 2}, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        h.calls.clear();
+        if (c.blocked) fs::create_directories(blocker);
+        const auto before = numbers_on_disk();
+        const int picture_before = picture_on_disk();
+        mark(++n);
+        set_num(f.instances_Data_editor, 7, 0);
+        button("save");  // a tick takes the press away
+        f.editor_save_request();
+        EXPECT_EQ(numbers_on_disk(), before) << c.name;
+        if (c.drawn) draw();
+        EXPECT_EQ(h.call_count("timedmessage"), 0) << c.name;
+        const std::string log = logged([&] { h.tick(); });
+
+        EXPECT_EQ(numbers_on_disk(), c.pair) << c.name;
+        EXPECT_EQ(picture_on_disk(), c.picture) << c.name << " (before: " << picture_before << ")";
+        EXPECT_EQ(h.call_count("timedmessage"), c.blocked ? 0 : 1) << c.name;
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), c.blocked ? 1 : 0) << c.name;
+        EXPECT_EQ(log.find("Level picture not made") != std::string::npos, !c.drawn || c.blocked) << c.name << ":\n"
+                                                                                                   << log;
     }
 }
 
@@ -233,6 +351,7 @@ TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheLevelUnsaved) {
     for (const auto& [name, request] : requests) {
         mark(++n);
         request();
+        finish_level_save();  // the next update's start: no frame was drawn for the picture
         flush_pending_ini_files();
         ASSERT_EQ(numbers_on_disk(), std::make_pair(n, n)) << name;
 
@@ -243,6 +362,7 @@ TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheLevelUnsaved) {
         fs::create_directory(blocker);
         std::string log = logged([&] {
             request();
+            finish_level_save();
             for (int update = 0; update < 45; ++update) save_pending_ini_files();
         });
         EXPECT_EQ(h.call_count("timedmessage"), 0) << name;
@@ -255,6 +375,7 @@ TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheLevelUnsaved) {
         fs::remove(blocker);
         set_num(f.instances_Data_editor, 7, 0);
         request();
+        finish_level_save();
         EXPECT_EQ(h.call_count("timedmessage"), 1) << name;
         EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0) << name;
         EXPECT_EQ(numbers_on_disk(), std::make_pair(n, n)) << name;

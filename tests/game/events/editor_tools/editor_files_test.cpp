@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "game/events/editor_tools/level_saving.h"
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/level_files.h"
 #include "objects/active.h"
@@ -70,7 +71,12 @@ protected:
         f.run_loop<Loop::loadeditor>(1);
     }
     // Writes what the INI objects hold, as the main loop's deferred save does.
-    static void flush() { flush_pending_ini_files(); }
+    // The start of the next update writes a save that waited for its picture (no frame is drawn
+    // here), and the INI objects' deferred saves follow.
+    static void flush() {
+        finish_level_save();
+        flush_pending_ini_files();
+    }
 };
 
 // The level data file of the round trip: every key that a save writes, with values that differ
@@ -284,11 +290,11 @@ TEST_F(EditorFilesTest, AThemeSavedAndLoadedBackKeepsItsPalette) {
     EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path(world_path("1level", ".ld")));
     for (int z = 0; z < 3; ++z) EXPECT_EQ(map()->get_tile(z, 1, 1), -1);
 
-    // A theme file name that is no plain name is neither written nor read.
-    set_str(f.instances_Data_vars, 1, RuntimeString("..\\..\\escape.txt"));
+    // A theme file name that would leave the game's folder is neither written nor read.
+    set_str(f.instances_Data_vars, 1, RuntimeString("..\\..\\..\\..\\..\\escape.txt"));
     f.run_loop<Loop::savetheme>(1);
     flush();
-    EXPECT_FALSE(fs::exists(os("./Data\\Worlds\\escape.txt")));
+    EXPECT_FALSE(fs::exists("../escape.txt"));
     EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path(world_path("1level", ".ld")));
 }
 

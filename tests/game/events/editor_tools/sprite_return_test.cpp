@@ -35,10 +35,14 @@ TEST_F(SpriteReturn, APickedIconLoadsIntoTheMarkedIconsOnly) {
     EXPECT_EQ(h.call_count("savechange"), 2) << "told for the picture and for its reload";
 
     write_png("./escape.png", 8, 4, 0xFF00FF00u);
-    set_str(f.instances_Data_vars, 0, RuntimeString("..\\..\\..\\..\\escape"));
+    const std::string game = std::filesystem::current_path().filename().string();
+    set_str(f.instances_Data_vars, 0, RuntimeString("..\\..\\..\\..\\..\\" + game + "\\escape"));
     std::string log = logged([&] { f.run_loop<Loop::spritereturn>(1); });
     EXPECT_EQ(frame_width(marked, 0, 31, 2), 6) << "a name leaving the game's folder loads nothing";
-    EXPECT_TRUE(has(log, "refused the path")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name")) << log;
+    set_str(f.instances_Data_vars, 0, RuntimeString("..\\..\\..\\..\\escape"));
+    f.run_loop<Loop::spritereturn>(1);
+    EXPECT_EQ(frame_width(marked, 0, 31, 2), 8) << "one that stays inside loads";
 }
 
 TEST_F(SpriteReturn, AnEditedObjectTakesTheSpriteAndTheScriptsAnimationType) {

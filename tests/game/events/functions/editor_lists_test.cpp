@@ -143,14 +143,14 @@ TEST_F(EditorListFunctions, PackIconsAndPictureBanks) {
     EXPECT_EQ(frame_width(icon, 0, 31, 1), 9);
     Image* kept = frame_image(icon, 0, 31, 0);
     std::string log = logged([&] {
-        for (const char* world : {"'../pack'", "'pack/../pack'", "''", "'a\\\\b'"})
+        for (const char* world : {"'../../../pack'", "''", "'a\\\\b'"})
             h.run_script("MF_loadpackicon(" + arg(icon) + ", " + world + ", 'icon', 0)");
-        h.run_script("MF_loadpackicon(" + arg(icon) + ", 'pack', '../../../icon', 0)");
+        h.run_script("MF_loadpackicon(" + arg(icon) + ", 'pack', '../../../../../icon', 0)");
         h.run_script("MF_loadpackicon(" + lua_number(stale_value()) + ", 'pack', 'icon', 0)");
     });
     EXPECT_EQ(frame_image(icon, 0, 31, 0), kept);
-    EXPECT_TRUE(has(log, "MF_loadpackicon: refused the world \"../pack\"")) << log;
-    EXPECT_TRUE(has(log, "MF_loadpackicon: refused the path")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"./Data\\Worlds\\../../../pack\\Sprites\\icon.png\"")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"./Data\\Worlds\\pack\\Sprites\\../../../../../icon.png\"")) << log;
 
     const std::pair<std::string, int> banks[] = {{"33", 1}, {"7.9", 7}, {"-1", 31}};
     for (const auto& [direction, expected] : banks) {

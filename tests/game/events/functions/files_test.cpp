@@ -61,7 +61,7 @@ TEST_F(FileFunctions, ReadAndStoreAddressTheIniObjectOfTheirKind) {
         EXPECT_NE(h.results(call)[0].find("string expected"), std::string::npos) << call;
 }
 
-TEST_F(FileFunctions, SetFileKeepsEveryNameInsideItsFolder) {
+TEST_F(FileFunctions, SetFileKeepsEveryNameInsideItsRoot) {
     std::string saves = save_folder();
     struct Case {
         const char* kind;
@@ -80,11 +80,13 @@ TEST_F(FileFunctions, SetFileKeepsEveryNameInsideItsFolder) {
         {"level", "Worlds/../x.ld", &f.instances_Ini_levels, "./Data\\Temp\\file.txt", "Data\\Temp\\file.txt"},
         {"save", "a..b", &f.instances_Ini_save, saves + "\\file.txt", "file.txt"},
         {"lang", "x/../../y", &f.instances_Ini_lang, "./Data\\Languages\\file.txt", "file.txt"},
-        // ".." at the start, and other names that leave the folder: the same fixed names
+        // ".." at the start: kept while the file stays in the game's or the save folder, else the
+        // same fixed names
+        {"lang", "../x.ld", &f.instances_Ini_lang, "./Data\\x.ld", "../x.ld"},
         {"level", "../x.ld", &f.instances_Ini_levels, "./Data\\Temp\\file.txt", "Data\\Temp\\file.txt"},
         {"world", "..\\..\\x.ld", &f.instances_Ini_map, "./Data\\Temp\\file.txt", "Data\\Temp\\file.txt"},
         {"settings", "..", &f.instances_Ini_settings, saves + "\\file.txt", "file.txt"},
-        {"world", "C:x.ld", &f.instances_Ini_map, "./Data\\Temp\\file.txt", "Data\\Temp\\file.txt"},
+        {"world", "C:x.ld", &f.instances_Ini_map, "./C:x.ld", "C:x.ld"},
         {"nothing", "x.ld", nullptr, "", "x.ld"},
         {"nothing", "a/../b", nullptr, "", "Data\\Temp\\file.txt"},
     };
@@ -292,13 +294,13 @@ TEST_F(FileFunctions, ThePlayLogTakesLinesWhileLoggingAndGoesToItsFile) {
               header + "\r\nID7,0:2:0:50,0:0:2:50,event,win,5level:3,\r\nID7,0:2:0:50,0:0:2:50,a,b,2,5level:3,x\r\n");
 }
 
-TEST_F(FileFunctions, ThePlayLogIsNeverWrittenOutsideItsFolder) {
-    for (const char* name : {"../escaped-play-log", "a/b", ""}) {
+TEST_F(FileFunctions, ThePlayLogIsNeverWrittenOutsideTheGameFolder) {
+    for (const char* name : {"../../escaped-play-log", "a/b", ""}) {
         set_str(f.instances_Data_log, 0, RuntimeString(name));
         h.run_script("MF_savelog()");
     }
     EXPECT_FALSE(fs::exists(fs::path(dir.path()).parent_path() / "escaped-play-log.txt"));
-    EXPECT_FALSE(fs::exists("Logs/a"));
+    EXPECT_TRUE(fs::exists("Logs/a/b.txt"));  // its folder is made
     EXPECT_TRUE(fs::exists("Logs/.txt"));
 
     // A folder that cannot be made: the game goes on.

@@ -66,7 +66,7 @@ TEST_F(HotbarFunctions, AThumbnailShowsItsPictureInItsPaletteColour) {
     }
     int count = f.instances_Editor_thumbnail_active.instance_count();
     std::string log = logged([&] { h.run_script("MF_thumbnail('../../', 'thumb', 0, 0, 0, 1, 0, 0, 0, 0, '', '')"); });
-    EXPECT_TRUE(has(log, "MF_thumbnail: refused the path \"./Data\\../../thumb.png\"")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"./Data\\../../thumb.png\": it would leave the game folder")) << log;
     EXPECT_EQ(f.instances_Editor_thumbnail_active.instance_count(), count + 1);  // made, without the picture
     EXPECT_NE(h.results("MF_thumbnail('Sprites/', 'thumb', 0, 0, 0, 1, 0, 0, 0, 0)")[0].find("string expected"),
               std::string::npos);
@@ -96,8 +96,8 @@ TEST_F(HotbarFunctions, ThumbnailPicturesAndColoursChangeByKey) {
             h.run_script("MF_thumbnail_loadimage(" + value + ", 0, 0, 'Data/Thumbs/new.png')");
     });
     EXPECT_EQ(frame_image(keyed[0], 0, 0, 0), kept);
-    EXPECT_TRUE(has(log, "MF_thumbnail_updatesprite: refused the path")) << log;
-    EXPECT_TRUE(has(log, "MF_thumbnail_loadimage: refused the path")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"../new.png\"")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"Data/../../new.png\"")) << log;
 }
 
 TEST_F(HotbarFunctions, TheOldestThumbnailEndsInFront) {

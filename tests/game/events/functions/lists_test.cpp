@@ -22,7 +22,7 @@ protected:
     ListObject& debug_list() { return *static_cast<ListObject*>(f.instances_Debug_list.newest); }
 };
 
-TEST_F(ListFunctions, TheScratchListIsFilledAndSavedInsideTheDataFolder) {
+TEST_F(ListFunctions, TheScratchListIsFilledAndSavedInsideTheGameFolder) {
     std::filesystem::create_directories("Data/sub");
     scratch().add_line(RuntimeString("old"));
     h.run_script("MF_resetlist() MF_addtolist('one') MF_addtolist(2) MF_addtolist(true)");
@@ -36,10 +36,10 @@ TEST_F(ListFunctions, TheScratchListIsFilledAndSavedInsideTheDataFolder) {
         {"sub/x.txt", "sub/x.txt"},
         {"sub\\y.txt", "sub/y.txt"},
         {"sub/../../escape.txt", "file.txt"},
-        {"a..b.txt", "file.txt"},       // any ".." after the first character
-        {"../escape.txt", "file.txt"},  // and at the start: it would leave the Data folder
-        {"..", "file.txt"},
-        {"c:x.txt", "file.txt"},
+        {"a..b.txt", "file.txt"},          // any ".." after the first character
+        {"../kept.txt", "../kept.txt"},    // at the start it is kept while it stays in the game's folder
+        {"../../escape.txt", "file.txt"},  // and refused when it leaves it
+        {"c:x.txt", "c:x.txt"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all("Data");
@@ -47,7 +47,7 @@ TEST_F(ListFunctions, TheScratchListIsFilledAndSavedInsideTheDataFolder) {
         set_str(f.instances_Data_general_3, 0, RuntimeString("before"));
         h.run_script(std::string("MF_savelist([[") + c.name + "]])");
         EXPECT_EQ(read_file_text(std::string("Data/") + c.written), "one\r\n2\r\n1\r\n") << c.name;
-        EXPECT_FALSE(std::filesystem::exists("escape.txt")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("escape.txt") || std::filesystem::exists("../escape.txt")) << c.name;
         bool replaced = std::string(c.written) == "file.txt";
         EXPECT_EQ(str(f.instances_Data_general_3, 0).view(), replaced ? "file.txt" : c.name) << c.name;
     }

@@ -105,16 +105,16 @@ TEST_F(SoundFunctions, RegisteredSoundsLoopStopAndAreListed) {
     static_cast<ListObject*>(f.instances_Debug_list.newest)->clear();
     std::string log = logged([&] {
         h.run_script("MF_loadsound('tone_a') MF_loadsound_root('Extra/tone_b') MF_loadsound('tone_a')");
-        h.run_script("MF_loadsound('missing') MF_loadsound('../../../x') MF_loadsound_root('../x')");
+        h.run_script("MF_loadsound('missing') MF_loadsound('../../../x') MF_loadsound_root('../../x')");
     });
     EXPECT_EQ(sound_list(), (std::vector<std::string>{
                                 "Data\\Worlds\\home\\Sounds\\tone_a.ogg", "Data\\Extra/tone_b.ogg",
                                 "Data\\Worlds\\home\\Sounds\\tone_a.ogg", "Data\\Worlds\\home\\Sounds\\missing.ogg",
-                                "Data\\Worlds\\home\\Sounds\\../../../x.ogg", "Data\\../x.ogg"}));
+                                "Data\\Worlds\\home\\Sounds\\../../../x.ogg", "Data\\../../x.ogg"}));
     EXPECT_TRUE(has(log, "cannot add existing name")) << log;
     EXPECT_TRUE(has(log, "cannot find name: .\\Data\\Worlds\\home\\Sounds\\missing.ogg")) << log;
-    EXPECT_TRUE(has(log, "MF_loadsound_root: refused the path \"./Data\\../x.ogg\"")) << log;
-    EXPECT_EQ(lookup_sound(RuntimeString("../x")).id, -1);
+    EXPECT_TRUE(has(log, "Refused the file name \"Data\\../../x.ogg\"")) << log;
+    EXPECT_EQ(lookup_sound(RuntimeString("../../x")).id, -1);
 
     h.run_script("MF_playsound_repeat('tone_a', 4, 0, 0)");
     ASSERT_NE(game_channels[3].voice, nullptr);
@@ -141,13 +141,13 @@ TEST_F(SoundFunctions, MusicStreamsFromTheGameOrTheWorldFolder) {
     mark_channels();
     std::string log = logged([&] {
         for (const char* call : {"MF_playmusic('menu', 2, 3, 0)", "MF_playmusic('menu', 0.5, 3, 0)",
-                                 "MF_playmusic('none', 0, 3, 0)", "MF_playmusic('../../menu', 0, 3, 0)",
+                                 "MF_playmusic('none', 0, 3, 0)", "MF_playmusic('../../../menu', 0, 3, 0)",
                                  "MF_playmusic('menu', 0, 40, 0)", "MF_playmusic('own', 1, -2, 0)"})
             h.run_script(call);
     });
     EXPECT_TRUE(changed_channels().empty());
     EXPECT_TRUE(has(log, "Audio file does not exist: .\\Data\\Music\\none.ogg")) << log;
-    EXPECT_TRUE(has(log, "MF_playmusic: refused the path \"./Data\\Music\\../../menu.ogg\"")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"./Data\\Music\\../../../menu.ogg\"")) << log;
     EXPECT_TRUE(has(log, "MF_playmusic: no channel 40")) << log;
 }
 

@@ -35,7 +35,7 @@ TEST_F(SpriteFunctions, ChangeSpriteStoresTheFolderAndFillsEveryDirection) {
         {"MF_changesprite(" + arg(unit) + ", 'tiled', 5)", "Sprites", "boolean false", 32},  // folder kept
         {"MF_changesprite(" + lua_number(stale_value()) + ", 'tiled', 0)", "Worlds\\home\\Sprites", "", 0},
         {"MF_changesprite(0, 'tiled', 1)", "Sprites", "", 0},
-        {"MF_changesprite(" + arg(unit) + ", '..\\\\..\\\\x', 0)", "Worlds\\home\\Sprites", "", 0},
+        {"MF_changesprite(" + arg(unit) + ", '..\\\\..\\\\..\\\\..\\\\..\\\\x', 0)", "Worlds\\home\\Sprites", "", 0},
     };
     for (const Case& c : cases) {
         h.clear_records();
@@ -84,13 +84,13 @@ TEST_F(SpriteFunctions, LoadSpriteTakesThreeFramesFromTheChosenFolder) {
     Image* before = frame_image(unit, 0, 6, 0);
     std::string log = logged([&] {
         for (const std::string& call : {"MF_loadsprite(" + arg(unit) + ", 'walker', 6, 2)",
-                                        "MF_loadsprite(" + arg(unit) + ", '../../walker', 6, 0)",
+                                        "MF_loadsprite(" + arg(unit) + ", '../../../walker', 6, 0)",
                                         "MF_loadsprite(" + arg(unit) + ", 'walker', 40, 0)"})
             h.run_script(call);
         for (const std::string& value : no_sprites()) h.run_script("MF_loadsprite(" + value + ", 'walker', 6, 0)");
     });
     EXPECT_EQ(frame_image(unit, 0, 6, 0), before);
-    EXPECT_TRUE(has(log, "MF_loadsprite: refused the path \"./Data\\Sprites\\../../walker\"")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"./Data\\Sprites\\../../../walker_1.png\"")) << log;
     EXPECT_TRUE(h.errors.empty());
 }
 
@@ -107,13 +107,13 @@ TEST_F(SpriteFunctions, SingleFramesComeFromTheSpritesFolderOrAGivenPath) {
     std::string log = logged([&] {
         h.run_script("MF_defaultsprite(" + arg(unit) + ", 4, 3, 'single')");
         h.run_script("MF_defaultsprite(" + arg(unit) + ", -1, 0, 'single')");
-        h.run_script("MF_defaultsprite(" + arg(unit) + ", 4, 0, '../single')");
+        h.run_script("MF_defaultsprite(" + arg(unit) + ", 4, 0, '../../../single')");
         h.run_script("MF_loadsprite_special(" + arg(unit) + ", 4, 0, '../../etc/special.png')");
     });
     EXPECT_EQ(frame_image(unit, 0, 4, 0), kept);
     EXPECT_EQ(unit->direction, 4);  // it still turns
-    EXPECT_TRUE(has(log, "MF_defaultsprite: refused the path")) << log;
-    EXPECT_TRUE(has(log, "MF_loadsprite_special: refused the path")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"./Data\\Sprites\\../../../single.png\"")) << log;
+    EXPECT_TRUE(has(log, "Refused the file name \"../../etc/special.png\"")) << log;
     // A data object is turned but has no frames to replace.
     FrameObject* data = f.instances_Ini_save.newest;
     h.run_script("MF_loadsprite_special(" + arg(data) + ", 7, 0, 'Data/Worlds/home/special.png')");

@@ -62,7 +62,7 @@ TEST_F(ObjectChangesTest, EachNameOfEachListIsAnnouncedOnce) {
 TEST_F(ObjectChangesTest, IconPicturesComeFromTheGameOrTheWorld) {
     open("icons", {{"icons", "0root", "1"}, {"icons", "0file", "a"}, {"icons", "1root", "0"},
                    {"icons", "1file", "b"}, {"icons", "2root", "2"}, {"icons", "2file", "c"},
-                   {"icons", "4file", "..\\..\\x"}});
+                   {"icons", "4file", "..\\..\\..\\..\\..\\x"}});
     set_num(f.instances_Data_general_2, 20, 5);
     write_png("./Data\\Sprites\\icon.png", 3, 3, [](int, int) { return 0xFFFFFFFFu; });
     std::string log = logged([&] { f.run_loop<Loop::changes>(1); });
@@ -70,7 +70,9 @@ TEST_F(ObjectChangesTest, IconPicturesComeFromTheGameOrTheWorld) {
     for (const char* path : {".\\Data\\Sprites\\a.png", ".\\Data\\Worlds\\fixture\\Sprites\\b.png",
                              ".\\Data\\Worlds\\fixture\\Sprites\\c.png"})
         EXPECT_NE(log.find(std::string("Could not load image ") + path), std::string::npos) << path;
-    EXPECT_NE(log.find("Refused icon picture name"), std::string::npos);
+    EXPECT_NE(log.find("Refused the file name \"./Data\\Worlds\\fixture\\Sprites\\..\\..\\..\\..\\..\\x.png\""),
+              std::string::npos)
+        << log;
     // Row 3 names no file: its slot (frame 3 of direction 31) shows the default icon.
     Image* slot = object_type(147).animations->animations[0]->directions[31]->frames[3];
     ASSERT_NE(slot, nullptr);

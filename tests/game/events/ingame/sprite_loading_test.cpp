@@ -69,8 +69,8 @@ TEST_F(SpriteLoadingTest, EveryDirectionGetsItsOwnFramesAStillOrDirectionZeros) 
     EXPECT_TRUE(h.errors.empty()) << (h.errors.empty() ? "" : h.errors[0]);
 
     // A name that leaves the sprite folder reads nothing.
-    std::string log = logged([&] { h.run_script(call(unit, "..\\\\restoreA", 1)); });
-    EXPECT_NE(log.find("Refused sprite name"), std::string::npos);
+    std::string log = logged([&] { h.run_script(call(unit, "..\\\\..\\\\..\\\\restoreA", 1)); });
+    EXPECT_NE(log.find("Refused the file name \"./Data\\Sprites\\..\\..\\..\\restoreA_\""), std::string::npos) << log;
 }
 
 TEST_F(SpriteLoadingTest, AChangedObjectTakesOneAnimationDirectionPerPass) {
@@ -96,9 +96,9 @@ TEST_F(SpriteLoadingTest, AChangedObjectTakesOneAnimationDirectionPerPass) {
     h.run_script("MF_loop('ctile_image', 1)");
     EXPECT_EQ(width(f.instances_Debug_symbol.newest->type_id, 0, 0, 0), before);
     set_num(f.instances_Data_vars, 0, fixed_value(unit));
-    set_str(f.instances_Data_editor, 8, RuntimeString("..\\Worlds\\fixture\\Sprites"));
+    set_str(f.instances_Data_editor, 8, RuntimeString("..\\..\\Worlds\\fixture\\Sprites"));
     std::string log = logged([&] { h.run_script("MF_loop('ctile_image', 1)"); });
-    EXPECT_NE(log.find("Refused sprite folder"), std::string::npos);
+    EXPECT_NE(log.find("Refused the file name \"./Data\\..\\..\\Worlds"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
 TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     // Names that try to leave the world's folder, counts no level needs, names of no object type,
     // files that are missing (no map at all: the room is taken as 0 x 0).
-    const std::string escape = "..\\..\\..\\quillow-escape";
+    const std::string escape = "..\\..\\..\\..\\..\\quillow-escape";
     std::string many_names = "no_such_object";
     for (int i = 0; i < 2; ++i) many_names += ",object001";
     write_data(world_path("bad", ".ld"),
@@ -181,9 +181,9 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
 
     EXPECT_NE(log.find("Room size: the tile map has no layer 0"), std::string::npos);
     EXPECT_NE(log.find("Level data states 2000000000 level rows; reading the first 4096"), std::string::npos);
-    EXPECT_NE(log.find("Refused level file name"), std::string::npos);
-    EXPECT_NE(log.find("Refused palette folder"), std::string::npos);
-    EXPECT_NE(log.find("Refused picture name"), std::string::npos);
+    for (const std::string& refused : {"./Data\\Worlds\\fixture\\" + escape, "../../Palettes\\" + escape,
+                                       "./Data\\Worlds\\fixture\\Images\\" + escape})
+        EXPECT_NE(log.find("Refused the file name \"" + refused), std::string::npos) << refused;
     EXPECT_NE(log.find("No object type named \"no_such_object\""), std::string::npos);
     EXPECT_NE(log.find("more than 4096 changed objects at once"), std::string::npos);
     EXPECT_EQ(all(f.instances_level).size(), size_t(max_level_rows));
@@ -199,7 +199,7 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     // A world name that leaves the worlds' folder opens no file of it.
     set_str(f.instances_Data_general, 1, RuntimeString(escape));
     log = logged([&] { start_level("bad"); });
-    EXPECT_NE(log.find("Refused world name"), std::string::npos);
+    EXPECT_NE(log.find("Refused the file name \"./Data\\Worlds\\" + escape), std::string::npos);
     EXPECT_EQ(ini_value(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 

@@ -115,6 +115,10 @@ TEST_F(LevelSharing, BackCancelsEveryPendingRequest) {
     std::atomic<bool> release{false};
     answer_with([&release](LevelRequest* r) {
         while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (r->kind == get_level_kind) {
+            auto* get = static_cast<GetLevelRequest*>(r);
+            get->level.name = get->code;  // tells the answers apart
+        }
         r->succeed();
     });
     wait_for_get(RuntimeString("Abc123XYZ"));
@@ -125,14 +129,14 @@ TEST_F(LevelSharing, BackCancelsEveryPendingRequest) {
     EXPECT_EQ(times_named("changemenu"), 1);
     EXPECT_EQ(times_called("changemenu(string playlevels_getmenu)"), 1);
     EXPECT_EQ(times_called("findmenupos(string playlevels_get_code)"), 1);
+    // A later request, made as the menu waits again: requests run and are reported in turn, so by
+    // its report the cancelled ones have finished, and one reported would have come first.
     release = true;
-    set_str(f.instances_Data_editor, 2, str_playlevels_get_wait);  // were the menu still waiting
-    set_num(f.instances_Data_editor, 7, 200);                       // with its time-out far off
-    for (int i = 0; i < 60; ++i) {
-        h.tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(times_named("changemenu"), 1) << "cancelled requests are never reported";
+    wait_for_get(RuntimeString("Later1234"));
+    set_num(f.instances_Data_editor, 7, 100000);  // with its time-out far off
+    ASSERT_TRUE(tick_until_called("addcodetohistory"));
+    EXPECT_EQ(times_called("changemenu(string playlevels_get_success, table {string Later1234, string , string })"), 1);
+    EXPECT_EQ(times_named("changemenu"), 2) << "cancelled requests are never reported";
 }
 
 TEST_F(LevelSharing, TheFeaturedListOpensOnItsPage) {

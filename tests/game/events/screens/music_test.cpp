@@ -33,8 +33,12 @@ TEST_F(Music, AChangeFadesOutStartsTheFileAtFiftyAndFadesIn) {
         if (out.text().find("Audio file does not exist: .\\Data\\Music\\menu.ogg") != std::string::npos)
             starts.push_back(tick);
         channel_0.push_back(volume(0));
-        if (tick == 1) EXPECT_EQ(counter(), 2) << "picked and stepped in the same tick";
-        if (tick == 48) EXPECT_EQ(counter(), 49);
+        if (tick == 1) {
+            EXPECT_EQ(counter(), 2) << "picked and stepped in the same tick";
+        }
+        if (tick == 48) {
+            EXPECT_EQ(counter(), 49);
+        }
     }
     EXPECT_EQ(str(f.instances_Data_general_2, 4), "menu");
     EXPECT_EQ(starts, std::vector<int>{49});
@@ -58,6 +62,28 @@ TEST_F(Music, ASecondChangeWaitsForTheFirstToEnd) {
     h.tick();
     EXPECT_EQ(str(f.instances_Data_general_2, 5), "menu");
     EXPECT_EQ(counter(), 2);
+}
+
+// A level's music may lie in a subfolder of its music folder, or wherever its name leads inside the
+// game's folder; a name that would leave the game's folder plays nothing.
+TEST_F(Music, ALevelsMusicPlaysFromWhereItsNameLeads) {
+    LogEnabledScope logging;
+    struct Case {
+        const char* name;
+        const char* file;  // null: nothing plays
+    };
+    for (const Case& c : {Case{"sub/tune", ".\\Data\\Music\\sub\\tune.ogg"}, Case{"..\\x", ".\\Data\\x.ogg"},
+                          Case{"../../../x", nullptr}}) {
+        set_str(f.instances_Data_general_2, 4, RuntimeString(c.name));
+        set_str(f.instances_Data_general_2, 7, RuntimeString("Data\\Music\\"));
+        set_num(f.instances_Data_general_5, 12, 0);
+        set_num(f.instances_Data_general_5, 13, 50);
+        StdoutCapture out;
+        f.music_start_named();
+        log_flush();
+        if (c.file) EXPECT_NE(out.text().find(std::string("Audio file does not exist: ") + c.file), std::string::npos) << out.text();
+        else EXPECT_EQ(out.text().find("Audio file"), std::string::npos) << out.text();
+    }
 }
 
 TEST_F(Music, ALowerMusicVolumeCapsTheNextUpStep) {

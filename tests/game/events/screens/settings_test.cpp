@@ -1,6 +1,7 @@
 // The settings screen: a dragged slider changes its value at once and the settings file when the
 // drag ends; the back control leaves the menu by game mode; the contrast palette switches once.
 #include "screen_fixture.h"
+#include "game/events/test_palette.h"
 
 #include "objects/ini.h"
 #include "platform/input.h"
@@ -89,6 +90,27 @@ TEST_F(Settings, BackLeavesByGameModeAndNotDuringATransition) {
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row) << c.mode;
         EXPECT_EQ(f.group_title, c.title_group) << c.mode;
     }
+}
+
+// The contrast palette that the settings name may lie in a subfolder of the palettes folder; one
+// whose path would leave the game's folder loads nothing.
+TEST_F(Settings, TheContrastPaletteLoadsFromASubfolder) {
+    write_png("Data/Palettes/sub/contrast.png", 3, 2, 0xFF0000FFu);
+    auto* palette = static_cast<Active*>(f.instances_Data_colours.newest);
+    Image*& shown = palette->animations->animations[0]->directions[0]->frames[0];
+    Image* before = shown;  // the type's picture, given back at the end
+    for (const char* name : {"sub/contrast.png", "../../../contrast.png"}) {
+        palette->frame_image = nullptr;
+        set_str(f.instances_Data_colours, 3, RuntimeString(name));
+        set_num(f.instances_Data_colours, 1, 1);
+        set_num(f.instances_Data_colours, 2, 0);
+        f.contrast_on_load();
+        bool loaded = palette->frame_image && palette->frame_image->width == 3 && palette->frame_image->height == 2;
+        EXPECT_EQ(loaded, std::string(name) == "sub/contrast.png") << name;
+    }
+    shown = before;
+    palette->frame_image = nullptr;
+    palette->refresh_frame_image();
 }
 
 TEST_F(Settings, TheContrastPaletteSwitchesOnceEachWay) {

@@ -100,9 +100,9 @@ TEST_F(Title, TheFirstRunEntersTheDefaultWorldWithSlotZero) {
     EXPECT_EQ(check->get_value(RuntimeString("keki"), RuntimeString("firsttime"), 0), 1);
 }
 
-TEST_F(Title, AWorldNameThatIsNoFolderNameLoadsNoWorldData) {
+TEST_F(Title, AWorldNameLeavingTheGameFolderLoadsNoWorldData) {
     newest_ini(f.instances_Ini_map)->load(RuntimeString("./map_before.txt"), false);
-    set_str(f.instances_Data_general, 1, RuntimeString("..\\..\\elsewhere"));
+    set_str(f.instances_Data_general, 1, RuntimeString("..\\..\\..\\elsewhere"));
     set_num(f.instances_Data_general, 19, 4);
     set_num(f.instances_Data_general, 17, 1);
     h.tick();

@@ -293,7 +293,7 @@ TEST_F(StartTest, TheEndOfTheGameTellsTheScriptsInGameAndWritesTheLogWhileLoggin
     const Case cases[] = {
         {0, 1, 0, "a_1", true, "Logs/a_1.txt"}, {4, 1, 0, "b_0", false, "Logs/b_0.txt"},
         {0, 0, 0, "c_0", true, ""},              {0, 1, 1, "d_0", true, ""},
-        {2, 1, 0, "", false, "Logs/.txt"},       {0, 1, 0, "../escape", true, ""},
+        {2, 1, 0, "", false, "Logs/.txt"},       {0, 1, 0, "../../escape", true, ""},
     };
     start();
     Frames& f = h.frame();
@@ -312,7 +312,7 @@ TEST_F(StartTest, TheEndOfTheGameTellsTheScriptsInGameAndWritesTheLogWhileLoggin
     }
     EXPECT_EQ(read_file_text(game.path() + "/Logs/c_0.txt"), "<missing>");
     EXPECT_EQ(read_file_text(game.path() + "/Logs/d_0.txt"), "<missing>");
-    EXPECT_EQ(read_file_text(game.path() + "/escape.txt"), "<missing>");
+    EXPECT_EQ(read_file_text(game.path() + "/../escape.txt"), "<missing>");
 }
 
 }  // namespace
