@@ -5,8 +5,11 @@ Each round runs, one after the other, the reference program and our benchmark fo
 every sprite (the reference batches them), then the same for images taking turns (one draw per
 quad in the reference): 2,000 sprites of 32 x 32 at 854 x 480 offscreen, 300 frames each. Ours
 runs twice per case: with the game's default shader program from a package (as the game draws)
-and with the device layer's own program. Three rounds alternate, since the machine is shared
-and absolute rates follow its load; the table gives every figure and the spread.
+and with the device layer's own program. Next to them runs the bare program (benchmarks/bare):
+none of our runtime, the same quads of one image from one vertex buffer in one OpenGL draw per
+frame, which is about as fast as this driver draws them at all. Three rounds alternate, since the
+machine is shared and absolute rates follow its load; the table gives every figure, the spread and
+each run's ratio to the bare program and to the reference of its own round.
 
 The reference is a measuring tool, not a dependency: it is installed with apt here, and only
 when it is missing.
@@ -44,9 +47,9 @@ def build_ours():
     subprocess.run([os.path.join(ROOT, "scripts", "setup")], check=True)
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                     "-DQUILLOW_BENCHMARKS=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BUILD, "--target", "bench_render", "-j", "6"], check=True,
+    subprocess.run(["cmake", "--build", BUILD, "--target", "bench_render", "bare_sprites", "-j", "6"], check=True,
                    stdout=subprocess.DEVNULL)
-    return os.path.join(BUILD, "benchmarks", "bench_render")
+    return os.path.join(BUILD, "benchmarks", "bench_render"), os.path.join(BUILD, "benchmarks", "bare_sprites")
 
 
 def reference_binary():
@@ -63,6 +66,12 @@ def run_reference(binary, folder, alternate):
     return {"quads_per_s": float(re.search(r"quads_per_s=([0-9.]+)", out).group(1)), "draws": None}
 
 
+def run_bare(binary):
+    env = dict(ENV, SPRITES=str(SPRITES), FRAMES=str(FRAMES))
+    out = subprocess.run([binary], env=env, capture_output=True, text=True, check=True).stdout
+    return {"quads_per_s": float(re.search(r"quads_per_s=([0-9.]+)", out).group(1)), "draws": 1}
+
+
 def run_ours(binary, alternate, default_program):
     case = f"sprite_frames/{int(alternate)}/{int(default_program)}/"
     out = subprocess.run([binary, f"--benchmark_filter=^{case}", "--benchmark_format=json"], env=ENV,
@@ -73,39 +82,52 @@ def run_ours(binary, alternate, default_program):
 
 def main():
     folder = reference_folder()
-    ours = build_ours()
+    ours, bare = build_ours()
     reference = reference_binary()
     cases = [(False, "one image"), (True, "images taking turns")]
-    kinds = [("reference", None), ("ours, game program", True), ("ours, layer program", False)]
+    # The bare program draws one image in both cases: the limit the case is measured against.
+    kinds = [("bare program", "bare"), ("reference", None), ("ours, game program", True),
+             ("ours, layer program", False)]
     figures = {(c, k): [] for c, _ in cases for k, _ in kinds}
     draws = {}
     for round_number in range(1, ROUNDS + 1):
         for alternate, case_name in cases:
             for kind, default_program in kinds:
-                if default_program is None:
+                if default_program == "bare":
+                    r = run_bare(bare)
+                    draws[(alternate, kind)] = r["draws"]
+                elif default_program is None:
                     r = run_reference(reference, folder, alternate)
                 else:
                     r = run_ours(ours, alternate, default_program)
                     draws[(alternate, kind)] = r["draws"]
                 figures[(alternate, kind)].append(r["quads_per_s"])
-                print(f"round {round_number}  {case_name:20} {kind:20} {r['quads_per_s'] / 1000:8.1f}k quads/s",
-                      flush=True)
+                bare_rate = figures[(alternate, "bare program")][-1]
+                reference_rate = figures[(alternate, "reference")][-1] if default_program != "bare" else None
+                line = f"round {round_number}  {case_name:20} {kind:20} {r['quads_per_s'] / 1000:8.1f}k quads/s"
+                line += f"  {r['quads_per_s'] / bare_rate:5.2f}x bare"
+                if reference_rate:
+                    line += f"  {r['quads_per_s'] / reference_rate:5.2f}x ref"
+                print(line, flush=True)
 
     print()
-    print(f"{'case':20} {'run':20} {'quads/s per round (k)':>30} {'median':>8} {'spread':>7} {'x ref':>6} "
-          f"{'GL draws/frame':>15}")
+    print(f"{'case':20} {'run':20} {'quads/s per round (k)':>30} {'median':>8} {'spread':>7} {'x bare':>7} "
+          f"{'x ref':>6} {'GL draws/frame':>15}")
     for alternate, case_name in cases:
+        bare_rates = figures[(alternate, "bare program")]
         reference_rates = figures[(alternate, "reference")]
         for kind, _ in kinds:
             rates = figures[(alternate, kind)]
             median = statistics.median(rates)
             spread = (max(rates) - min(rates)) / median
-            # Each round's own ratio: the reference ran next to it under the same load.
-            ratios = [r / ref for r, ref in zip(rates, reference_rates)]
+            # Each round's own ratios: the bare program and the reference ran next to it under
+            # the same load.
+            to_bare = statistics.median(r / b for r, b in zip(rates, bare_rates))
+            to_reference = statistics.median(r / ref for r, ref in zip(rates, reference_rates))
             per_round = " ".join(f"{r / 1000:7.1f}" for r in rates)
             d = draws.get((alternate, kind))
             print(f"{case_name:20} {kind:20} {per_round:>30} {median / 1000:7.1f}k {spread:6.0%} "
-                  f"{statistics.median(ratios):5.2f}x {'' if d is None else f'{d:.0f}':>15}")
+                  f"{to_bare:6.2f}x {to_reference:5.2f}x {'' if d is None else f'{d:.0f}':>15}")
     return 0
 
 

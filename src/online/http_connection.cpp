@@ -346,7 +346,7 @@ bool split_url(std::string_view url, HttpRequest& request) {
     size_t slash = url.find('/', host_start);
     if (slash == std::string_view::npos) {
         request.host = std::string(url.substr(host_start));
-        request.resource = "/";
+        request.resource = std::string(1, '/');  // not = "/": optimised, GCC 12 warns of a false overlap
     } else {
         request.host = std::string(url.substr(host_start, slash - host_start));
         request.resource = std::string(url.substr(slash));

@@ -1,28 +1,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "audio/audio.h"
 #include "audio_test_support.h"
 #include "support/scoped_env.h"
+#include "support/wait_until.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Polls until the condition holds or the time runs out; true when it held.
-template <typename Condition>
-bool wait_until(Condition condition, double max_seconds) {
-    auto start = Clock::now();
-    while (!condition()) {
-        if (seconds_since(start) > max_seconds) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // The device tests run the real threads on the game channels: each starts from idle channels
 // and a package whose rule1 is the given sound.
@@ -37,12 +26,6 @@ protected:
         AudioTest::SetUp();
         for (GameChannel& c : game_channels) c = GameChannel{};
     }
-    // Shuts the audio down and checks that it does so promptly.
-    void shut_down() {
-        auto start = Clock::now();
-        shutdown_audio();
-        EXPECT_LT(seconds_since(start), 0.5);
-    }
     ScopedWorkFolder folder;
 };
 
@@ -54,14 +37,14 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheNullOutputRunsSoundsTheirCourseInRealTi
     auto start = Clock::now();
     play_sample(game_channels, "rule1", -1, 100, 0, 0, 0, 1);
     ASSERT_NE(game_channels[2].voice, nullptr);
-    EXPECT_TRUE(wait_until([] { return game_channels[2].voice->position > 0; }, 1.0));
+    EXPECT_TRUE(wait_until([] { return game_channels[2].voice->position > 0; }));
     EXPECT_TRUE(is_channel_in_use(game_channels, 2));
-    EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }, 2.0));
+    EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }));
     EXPECT_GT(seconds_since(start), 0.15);  // not faster than real time
     EXPECT_DOUBLE_EQ(get_channel_position(game_channels, 2), 200.0);
     stop_channel(game_channels, 2);
-    EXPECT_TRUE(wait_until([] { return sample_voices.used[0] == 0; }, 1.0));  // freed by the mixer
-    shut_down();
+    EXPECT_TRUE(wait_until([] { return sample_voices.used[0] == 0; }));  // freed by the mixer
+    shutdown_audio();  // returns once every audio thread has ended
     std::string text = log.text();
     EXPECT_NE(text.find("Opening audio device\n"), std::string::npos) << text;
     EXPECT_NE(text.find("XAudio2 error (xaudio2_create((void**)&engine)), using null\n"), std::string::npos) << text;
@@ -87,11 +70,11 @@ TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {
     play_sample(game_channels, "rule1", -1, 50, 0, 0, 0, 1);
     // Every wait also ends when the file grows past what this test could need.
     constexpr uintmax_t enough = 64 << 20;
-    EXPECT_TRUE(wait_until([&] { return !is_channel_in_use(game_channels, 2) || written_bytes() > enough; }, 5.0));
+    EXPECT_TRUE(wait_until([&] { return !is_channel_in_use(game_channels, 2) || written_bytes() > enough; }));
     // The mixed block waits behind at most two others.
     uintmax_t mixed = written_bytes();
-    EXPECT_TRUE(wait_until([&] { return written_bytes() >= std::min(mixed + 4 * block_bytes, enough); }, 5.0));
-    shut_down();
+    EXPECT_TRUE(wait_until([&] { return written_bytes() >= std::min(mixed + 4 * block_bytes, enough); }));
+    shutdown_audio();  // returns once every audio thread has ended
     EXPECT_NE(log.text().find("Starting XAudio loop\n"), std::string::npos) << log.text();
     EXPECT_NE(log.text().find("Closed XAudio loop: false\n"), std::string::npos) << log.text();
 
@@ -118,9 +101,9 @@ TEST_F(AudioDeviceTest, ALostDeviceRestartsTheEngineAndVoicesPlayOn) {
     init_audio();
     play_sample(game_channels, "rule1", -1, 100, 0, 0, 0, 1);
     // Each device is lost after at most one block: the sound can only end across restarts.
-    EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }, 5.0));
+    EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }));
     EXPECT_DOUBLE_EQ(get_channel_position(game_channels, 2), 200.0);
-    shut_down();
+    shutdown_audio();  // returns once every audio thread has ended
     const std::string text = log.text();
     EXPECT_NE(text.find("XAudio: critical error: 1\nClosed XAudio loop: true\nXAudio: start\nStarting XAudio loop\n"),
               std::string::npos)

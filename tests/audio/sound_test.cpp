@@ -170,7 +170,9 @@ TEST(OggDecoderTest, ALengthClaimBeyondWhatMemoryMayHoldFailsAsDamage) {
         }
         EXPECT_EQ(sample != nullptr, c.decoded) << c.claimed_frames << "\n" << text;
         // The data, not the claim, gives the length (the last block is no longer cut short).
-        if (sample) EXPECT_LT(sample->count, 20000u + 512u);
+        if (sample) {
+            EXPECT_LT(sample->count, 20000u + 512u);
+        }
         if (!c.decoded) {
             EXPECT_NE(text.find(" samples, more than a sound in memory may hold\n"), std::string::npos) << text;
             EXPECT_NE(text.find("Could not load sound\n"), std::string::npos) << text;

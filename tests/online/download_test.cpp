@@ -139,15 +139,6 @@ TEST_F(Download, CompleteResponseEndsTheWaitOnAKeptConnection) {
     EXPECT_LT(fetched.seconds, long_wait_seconds);
 }
 
-TEST_F(Download, ErrorStatusFailsAndKeepsTheBody) {
-    HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(404, "no such level"); });
-    Fetched fetched;
-    fetch(fetched, server.url("/get?code=ZZ"));
-    EXPECT_EQ(fetched.result.status, 404);
-    EXPECT_TRUE(fetched.result.failed);
-    EXPECT_EQ(fetched.body(), "no such level");
-}
-
 TEST_F(Download, RefusesServersItCannotTrust) {
     for (TestCertificate certificate : {TestCertificate::wrong_name, TestCertificate::self_signed}) {
         HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(200, "x"); },
@@ -161,63 +152,61 @@ TEST_F(Download, RefusesServersItCannotTrust) {
     }
 }
 
-TEST_F(Download, UnusableUrlFailsAtOnce) {
-    Fetched fetched;
-    fetch(fetched, "ftp://localhost/x");
-    EXPECT_EQ(fetched.result.status, 0);
-    EXPECT_TRUE(fetched.result.failed);
-    EXPECT_EQ(fetched.result.data, nullptr);
-}
-
-// A body cut short cannot complete: it gives the time-out's status without waiting for it.
-TEST_F(Download, ClosedMidBodyGives408WithoutWaiting) {
-    HttpsTestServer server([](const TestHttpRequest&) {
+// Each way a download fails: its status, what it keeps of the body, and whether it waits for its
+// time-out (1 s there) or ends without waiting for it.
+TEST_F(Download, EachFailureGivesItsStatus) {
+    enum Peer { server, never_speaks, none };
+    auto cut_short = [] {  // a body that ends before its length
         TestHttpResponse response = TestHttpResponse::with_body(200, std::string(100, 'x'));
         response.close_after = response.bytes.size() - 90;
         return response;
-    });
-    Fetched fetched;
-    fetch(fetched, server.url("/"));
-    EXPECT_EQ(fetched.result.status, 408);
-    EXPECT_TRUE(fetched.result.failed);
-    EXPECT_LT(fetched.seconds, long_wait_seconds);
-}
-
-TEST_F(Download, SilentServerTimesOut) {
-    download_timeout_seconds = 1;
-    HttpsTestServer server([](const TestHttpRequest&) {
+    };
+    TestHttpResponse silent;
+    silent.hold_open = true;
+    struct Case {
+        const char* name;
+        Peer peer;  // the server answers with the response; the other peers take no response
         TestHttpResponse response;
-        response.hold_open = true;
-        return response;
-    });
-    Fetched fetched;
-    fetch(fetched, server.url("/"));
-    EXPECT_EQ(fetched.result.status, 408);
-    EXPECT_TRUE(fetched.result.failed);
-    EXPECT_GE(fetched.seconds, 0.9);
-    EXPECT_LT(fetched.seconds, long_wait_seconds);
-}
-
-// The connection is taken (the system accepts it) but no TLS handshake ever comes back.
-TEST_F(Download, ServerThatNeverSpeaksCannotHoldPastTheLimit) {
-    download_timeout_seconds = 1;
-    SilentListener listener;
-    ASSERT_NE(listener.port(), 0);
-    Fetched fetched;
-    fetch(fetched, "https://localhost:" + std::to_string(listener.port()) + "/");
-    EXPECT_EQ(fetched.result.status, 408);
-    EXPECT_TRUE(fetched.result.failed);
-    EXPECT_GE(fetched.seconds, 0.9);
-    EXPECT_LT(fetched.seconds, long_wait_seconds);
-}
-
-TEST_F(Download, BodyOverTheCapFails) {
-    download_max_body_size = 100;
-    HttpsTestServer server([](const TestHttpRequest&) { return TestHttpResponse::with_body(200, std::string(1000, 'x')); });
-    Fetched fetched;
-    fetch(fetched, server.url("/"));
-    EXPECT_TRUE(fetched.result.failed);
-    EXPECT_LE(fetched.result.size, 100u);
+        uint64_t max_body;  // 0: the usual cap
+        int status;
+        const char* body;   // the body kept; nullptr: not checked
+        size_t max_size;    // of what is kept
+        bool waits;         // for the time-out
+    };
+    const Case cases[] = {
+        {"error status", server, TestHttpResponse::with_body(404, "no such level"), 0, 404, "no such level", 13, false},
+        {"unusable url", none, {}, 0, 0, "", 0, false},
+        {"closed mid-body", server, cut_short(), 0, 408, nullptr, 10, false},
+        {"silent server", server, silent, 0, 408, nullptr, 0, true},
+        {"no handshake", never_speaks, {}, 0, 408, nullptr, 0, true},
+        {"body over the cap", server, TestHttpResponse::with_body(200, std::string(1000, 'x')), 100, 200, nullptr,
+         100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        download_timeout_seconds = c.waits ? 1 : test_download_timeout_seconds;
+        download_max_body_size = c.max_body ? c.max_body : 64ull * 1024 * 1024;
+        HttpsTestServer responder([&](const TestHttpRequest&) { return c.response; });
+        SilentListener listener;
+        std::string url = responder.url("/get?code=ZZ");
+        if (c.peer == never_speaks) {
+            ASSERT_NE(listener.port(), 0);
+            url = "https://localhost:" + std::to_string(listener.port()) + "/";
+        }
+        if (c.peer == none) url = "ftp://localhost/x";
+        Fetched fetched;
+        fetch(fetched, url);
+        EXPECT_TRUE(fetched.result.failed);
+        EXPECT_EQ(fetched.result.status, c.status);
+        if (c.body) {
+            EXPECT_EQ(fetched.body(), c.body);
+        }
+        EXPECT_LE(fetched.result.size, c.max_size);
+        if (c.waits) {
+            EXPECT_GE(fetched.seconds, 0.9);
+        }
+        EXPECT_LT(fetched.seconds, long_wait_seconds);
+    }
 }
 
 // A caller's bound on one body, and a budget that downloads share: what passes either fails.

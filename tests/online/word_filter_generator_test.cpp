@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/game_code_generator.h"
 #include "support/temp_folder.h"
@@ -15,12 +16,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* good_list = "# test list\ncount 3\n\"b[a4]d\"\n\"cat\"\n\"s[o0]me word\"\n";
 
-// Writes the list into the folder's data/ and generates into its out/.
-GeneratorRun generate(const std::string& list, const TempFolder& folder) {
-    fs::path dir = folder.path();
+// Writes the list into the folder's data/; the generator writes into its out/.
+GeneratorCase write(const std::string& list, const fs::path& dir) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/filtered_words.txt") << list;
-    return run_game_code_generator("word_filter", dir / "data", dir / "out");
+    return {dir / "data", dir / "out"};
+}
+
+GeneratorRun generate(const std::string& list, const TempFolder& folder) {
+    GeneratorCase c = write(list, folder.path());
+    return run_game_code_generator("word_filter", c.data, c.out);
 }
 
 TEST(WordFilterGenerator, PrintsItsTotalsForAConsistentList) {
@@ -51,11 +56,13 @@ TEST(WordFilterGenerator, RefusesListsTheMatcherCannotUse) {
         {"the same texts twice", "count 2\n\"b[a4]d\"\n\"b[4a]d\"\n", "same texts as the entry on line 2"},
         {"text outside the quotes", "count 1\nbad\n", "expected a quoted literal"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        GeneratorRun run = generate(c.list, folder);
-        EXPECT_NE(run.status, 0);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    std::vector<GeneratorCase> runs;
+    for (const auto& c : cases) runs.push_back(write(c.list, fs::path(folder.path()) / std::to_string(runs.size())));
+    std::vector<GeneratorRun> results = run_game_code_generator("word_filter", runs);
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_NE(results[i].status, 0);
+        EXPECT_NE(results[i].output.find(cases[i].message), std::string::npos) << results[i].output;
     }
 }
 

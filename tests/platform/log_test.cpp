@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "platform/log.h"
 #include "support/stdout_capture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -80,9 +80,7 @@ TEST(Log, ACompletedLineIsWrittenWithoutAFlush) {
     StdoutCapture capture;
     LogEnabledScope on;
     log_line("Set window");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (capture.text().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    wait_until([&] { return !capture.text().empty(); });
     EXPECT_EQ(capture.text(), "Set window\n");
 }
 

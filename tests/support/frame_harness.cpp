@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "objects/ini.h"
 #include "objects/random.h"
+#include "objects/text_input.h"
 #include "online/level_requests.h"
 #include "online/level_service.h"
 #include "platform/platform_services.h"
@@ -18,20 +21,14 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "app/main_loop.h"
+#include "render/image_files.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
-#include "support/temp_folder.h"
+#include "support/test_isolation.h"
 
 namespace {
 
 FrameHarness* active_harness = nullptr;
-
-// The start of the frame loads and saves the settings in the save folder, which the program works
-// out once: in a test program that runs the frame it lies in a folder of its own, never the user's.
-struct SaveFolderSandbox {
-    TempFolder root;
-    SaveFolderSandbox() { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
-} save_folder_sandbox;
 
 std::string describe(lua_State* L, int index) {
     index = lua_absindex(L, index);
@@ -132,6 +129,32 @@ void run_fake_level_request(LevelRequest* request) {
     else request->fail("networkerror");
 }
 
+// Requests a test left queued or running would otherwise run in a later test, through its
+// service, and hold up its reports: they are run here (failing, unheard) and dropped. A request
+// that is already finished when queued goes straight to the reports, so it comes up as soon as
+// every older one is finished.
+void finish_level_requests() {
+    cancel_level_requests();
+    auto* marker = new ReportLevelRequest;
+    marker->fail("networkerror");
+    enqueue_level_request(marker);
+    poll_level_requests();
+    if (current_level_request() == marker) {  // nothing was left: the usual case costs no thread
+        poll_level_requests();
+        return;
+    }
+    level_request_runner = [](LevelRequest* request) { request->fail("networkerror"); };
+    start_level_client();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (current_level_request() != marker && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        poll_level_requests();
+    }
+    stop_level_client();
+    EXPECT_EQ(current_level_request(), marker) << "a level-sharing request the test made never finished";
+    poll_level_requests();
+}
+
 }  // namespace
 
 std::string RecordedCall::text() const {
@@ -142,13 +165,37 @@ std::string RecordedCall::text() const {
 
 FrameHarness* current_harness() { return active_harness; }
 
+// Input a test left behind (keys and buttons held, the pointer's place, the wheel, typed text, an
+// open text entry) is not carried into the next one.
+void FrameHarness::forget_input() {
+    key_table.count = mouse_table.count = 0;
+    pad_buttons = pad_pressed = 0;
+    mouse_x = mouse_y = 0;
+    wheel_x = wheel_y = 0;
+    string_resize(&typed_text, 0);
+    pending_window_scale = -1;
+    text_input = TextInputState{};
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
 FrameHarness::FrameHarness() {
     // The test is the game thread: it holds the script lock except while a frame update runs,
     // so the collector thread (running since an earlier harness) never works on the script state
     // at the same time as the test, from the first change made here on.
+    sandbox_save_folder();  // before the frame's start works out the save folder
     lock_lua();
     active_harness = this;
     lua_State* L = script_state;
+    // The globals as they are now (the scripts a suite loaded, say): the test's own go at the end.
+    lua_newtable(L);
+    lua_pushglobaltable(L);
+    for (lua_pushnil(L); lua_next(L, -2); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -6);
+    }
+    lua_pop(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, "harness_globals");
     lua_pushglobaltable(L);
     lua_newtable(L);
     lua_pushcfunction(L, global_stand_in);
@@ -186,21 +233,25 @@ FrameHarness::FrameHarness() {
     seed_random(1);
 
     current_frame = &frames;
+    // The per-update budgets count by update number, which starts again with every harness.
+    frames.level_objects = {};
+    frames.change_objects = {};
     if (!global_values) reset_globals();
-    // Keys and buttons a test left held are not carried into the next one.
-    key_table.count = mouse_table.count = 0;
-    pad_buttons = pad_pressed = 0;
+    forget_input();
     set_frame(0);
 }
 
 FrameHarness::~FrameHarness() {
     if (frames.frame_data) frames.frame_data->leave();
     frames.clear();
-    // The INI objects are gone (they saved what they held): their cached files go too.
+    // The INI objects are gone (they saved what they held): their cached files go too, and the
+    // cached pictures, read from the next test's own folder under the same names.
     reset_ini_state();
+    unload_image_files();
     frames.frame_index = -1;
     frames.frame_data = nullptr;
     stop_level_client();
+    finish_level_requests();
     level_request_runner = run_level_request;
     frame_row_hook = nullptr;
     frame_loop_pass_hook = nullptr;
@@ -216,14 +267,27 @@ FrameHarness::~FrameHarness() {
     lua_pushglobaltable(L);
     lua_pushnil(L);
     lua_setmetatable(L, -2);
-    lua_pop(L, 1);
-    for (const std::string& global : defined_) {
-        lua_pushnil(L);
-        lua_setglobal(L, global.c_str());
+    // Every global the test set, defined or changed (run_script too) is put back as it was. The
+    // functions the program registers once in a process (the MF_ functions) are C functions: kept.
+    lua_getfield(L, LUA_REGISTRYINDEX, "harness_globals");
+    for (lua_pushnil(L); lua_next(L, -3); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        if (lua_rawget(L, -4) == LUA_TNIL && !lua_iscfunction(L, -2)) {
+            lua_pushvalue(L, -3);
+            lua_pushnil(L);
+            lua_rawset(L, -7);  // clearing a field the traversal is on is allowed
+        }
+        lua_pop(L, 1);
     }
-    // Keys and buttons a test left held are not carried into the next one.
-    key_table.count = mouse_table.count = 0;
-    pad_buttons = pad_pressed = 0;
+    for (lua_pushnil(L); lua_next(L, -2); lua_pop(L, 1)) {
+        lua_pushvalue(L, -2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -6);
+    }
+    lua_pop(L, 2);
+    lua_pushnil(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, "harness_globals");
+    forget_input();
     if (pad_) {
         SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
         close_all_pads();
@@ -341,7 +405,6 @@ void FrameHarness::answer(const std::string& function, CannedResults results) {
 }
 
 void FrameHarness::define(const std::string& global, const std::string& chunk) {
-    defined_.push_back(global);
     run_script(global + " = " + chunk);
 }
 

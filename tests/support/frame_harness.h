@@ -102,9 +102,9 @@ public:
     static void seed_random(uint32_t seed);
 
 private:
+    static void forget_input();
     void connect_pad();
     _SDL_Joystick* pad_ = nullptr;
-    std::vector<std::string> defined_;
     std::vector<std::pair<int, bool>> keys_, mouse_;
     int wheel_ = 0;
 };

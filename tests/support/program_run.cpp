@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ ProgramRun run_program_until_closed(const std::string& program, const std::strin
                                     const std::vector<std::pair<std::string, std::string>>& environment) {
     pid_t child = start_program(program, folder, data_home, environment);
     if (child < 0) return {};
-    // Let it enter the frame and run ticks, even on a busy machine, then close it.
-    for (int i = 0; i < 300 && read_file_text(output_path(folder)).find("Frame set\n") == std::string::npos; ++i)
-        usleep(100 * 1000);
-    usleep(500 * 1000);
+    // Close it once it has entered its frame: the main loop looks at the close request only after
+    // the tick's update, so the first update (the start of the frame) runs in full.
+    wait_until([&] { return read_file_text(output_path(folder)).find("Frame set\n") != std::string::npos; });
     kill(child, SIGTERM);
     int status = 0;
     if (waitpid(child, &status, 0) != child) return {};

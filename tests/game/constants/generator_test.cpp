@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/game_code_generator.h"
 #include "support/temp_folder.h"
@@ -20,13 +21,19 @@ struct Tables {
     std::string names = "count 2\n2 \"Tile Map\"\n3 \"path\"\n";
 };
 
-GeneratorRun generate(const Tables& t, const fs::path& dir) {
+// Writes the tables into dir/data; the generator writes into dir/out.
+GeneratorCase write(const Tables& t, const fs::path& dir) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/pool1.txt") << t.pool1;
     std::ofstream(dir / "data/pool2.txt") << t.pool2;
     std::ofstream(dir / "data/pool3.txt") << t.pool3;
     std::ofstream(dir / "data/object_names.txt") << t.names;
-    return run_game_code_generator("constants", dir / "data", dir / "out");
+    return {dir / "data", dir / "out"};
+}
+
+GeneratorRun generate(const Tables& t, const fs::path& dir) {
+    GeneratorCase c = write(t, dir);
+    return run_game_code_generator("constants", c.data, c.out);
 }
 
 class Generator : public ::testing::Test {
@@ -56,13 +63,17 @@ TEST_F(Generator, RefusesInconsistentTables) {
         {"two names, one class", [](Tables& t) { t.names = "count 2\n2 \"Tile Map\"\n3 \"Tile_Map\"\n"; }, "give one class Tile_Map"},
         {"a literal outside Windows-1252", [](Tables& t) { t.pool3 = "count 1\n[a]\n\"\xE2\x82\xAC\xE2\x98\x83\"\n"; }, "not Windows-1252 text"},
     };
+    std::vector<GeneratorCase> runs;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
         Tables t;
         c.spoil(t);
-        GeneratorRun run = generate(t, dir);
-        EXPECT_NE(run.status, 0);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        runs.push_back(write(t, dir / std::to_string(runs.size())));
+    }
+    std::vector<GeneratorRun> results = run_game_code_generator("constants", runs);
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_NE(results[i].status, 0);
+        EXPECT_NE(results[i].output.find(cases[i].message), std::string::npos) << results[i].output;
     }
 }
 

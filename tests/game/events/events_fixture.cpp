@@ -41,13 +41,6 @@ std::vector<std::string> calls_besides_ticking(const FrameHarness& h) {
     return texts;
 }
 
-void forget_saved_state() {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(save_folder_path(), ignored))
-        std::filesystem::remove_all(entry.path(), ignored);
-    reset_ini_state();
-}
-
 void RunningLevelTest::SetUp() {
     start();
     Frames& f = h.frame();

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the tests of the game's events: a fresh game folder to run in, the save folder
-// (the harness puts it in a folder of the test program's own), and a controller to connect.
+// Shared set-up of the tests of the game's events: a fresh game folder to run in, an empty save
+// folder (support/test_isolation.h), and a controller to connect.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "objects/ini.h"
 #include "support/frame_harness.h"
 #include "support/temp_folder.h"
+#include "support/test_isolation.h"
 
 // The save folder as the file system names it (its settings: save_folder_path() + "/SettingsC.txt").
 std::string save_folder_path();
@@ -22,17 +23,11 @@ void write_settings(const std::string& text);
 // to the background particles ("backparticles_update"), the units' effects ("effects", every
 // unpaused tick) and their colour cycle ("unitcoloureffect", every tenth).
 std::vector<std::string> calls_besides_ticking(const FrameHarness& h);
-// Removes every file of the save folder and the cached contents of every INI file: the next start
-// is a first start.
-void forget_saved_state();
 
 class EventTest : public ::testing::Test {
 protected:
     TempFolder game;  // the game folder: ./Data, ./data.txt, ./Logs
     InFolder inside{game.path()};
-    struct Fresh {
-        Fresh() { forget_saved_state(); }
-    } fresh;
     FrameHarness h;
 
     // The first update (set-up and the start of the frame), then what it called is forgotten.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/game_code_generator.h"
 #include "support/temp_folder.h"
@@ -29,16 +30,17 @@ protected:
     TempFolder folder;
     fs::path dir = folder.path();
 
-    void SetUp() override {
+    // A copy of the real tables under root/game; the generator writes into root/out.
+    static GeneratorCase copy_tables(const fs::path& root) {
         for (const char* area : {"constants", "objects", "frame"}) {
-            fs::create_directories(dir / "game" / area / "data");
-            fs::copy(source_root() / "src/game" / area / "data", dir / "game" / area / "data",
+            fs::create_directories(root / "game" / area / "data");
+            fs::copy(source_root() / "src/game" / area / "data", root / "game" / area / "data",
                      fs::copy_options::recursive);
         }
+        return {root / "game/frame/data", root / "out"};
     }
-    GeneratorRun run() { return run_game_code_generator("frame", dir / "game/frame/data", dir / "out"); }
-    void replace(const char* file, const std::string& from, const std::string& to) {
-        fs::path path = dir / "game/frame/data" / file;
+    static void replace(const GeneratorCase& tables, const char* file, const std::string& from, const std::string& to) {
+        fs::path path = tables.data / file;
         std::string text = read(path);
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -48,7 +50,8 @@ protected:
 };
 
 TEST_F(FrameGenerator, PrintsTheFrameTotals) {
-    GeneratorRun r = run();
+    GeneratorCase tables = copy_tables(dir);
+    GeneratorRun r = run_game_code_generator("frame", tables.data, tables.out);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frame: instances 127, qualifiers 16, loops 196, functions 207, events "), std::string::npos)
         << r.output;
@@ -74,14 +77,16 @@ TEST_F(FrameGenerator, RefusesCountsThatDisagreeWithTheRows) {
         {"events.txt", "event petal_stack_ring_0 built", "event petal_stack_ring_0 placeholder",
          "petal_stack_ring_0 has a draw-order row, so its event row is built"},
     };
+    std::vector<GeneratorCase> runs;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        fs::remove_all(dir / "game");
-        SetUp();
-        replace(c.file, c.from, c.to);
-        GeneratorRun r = run();
-        EXPECT_NE(r.status, 0);
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        runs.push_back(copy_tables(dir / std::to_string(runs.size())));
+        replace(runs.back(), c.file, c.from, c.to);
+    }
+    std::vector<GeneratorRun> results = run_game_code_generator("frame", runs);
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(cases[i].message);
+        EXPECT_NE(results[i].status, 0);
+        EXPECT_NE(results[i].output.find(cases[i].message), std::string::npos) << results[i].output;
     }
 }
 

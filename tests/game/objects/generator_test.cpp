@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/game_code_generator.h"
 #include "support/temp_folder.h"
@@ -38,7 +39,8 @@ struct Tables {
         "EditObject | yes\nText | yes\nSurfaceObject | yes\nArrayObject | no\nSteamObject | no\nKekiObject | no\n";
 };
 
-GeneratorRun generate(const Tables& t, const fs::path& dir) {
+// Writes the tables under dir/game; the generator writes into dir/out.
+GeneratorCase write(const Tables& t, const fs::path& dir) {
     fs::path constants = dir / "game/constants/data", objects = dir / "game/objects/data";
     fs::create_directories(constants);
     fs::create_directories(objects);
@@ -51,7 +53,12 @@ GeneratorRun generate(const Tables& t, const fs::path& dir) {
     std::ofstream(objects / "catalogues.txt") << "# none\n";
     std::ofstream(objects / "sprite_slots.txt") << t.slots;
     std::ofstream(objects / "bases.txt") << t.bases;
-    return run_game_code_generator("objects", objects, dir / "out");
+    return {objects, dir / "out"};
+}
+
+GeneratorRun generate(const Tables& t, const fs::path& dir) {
+    GeneratorCase c = write(t, dir);
+    return run_game_code_generator("objects", c.data, c.out);
 }
 
 std::string read(const fs::path& path) {
@@ -103,13 +110,17 @@ TEST_F(ObjectsGenerator, RefusesInconsistentTables) {
          "sprite-slot rows without a line in sprite_slots.txt: [3]"},
         {"an unknown setting", &Tables::types, "N3 = -2", "N3 = -2; spinning", "unknown setting 'spinning'"},
     };
+    std::vector<GeneratorCase> runs;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
         Tables t;
         replace(t.*c.file, c.from, c.to);
-        GeneratorRun run = generate(t, dir);
-        EXPECT_NE(run.status, 0);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        runs.push_back(write(t, dir / std::to_string(runs.size())));
+    }
+    std::vector<GeneratorRun> results = run_game_code_generator("objects", runs);
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_NE(results[i].status, 0);
+        EXPECT_NE(results[i].output.find(cases[i].message), std::string::npos) << results[i].output;
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum : int32_t { naming_level_code = 12, naming_save_slot = 15 };
+constexpr double naming_level_code = 12, naming_save_slot = 15;
 
 double naming_code() { return num(frames.instances_Data_editor, 3); }
 bool entry_open() { return menu_is(str_name); }

@@ -23,17 +23,6 @@
 
 class ButtonTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        forget_saved_state();  // before the frame's first update: every test starts from no saves
-        ScreenTest::SetUp();
-        text_input.active = false;  // an entry that an earlier test left open
-    }
-    void TearDown() override {
-        text_input.active = false;  // a name entry a press opened
-        SDL_StopTextInput();
-        ScreenTest::TearDown();
-    }
-
     // The menu's button instance of that name (made when there is none).
     FrameObject* button(const std::string& name) {
         RuntimeString wanted(name);

@@ -1,9 +1,8 @@
 // The editor's start menu and tutorial: the tutorial starts once, disables the buttons not marked
 // for it, eases the backdrop, aims and sways its arrows; the settings' help keeps its first topic.
-#include <cmath>
-
 #include "game/events/editor_tools/editor_tools_test.h"
 #include "objects/active.h"
+#include "support/frame_clock.h"
 
 namespace {
 
@@ -20,8 +19,12 @@ TEST_F(EditorTutorial, TheStartMenuStartsTheTutorialOnceAndShowsTheCursor) {
     h.tick(3);
     EXPECT_EQ(calls_of({"changemenu", "tutorial_start"}), (Strings{"changemenu", "tutorial_start"}));
     for (const RecordedCall& c : h.calls) {
-        if (c.name == "changemenu") EXPECT_EQ(c.args, (Strings{"string tutorial_intro"}));
-        if (c.name == "tutorial_start") EXPECT_EQ(c.args, (Strings{"string intro"}));
+        if (c.name == "changemenu") {
+            EXPECT_EQ(c.args, (Strings{"string tutorial_intro"}));
+        }
+        if (c.name == "tutorial_start") {
+            EXPECT_EQ(c.args, (Strings{"string intro"}));
+        }
     }
     EXPECT_EQ(num(f.instances_Data_editor_4, 24), 1);
     EXPECT_TRUE(f.instances_Intro_selector.newest->flags & object_visible);
@@ -72,9 +75,11 @@ TEST_F(EditorTutorial, TheBackdropEasesToItsTargetInTheTutorialAndSnapsBackOutsi
 }
 
 TEST_F(EditorTutorial, ArrowsAimAtTheirTargetOrTheScreenCentreAndSwayAlongTheirDirection) {
+    // Based 100 left of and 100 below the screen's centre (427, 240): aimed up and right at 45
+    // degrees, 10 pixels along that is (7.07, -7.07).
     FrameObject* centred = make("Tutorial_arrow_base");
-    set_num(centred, 3, 100);
-    set_num(centred, 4, 100);
+    set_num(centred, 3, 327);
+    set_num(centred, 4, 340);
     set_num(centred, 5, 30);
     FrameObject* down = make("Tutorial_arrow_base");
     set_num(down, 1, 100);
@@ -85,15 +90,14 @@ TEST_F(EditorTutorial, ArrowsAimAtTheirTargetOrTheScreenCentreAndSwayAlongTheirD
     set_num(scripted, 0, 1);
     set_num(scripted, 1, 300);
     set_num(scripted, 2, 300);
-    f.time = -double(frame_time);  // the tick's time is then 0: the sway is at its full 10 pixels
+    clock_at(f, 0.0005);  // 0 ms: the sway is at its full 10 pixels forward
     h.tick();
 
     EXPECT_EQ(num(centred, 1), 427);
     EXPECT_EQ(num(centred, 2), 240);
-    const double aim = -std::atan2(240.0 - 100, 427.0 - 100) * 57.29577951308232 + 360;
-    EXPECT_NEAR(centred->get_angle(), aim, 1e-3);
-    EXPECT_EQ(position_x(centred), int32_t(10 * std::cos(aim / 57.29577951308232) + 100));
-    EXPECT_EQ(position_y(centred), int32_t(100 - 10 * std::sin(aim / 57.29577951308232)));
+    EXPECT_NEAR(centred->get_angle(), 45, 1e-4);
+    EXPECT_EQ(position_x(centred), 334);
+    EXPECT_EQ(position_y(centred), 332);
     EXPECT_FLOAT_EQ(static_cast<Active*>(centred)->x_scale, 10.0f);
 
     EXPECT_EQ(down->get_angle(), 270.0f) << "y grows downwards";
@@ -103,6 +107,19 @@ TEST_F(EditorTutorial, ArrowsAimAtTheirTargetOrTheScreenCentreAndSwayAlongTheirD
     EXPECT_EQ(scripted->get_angle(), 0.0f) << "an arrow the scripts drive is left alone";
     EXPECT_EQ(position_x(scripted), 7);
     EXPECT_EQ(position_y(scripted), 8);
+
+    // A full sway back and forth takes 720 ms.
+    struct Case {
+        double seconds;
+        int32_t x, y;
+    };
+    for (const Case& c : {Case{0.1805, 327, 340}, Case{0.3605, 319, 347}, Case{0.7205, 334, 332}}) {
+        SCOPED_TRACE(c.seconds);
+        clock_at(f, c.seconds);
+        h.tick();
+        EXPECT_EQ(position_x(centred), c.x);
+        EXPECT_EQ(position_y(centred), c.y);
+    }
 }
 
 TEST_F(EditorTutorial, TheSettingsHelpKeepsTheTopicOfTheDeviceFirstUsed) {

@@ -73,8 +73,9 @@ TEST_F(LevelColours, TheClearMarkerMovesAndSelectEndsPicking) {
     EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
     ASSERT_EQ(calls_of({"makeselection"}).size(), 1u);
     for (const RecordedCall& c : h.calls)
-        if (c.name == "makeselection")
+        if (c.name == "makeselection") {
             EXPECT_EQ(c.args, (std::vector<std::string>{"table {string setcolour, string setclearcolour}", "integer 3"}));
+        }
 }
 
 TEST_F(LevelColours, ALevelWithoutColourShowsNoMarker) {

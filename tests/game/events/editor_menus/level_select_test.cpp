@@ -77,8 +77,9 @@ TEST_F(LevelSelect, TheHighlightedButtonWinsAndItsNameIsDrawnAgainEveryTick) {
     EXPECT_FALSE(destroyed(other_letter));
     ASSERT_EQ(calls_of({"levelname_old"}).size(), 1u);
     for (const RecordedCall& c : h.calls)
-        if (c.name == "levelname_old")
+        if (c.name == "levelname_old") {
             EXPECT_EQ(c.args, (std::vector<std::string>{"string text of b", "integer 0", "integer 1"}));
+        }
 
     set_num(f.instances_Editor_tileplacer, 5, stale_value());
     set_num(f.instances_Editor_tileplacer, 3, 9);  // no button on this cell keeps the stale value

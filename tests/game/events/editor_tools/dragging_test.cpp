@@ -119,7 +119,8 @@ TEST_F(Dragging, DroppedInTheCornerCellTheObjectIsDeleted) {
 }
 
 TEST_F(Dragging, DroppingOnAnotherObjectWaitsForAFreeCell) {
-    place("object002", 6, 2, 1);  // another object on the cell dropped on
+    FrameObject* other = place("object002", 6, 2, 1, 0, 7, 8);
+    const int32_t x = position_x(other), y = position_y(other);
     grab();
     cursor_at(6, 2);
     release();
@@ -128,6 +129,13 @@ TEST_F(Dragging, DroppingOnAnotherObjectWaitsForAFreeCell) {
     h.tick();
     EXPECT_EQ(carried(), 0);
     EXPECT_EQ(map()->get_tile_x(1, 6, 3), 5);
+    // The occupied cell keeps its object and its tile.
+    EXPECT_EQ(map()->get_tile_x(1, 6, 2), 7);
+    EXPECT_EQ(map()->get_tile_y(1, 6, 2), 8);
+    EXPECT_EQ(num(other, 3), 6);
+    EXPECT_EQ(num(other, 4), 2);
+    EXPECT_EQ(position_x(other), x);
+    EXPECT_EQ(position_y(other), y);
 }
 
 // The carried value names an object only while it lives: once it has gone, the drag is over, and

@@ -97,7 +97,9 @@ TEST_F(ObjectSettings, OpeningPutsTheCursorAwayAndClosingRemovesTheMenusObjects)
         EXPECT_EQ(bool(menu_number->flags & object_visible), !closed);
         EXPECT_EQ(bool(placer->flags & object_visible), closed);
         EXPECT_EQ(num(f.instances_Data_editor, 7), closed ? 5 : 0);
-        if (closed) EXPECT_TRUE(destroyed(edited));
+        if (closed) {
+            EXPECT_TRUE(destroyed(edited));
+        }
         h.tick();
     }
 }

@@ -25,7 +25,9 @@ TEST_F(PalettePreview, TheSelectorsShowThePaletteOfTheChosenRoot) {
         f.run_loop<Loop::palettepreview>(1);
         const bool shown = *c.root != 0;
         EXPECT_EQ(h.call_count("getpath"), shown ? 2 : 0) << "once for each selector";
-        if (shown) EXPECT_EQ(args_of("getpath"), (Strings{c.root}));
+        if (shown) {
+            EXPECT_EQ(args_of("getpath"), (Strings{c.root}));
+        }
         const std::string name = std::string(c.choice).substr(0, std::string(c.choice).find(','));
         for (FrameObject* o : {a, b}) {
             EXPECT_EQ(bool(o->flags & object_visible), shown);

@@ -67,7 +67,9 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(bool(f.group_title), c.title_after);
         EXPECT_EQ(calls_besides_ticking(h), c.calls);
         EXPECT_EQ(f.loop(c.loop).index, 1);
-        if (c.context == 2) EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
+        if (c.context == 2) {
+            EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
+        }
         if (c.context == 3) {
             EXPECT_EQ(num(f.instances_Data_editor, 7), 2)
                 << "5, then the three countdowns of the title it returns to: its own two and the one off the editor screen";

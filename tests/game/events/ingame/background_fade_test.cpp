@@ -1,9 +1,8 @@
 // The background colour's fade toward its target, tick by tick (a rising component settles one
 // below its target), the custom particles wrapping around the play field, and the background
 // particles' time signal.
-#include <cmath>
-
 #include "game/events/ingame/map_test.h"
+#include "support/frame_clock.h"
 
 namespace {
 
@@ -68,8 +67,9 @@ TEST_F(BackgroundFade, CustomParticlesWrapAroundThePlayField) {
 }
 
 TEST_F(BackgroundFade, TheBackgroundParticlesHearTheTimeDuringPlay) {
-    Strings calls = tick_calls_to("backparticles_update");
-    EXPECT_EQ(calls, Strings{"backparticles_update(integer " + std::to_string(int(std::trunc(f.time * 1000))) + ")"});
+    clock_at(f, 2.5009);
+    EXPECT_EQ(tick_calls_to("backparticles_update"), Strings{"backparticles_update(integer 2500)"})
+        << "the frame's time in whole milliseconds";
     set_num(f.instances_Data_general_3, 18, 1);
     EXPECT_TRUE(tick_calls_to("backparticles_update").empty()) << "during a screen transition";
     set_num(f.instances_Data_general_3, 18, 0);

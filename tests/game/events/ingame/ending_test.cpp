@@ -96,15 +96,24 @@ TEST_F(Ending, ReleasedBlossomsSwingAboutTheirCell) {
     EXPECT_EQ(num(blossom, 22), 4);
     EXPECT_LE(std::abs(num(blossom, 12)), 2.0 + 0.05);
     EXPECT_EQ(position_x(plain), 7);
-    // Placed at its cell's centre plus the displacement, before the displacement moves on.
+    // From a known state: 10 right of and 6 above its cell's centre (100 + 24 x 4 + 12, 50 + 24 x 2
+    // + 12) = (208, 110), moving right at 10, its direction at 359.
+    set_num(blossom, 11, 10), set_num(blossom, 13, -6);
+    set_num(blossom, 12, 10), set_num(blossom, 15, 0);
+    set_num(blossom, 16, 359);
+    h.tick();
+    EXPECT_EQ(position_x(blossom), 218) << "placed before the displacement moves on";
+    EXPECT_EQ(position_y(blossom), 104);
+    EXPECT_DOUBLE_EQ(num(blossom, 11), 12) << "10 + 10 x 0.2";
+    EXPECT_DOUBLE_EQ(num(blossom, 13), -6);
+    EXPECT_EQ(num(blossom, 16), 0) << "the direction wraps at 360";
+    EXPECT_FLOAT_EQ(blossom->get_angle(), 15) << "15 x cos 0";
+    EXPECT_DOUBLE_EQ(num(blossom, 12), 9.81) << "10 - 12 x 0.02 + cos 0 x 0.05";
+    EXPECT_DOUBLE_EQ(num(blossom, 15), 0.12) << "0 + 6 x 0.02 - sin 0 x 0.05";
     for (int i = 0; i < 200; ++i) {
-        const double dx = num(blossom, 11), dy = num(blossom, 13);
         h.tick();
-        EXPECT_EQ(position_x(blossom), to_int(100 + 24 * 4 + 12 + dx));
-        EXPECT_EQ(position_y(blossom), to_int(50 + 24 * 2 + 12 + dy));
-        EXPECT_LT(std::abs(num(blossom, 11)), 100) << "the spring holds it near";
+        ASSERT_LT(std::abs(num(blossom, 11)), 100) << "the spring holds it near";
     }
-    EXPECT_NEAR(blossom->get_angle(), std::fmod(15 * cosd(num(blossom, 16)) + 360, 360), 1e-3);
 }
 
 TEST_F(Ending, PrizesFlyOutOfTheCounterEveryFourthStep) {

@@ -77,13 +77,18 @@ TEST_F(LevelIntro, TheSetUpTickScattersTheLevelAsSootAndHidesTheHints) {
     EXPECT_TRUE(is_shown(other_letter));
     EXPECT_EQ(num(custom, 2), 1);
 
-    // The soot spins and bobs; the set-up does not come again.
-    const double phase = num(soot, 8), spin = num(soot, 9), angle = soot->get_angle();
+    // The soot spins and bobs, from a known state: turned to 0 and spinning back by 0.2, half a
+    // degree short of a full bob, 1 degree a tick, about (150.7, 100); the set-up does not come again.
+    soot->set_angle(0, false);
+    set_num(soot, 9, -0.2);
+    set_num(soot, 8, 359.5), set_num(soot, 12, 1);
+    set_num(soot, 13, 150.7), set_num(soot, 11, 100);
     h.tick();
     EXPECT_EQ(calls_of({"levelparticles", "dointro"}).size(), 1u);
-    EXPECT_NEAR(num(soot, 8), std::fmod(phase + num(soot, 12), 360), 1e-9);
-    EXPECT_EQ(position_y(soot), to_int(cosd(phase) * 12 + num(soot, 11))) << "placed before this tick's step";
-    EXPECT_NEAR(soot->get_angle(), std::fmod(angle + spin + 360, 360), 1e-3);
+    EXPECT_NEAR(soot->get_angle(), 359.8, 1e-4);
+    EXPECT_EQ(position_x(soot), 150);
+    EXPECT_EQ(position_y(soot), 111) << "placed before this tick's step: 100 + 12 x cos 359.5, truncated";
+    EXPECT_EQ(num(soot, 8), 0.5) << "the phase wraps at 360";
 }
 
 TEST_F(LevelIntro, WithoutALoadTickTheRequestWaits) {
@@ -145,7 +150,9 @@ TEST_F(LevelIntro, HiddenControlIconsComeBackOneEveryTwentyTicks) {
                   popped ? Strings{"particles(string hot, integer 2, integer 1, integer 10, table {integer 0, integer 3})"}
                          : Strings{});
         EXPECT_EQ(sound_on(2).rfind("whoosh_quiet", 0) == 0, popped);
-        if (!popped) EXPECT_EQ(shared_random_state, seed) << "no draw without a pick";
+        if (!popped) {
+            EXPECT_EQ(shared_random_state, seed) << "no draw without a pick";
+        }
     }
     EXPECT_FALSE(is_shown(icons[2]));
 }

@@ -54,7 +54,9 @@ TEST_F(LoadEventsTest, TheSmallScreenEditionSizesTilesByTheRoom) {
         set_num(f.instances_Data_sprite, 0, 2);
         load(stem);
         EXPECT_EQ(num(f.instances_Data_general, 9), c.tile) << stem << " " << c.edition;
-        if (c.tile != 22) EXPECT_EQ(num(f.instances_Data_sprite, 1), c.tile / 2) << stem;
+        if (c.tile != 22) {
+            EXPECT_EQ(num(f.instances_Data_sprite, 1), c.tile / 2) << stem;
+        }
     }
 }
 

@@ -36,7 +36,9 @@ TEST_F(LevelUnitsTest, TheCentreOfASmallRoomMakesAUnitOrAMarkByItsTile) {
         // Every border cell holds the border tile, whatever the map had there: no unit came of them.
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
-                if (x != 1 || y != 1) EXPECT_EQ(map()->get_tile(0, x, y), 0) << what << " at " << x << "," << y;
+                if (x != 1 || y != 1) {
+                    EXPECT_EQ(map()->get_tile(0, x, y), 0) << what << " at " << x << "," << y;
+                }
         EXPECT_TRUE(all(f.instances_object001).empty());
         for (FrameObject* o : all(f.instances_object002)) o->destroy();
         f.process_destroy_queue();

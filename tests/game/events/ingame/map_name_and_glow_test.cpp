@@ -57,14 +57,17 @@ protected:
         set_num(o, 11, state);
         return o;
     }
-    // The parameters set in this order make the same block as the instance's.
+    // The parameters set in this order make the same block as the instance's. (An unused entry's
+    // value is whatever the recycled block held before.)
     static void expect_parameters(FrameObject* o, std::initializer_list<std::pair<std::string_view, double>> set) {
         ASSERT_NE(o->effect_parameters, nullptr);
         EffectParameters* expected = alloc_effect_parameters();
         for (auto [name, value] : set) expected->set(name.data(), uint32_t(name.size()), value);
         for (int i = 0; i < 32; ++i) {
             EXPECT_EQ(o->effect_parameters->entries[i].key, expected->entries[i].key) << i;
-            EXPECT_EQ(o->effect_parameters->entries[i].value, expected->entries[i].value) << i;
+            if (expected->entries[i].key != -1) {
+                EXPECT_EQ(o->effect_parameters->entries[i].value, expected->entries[i].value) << i;
+            }
         }
         free_effect_parameters(expected);
     }

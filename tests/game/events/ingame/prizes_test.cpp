@@ -2,12 +2,12 @@
 // the age of 80 ticks, absorption with the counters read from a save file, dropping, and the
 // icons' swing.
 #include <algorithm>
-#include <cmath>
 
 #include "game/events/ingame/map_test.h"
 #include "objects/active.h"
 #include "objects/animation_table.h"
 #include "render/image.h"
+#include "support/frame_clock.h"
 
 namespace {
 
@@ -54,11 +54,6 @@ protected:
         set_num(p, 5, age);
         return p;
     }
-    // The pull toward a target at (dx, dy) pixels: the velocity change in x and y.
-    static std::pair<double, double> pull(double dx, double dy) {
-        double d = std::sqrt(dx * dx + dy * dy) * 0.01, a = -std::atan2(dy, dx) * degrees_per_radian;
-        return {d * cosd(a), -d * sind(a)};
-    }
 };
 
 TEST_F(Prizes, APrizePopsUpDampsAndFromAge80IsPulledTowardItsIcon) {
@@ -68,29 +63,28 @@ TEST_F(Prizes, APrizePopsUpDampsAndFromAge80IsPulledTowardItsIcon) {
     set_num(p, 1, 10);
     h.tick();
     EXPECT_EQ(num(p, 0), 2);
-    EXPECT_GE(num(p, 8), 0.01);
+    EXPECT_GE(num(p, 8), 0.01) << "a random phase of 0 to 360, then one step";
     EXPECT_LE(num(p, 8), 360.01);
     EXPECT_EQ(num(p, 5), 1) << "aged from its first tick in flight";
     EXPECT_FLOAT_EQ(p->x_scale, 0.55f);
-    EXPECT_EQ(num(p, 9), 8 * cosd(num(p, 8)));
-    double speed = 10 * 0.95;
-    for (int age = 2; age < 80; ++age) {
-        h.tick();
-        speed *= 0.95;
-    }
+    EXPECT_DOUBLE_EQ(num(p, 1), 9.5);
+    // From a known phase: 59.99 + 0.01 is 60 degrees, and a prize wobbles by 8 x cos 60 = 4.
+    set_num(p, 8, 59.99);
+    h.tick();
+    EXPECT_NEAR(num(p, 9), 4, 1e-9);
+    h.tick();
+    EXPECT_NEAR(p->get_angle(), 4, 1e-4) << "turned by the wobble of the tick before";
+    h.tick(76);
     EXPECT_EQ(num(p, 5), 79);
-    EXPECT_DOUBLE_EQ(num(p, 1), speed) << "only damped before the flight";
+    EXPECT_NEAR(num(p, 1), 0.173846046, 1e-9) << "only damped before the flight: 10 x 0.95^79";
     EXPECT_EQ(p->x_scale, 1.0f);
     // The prize has been moving by its velocity and the HUD keeps its icon in place: measure the
-    // pull from known places.
+    // pull from known places. The icon is (400, -260) away: the pull is a hundredth of that.
     p->set_position(400, 300);
     icon->set_position(800, 40);
     h.tick();
-    auto [ax, ay] = pull(400, -260);
-    EXPECT_NEAR(num(p, 1), speed * 0.95 + ax, 1e-9);
-    EXPECT_NEAR(num(p, 2), ay, 1e-9);
-    EXPECT_GT(num(p, 1), 0);
-    EXPECT_LT(num(p, 2), 0) << "up, toward the icon";
+    EXPECT_NEAR(num(p, 1), 0.165153744 + 4, 1e-9) << "10 x 0.95^80, then pulled";
+    EXPECT_NEAR(num(p, 2), -2.6, 1e-9) << "up, toward the icon";
 
     Active* fast = prize(2, 1, 400, 300, 80);  // a clear, steered toward a Hud_clear
     single(f.instances_Hud_clear, "Hud_clear")->set_position(0, 300);
@@ -152,13 +146,26 @@ TEST_F(Prizes, WithoutCountersFlyingPrizesAreDroppedAndAtTheEndingTheyVanishInTh
 TEST_F(Prizes, ShownIconsSwingWithTheFrameTime) {
     FrameObject* clear_icon = single(f.instances_Hud_clear, "Hud_clear");
     icon->set_visible(true);
-    clear_icon->set_visible(false);
-    set_num(clear_icon, 6, 5);
-    h.tick();
-    double t = std::trunc(f.time * 1000);
-    EXPECT_EQ(num(icon, 6), 15 * cosd(t * 0.08));
-    EXPECT_NEAR(icon->get_angle(), num(icon, 6), 1e-4);
-    EXPECT_EQ(num(clear_icon, 6), 5) << "a hidden icon keeps still";
+    struct Case {
+        double seconds;  // the frame's clock in the tick
+        double swing;    // 15 x cos(milliseconds x 0.08)
+        float angle;
+    };
+    const Case cases[] = {
+        {0.0005, 15, 15},        // 0 ms
+        {1.1255, 0, 0},          // 1125 ms: cos 90 is exactly 0
+        {1.5009, -7.5, 352.5f},  // 1500 ms: 15 x cos 120
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        clear_icon->set_visible(false);
+        set_num(clear_icon, 6, 5);
+        clock_at(f, c.seconds);
+        h.tick();
+        EXPECT_NEAR(num(icon, 6), c.swing, 1e-9);
+        EXPECT_NEAR(icon->get_angle(), c.angle, 1e-4);
+        EXPECT_EQ(num(clear_icon, 6), 5) << "a hidden icon keeps still";
+    }
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST_F(RestartConfirm, LeftAndRightMoveTheSelectionAndTheFrameFollows) {
         EXPECT_EQ(option(), c.option_after);
         EXPECT_EQ(sound_on(2).rfind("click_", 0) == 0, c.clicked) << sound_on(2);
         // Set to 10, then lowered by the repeat delay's countdown later in the same tick.
-        if (c.clicked) EXPECT_EQ(num(f.instances_Data_general_2, 21), 9);
+        if (c.clicked) {
+            EXPECT_EQ(num(f.instances_Data_general_2, 21), 9);
+        }
         FrameObject* beside = c.option_after == 0 ? no : yes;
         EXPECT_EQ(position_x(frame), int(beside->get_box_edge(0) - 0.6 * 24));
         EXPECT_EQ(position_y(frame), position_y(beside));
@@ -109,7 +111,9 @@ TEST_F(RestartConfirm, EachAnswerClosesTheMenuAndOnlyYesRestarts) {
         EXPECT_EQ(num(f.instances_Data_general, 3), said_no ? -1 : 0) << "the held confirm waits for its release";
         EXPECT_EQ(num(f.instances_Data_general, 14), said_no ? 4 : 0) << "5, counted down once in the tick";
         EXPECT_EQ(sound_on(2), said_no ? "confirm_short" : c.restarted ? "restart" : "");
-        if (c.restarted) EXPECT_EQ(option(), 0);
+        if (c.restarted) {
+            EXPECT_EQ(option(), 0);
+        }
         // Open again for the next case.
         if (c.buttons) {
             no->destroy();

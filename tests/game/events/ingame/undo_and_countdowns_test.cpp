@@ -73,7 +73,9 @@ TEST_F(Undo, APressNeedsANonNegativeDelayAndAHoldAZeroOne) {
     for (const Case& c : cases) {
         set_num(general(), 3, c.delay);
         EXPECT_EQ(tick_undoes(c.pressed, c.held), c.undoes) << c.what;
-        if (c.delay < 0) EXPECT_EQ(num(general(), 3), c.delay) << c.what << ": stays held back";
+        if (c.delay < 0) {
+            EXPECT_EQ(num(general(), 3), c.delay) << c.what << ": stays held back";
+        }
         tick_undoes(0, 0);
         set_num(general(), 3, 0);
     }
@@ -125,7 +127,9 @@ TEST_F(Undo, TheShakeShrinksAndStopsOrOnlyRunsDownWhenOff) {
             double dx = num(f.instances_Data_general_3, 1), dy = num(f.instances_Data_general_3, 2);
             EXPECT_LE(std::abs(dx), left);
             EXPECT_LE(std::abs(dy), left);
-            if (left <= 1 || !c.shakes) EXPECT_TRUE(dx == 0 && dy == 0) << left;
+            if (left <= 1 || !c.shakes) {
+                EXPECT_TRUE(dx == 0 && dy == 0) << left;
+            }
             moved |= dx != 0 || dy != 0;
             EXPECT_EQ(num(unit, 21), c.shakes ? 0 : 8) << left;
         }

@@ -1,7 +1,5 @@
 // The undo tooltip (the idle count, the show and hide calls, the icon's sway and spring) and the
 // play-time clock, tick by tick.
-#include <cmath>
-
 #include "game/events/ingame/map_test.h"
 
 namespace {
@@ -77,13 +75,18 @@ TEST_F(UndoTooltip, TheIconSpringsBackTowardItsPlaceAndSways) {
     double phase = num(icon, 5), push_x = num(icon, 1), push_y = num(icon, 2);
     EXPECT_TRUE(phase >= 0 && phase <= 259);
     EXPECT_TRUE(push_x >= -1 && push_x <= 1 && push_y >= -1 && push_y <= 1);
-    set_num(icon, 3, 110);  // pushed away
-    const double y = num(icon, 4);  // already moved by its push: the icon floats
+    // From known values: pushed 10 right of and 10 above its home, still, its phase at 359.
+    set_num(icon, 1, 0), set_num(icon, 2, 0);
+    set_num(icon, 3, 110), set_num(icon, 4, 40);
+    set_num(icon, 5, 359);
     h.tick();
-    EXPECT_DOUBLE_EQ(num(icon, 1), push_x - 10 * 0.08);
-    EXPECT_DOUBLE_EQ(num(icon, 2), push_y + (50 - y) * 0.08);
-    EXPECT_EQ(num(icon, 5), phase + 1);
-    EXPECT_NEAR(icon->get_angle(), std::fmod(10 * cosd(phase + 1) + 360, 360), 1e-4);
+    EXPECT_DOUBLE_EQ(num(icon, 1), -0.8) << "(100 - 110) x 0.08";
+    EXPECT_DOUBLE_EQ(num(icon, 2), 0.8) << "(50 - 40) x 0.08";
+    EXPECT_EQ(num(icon, 5), 0) << "the phase wraps at 360";
+    EXPECT_FLOAT_EQ(icon->get_angle(), 10) << "10 x cos 0";
+    set_num(icon, 5, 89);
+    h.tick();
+    EXPECT_EQ(icon->get_angle(), 0) << "10 x cos 90";
 
     set_str(f.instances_Data_general, 5, str_m);
     FrameObject* still = make("ControlIcon");
@@ -91,7 +94,7 @@ TEST_F(UndoTooltip, TheIconSpringsBackTowardItsPlaceAndSways) {
     set_num(still, 0, 1);
     h.tick();
     EXPECT_EQ(num(still, 0), 1) << "not animated in the touch-style edition";
-    EXPECT_EQ(num(icon, 5), phase + 1);
+    EXPECT_EQ(num(icon, 5), 90) << "nor does the icon already there";
 }
 
 TEST_F(UndoTooltip, ThePlayTimeClockAddsASecondEvery60TicksOfPlay) {

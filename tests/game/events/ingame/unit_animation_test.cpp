@@ -4,6 +4,7 @@
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/sequence_test.h"
 #include "objects/active.h"
+#include "support/frame_clock.h"
 
 namespace {
 
@@ -77,16 +78,18 @@ TEST_F(UnitAnimation, HighlightedUnitsPulse) {
     Active* plain = unit();
     set_flag(lit, 18, true);
     set_alpha(plain, 7);
-    uint32_t lowest = 255, highest = 0;
-    for (int i = 0; i < 50; ++i) {
+    // Opacity 255 - trunc(20 x cos(milliseconds x 0.5) + 80): from 155 to 195 and back in 720 ms.
+    struct Case {
+        double seconds;
+        uint32_t alpha;
+    };
+    const Case cases[] = {{0.0005, 155}, {0.1805, 175}, {0.3605, 195}, {0.5405, 175}, {0.7205, 155}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        clock_at(f, c.seconds);
         h.tick();
-        lowest = std::min(lowest, alpha(lit));
-        highest = std::max(highest, alpha(lit));
-        EXPECT_EQ(alpha(lit), uint32_t(255 - to_int(20 * cosd(to_int(f.time * 1000) * 0.5) + 80)));
+        EXPECT_EQ(alpha(lit), c.alpha);
     }
-    EXPECT_GE(lowest, 155u);
-    EXPECT_LE(highest, 195u);
-    EXPECT_GT(highest - lowest, 20u) << "it pulses";
     EXPECT_EQ(alpha(plain), 255u);
 }
 

@@ -44,7 +44,9 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
         EXPECT_EQ(ticks, c.ticks_to_transition);
         std::vector<std::string> calls = calls_besides_ticking(h);
         ASSERT_EQ(int(calls.size()) - 1, c.hooks);  // the hook, then the transition's "dotransition"
-        if (c.hooks) EXPECT_EQ(calls[0], "do_mod_hook(string level_win_after)");
+        if (c.hooks) {
+            EXPECT_EQ(calls[0], "do_mod_hook(string level_win_after)");
+        }
         EXPECT_EQ(num(f.instances_Data_general, 20), 0);
         EXPECT_EQ(num(f.instances_Data_general, 19), 1);
         EXPECT_EQ(num(f.instances_Data_general, 18), 1);

@@ -1,8 +1,5 @@
 // Completion confetti: pieces rise from below the frame every 30 idle ticks in the main menu of a
 // completed game, turn and slow down, stay at the back and go above the top.
-#include <algorithm>
-#include <cmath>
-
 #include "game/constants/string_constants.h"
 #include "game/events/interface_test.h"
 
@@ -25,26 +22,40 @@ TEST_F(Confetti, ACompletedGameSpawnsAPieceEveryThirtyTicksInTheMenus) {
     set_num(f.instances_Data_general_4, 14, 1);
     set_num(f.instances_Data_general, 2, 4);
     set_num(f.instances_Data_general_3, 8, 30);
-    h.tick();
-    ASSERT_EQ(pieces(), 1);
-    FrameObject* piece = f.instances_customsprite.newest;
-    double speed = num(piece, 2) / 0.9995;  // spun once already
-    EXPECT_GE(speed, -5.5);
-    EXPECT_LE(speed, -2.0);
-    double speed_class = std::clamp((std::fabs(speed) - 2) / 1.3, 0.0, 3.0);
-    EXPECT_NEAR(num(piece, 14), speed_class, 1e-12);
-    const uint32_t rows[] = {0x112233, 0x445566, 0x778899};
-    EXPECT_EQ(piece->colour & 0xFFFFFF, rows[int(num(piece, 14))]);
-    EXPECT_GE(position_x(piece), 0);
-    EXPECT_LE(position_x(piece), 854);
-    EXPECT_LE(position_y(piece), 504) << "below the frame, rising";
-    // The spin: whole tenths of a degree, up to 2.5 either way, turned once from a whole degree.
-    const double spin = num(piece, 5);
-    EXPECT_LE(std::fabs(spin), 2.5);
-    EXPECT_NEAR(spin * 10, std::round(spin * 10), 1e-9);
-    const double start = piece->get_angle() - spin;
-    EXPECT_NEAR(start, std::round(start), 1e-4);
+    // Three seeds and what they draw, in order: x of 0 to 854, speed of 20 to 55 tenths, angle of
+    // 0 to 359 and spin of -25 to 25 tenths. The speed class (|speed| - 2) / 1.3 picks the row.
+    struct Case {
+        uint32_t seed;
+        int32_t x;
+        double speed, speed_class;
+        uint32_t colour;
+        float angle;
+        double spin;
+    };
+    const Case cases[] = {
+        {8, 746, -2.0, 0, 0x112233, 348, -1.3},              // the slowest: row 0
+        {83, 219, -4.0, 1.538461538, 0x445566, 246, 1.7},    // row 1
+        {1, 356, -5.5, 2.692307692, 0x778899, 259, 2.2},     // the fastest: row 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        FrameHarness::seed_random(c.seed);
+        f.confetti_spawn_mode_4();
+        FrameObject* piece = f.instances_customsprite.newest;
+        ASSERT_EQ(str(piece, 0), "AllDone");
+        EXPECT_EQ(position_x(piece), c.x);
+        EXPECT_EQ(position_y(piece), 480 + 24) << "below the frame";
+        EXPECT_DOUBLE_EQ(num(piece, 2), c.speed);
+        EXPECT_NEAR(num(piece, 14), c.speed_class, 1e-9);
+        EXPECT_EQ(piece->colour & 0xFFFFFF, c.colour);
+        EXPECT_EQ(piece->get_angle(), c.angle);
+        EXPECT_DOUBLE_EQ(num(piece, 5), c.spin);
+        EXPECT_EQ(num(piece, 6), 1);
+        piece->destroy();
+    }
 
+    h.tick();
+    EXPECT_EQ(pieces(), 1);
     h.tick(59);
     EXPECT_EQ(pieces(), 2) << "one more at the next multiple of 30";
     set_num(f.instances_Data_general, 2, 1);

@@ -63,7 +63,9 @@ TEST_F(TimedMessages, ControlJShowsTheVersion) {
         h.tick();
         ASSERT_EQ(h.call_count("timedmessage"), 1);
         for (const RecordedCall& c : h.calls)
-            if (c.name == "timedmessage") EXPECT_EQ(c.text(), "timedmessage(string version: 481d)");
+            if (c.name == "timedmessage") {
+                EXPECT_EQ(c.text(), "timedmessage(string version: 481d)");
+            }
         h.release_key(SDLK_j);
         h.clear_records();
         h.tick();

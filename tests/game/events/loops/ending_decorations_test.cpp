@@ -3,7 +3,9 @@
 #include "../in_game_test.h"
 
 #include <algorithm>
-#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
@@ -17,24 +19,24 @@ TEST_F(EndingDecorations, SproutsNeedTheEndingFlowerAndSitAtTheCornerWithoutALin
     auto* list = static_cast<ListObject*>(f.instances_levellist.newest);
     ASSERT_NE(list, nullptr);
     list->clear();
-    list->add_line(RuntimeString("10,20"));
+    list->add_line(RuntimeString("6,8"));
+    FrameObject* corner = newest(f.instances_Game_topleft);
+    corner->set_position(270, 160);
     f.run_loop<Loop::endingflowers>(3);
     EXPECT_EQ(instance_count(f.instances_Ending_sprout), 0) << "no ending flower";
 
-    FrameObject* flower = make("Flower_center", 300, 200);
+    // The flower 30 right of and 40 below the corner: 50 from it, and 40 from (6, 8) past it.
+    FrameObject* flower = make("Flower_center", position_x(corner) + 30, position_y(corner) + 40);
     set_str(flower, 1, str_endingflower);
     f.run_loop<Loop::endingflowers>(3);
     ASSERT_EQ(instance_count(f.instances_Ending_sprout), 3);
-    FrameObject* corner = newest(f.instances_Game_topleft);
-    std::vector<std::pair<int32_t, int32_t>> places;
+    std::vector<std::tuple<int32_t, int32_t, double>> sprouts;  // place from the corner, distance
     each_instance(f.instances_Ending_sprout, [&](FrameObject* o) {
-        places.emplace_back(position_x(o) - position_x(corner), position_y(o) - position_y(corner));
+        sprouts.emplace_back(position_x(o) - position_x(corner), position_y(o) - position_y(corner), num(o, 1));
         EXPECT_FALSE(is_shown(o));
-        const double dx = position_x(o) - position_x(flower), dy = position_y(o) - position_y(flower);
-        EXPECT_DOUBLE_EQ(num(o, 1), std::sqrt(dx * dx + dy * dy));
     });
-    std::sort(places.begin(), places.end());
-    EXPECT_EQ(places, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 0}, {10, 20}}));
+    std::sort(sprouts.begin(), sprouts.end());
+    EXPECT_EQ(sprouts, (std::vector<std::tuple<int32_t, int32_t, double>>{{0, 0, 50}, {0, 0, 50}, {6, 8, 40}}));
 }
 
 TEST_F(EndingDecorations, AFinishedBlobIsRingedEveryFifteenDegrees) {
@@ -48,13 +50,25 @@ TEST_F(EndingDecorations, AFinishedBlobIsRingedEveryFifteenDegrees) {
     set_num(blob, 5, 2);
     f.run_loop<Loop::ending_done_subblob>(24);
     ASSERT_EQ(instance_count(f.instances_Ending_done_subblob), 24);
-    each_instance(f.instances_Ending_done_subblob, [](FrameObject* o) {
-        const double angle = num(o, 6);
-        EXPECT_EQ(std::fmod(angle, 15), 0);
-        EXPECT_DOUBLE_EQ(num(o, 3), 400 + 2 * 1.2 * 49 * cosd(angle));
-        EXPECT_DOUBLE_EQ(num(o, 4), 200 - 2 * 1.2 * 49 * sind(angle));
-        EXPECT_LE(num(o, 5), 1.2);
+    // A ring of radius 2 x 1.2 x 49 = 117.6 about (400, 200).
+    std::map<double, std::pair<double, double>> ring;
+    each_instance(f.instances_Ending_done_subblob, [&](FrameObject* o) {
+        ring[num(o, 6)] = {num(o, 3), num(o, 4)};
+        EXPECT_GE(num(o, 5), 0.95 * 2 / 6);
+        EXPECT_LE(num(o, 5), 1.05 * 2 / 6);
     });
+    ASSERT_EQ(ring.size(), 24u);
+    EXPECT_EQ(ring.begin()->first, 0);
+    EXPECT_EQ(ring.rbegin()->first, 345);
+    struct Case {
+        double angle, x, y;
+    };
+    for (const Case& c : {Case{0, 517.6, 200}, Case{30, 501.844587485, 141.2}, Case{90, 400, 82.4},
+                          Case{180, 282.4, 200}, Case{270, 400, 317.6}}) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_NEAR(ring[c.angle].first, c.x, 1e-9);
+        EXPECT_NEAR(ring[c.angle].second, c.y, 1e-9);
+    }
 }
 
 TEST_F(EndingDecorations, ATransitionScattersTwoBlobsAPassFromOutsideAnEdge) {

@@ -113,7 +113,9 @@ TEST_F(NameEntryOpening, AListAskingForASearchOpensTheEntryForItsPurpose) {
         EXPECT_EQ(num(f.instances_Data_editor_2, 7), 1);
         const bool object_list = c.purpose == 7;
         EXPECT_EQ(bool(preview->flags & object_visible), !object_list);
-        if (std::string(c.menu) == "objlist") EXPECT_EQ(position_x(preview), -12);
+        if (std::string(c.menu) == "objlist") {
+            EXPECT_EQ(position_x(preview), -12);
+        }
         preview->destroy();
         h.tick();
     }

@@ -3,7 +3,6 @@
 #include "../in_game_test.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/frame/state.h"
 #include "objects/active.h"
@@ -77,11 +76,21 @@ TEST_F(FlowerRings, PetalsTurnByTheirRingAndFlyApartWhenTheFlowerWithers) {
         select_all(&f.instances_Flower_center);
         run_pass(f.instances_Flower_center, f.flower_petal_motion_slot, &Frames::flower_petal_motion);
     };
+    // The third of a ring's eight petals: a quarter turn round, 10 out.
+    FrameObject* third = make("Flower_petal");
+    set_num(third, 5, fixed_value(centre));
+    set_num(third, 10, 8);
+    set_num(third, 6, 2);
+    set_num(third, 11, 10);
     motion();
     EXPECT_EQ(num(petal, 7), -350);
-    EXPECT_NEAR(num(petal, 3), 100 + cosd(-350) * 10, 1e-9);
-    EXPECT_NEAR(num(petal, 4), 50 - sind(-350) * 10, 1e-9);
+    // 10 x cos -350 = 9.8480775, 10 x sin -350 = 1.7364818
+    EXPECT_NEAR(num(petal, 3), 109.8480775, 1e-7);
+    EXPECT_NEAR(num(petal, 4), 48.2635182, 1e-7);
     EXPECT_EQ(num(petal, 12), -10) << "fmod keeps the sign of the running total";
+    EXPECT_EQ(num(third, 7), 90) << "360 / 8 x 2";
+    EXPECT_EQ(num(third, 3), 100);
+    EXPECT_EQ(num(third, 4), 40);
     set_num(centre, 5, 2);
     set_num(centre, 12, 29);
     const float scale = static_cast<Active*>(petal)->x_scale;

@@ -86,7 +86,9 @@ TEST_F(UnitAppearance, TheScriptHooksHearOfTheUnitsTheyAdjust) {
         EXPECT_EQ(h.calls[0].args[1], "integer 2");
         EXPECT_EQ(h.calls[0].args[2], "integer 1");
         EXPECT_EQ(h.calls[0].args[3].rfind("number ", 0), 0u) << "a floating-point swing: " << h.calls[0].args[3];
-        if (c.mode == 0) EXPECT_EQ(h.calls[0].args[3], "number 0") << "a float, not the integer 0";
+        if (c.mode == 0) {
+            EXPECT_EQ(h.calls[0].args[3], "number 0") << "a float, not the integer 0";
+        }
     }
 }
 

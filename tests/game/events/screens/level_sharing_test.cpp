@@ -34,9 +34,16 @@ protected:
     }
     void answer_with(std::function<void(LevelRequest*)> outcome) {
         h.level_requests = [this, outcome](LevelRequest* r) {
-            ++requests;
             outcome(r);
+            ++requests;
         };
+    }
+    // Waits until the service has answered that many requests, so that the menu's wait cannot
+    // time out first however late the worker runs (a generous guard only).
+    bool wait_for_answers(int count) {
+        for (int i = 0; i < 10000 && requests.load() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return requests.load() >= count;
     }
 };
 
@@ -49,6 +56,7 @@ TEST_F(LevelSharing, AFetchedLevelOpensTheSuccessMenuWithItsData) {
         r->succeed();
     });
     wait_for_get(RuntimeString("Abcd-1234"));
+    ASSERT_TRUE(wait_for_answers(1));
     ASSERT_TRUE(tick_until_called("changemenu"));
     EXPECT_EQ(call_texts(), (std::vector<std::string>{
                                 "changemenu(string playlevels_get_success, table {string Tower, string Ann, string 3})",
@@ -59,11 +67,13 @@ TEST_F(LevelSharing, AFetchedLevelOpensTheSuccessMenuWithItsData) {
 }
 
 TEST_F(LevelSharing, EachFailureWordOfTheServiceIsShown) {
+    int asked = 0;
     for (const char* word : {"networkerror", "timeout", "usagelimit", "invalid", "spriteerror", "outdatedversion"}) {
         h.clear_records();
         std::string w = word;
         answer_with([w](LevelRequest* r) { r->fail(w.c_str()); });
         wait_for_get(RuntimeString("Abc123XYZ"));
+        ASSERT_TRUE(wait_for_answers(++asked)) << word;
         ASSERT_TRUE(tick_until_called("changemenu")) << word;
         EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string playlevels_get_fail)"}) << word;
         EXPECT_EQ(str(f.instances_Data_editor_2, 9), word);
@@ -105,6 +115,10 @@ TEST_F(LevelSharing, BackCancelsEveryPendingRequest) {
     std::atomic<bool> release{false};
     answer_with([&release](LevelRequest* r) {
         while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (r->kind == get_level_kind) {
+            auto* get = static_cast<GetLevelRequest*>(r);
+            get->level.name = get->code;  // tells the answers apart
+        }
         r->succeed();
     });
     wait_for_get(RuntimeString("Abc123XYZ"));
@@ -115,14 +129,14 @@ TEST_F(LevelSharing, BackCancelsEveryPendingRequest) {
     EXPECT_EQ(times_named("changemenu"), 1);
     EXPECT_EQ(times_called("changemenu(string playlevels_getmenu)"), 1);
     EXPECT_EQ(times_called("findmenupos(string playlevels_get_code)"), 1);
+    // A later request, made as the menu waits again: requests run and are reported in turn, so by
+    // its report the cancelled ones have finished, and one reported would have come first.
     release = true;
-    set_str(f.instances_Data_editor, 2, str_playlevels_get_wait);  // were the menu still waiting
-    set_num(f.instances_Data_editor, 7, 200);                       // with its time-out far off
-    for (int i = 0; i < 60; ++i) {
-        h.tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(times_named("changemenu"), 1) << "cancelled requests are never reported";
+    wait_for_get(RuntimeString("Later1234"));
+    set_num(f.instances_Data_editor, 7, 100000);  // with its time-out far off
+    ASSERT_TRUE(tick_until_called("addcodetohistory"));
+    EXPECT_EQ(times_called("changemenu(string playlevels_get_success, table {string Later1234, string , string })"), 1);
+    EXPECT_EQ(times_named("changemenu"), 2) << "cancelled requests are never reported";
 }
 
 TEST_F(LevelSharing, TheFeaturedListOpensOnItsPage) {
@@ -130,6 +144,7 @@ TEST_F(LevelSharing, TheFeaturedListOpensOnItsPage) {
     set_str(f.instances_Data_editor, 2, str_playlevels_featured_wait);
     set_num(f.instances_Data_editor_3, 3, 2);
     request_level_list(RuntimeString("featured"), 2, RuntimeString("./Data\\Temp"));
+    ASSERT_TRUE(wait_for_answers(1));
     ASSERT_TRUE(tick_until_called("changemenu"));
     EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string playlevels_featured, integer 2)"});
 }

@@ -62,7 +62,9 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
             EXPECT_EQ(str(f.instances_Data_colours, 0).str(), "default.png");
             EXPECT_EQ(num(f.instances_Data_general, 10), 35);  // the room measured
         }
-        if (c.mode == 0) EXPECT_EQ(h.call_count("clearunits"), 2) << "the switch's own and the level start's";
+        if (c.mode == 0) {
+            EXPECT_EQ(h.call_count("clearunits"), 2) << "the switch's own and the level start's";
+        }
     }
     // The thank-you screen ends the title: every title and intro object goes.
     for (InstanceList** l = f.qualifier_4.lists; *l; ++l)

@@ -33,8 +33,12 @@ TEST_F(Music, AChangeFadesOutStartsTheFileAtFiftyAndFadesIn) {
         if (out.text().find("Audio file does not exist: .\\Data\\Music\\menu.ogg") != std::string::npos)
             starts.push_back(tick);
         channel_0.push_back(volume(0));
-        if (tick == 1) EXPECT_EQ(counter(), 2) << "picked and stepped in the same tick";
-        if (tick == 48) EXPECT_EQ(counter(), 49);
+        if (tick == 1) {
+            EXPECT_EQ(counter(), 2) << "picked and stepped in the same tick";
+        }
+        if (tick == 48) {
+            EXPECT_EQ(counter(), 49);
+        }
     }
     EXPECT_EQ(str(f.instances_Data_general_2, 4), "menu");
     EXPECT_EQ(starts, std::vector<int>{49});

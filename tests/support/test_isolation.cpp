@@ -1,0 +1,63 @@
+#include "support/test_isolation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "objects/ini.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const TempFolder& save_root() {
+    static const TempFolder root;
+    return root;
+}
+
+class TestIsolation final : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        folder_.emplace();
+        inside_.emplace(folder_->path());
+        forget_saved_state();
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        inside_.reset();
+        folder_.reset();
+    }
+
+    std::optional<TempFolder> folder_;
+    std::optional<InFolder> inside_;
+};
+
+}  // namespace
+
+void sandbox_save_folder() {
+    static const bool done = setenv("XDG_DATA_HOME", save_root().path().c_str(), 1) == 0;
+    (void)done;
+}
+
+void forget_saved_state() {
+    sandbox_save_folder();
+    const fs::path saves = os_path_as_written(get_save_folder().view());
+    std::error_code ignored;
+    // Whatever else a test left beside the save folder goes too.
+    for (const auto& entry : fs::directory_iterator(save_root().path(), ignored))
+        if (!fs::equivalent(entry.path(), saves, ignored)) fs::remove_all(entry.path(), ignored);
+    for (const auto& entry : fs::directory_iterator(saves, ignored)) fs::remove_all(entry.path(), ignored);
+    fs::create_directories(saves, ignored);  // the program made it once and counts on it
+    reset_ini_state();
+}
+
+void install_test_isolation() {
+    sandbox_save_folder();
+    // Work done outside a test (a suite's set-up) stays out of the build folder too.
+    static const TempFolder outside_tests;
+    fs::current_path(outside_tests.path());
+    testing::UnitTest::GetInstance()->listeners().Append(new TestIsolation);
+}
