@@ -9,7 +9,18 @@
 #include "frame/frame_object.h"
 #include "frame/instance_list.h"
 
-std::vector<GridProxy> grid_proxies;
+namespace {
+// Never destroyed: the game frame, a static object too, takes its instances out of the grids when
+// it goes at exit, whichever of the two the program made first.
+union ProxyStorage {
+    std::vector<GridProxy> proxies;
+    constexpr ProxyStorage() : proxies() {}
+    ~ProxyStorage() {}
+};
+constinit ProxyStorage proxy_storage;
+}  // namespace
+
+std::vector<GridProxy>& grid_proxies = proxy_storage.proxies;
 int32_t grid_free_head = -1;
 
 // --- shapes

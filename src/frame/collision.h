@@ -100,7 +100,7 @@ struct GridProxy {
     int32_t link;                               // free list or dirty queue, -1 = none
 };
 
-extern std::vector<GridProxy> grid_proxies;
+extern std::vector<GridProxy>& grid_proxies;
 extern int32_t grid_free_head;
 
 void grid_init(CollisionGrid* grid, int32_t frame_width, int32_t frame_height);

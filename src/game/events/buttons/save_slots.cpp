@@ -7,12 +7,13 @@
 
 namespace {
 
-const RuntimeString slot_files[] = {str_BS_0ke_DOT_ki, str_BS_1ke_DOT_ki, str_BS_2ke_DOT_ki};
+// Addresses, not copies: the constants may be filled after this file's statics.
+const RuntimeString* const slot_files[] = {&str_BS_0ke_DOT_ki, &str_BS_1ke_DOT_ki, &str_BS_2ke_DOT_ki};
 
 void choose_slot(int32_t slot) {
     if (intro_running()) return;
     set_main_world_save_value(str_lastslot, slot);
-    open_save_file(slot_files[slot]);
+    open_save_file(*slot_files[slot]);
     mark_press_handled();
     set_num(frames.instances_Data_general_2, 22, slot);
     frames.run_loop<Loop::checksaveslot>(1);
