@@ -5,14 +5,19 @@
 #include "objects/ini.h"
 #include "objects/keki_text.h"
 #include "objects/text_input.h"
-#include "online/level_requests.h"
 #include "platform/log.h"
 
 constinit ObjectPool keki_object_pool{sizeof(KekiObject)};
 
+namespace {
+constinit KekiLevelClient level_client{};
+}  // namespace
+
+void set_keki_level_client(const KekiLevelClient& client) { level_client = client; }
+
 KekiObject::KekiObject(int32_t x, int32_t y, int32_t type_id) : FrameObject(x, y, type_id) {
     try {
-        start_level_client();
+        if (level_client.start) level_client.start();
     } catch (const std::system_error& e) {
         log_line("Could not start the level client: ", e.what());
     }
@@ -23,7 +28,7 @@ KekiObject::KekiObject(int32_t x, int32_t y, int32_t type_id) : FrameObject(x, y
 KekiObject::~KekiObject() {
     shape.leave_grid();
     collision = nullptr;
-    stop_level_client();
+    if (level_client.stop) level_client.stop();
 }
 
 void KekiObject::dispose() {
@@ -34,7 +39,7 @@ void KekiObject::dispose() {
 void KekiObject::draw() { draw_text_commands(); }
 
 void KekiObject::update() {
-    poll_level_requests();
+    if (level_client.poll) level_client.poll();
     ++text_tick;
     latch_text_input();
 }

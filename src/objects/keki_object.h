@@ -11,6 +11,15 @@
 
 class INI;
 
+// The level-sharing client lies above the object classes; it hands over how to start, poll and
+// stop it before main. Without it the object drives no client.
+struct KekiLevelClient {
+    void (*start)();
+    void (*poll)();
+    void (*stop)();
+};
+void set_keki_level_client(const KekiLevelClient& client);
+
 class KekiObject final : public FrameObject {
 public:
     // Starts the level client; the box is 1000 x 1000 with a box collision shape.

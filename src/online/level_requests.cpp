@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "objects/keki_object.h"
 #include "online/level_service.h"
 #include "online/tls_config.h"
 #include "platform/files.h"
@@ -162,3 +163,8 @@ std::vector<RuntimeString> take_written_level_files() {
 }
 
 uint32_t running_level_workers() { return client().running_workers.load(); }
+
+// The game's KekiObject starts this client when it is made, polls it once per tick and stops it
+// when it goes.
+[[maybe_unused]] static const bool drives_keki_object =
+    (set_keki_level_client({start_level_client, poll_level_requests, stop_level_client}), true);
