@@ -29,11 +29,14 @@ function(quillow_test_area dir)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  # Compiled in batches of eight files: most of a test file's compile is the code of the headers
+  # it shares with its neighbours, made once per batch instead of once per file. So the names a
+  # file keeps to itself (in an unnamed namespace) must differ from its neighbours'; and as a batch
+  # includes its files, the compiler would take such a file's fixtures for a header's.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE quillow_core quillow_test_main quillow_testlib GTest::gtest GTest::gmock)
-  # Parsed once for the program instead of once per file (tests/CMakeLists.txt adds an area's own).
-  target_precompile_headers(test_${name} PRIVATE
-    <gtest/gtest.h> <algorithm> <cmath> <cstdlib> <cstring> <filesystem> <fstream> <functional> <string> <vector>)
   # ctest counts the program's tests when it runs and runs them as shards (cmake/test_shards.cmake).
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_shards_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT

@@ -9,11 +9,6 @@
 #include "support/stdout_capture.h"
 
 namespace {
-struct Dispose {
-    void operator()(Active* a) const { a->dispose(); }
-};
-using ActivePtr = std::unique_ptr<Active, Dispose>;
-
 // The frames shown on each of n ticks.
 std::vector<int> frames_over(Active* a, int ticks) {
     std::vector<int> shown;

@@ -15,11 +15,6 @@
 #include "support/stdout_capture.h"
 
 namespace {
-struct Dispose {
-    void operator()(Active* a) const { a->dispose(); }
-};
-using ActivePtr = std::unique_ptr<Active, Dispose>;
-
 // A sprite class of one animation with 8 x 6 frames, and a frame with one layer to put it in.
 struct SpriteScene {
     TestFrame frame;

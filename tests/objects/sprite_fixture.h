@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "render/image.h"
 #include "runtime/runtime_string.h"
 #include "support/temp_folder.h"
+
+// An Active made in a test, given back to its pool when the test ends.
+struct DisposeActive {
+    void operator()(Active* a) const { a->dispose(); }
+};
+using ActivePtr = std::unique_ptr<Active, DisposeActive>;
 
 // A w x h image of one colour (RGBA bytes), fully opaque unless alpha says otherwise.
 struct TestImage {

@@ -14,11 +14,11 @@
 namespace {
 
 template <typename Signature>
-Signature* fake(const char* name) {
+Signature* reporter_fake(const char* name) {
     static void* library = SDL_LoadObject(FAKE_CRASH_LIBRARY);
     return reinterpret_cast<Signature*>(SDL_LoadFunction(library, name));
 }
-std::string fake_calls() { return fake<const char*()>("fake_calls")(); }
+std::string reporter_calls() { return reporter_fake<const char*()>("fake_calls")(); }
 
 bool is_user_id(const std::string& id) {
     return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -27,7 +27,7 @@ bool is_user_id(const std::string& id) {
 // Runs in a fresh working folder, with SDL's preference folders under it.
 class CrashReporterSetUp : public InTempFolder {
 protected:
-    void SetUp() override { fake<void()>("fake_reset")(); }
+    void SetUp() override { reporter_fake<void()>("fake_reset")(); }
     void TearDown() override {
         std::string text = log();  // also drains the log before the capture ends
         if (HasFailure()) std::cerr << "log:\n" << text;
@@ -39,7 +39,7 @@ protected:
     std::string folder() const { return dir.path() + "/data/Quillow Crash Reporter/"; }
     // The user id that the set-up handed to the library.
     std::string id_sent() const {
-        std::string calls = fake_calls();
+        std::string calls = reporter_calls();
         size_t at = calls.find("set_by_key(1000, id, ");
         if (at == std::string::npos) return "<none>";
         at += 21;
@@ -72,7 +72,7 @@ TEST_F(CrashReporterSetUp, WithoutADsnTheLibraryIsNotStarted) {
     ASSERT_TRUE(reporter.load(FAKE_CRASH_LIBRARY));
     reporter.start("");
     reporter.start(nullptr);
-    EXPECT_EQ(fake_calls(), "");
+    EXPECT_EQ(reporter_calls(), "");
     EXPECT_EQ(log(), "Crash reporter not started: BRINDLE_CRASH_REPORT_DSN is not set\n"
                      "Crash reporter not started: BRINDLE_CRASH_REPORT_DSN is not set\n");
 }
@@ -82,7 +82,7 @@ TEST_F(CrashReporterSetUp, StartsWithTheOptionsAndKeepsTheUserIdAcrossRuns) {
     ASSERT_TRUE(reporter.load(FAKE_CRASH_LIBRARY));
     reporter.start("https://0123456789abcdef0123456789abcdef@reports.example/42");
     std::string first_id = id_sent();
-    EXPECT_EQ(fake_calls(),
+    EXPECT_EQ(reporter_calls(),
               "options_new\n"
               "set_dsn(https://0123456789abcdef0123456789abcdef@reports.example/42)\n"
               "set_database_path(" + folder() + ")\n"
@@ -97,8 +97,8 @@ TEST_F(CrashReporterSetUp, StartsWithTheOptionsAndKeepsTheUserIdAcrossRuns) {
     EXPECT_NE(log().find("sentry_init: 0\n"), std::string::npos);
 
     // The next run reads the same id back; the library's answer is only logged.
-    fake<void()>("fake_reset")();
-    fake<void(int)>("fake_set_init_result")(-1);
+    reporter_fake<void()>("fake_reset")();
+    reporter_fake<void(int)>("fake_set_init_result")(-1);
     reporter.start("https://0123456789abcdef0123456789abcdef@reports.example/42");
     EXPECT_EQ(id_sent(), first_id);
     EXPECT_NE(log().find("sentry_init: -1\n"), std::string::npos);

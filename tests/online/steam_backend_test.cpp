@@ -14,12 +14,12 @@ namespace {
 
 // The fake library's own functions, for steering it and reading what it recorded.
 template <typename Signature>
-Signature* fake(const char* name) {
+Signature* steam_fake(const char* name) {
     static void* library = SDL_LoadObject(FAKE_STEAM_LIBRARY);
     return reinterpret_cast<Signature*>(SDL_LoadFunction(library, name));
 }
-std::string fake_calls() { return fake<const char*()>("fake_calls")(); }
-int fake_run_callbacks_count() { return fake<int()>("fake_run_callbacks_count")(); }
+std::string steam_calls() { return steam_fake<const char*()>("fake_calls")(); }
+int steam_run_callbacks_count() { return steam_fake<int()>("fake_run_callbacks_count")(); }
 
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -29,7 +29,7 @@ size_t count(const std::string& text, const std::string& part) {
 
 class SteamBackend : public ::testing::Test {
 protected:
-    void SetUp() override { fake<void()>("fake_reset")(); }
+    void SetUp() override { steam_fake<void()>("fake_reset")(); }
     std::string log() {
         log_flush();
         return out.text();
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(steam.startup()) << log();
         clear_calls();
     }
-    void clear_calls() { fake<void()>("fake_clear_calls")(); }
+    void clear_calls() { steam_fake<void()>("fake_clear_calls")(); }
     void TearDown() override {
         std::string text = log();  // also drains the log before the capture ends
         if (HasFailure()) std::cerr << "log:\n" << text;
@@ -70,7 +70,7 @@ TEST_F(SteamBackend, AMissingFunctionOrARefusedInitialisationFailsTheStartUp) {
     EXPECT_FALSE(not_the_library.startup());
     EXPECT_EQ(log(), "Could not load Steam func: SteamInternal_SteamAPI_Init\n");
 
-    fake<void(int)>("fake_set_init_result")(1);
+    steam_fake<void(int)>("fake_set_init_result")(1);
     SteamPlatformServices steam(FAKE_STEAM_LIBRARY);
     EXPECT_FALSE(steam.startup());
     EXPECT_NE(log().find("Could not initialize Steam API\n"), std::string::npos);
@@ -81,16 +81,16 @@ TEST_F(SteamBackend, AMissingFunctionOrARefusedInitialisationFailsTheStartUp) {
     steam.run_callbacks();
     EXPECT_EQ(steam.get_user_id(), 0u);
     EXPECT_FALSE(steam.open_url_in_overlay("https://example.org/"));
-    EXPECT_EQ(fake_calls(), "Init(27 versions)\n");
-    EXPECT_EQ(fake_run_callbacks_count(), 0);
+    EXPECT_EQ(steam_calls(), "Init(27 versions)\n");
+    EXPECT_EQ(steam_run_callbacks_count(), 0);
 }
 
 TEST_F(SteamBackend, StartUpRegistersTheCallbackAndCapturesLanguageAndUser) {
-    fake<void(const char*)>("fake_set_language")("german");
+    steam_fake<void(const char*)>("fake_set_language")("german");
     {
         SteamPlatformServices steam(FAKE_STEAM_LIBRARY);
         ASSERT_TRUE(steam.startup());
-        std::string calls = fake_calls();
+        std::string calls = steam_calls();
         EXPECT_EQ(calls.find("WRONG"), std::string::npos) << calls;
         EXPECT_NE(calls.find("Init(27 versions)\nRegisterCallback(1101, size 24)\n"), std::string::npos) << calls;
         EXPECT_NE(calls.find("RequestCurrentStats"), std::string::npos);
@@ -110,22 +110,22 @@ TEST_F(SteamBackend, StartUpRegistersTheCallbackAndCapturesLanguageAndUser) {
         // Each interface is asked for once, the utilities with user handle 0.
         steam.get_user_id();
         steam.get_user_id();
-        fake<void(uint64_t)>("fake_queue_stats_received")(fake<uint32_t()>("fake_app_id")());
+        steam_fake<void(uint64_t)>("fake_queue_stats_received")(steam_fake<uint32_t()>("fake_app_id")());
         steam.run_callbacks();
         steam.open_url_in_overlay("https://example.org/");
-        EXPECT_EQ(std::string(fake<const char*()>("fake_interfaces")()),
+        EXPECT_EQ(std::string(steam_fake<const char*()>("fake_interfaces")()),
                   "7 STEAMUSERSTATS_INTERFACE_VERSION012\n7 STEAMAPPS_INTERFACE_VERSION008\n7 SteamFriends017\n"
                   "7 SteamUser023\n0 SteamUtils010\n");
     }
     // A backend that goes away takes its callback out of the library.
-    EXPECT_NE(fake_calls().find("UnregisterCallback(1101)"), std::string::npos);
+    EXPECT_NE(steam_calls().find("UnregisterCallback(1101)"), std::string::npos);
 }
 
 TEST_F(SteamBackend, DebugAchievementsResetsTheStatisticsAtStartUp) {
     ScopedEnv debug("BRINDLE_DEBUG_ACHIEVEMENTS", "");
     SteamPlatformServices steam(FAKE_STEAM_LIBRARY);
     ASSERT_TRUE(steam.startup());
-    std::string calls = fake_calls();
+    std::string calls = steam_calls();
     EXPECT_NE(calls.find("ResetAllStats(1)\nRequestCurrentStats\n"), std::string::npos) << calls;
 }
 
@@ -149,7 +149,7 @@ TEST_F(SteamBackend, AnAchievementIsHandedToTheLibraryOncePerRun) {
     steam.set_achievement(win);  // already handed over in this run
     steam.set_achievement(RuntimeString("ACH_MAP"));
     steam.set_stat(RuntimeString("moves"), 2.5f);
-    EXPECT_EQ(fake_calls(),
+    EXPECT_EQ(steam_calls(),
               "SetAchievement(ACH_WIN)\nStoreStats\n"
               "ClearAchievement(ACH_WIN)\nStoreStats\n"
               "SetAchievement(ACH_MAP)\nStoreStats\n"
@@ -159,7 +159,7 @@ TEST_F(SteamBackend, AnAchievementIsHandedToTheLibraryOncePerRun) {
     RuntimeString reset("reset_all_achievements");
     steam.set_achievement(reset);
     steam.clear_achievement(reset);
-    EXPECT_EQ(fake_calls(), "ResetAllStats(1)\nStoreStats\nResetAllStats(1)\nStoreStats\n");
+    EXPECT_EQ(steam_calls(), "ResetAllStats(1)\nStoreStats\nResetAllStats(1)\nStoreStats\n");
 
     EXPECT_TRUE(steam.get_achievement(RuntimeString("UNLOCKED")));
     EXPECT_FALSE(steam.get_achievement(RuntimeString("LOCKED")));
@@ -169,19 +169,19 @@ TEST_F(SteamBackend, AnAchievementIsHandedToTheLibraryOncePerRun) {
 TEST_F(SteamBackend, CallbacksRunOnEveryPumpAndStatisticsOfThisGameMakeStatsReady) {
     SteamPlatformServices steam(FAKE_STEAM_LIBRARY);
     start(steam);
-    auto queue = fake<void(uint64_t)>("fake_queue_stats_received");
-    uint32_t app_id = fake<uint32_t()>("fake_app_id")();
+    auto queue = steam_fake<void(uint64_t)>("fake_queue_stats_received");
+    uint32_t app_id = steam_fake<uint32_t()>("fake_app_id")();
 
     steam.run_callbacks();
     steam.run_callbacks();
-    EXPECT_EQ(fake_run_callbacks_count(), 2);
+    EXPECT_EQ(steam_run_callbacks_count(), 2);
     queue(uint64_t(app_id) + (uint64_t(1) << 32));  // another game's statistics
     steam.run_callbacks();
     EXPECT_FALSE(steam.stats_ready());
     queue(app_id);
     steam.run_callbacks();
     EXPECT_TRUE(steam.stats_ready());
-    EXPECT_EQ(fake_run_callbacks_count(), 4);
+    EXPECT_EQ(steam_run_callbacks_count(), 4);
 }
 
 TEST_F(SteamBackend, TheBranchNameIsAskedForOnce) {
@@ -189,9 +189,9 @@ TEST_F(SteamBackend, TheBranchNameIsAskedForOnce) {
     start(steam);
     EXPECT_TRUE(steam.get_branch_name().empty());
     EXPECT_TRUE(steam.get_branch_name().empty());
-    EXPECT_EQ(count(fake_calls(), "GetCurrentBetaName(256)"), 1u);
+    EXPECT_EQ(count(steam_calls(), "GetCurrentBetaName(256)"), 1u);
 
-    fake<void(const char*)>("fake_set_beta_name")("beta-2");
+    steam_fake<void(const char*)>("fake_set_beta_name")("beta-2");
     SteamPlatformServices on_beta(FAKE_STEAM_LIBRARY);
     start(on_beta);
     EXPECT_EQ(on_beta.get_branch_name().view(), "beta-2");
@@ -200,12 +200,12 @@ TEST_F(SteamBackend, TheBranchNameIsAskedForOnce) {
 TEST_F(SteamBackend, OverlayDialogsStorePageAndWebPages) {
     SteamPlatformServices steam(FAKE_STEAM_LIBRARY);
     start(steam);
-    auto set_overlay = fake<void(bool, bool)>("fake_set_overlay");
+    auto set_overlay = steam_fake<void(bool, bool)>("fake_set_overlay");
 
     steam.open_overlay_dialog(0);
     steam.open_overlay_dialog(6);
     steam.open_overlay_dialog(7);  // outside the table: nothing
-    EXPECT_EQ(fake_calls(), "ActivateGameOverlay(Friends)\nActivateGameOverlay(Achievements)\n");
+    EXPECT_EQ(steam_calls(), "ActivateGameOverlay(Friends)\nActivateGameOverlay(Achievements)\n");
 
     // Only an enabled overlay in big-picture mode takes a web page.
     struct Case {
@@ -215,14 +215,14 @@ TEST_F(SteamBackend, OverlayDialogsStorePageAndWebPages) {
         clear_calls();
         set_overlay(c.enabled, c.big_picture);
         EXPECT_EQ(steam.open_url_in_overlay("https://example.org/levels"), c.taken);
-        EXPECT_EQ(fake_calls().find("ActivateGameOverlayToWebPage(https://example.org/levels, 0)") != std::string::npos,
+        EXPECT_EQ(steam_calls().find("ActivateGameOverlayToWebPage(https://example.org/levels, 0)") != std::string::npos,
                   c.taken);
     }
 
     clear_calls();
     set_overlay(true, false);
     steam.show_store_page(1234);
-    EXPECT_EQ(fake_calls(), "ActivateGameOverlayToStore(1234, 2)\n");
+    EXPECT_EQ(steam_calls(), "ActivateGameOverlayToStore(1234, 2)\n");
     EXPECT_NE(log().find("Show store for 1234\n"), std::string::npos);
 }
 

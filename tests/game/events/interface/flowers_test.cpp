@@ -5,8 +5,6 @@ namespace {
 
 using Flowers = InterfaceTest;
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
-
 TEST_F(Flowers, AGrowingFlowerSwellsAndAddsARingEverySixteenTicks) {
     FrameObject* centre = make("Flower_center");
     set_num(centre, 0, 1);
@@ -20,12 +18,12 @@ TEST_F(Flowers, AGrowingFlowerSwellsAndAddsARingEverySixteenTicks) {
     EXPECT_EQ(h.pass_count("flower_petal_motion"), 1);
     EXPECT_FALSE(is_shown(centre)) << "a hidden flower is hidden again after its set-up";
 
-    sprite(centre)->set_scale(0.5f, false);
+    sprite_of(centre)->set_scale(0.5f, false);
     set_num(centre, 15, 0);
     double grown = num(centre, 8);
     h.clear_records();
     h.tick(16);
-    EXPECT_FLOAT_EQ(sprite(centre)->x_scale, 1.0f) << "0.05 a tick up to 1";
+    EXPECT_FLOAT_EQ(sprite_of(centre)->x_scale, 1.0f) << "0.05 a tick up to 1";
     EXPECT_EQ(num(centre, 8), grown + 16);
     EXPECT_EQ(num(centre, 15), 0) << "the ring timer went round";
     EXPECT_EQ(h.pass_count("foreach_flower_grow"), 1);
@@ -43,9 +41,9 @@ TEST_F(Flowers, AWitheringFlowerShrinksAndGoesAtThirtyOne) {
     set_num(centre, 0, 2);
     set_num(centre, 5, 2);
     set_num(centre, 12, 29);
-    sprite(centre)->set_scale(0.9f, false);
+    sprite_of(centre)->set_scale(0.9f, false);
     h.tick();
-    EXPECT_FLOAT_EQ(sprite(centre)->x_scale, 0.87f);
+    EXPECT_FLOAT_EQ(sprite_of(centre)->x_scale, 0.87f);
     EXPECT_FALSE(destroyed(centre));
     h.tick();
     EXPECT_TRUE(destroyed(centre));
@@ -53,7 +51,7 @@ TEST_F(Flowers, AWitheringFlowerShrinksAndGoesAtThirtyOne) {
 
 TEST_F(Flowers, PetalsOpenRingByRing) {
     FrameObject* petal = make("Flower_petal");
-    sprite(petal)->restore_animation();  // closed: animation 0
+    sprite_of(petal)->restore_animation();  // closed: animation 0
     set_num(petal, 9, 1);                // its flower grows
     set_num(petal, 8, 2);                // the third ring
     set_num(petal, 14, 33);              // growth ticks: the delay 2 x 16 + 1 - 33 = 0 is not yet past
@@ -61,20 +59,20 @@ TEST_F(Flowers, PetalsOpenRingByRing) {
     set_num(bud_petal, 8, 2);
     h.tick();
     EXPECT_EQ(num(petal, 15), 0);
-    EXPECT_EQ(sprite(petal)->current_animation, 0);
+    EXPECT_EQ(sprite_of(petal)->current_animation, 0);
     EXPECT_EQ(num(bud_petal, 11), (2 + 8) * 0.05) << "a bud's petal eases toward ring + 8";
 
     set_num(petal, 14, 40);
     h.tick();
     EXPECT_EQ(num(petal, 15), -7);
-    EXPECT_EQ(sprite(petal)->current_animation, 12) << "opening";
+    EXPECT_EQ(sprite_of(petal)->current_animation, 12) << "opening";
     EXPECT_NEAR(num(petal, 11), (2 * 18 * 4 * 0.16 + 8) * 0.05, 1e-12);
     int ticks = 0;
-    while (sprite(petal)->current_animation != 13 && ticks < 200) {
+    while (sprite_of(petal)->current_animation != 13 && ticks < 200) {
         h.tick();
         ++ticks;
     }
-    EXPECT_EQ(sprite(petal)->current_animation, 13) << "open once the opening animation has run out";
+    EXPECT_EQ(sprite_of(petal)->current_animation, 13) << "open once the opening animation has run out";
 }
 
 }  // namespace

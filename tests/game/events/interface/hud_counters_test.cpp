@@ -9,8 +9,6 @@
 
 namespace {
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
-
 using HudCounters = InterfaceTest;
 
 TEST_F(HudCounters, EveryCounterGetsFourDigitsOnceAndTheMobileEditionDoublesThem) {
@@ -36,7 +34,7 @@ TEST_F(HudCounters, EveryCounterGetsFourDigitsOnceAndTheMobileEditionDoublesThem
     h.tick();
     FrameObject* digit = f.instances_Hud_counter.newest;
     EXPECT_EQ(num(digit, 5), 2);
-    EXPECT_EQ(sprite(digit)->x_scale, 2.0f);
+    EXPECT_EQ(sprite_of(digit)->x_scale, 2.0f);
     EXPECT_EQ(digit->get_direction(), 1);
 }
 
@@ -70,10 +68,10 @@ TEST_F(HudCounters, IndicatorsBrakeTheEndingFadesAndLevelsGetAClearColour) {
 
     // The intro text eases a tenth of the way to its scale once it is placed.
     FrameObject* intro = make("Level_introtext");
-    sprite(intro)->set_scale(0.5f, false);
+    sprite_of(intro)->set_scale(0.5f, false);
     set_num(intro, 5, 1);
     h.tick(2);
-    EXPECT_FLOAT_EQ(sprite(intro)->x_scale, 0.55f);
+    EXPECT_FLOAT_EQ(sprite_of(intro)->x_scale, 0.55f);
 }
 
 }  // namespace
