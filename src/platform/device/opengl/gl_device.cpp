@@ -461,6 +461,9 @@ public:
         GlSurface* source = as_gl(surface);
         const uint32_t w = source->width(), h = source->height();
         flush_draws();
+        // The software driver, busy, has been seen to hand back a target's pixels from before its
+        // last clear when a present came between; a read is rare (captures), so it waits for all.
+        glFinish();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / 4));
