@@ -43,6 +43,7 @@ void fill_entry(Image& image, const EntryReader& entry, uint64_t at, bool in_pre
     const uint32_t width = entry.u16(at), height = entry.u16(at + 2);
     if (width > uint32_t(max_image_side) || height > uint32_t(max_image_side)) {
         log_line("Image ", uint32_t(image.id), " is too large: ", width, "x", height);
+        image.width = image.height = 0;  // nothing of an image read before stays
         return;
     }
     image.width = int16_t(width);

@@ -67,11 +67,15 @@ TEST(ImageBankTest, RecordsAreMadeOnceAndSurviveDestroy) {
 
 class PackageImageTest : public RenderTest {
 protected:
+    // The bank's records outlive a test: each test reads its images from its own package, and the
+    // tests after it from the usual one.
     void SetUp() override {
         RenderTest::SetUp();
         set_assets_file_path(folder.path() + "/Assets.dat");
+        unload_image_bank();
     }
     void TearDown() override {
+        unload_image_bank();
         RenderTest::TearDown();
         set_assets_file_path(asset_package_path);
     }
@@ -225,14 +229,18 @@ TEST_F(PackageImageTest, ImagesOfAbsurdSizeAreRefused) {
     writer.set_image(0, {1, 1, 0, 0, 0, 0, 0, rgba({opaque_red})});
     writer.set_image(5, {60000, 60000, 0, 0, 0, 0, 0, rgba({opaque_red})});
     write(writer);
-    StdoutCapture capture;
-    LogEnabledScope log;
     Image* image = get_image(5);
-    image->load();
+    std::string text;
+    {
+        StdoutCapture capture;  // takes the checks' own output too while it lasts
+        LogEnabledScope log;
+        image->load();
+        log_flush();
+        text = capture.text();
+    }
     EXPECT_EQ(image->pixels, nullptr);
     EXPECT_EQ(image->width, 0);
-    log_flush();
-    EXPECT_NE(capture.text().find("Image 5 is too large: 60000x60000\n"), std::string::npos);
+    EXPECT_NE(text.find("Image 5 is too large: 60000x60000\n"), std::string::npos) << text;
 }
 
 TEST_F(PackageImageTest, AnEntryLargerThanItsDataCanHoldIsRefusedAndOneColourKeepsItsPixel) {
