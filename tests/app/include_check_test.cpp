@@ -1,12 +1,14 @@
-// The include check that CI runs over src/: a small tree of three areas in the test's own folder.
+// The include check that CI runs over src/: a small tree of three areas in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,31 +19,25 @@ struct CheckRun {
     std::string output;
 };
 
-void write_file(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
 // Writes a tree whose areas are, lowest first, base, middle and top/part, plus the given files,
 // and runs the check over it.
 CheckRun check_tree(const std::vector<std::pair<std::string, std::string>>& files) {
-    const fs::path root = fs::current_path() / "tree";
-    write_file(root / "CMakeLists.txt", "set(QUILLOW_AREAS base middle  # comment\n    top/part)\n");
-    write_file(root / "src/base/base.h", "#pragma once\n#include <vector>\n");
-    write_file(root / "src/middle/middle.h", "#include \"base/base.h\"\n");
-    write_file(root / "src/top/part/part.cpp", "#include \"middle/middle.h\"\n#include \"part.h\"\n");
-    write_file(root / "src/top/part/part.h", "");
-    write_file(root / "src/main.cpp", "#include \"top/part/part.h\"\n");
-    for (const auto& [path, text] : files) write_file(root / path, text);
+    TempFolder root;
+    root.write("CMakeLists.txt", "set(QUILLOW_AREAS base middle  # comment\n    top/part)\n");
+    root.write("src/base/base.h", "#pragma once\n#include <vector>\n");
+    root.write("src/middle/middle.h", "#include \"base/base.h\"\n");
+    root.write("src/top/part/part.cpp", "#include \"middle/middle.h\"\n#include \"part.h\"\n");
+    root.write("src/top/part/part.h", "");
+    root.write("src/main.cpp", "#include \"top/part/part.h\"\n");
+    for (const auto& [path, text] : files) root.write(path, text);
 
     const char* source = std::getenv("QUILLOW_TEST_SOURCE");
     const fs::path tests = source ? source : "tests";
+    const std::string log = root.path() + "/check.log";
     const std::string command = "python3 '" + (tests / ".." / "tools" / "check_includes.py").string() + "' --root '" +
-                                root.string() + "' > check.log 2>&1";
+                                root.path() + "' > '" + log + "' 2>&1";
     const int status = std::system(command.c_str());
-    std::ifstream log("check.log");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>())};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file_text(log)};
 }
 
 }  // namespace
@@ -70,7 +66,6 @@ TEST(IncludeCheck, NamesTheFileAndTheIncludeThatPointUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        fs::remove_all("tree");
         const CheckRun run = check_tree({{c.file, c.text}});
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
