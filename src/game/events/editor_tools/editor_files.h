@@ -16,9 +16,10 @@ void reopen_editor_data_file();
 // A new level's map: three layers of width x height cells, every tile empty, every data byte 3.
 void make_empty_editor_map(TileMap& map, int32_t width, int32_t height);
 
-// Loads a map into the tile map. A map that cannot be read opens as a new level's map at the
-// level's size (numbers 10 and 12 of Data_general) rather than holding the previous level, so that
-// a save cannot write one level's map into another's file.
+// Loads a map into the tile map. A map that cannot be read, or loads with no layer (a damaged
+// file), opens as a new level's map at the level's size (numbers 10 and 12 of Data_general) rather
+// than holding the previous level or none, so that a save writes neither one level's map into
+// another's file nor a map without layers.
 void open_editor_map(const RuntimeString& path);
 
 // The path of a palette image: "./" + the script "getpath"'s folder for the root + "Palettes\" +

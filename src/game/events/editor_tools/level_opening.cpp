@@ -37,8 +37,10 @@ void make_empty_editor_map(TileMap& map, int32_t width, int32_t height) {
 void open_editor_map(const RuntimeString& path) {
     TileMap* map = tile_map("Opening a level in the editor");
     if (!map) return;
-    // A new level's map, made just before its first open, has no file yet and is kept.
-    if ((path.empty() || !map->load(path)) && !frames.editor_map_made) {
+    const bool read = !path.empty() && map->load(path);
+    // A damaged map loads with no layer, which is as unusable as a map that cannot be read. A new
+    // level's map, made just before its first open, has no file yet and is kept.
+    if (map->get_layer_count() == 0 || (!read && !frames.editor_map_made)) {
         log_line("The editor opens the level with an empty map: ", path.empty() ? RuntimeString("(no path)") : path);
         make_empty_editor_map(*map, to_int(num(frames.instances_Data_general, 10)),
                               to_int(num(frames.instances_Data_general, 12)));

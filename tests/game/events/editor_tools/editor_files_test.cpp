@@ -4,6 +4,7 @@
 #include "../events_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "game/frame/level_saving.h"
@@ -171,6 +172,42 @@ TEST_F(EditorFilesTest, AMapThatCannotBeReadOpensEmptyAtTheLevelsSize) {
     for (int cell = 0; cell < 6 * 5; ++cell) empty_plane.insert(empty_plane.end(), {-1, -1, 3});
     EXPECT_EQ(map_planes(world_path("9level", ".l")), std::vector<std::vector<int>>(3, empty_plane));
     EXPECT_EQ(on_disk(world_path("1level", ".ld"), "general", "name"), "First");
+}
+
+// A damaged map loads with no layer: it opens as one that cannot be read does, and the save
+// writes the three empty layers over it, not a map without layers.
+TEST_F(EditorFilesTest, ADamagedMapOpensEmptyAtTheLevelsSize) {
+    const struct {
+        const char* damage;
+        void (*apply)(std::string& bytes);
+    } cases[] = {
+        {"cut off", [](std::string& bytes) { bytes.resize(bytes.size() - 3); }},
+        {"too many layers", [](std::string& bytes) { bytes[28] = 17; }},  // the layer count
+        {"a layer too large", [](std::string& bytes) {  // the first layer's width: 5000
+             bytes[30] = char(0x88);
+             bytes[31] = 0x13;
+         }},
+    };
+    std::vector<int> empty_plane{7, 4};
+    for (int cell = 0; cell < 7 * 4; ++cell) empty_plane.insert(empty_plane.end(), {-1, -1, 3});
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string stem = std::to_string(++n) + "level";
+        write_data(world_path(stem, ".ld"), {{"general", "name", c.damage}});
+        write_map(world_path(stem, ".l"), 6, 5, {{0, 1, 1, 1, 0, 2}});
+        std::string bytes = read_file_text(os(world_path(stem, ".l")));
+        c.apply(bytes);
+        std::ofstream(os(world_path(stem, ".l")), std::ios::binary | std::ios::trunc) << bytes;
+        set_num(f.instances_Data_general, 10, 7);
+        set_num(f.instances_Data_general, 12, 4);
+        std::string log = logged([&] { open(stem); });
+        EXPECT_NE(log.find("The editor opens the level with an empty map"), std::string::npos) << c.damage;
+        EXPECT_EQ(map()->get_layer_count(), 3u) << c.damage;
+        f.run_loop<Loop::handlefullsave>(1);
+        flush();
+        EXPECT_EQ(map_planes(world_path(stem, ".l")), std::vector<std::vector<int>>(3, empty_plane)) << c.damage;
+        EXPECT_EQ(on_disk(world_path(stem, ".ld"), "general", "name"), c.damage);
+    }
 }
 
 TEST_F(EditorFilesTest, ANewWorldGetsItsFoldersAndNameFile) {
