@@ -71,6 +71,15 @@ protected:
         set_str(f.instances_Data_general, 2, RuntimeString(stem));
         f.run_loop<Loop::loadeditor>(1);
     }
+    // A press of the menu's button as the press-detection events hand it on: one pass of
+    // "buttonpress" with the menu lock off and the press unhandled.
+    void press(const std::string& menu, const std::string& button) {
+        set_num(f.instances_Data_editor, 7, 0);
+        set_str(f.instances_Data_editor, 2, RuntimeString(menu));
+        set_str(f.instances_Data_editor_2, 2, RuntimeString(button));
+        set_num(f.instances_Data_editor_2, 7, 0);
+        f.run_loop<Loop::buttonpress>(1);
+    }
     // Writes what the INI objects hold, as the main loop's deferred save does.
     // The start of the next update writes a save that waited for its picture (no frame is drawn
     // here), and the INI objects' deferred saves follow.
@@ -294,6 +303,45 @@ TEST_F(EditorFilesTest, ANewLevelTakesOnlyAFreeSlot) {
         EXPECT_EQ(map()->get_layer_height(z), 20);
         EXPECT_EQ(map()->get_data(z, 25, 19), 3);
     }
+}
+
+// A new level refused at the theme question ends the new-level flow at the level list: the theme
+// list does not open in its new-level form, so a theme picked there cannot be loaded into the level
+// still open, whose layers, units and files stay as they were.
+TEST_F(EditorFilesTest, ARefusedNewLevelEndsItsFlowAndLeavesTheOpenLevel) {
+    write_data(world_path("1level", ".ld"), {{"general", "name", "First"},
+                                             {"general", "levels", "1"},
+                                             {"levels", "0file", "2level"},
+                                             {"levels", "0X", "2"},
+                                             {"levels", "0Y", "3"}});
+    write_map(world_path("1level", ".l"), 6, 5, {{0, 1, 1, 1, 0, 2}});
+    open("1level");
+    const auto data = ini_items(world_path("1level", ".ld"));
+    const auto planes = map_planes(world_path("1level", ".l"));
+    ASSERT_EQ(all(f.instances_level).size(), 1u);
+    ASSERT_EQ(map()->get_tile(0, 1, 1), 1000);
+    set_num(f.instances_Data_editor_3, 3, 2);  // the level list's page
+    h.answer("findfreelevelslot", {"1"});       // the open level's own slot
+    for (const char* answer : {"yes", "no"}) {
+        h.clear_records();
+        press("themeload_confirm_newlevel", answer);
+        EXPECT_EQ(calls_of("changemenu"), std::vector<std::string>{"changemenu(string level, integer 2)"}) << answer;
+        EXPECT_TRUE(calls_of("submenu").empty()) << answer;
+        EXPECT_EQ(num(f.instances_Data_editor_3, 12), 0) << answer;
+        EXPECT_EQ(num(f.instances_Data_editor_4, 11), 0) << answer;
+        // A theme entry asks first, as it does for a level being edited.
+        press("themeload", "1theme.txt,0");
+        EXPECT_EQ(calls_of("submenu"), std::vector<std::string>{"submenu(string themeload_confirm)"}) << answer;
+        EXPECT_EQ(all(f.instances_level).size(), 1u) << answer;
+        EXPECT_EQ(map()->get_tile(0, 1, 1), 1000) << answer;
+        EXPECT_EQ(str(f.instances_Data_editor, 3), "1level") << answer;
+    }
+    flush();
+    EXPECT_EQ(ini_items(world_path("1level", ".ld")), data);
+    f.run_loop<Loop::handlefullsave>(1);
+    flush();
+    EXPECT_EQ(map_planes(world_path("1level", ".l")), planes);
+    EXPECT_EQ(on_disk(world_path("1level", ".ld"), "general", "name"), "First");
 }
 
 TEST_F(EditorFilesTest, AThemeSavedAndLoadedBackKeepsItsPalette) {
