@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/outside_name.h"
 #include "platform/paths.h"
@@ -145,5 +146,19 @@ bool replace_files(std::span<const FileReplacement> files) {
         return false;
     }
     if (journaled) ::unlink(journal.c_str());
+    return true;
+}
+
+bool copy_files(std::span<const FileCopy> files) {
+    // Sized before any view is taken: the views point into these strings.
+    std::vector<RuntimeString> bytes(files.size()), targets(files.size());
+    std::vector<FileReplacement> replacements;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!read_whole_file(files[i].source, bytes[i], true)) return false;
+        targets[i] = normalize_path(files[i].target);
+        replacements.push_back({targets[i].view(), bytes[i].view()});
+    }
+    if (!replace_files(replacements)) return false;
+    for (const FileCopy& file : files) report_file_change(RuntimeString(file.target), false);
     return true;
 }

@@ -25,6 +25,18 @@ inline bool replace_file(std::string_view path, std::string_view bytes) {
     return replace_files({&file, 1});
 }
 
+// One file of a copy: the file read and the one written over (runtime form).
+struct FileCopy {
+    std::string_view source;
+    std::string_view target;
+};
+
+// Copies the sources over their targets as one replacement (replace_files above: the targets
+// share a folder, and a reader sees all of them new or all as they were). False when a source
+// cannot be read (nothing is written) or the replacement fails. Afterwards reports the change of
+// each target.
+bool copy_files(std::span<const FileCopy> files);
+
 // Finishes the replacement that a kill interrupted between its renames in the folder of a file
 // (an OS path), when there is one; the file layer calls it before it opens a file for reading.
 void finish_interrupted_replacement(const std::string& os_file_path);

@@ -4,6 +4,7 @@
 // proposed name and makes the copy in the same world.
 #include "game/events/buttons/menu_buttons.h"
 #include "platform/clipboard.h"
+#include "platform/log.h"
 
 void Frames::button_editormenu_upload() {
     if (menu_locked()) return;
@@ -83,7 +84,9 @@ void Frames::button_editormenu_copy() {
     call_script(str_submenu, str_copyconfirm, str(instances_Data_vars, 0));
 }
 
-// The copy is made from the files the full save has just written.
+// The copy is made from the files the full save has just written, and "copydone" is shown only
+// for a copy that was made. A save that did not reach the disk gives no copy of the files before
+// it; a copy refused or failed closes the question as "no" does (the log names the reason).
 void Frames::button_copyconfirm_yes() {
     if (menu_locked()) return;
     mark_press_handled();
@@ -91,8 +94,17 @@ void Frames::button_copyconfirm_yes() {
     set_cursor_row(0);
     set_num(instances_Data_general_5, 23, 1);
     run_loop<Loop::handlefullsave>(1);
-    call_script(str_changemenu, str_copydone);
-    run_loop<Loop::copylevel>(1);
+    level_copy_made = false;
+    if (num(instances_Data_editor_3, 15) == 0)
+        run_loop<Loop::copylevel>(1);
+    else
+        log_line("The level was not saved; it is not copied");
+    if (level_copy_made) {
+        call_script(str_changemenu, str_copydone);
+        return;
+    }
+    call_script(str_closemenu);
+    select_next(str_copy);
 }
 
 void Frames::button_copyconfirm_no() {

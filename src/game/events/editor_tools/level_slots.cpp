@@ -8,6 +8,7 @@
 #include "objects/data_objects.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -91,22 +92,26 @@ void Frames::copylevel_copy_files() {
         log_line("Level slot ", target, " of world ", current_world(), " is taken or unusable; the level is not copied");
         return;
     }
-    RuntimeString from_data = editor_level_file(str_DOT_ld), from_map = editor_level_file(str_DOT_l);
-    RuntimeString to_data = world_file(target, str_DOT_ld), to_map = world_file(target, str_DOT_l);
-    if (from_data.empty() || from_map.empty() || !copy_file(from_data.view(), to_data.view())) {
-        log_line("Could not copy the level data ", from_data, " to ", to_data);
+    // The map, the picture and the data file last, as a save writes them, and as one set: a copy
+    // that fails leaves no file in the slot.
+    const RuntimeString* const extensions[] = {&str_DOT_l, &str_DOT_png, &str_DOT_ld};
+    RuntimeString sources[3], copies[3];
+    FileCopy files[3];
+    size_t count = 0;
+    bool named = true;
+    for (const RuntimeString* extension : extensions) {
+        RuntimeString& from = sources[count] = editor_level_file(*extension);
+        RuntimeString& to = copies[count] = world_file(target, *extension);
+        // A level without a picture is copied without one.
+        if (extension == &str_DOT_png && !from.empty() && !file_exists(from.view())) continue;
+        named = named && !from.empty() && !to.empty();
+        files[count++] = {from.view(), to.view()};
+    }
+    if (!named || !copy_files({files, count})) {
+        log_line("Could not copy the level ", editor_level_file(str_DOT_ld), " to slot ", target, " of world ",
+                 current_world(), "; the level is not copied");
         return;
     }
-    if (!copy_file(from_map.view(), to_map.view())) {
-        // No half level is left in the slot.
-        log_line("Could not copy the level map ", from_map, " to ", to_map);
-        delete_file(to_data.view());
-        return;
-    }
-    // A level without a picture is copied without one.
-    RuntimeString from_picture = editor_level_file(str_DOT_png), to_picture = world_file(target, str_DOT_png);
-    if (file_exists(from_picture.view()) && !copy_file(from_picture.view(), to_picture.view()))
-        log_line("Could not copy the level picture ", from_picture, " to ", to_picture);
     ini_set_value(instances_Ini_map, str_levels, str_levelid, level_copy_slot);
     level_copy_made = true;
 }
