@@ -86,7 +86,8 @@ void Frames::button_editormenu_copy() {
 
 // The copy is made from the files the full save has just written, and "copydone" is shown only
 // for a copy that was made. A save that did not reach the disk gives no copy of the files before
-// it; a copy refused or failed closes the question as "no" does (the log names the reason).
+// it; a copy refused or failed closes the question as "no" does, with a notice that it failed (the
+// log names the reason).
 void Frames::button_copyconfirm_yes() {
     if (menu_locked()) return;
     mark_press_handled();
@@ -105,6 +106,7 @@ void Frames::button_copyconfirm_yes() {
     }
     call_script(str_closemenu);
     select_next(str_copy);
+    call_script(str_timedmessage, RuntimeString("error: the level could not be copied."));
 }
 
 void Frames::button_copyconfirm_no() {

@@ -85,8 +85,8 @@ TEST_F(UploadAndCopy, CopyShowsTheNameAndCopiesOnlyOnYes) {
 }
 
 // A copy refused (its slot taken) or not made (a file of it not written, or the save before it not
-// written) never shows "copydone": the question closes as "no" closes it, and the copy's slot holds
-// no file of it.
+// written) never shows "copydone": the question closes as "no" closes it, a notice says the copy
+// failed, and the copy's slot holds no file of it.
 TEST_F(UploadAndCopy, ACopyNotMadeClosesTheQuestionAndLeavesNoFileInItsSlot) {
     edit_level();
     save_level();
@@ -107,8 +107,10 @@ TEST_F(UploadAndCopy, ACopyNotMadeClosesTheQuestionAndLeavesNoFileInItsSlot) {
             std::ofstream("Data/Worlds/mine/7level.ld") << "[general]\nname=taken\n";
         press_fresh("copyconfirm", "yes");
         EXPECT_EQ(times_called("changemenu(string copydone)"), 0) << c.why;
-        ASSERT_FALSE(menu_calls().empty()) << c.why;
-        EXPECT_EQ(menu_calls().back(), "closemenu()") << c.why;
+        // The question closes, and the player is told the copy failed.
+        ASSERT_GE(menu_calls().size(), 2u) << c.why;
+        EXPECT_EQ(menu_calls().end()[-2], "closemenu()") << c.why;
+        EXPECT_EQ(menu_calls().back(), "timedmessage(string error: the level could not be copied.)") << c.why;
         EXPECT_EQ(str(f.instances_Data_editor_4, 8), str_copy) << c.why;
         flush_pending_ini_files();
         EXPECT_EQ(world_files(), c.files) << c.why;
