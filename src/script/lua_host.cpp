@@ -2,6 +2,8 @@
 // readers, and the reporting of script errors.
 #include "script/lua_host.h"
 
+#include <iterator>
+
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "script/lua_callbacks.h"
@@ -36,6 +38,26 @@ void remove_native_loading(lua_State* L) {
     lua_pushcclosure(L, lua_file_searcher, 1);
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -2, "searchers");
+    lua_pop(L, 1);
+}
+
+// Scripts keep the debug functions that only read. The others write a stack slot, an upvalue, a
+// metatable, a hook or a user value, or hand out a stack slot, the registry or a metatable (a
+// proxy's among them): each lets a script break the interpreter's memory or the host's.
+// debug.debug reads standard input and blocks.
+void keep_reading_debug_functions(lua_State* L) {
+    static const char* const kept[] = {"traceback", "getinfo", "getupvalue", "upvalueid", "getuservalue", "gethook"};
+    lua_getglobal(L, LUA_DBLIBNAME);
+    lua_createtable(L, 0, int(std::size(kept)));
+    for (const char* name : kept) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, LUA_DBLIBNAME);
+    lua_pop(L, 1);
+    lua_setglobal(L, LUA_DBLIBNAME);
     lua_pop(L, 1);
 }
 
@@ -109,6 +131,7 @@ void open_lua_state() {
         luaL_requiref(L, library.name, library.func, 1);
         lua_pop(L, 1);
     }
+    keep_reading_debug_functions(L);
     remove_native_loading(L);
     route_script_file_loading(L);
     open_script_libraries(L);

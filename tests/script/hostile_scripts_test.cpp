@@ -129,6 +129,22 @@ TEST_F(HostileScriptTest, HostileScriptsEndInAReportedError) {
         {"getmetatable(p).__newindex(5, 'mine', 1)", "attempt to call a nil value (field '__newindex')"},
         {"getmetatable(layer).__index('text', 'get_x')", "attempt to call a nil value (field '__index')"},
         {"setmetatable(tm, {})", "cannot change a protected metatable"},
+        // The debug library keeps only what reads; the rest is not there by any name.
+        {"debug.setlocal(1, 1, nil)", "attempt to call a nil value (field 'setlocal')"},
+        {"debug.getlocal(1, 1)", "attempt to call a nil value (field 'getlocal')"},
+        {"debug.setupvalue(still_here, 1, nil)", "attempt to call a nil value (field 'setupvalue')"},
+        {"debug.upvaluejoin(still_here, 1, hostile, 1)", "attempt to call a nil value (field 'upvaluejoin')"},
+        {"debug.setuservalue(nil, nil)", "attempt to call a nil value (field 'setuservalue')"},
+        {"debug.getregistry()", "attempt to call a nil value (field 'getregistry')"},
+        {"debug.getmetatable(p)", "attempt to call a nil value (field 'getmetatable')"},
+        {"debug.setmetatable(p, nil)", "attempt to call a nil value (field 'setmetatable')"},
+        {"debug.sethook(print, 'l')", "attempt to call a nil value (field 'sethook')"},
+        {"debug.debug()", "attempt to call a nil value (field 'debug')"},
+        {"package.loaded.debug.setlocal(1, 1, nil)", "attempt to call a nil value (field 'setlocal')"},
+        {"require('debug').getregistry()", "attempt to call a nil value (field 'getregistry')"},
+        // A C function's slot cleared below a script's function, then collected.
+        {"string.gsub(string.rep('a', 100), 'a', function() debug.setlocal(2, 1, nil) collectgarbage() end)",
+         "attempt to call a nil value (field 'setlocal')"},
     };
     for (const Case& c : cases) expect_reported(c.script, c.error);
 }
