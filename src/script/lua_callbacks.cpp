@@ -110,8 +110,15 @@ void check_script_proxy(lua_State* L) {
     if (!lua_rawequal(L, 1, lua_upvalueindex(script_proxy_upvalue))) luaL_argerror(L, 1, "own proxy expected");
 }
 
+// Instances end outside any script call (and in destructors, which no error may leave).
 void release_script_ref(int32_t& ref_slot) {
-    if (ref_slot >= 0) luaL_unref(script_state, LUA_REGISTRYINDEX, ref_slot);
+    if (ref_slot >= 0)
+        run_protected(
+            [](lua_State* L, void* ref) {
+                luaL_unref(L, LUA_REGISTRYINDEX, *static_cast<int32_t*>(ref));
+                return 0;
+            },
+            &ref_slot);
     ref_slot = LUA_NOREF;
 }
 

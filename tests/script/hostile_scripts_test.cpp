@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "objects/tile_map.h"
+#include "platform/log.h"
 #include "runtime/fixed_value.h"
 #include "script/lua_host.h"
 #include "script_fixture.h"
 #include "support/runtime_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -145,8 +147,28 @@ TEST_F(HostileScriptTest, HostileScriptsEndInAReportedError) {
         // A C function's slot cleared below a script's function, then collected.
         {"string.gsub(string.rep('a', 100), 'a', function() debug.setlocal(2, 1, nil) collectgarbage() end)",
          "attempt to call a nil value (field 'setlocal')"},
+        // Errors raised where scripts hook into the interpreter.
+        {"setmetatable({}, {__gc = function() error('from a finaliser') end}) collectgarbage()",
+         "error in __gc metamethod"},
+        {"getmetatable('').__index = function() error('no string methods') end return ('x'):upper()",
+         "no string methods"},
     };
     for (const Case& c : cases) expect_reported(c.script, c.error);
+}
+
+TEST_F(HostileScriptTest, TheGamesProtectedEntryRefusesCallsFromScripts) {
+    // While the game fetches a function by name, the globals' metamethods run above the function
+    // through which it enters Lua, where debug.getinfo finds it.
+    run(R"(setmetatable(_G, {__index = function()
+        setmetatable(_G, nil)
+        entry = debug.getinfo(2, 'f').func
+        return function() end
+    end}))");
+    call_lua_function("fetched_through_index");
+    ASSERT_EQ(eval("type(entry)"), "function");
+    EXPECT_TRUE(shown_boxes().empty());
+    expect_reported("entry(5)", "not callable from scripts");
+    expect_reported("entry(select(2, debug.getupvalue(p.moveToFront, 1)))", "not callable from scripts");
 }
 
 // A handle is any number: what names no instance (of the kind asked for) gives nil.
@@ -158,6 +180,100 @@ TEST_F(HostileScriptTest, LibraryFunctionsTakeAnyValueAsAHandle) {
     EXPECT_EQ(eval("TileMap.new(unit_handle)"), "nil");
     EXPECT_EQ(eval("mmf.newObject(map_handle) ~= nil and TileMap.new(string.format('%.17g', map_handle)) ~= nil"), "true");
     EXPECT_TRUE(shown_boxes().empty());
+}
+
+TEST_F(HostileScriptTest, AnErrorOfTheGlobalsTableIsReportedAtEachEntry) {
+    // Fetching a function by name runs the globals' metamethods before the script's protected call.
+    run(R"(setmetatable(_G, {
+        __index = function(_, name) error('no global ' .. name) end,
+        __newindex = function(_, name) error('no new global ' .. name) end,
+    }))");
+    struct Entry {
+        const char* what;
+        void (*enter)();
+        const char* error;
+    } entries[] = {
+        {"call", [] { call_lua_function("absent"); }, "no global absent"},
+        {"call with arguments",
+         [] {
+             push_lua_arg_string("queued");
+             call_lua_function("absent");
+         },
+         "no global absent"},
+        {"string call", [] { EXPECT_EQ(call_lua_function_get_string("absent"), ""); }, "no global absent"},
+        {"int string call", [] { EXPECT_EQ(call_lua_function_int_get_string("absent", 1), ""); }, "no global absent"},
+        {"number string call", [] { EXPECT_EQ(call_lua_function_number_get_string("absent", 1.5), ""); },
+         "no global absent"},
+        {"registration", [] { register_lua_function("MF_absent", [](lua_State*) { return 0; }); },
+         "no new global MF_absent"},
+    };
+    StdoutCapture capture;
+    LogEnabledScope log_on;
+    for (const Entry& entry : entries) {
+        shown_boxes().clear();
+        int height = lua_gettop(script_state);
+        entry.enter();
+        ASSERT_EQ(shown_boxes().size(), 1u) << entry.what;
+        EXPECT_THAT(shown_boxes()[0], testing::HasSubstr(entry.error)) << entry.what;
+        EXPECT_EQ(lua_gettop(script_state), height) << entry.what;
+        EXPECT_EQ(lua_result_count, 0) << entry.what;
+        EXPECT_EQ(lua_args.count, 0u) << entry.what;
+    }
+    log_flush();
+    EXPECT_THAT(capture.text(), testing::HasSubstr("Lua error: [string \"setmetatable(_G, {...\"]:2: no global absent\n"));
+    call_lua_function("still_here");
+    EXPECT_EQ(get_lua_result_string(1), "here");
+}
+
+// Lets the state's allocator refuse every block above a size, as an exhausted heap would.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(size_t limit) : limit_(limit) {
+        real_ = lua_getallocf(script_state, &real_data_);
+        lua_setallocf(script_state, refuse_large, this);
+    }
+    ~AllocationLimit() { lua_setallocf(script_state, real_, real_data_); }
+
+private:
+    static void* refuse_large(void* data, void* block, size_t old_size, size_t new_size) {
+        auto* self = static_cast<AllocationLimit*>(data);
+        if (new_size > self->limit_) return nullptr;
+        return self->real_(self->real_data_, block, old_size, new_size);
+    }
+    size_t limit_;
+    lua_Alloc real_;
+    void* real_data_ = nullptr;
+};
+
+TEST_F(HostileScriptTest, MemoryErrorsOutsideScriptsAreReported) {
+    run("function echo(...) return ... end");
+    const RuntimeString large(std::string(1 << 20, 'x'));
+    {
+        AllocationLimit limit(1 << 19);
+        push_lua_arg_int(1);
+        push_lua_arg_string(large);
+        push_lua_arg_string("after");
+        call_lua_function("echo");
+    }
+    ASSERT_EQ(shown_boxes().size(), 1u);
+    EXPECT_EQ(shown_boxes()[0], "Lua error|Lua error: not enough memory\nPlease report this to the developers.");
+    EXPECT_EQ(lua_result_count, 0);
+    EXPECT_EQ(lua_args.count, 0u);
+
+    // A number result read as text is made into a string.
+    run("function float() return 2.5 end");
+    call_lua_function("float");
+    {
+        AllocationLimit limit(0);
+        EXPECT_EQ(get_lua_result_string(1), "");
+    }
+    EXPECT_EQ(shown_boxes().size(), 2u);
+    EXPECT_EQ(get_lua_result_string(1), "2.5");
+
+    push_lua_arg_string(large);
+    call_lua_function("echo");
+    EXPECT_EQ(get_lua_result_string(1).size(), large.size());
+    EXPECT_EQ(shown_boxes().size(), 2u);
 }
 
 }  // namespace
