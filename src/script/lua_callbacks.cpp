@@ -1,5 +1,7 @@
 #include "script/lua_callbacks.h"
 
+#include <utility>
+
 #include "frame/frame_object.h"
 #include "platform/clock.h"
 #include "runtime/numbers.h"
@@ -86,16 +88,16 @@ int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address
     }
     lua_State* L = script_state;
     lua_newtable(L);
-    lua_createtable(L, 0, 2);
-    int upvalues = owner ? 2 : 1;
-    lua_pushlightuserdata(L, address);
-    if (owner) lua_pushlightuserdata(L, owner);
-    lua_pushcclosure(L, index, upvalues);
-    lua_setfield(L, -2, "__index");
-    lua_pushlightuserdata(L, address);
-    if (owner) lua_pushlightuserdata(L, owner);
-    lua_pushcclosure(L, newindex, upvalues);
-    lua_setfield(L, -2, "__newindex");
+    lua_createtable(L, 0, 3);
+    for (auto [name, function] : {std::pair{"__index", index}, std::pair{"__newindex", newindex}}) {
+        lua_pushlightuserdata(L, address);
+        lua_pushlightuserdata(L, owner);
+        lua_pushvalue(L, -4);  // the proxy
+        lua_pushcclosure(L, function, script_proxy_upvalue);
+        lua_setfield(L, -2, name);
+    }
+    lua_pushliteral(L, "locked");  // what getmetatable gives; setmetatable refuses
+    lua_setfield(L, -2, "__metatable");
     lua_setmetatable(L, -2);
     if (ref_slot) {
         lua_pushvalue(L, -1);
@@ -104,8 +106,19 @@ int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address
     return 1;
 }
 
+void check_script_proxy(lua_State* L) {
+    if (!lua_rawequal(L, 1, lua_upvalueindex(script_proxy_upvalue))) luaL_argerror(L, 1, "own proxy expected");
+}
+
+// Instances end outside any script call (and in destructors, which no error may leave).
 void release_script_ref(int32_t& ref_slot) {
-    if (ref_slot >= 0) luaL_unref(script_state, LUA_REGISTRYINDEX, ref_slot);
+    if (ref_slot >= 0)
+        run_protected(
+            [](lua_State* L, void* ref) {
+                luaL_unref(L, LUA_REGISTRYINDEX, *static_cast<int32_t*>(ref));
+                return 0;
+            },
+            &ref_slot);
     ref_slot = LUA_NOREF;
 }
 

@@ -43,11 +43,17 @@ void open_script_library(lua_State* L, const char* name, const luaL_Reg* functio
 void open_script_libraries(lua_State* L);
 
 // Pushes the proxy of a native thing: a table whose metatable's __index and __newindex are
-// the two functions closed over the address. With a reference slot the proxy is made once and
-// kept in the registry (-2 = none yet). An owner, when given, is a second upvalue of both
-// functions: the instance whose life bounds the native thing. Returns 1.
+// the two functions closed over the address (upvalue 1), the owner (upvalue 2: the instance
+// whose life bounds the native thing, or null) and the proxy itself (script_proxy_upvalue).
+// Scripts are not handed the metatable. With a reference slot the proxy is made once and kept
+// in the registry (-2 = none yet). Returns 1.
 int push_script_proxy(lua_CFunction index, lua_CFunction newindex, void* address, int32_t* ref_slot,
                       void* owner = nullptr);
+constexpr int script_proxy_upvalue = 3;
+// Raises the argument error unless argument 1 is the proxy that the running function belongs to
+// (its script_proxy_upvalue). A script that reaches a proxy's function (a message handler can,
+// through debug.getinfo) may call it with anything.
+void check_script_proxy(lua_State* L);
 
 // The library functions that live with their proxies.
 int script_new_object(lua_State* L);     // mmf.newObject

@@ -2,6 +2,9 @@
 // readers, and the reporting of script errors.
 #include "script/lua_host.h"
 
+#include <iterator>
+#include <utility>
+
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "script/lua_callbacks.h"
@@ -19,6 +22,18 @@ void show_error(const char* prefix, const char* text) {
     string_append(message, text);
     string_append(message, error_suffix);
     lua_error_box("Lua error", message.c_str());
+}
+
+void report_error_text(const char* text) {
+    show_error("Lua error: ", text);
+    log_line("Lua error: ", text);
+}
+
+// The text of the error value (argument 1): a number's text and the stand-in for other values are
+// new strings, so this runs under a protected call of its own.
+int error_text(lua_State* L) {
+    if (!lua_tostring(L, 1)) lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    return 1;
 }
 
 // Scripts may not load native code: no package.loadlib, and of the module searchers only the
@@ -39,13 +54,91 @@ void remove_native_loading(lua_State* L) {
     lua_pop(L, 1);
 }
 
+// The body and context of the protected call that run_protected is starting, from lua_pcall until
+// start_protected_run takes them.
+struct ProtectedRun {
+    ProtectedBody body;
+    void* context;
+};
+const ProtectedRun* starting_run;
+
+// The function under every protected run. Scripts can reach it (debug.getinfo of a level below
+// them) and call it; then no run is starting, and it refuses: the body and context never come
+// from a Lua value.
+int start_protected_run(lua_State* L) {
+    const ProtectedRun* run = std::exchange(starting_run, nullptr);
+    if (!run) return luaL_error(L, "not callable from scripts");
+    return run->body(L, run->context);
+}
+
+// Scripts keep the debug functions that only read. The others write a stack slot, an upvalue, a
+// metatable, a hook or a user value, or hand out a stack slot, the registry or a metatable (a
+// proxy's among them): each lets a script break the interpreter's memory or the host's.
+// debug.debug reads standard input and blocks.
+void keep_reading_debug_functions(lua_State* L) {
+    static const char* const kept[] = {"traceback", "getinfo", "getupvalue", "upvalueid", "getuservalue", "gethook"};
+    lua_getglobal(L, LUA_DBLIBNAME);
+    lua_createtable(L, 0, int(std::size(kept)));
+    for (const char* name : kept) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, LUA_DBLIBNAME);
+    lua_pop(L, 1);
+    lua_setglobal(L, LUA_DBLIBNAME);
+    lua_pop(L, 1);
+}
+
+int open_libraries(lua_State* L, void*) {
+    static const luaL_Reg libraries[] = {
+        {"_G", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package}, {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug},
+    };
+    for (const luaL_Reg& library : libraries) {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+    keep_reading_debug_functions(L);
+    remove_native_loading(L);
+    route_script_file_loading(L);
+    open_script_libraries(L);
+    return 0;
+}
+
 // The converters of the readers. Index 0 stands for a value that is not there: it reads as nil.
 
-// The value as a RuntimeString when it is a string or a number (a number slot becomes a string).
+// The value as a RuntimeString when it is a string or a number. A number's text is a new string
+// (and the slot becomes it): only under a protected call.
 RuntimeString to_runtime_string(lua_State* L, int idx) {
     size_t length = 0;
     const char* text = idx ? lua_tolstring(L, idx, &length) : nullptr;
     return text ? RuntimeString(std::string_view(text, length)) : RuntimeString();
+}
+
+// As to_runtime_string, outside any protected call: a number's text is made under one, from the
+// number (the slot stays as it is).
+RuntimeString read_string(lua_State* L, int idx) {
+    if (!idx || lua_type(L, idx) != LUA_TNUMBER) return to_runtime_string(L, idx);
+    struct Number {
+        bool is_integer;
+        lua_Integer integer;
+        lua_Number number;
+        RuntimeString text;
+    } number{lua_isinteger(L, idx) != 0, lua_tointeger(L, idx), lua_tonumber(L, idx), {}};
+    run_protected(
+        [](lua_State* L, void* context) {
+            auto& number = *static_cast<Number*>(context);
+            if (number.is_integer)
+                lua_pushinteger(L, number.integer);
+            else
+                lua_pushnumber(L, number.number);
+            number.text = to_runtime_string(L, -1);
+            return 0;
+        },
+        &number);
+    return number.text;
 }
 
 // Stack index of result i of the last call (relative to the top), or 0 when there is none.
@@ -67,19 +160,38 @@ double to_number(lua_State* L, int idx) { return idx ? lua_tonumberx(L, idx, nul
 // Argument n of the running callback, or 0 when the callback was given fewer.
 int arg_index(int n) { return n >= 1 && n <= lua_gettop(script_state) ? n : 0; }
 
+// Pushes the global of that name, then (through push) its arguments. Fetching it runs the
+// globals' metamethods and the arguments are new values: this runs under a protected call, and
+// is false (reported) when it failed. The call itself is the caller's lua_pcall.
 template <typename Push>
-RuntimeString call_for_string(const RuntimeString& name, int nargs, Push push) {
+bool push_function_and_arguments(const RuntimeString& name, Push push) {
+    struct Call {
+        const RuntimeString& name;
+        Push& push;
+    } call{name, push};
+    return run_protected(
+        [](lua_State* L, void* context) {
+            auto& call = *static_cast<Call*>(context);
+            lua_getglobal(L, call.name.c_str());
+            check_lua_callable("invalid function");
+            call.push(L);
+            return lua_gettop(L);
+        },
+        &call, 0, LUA_MULTRET);
+}
+
+template <typename Push>
+RuntimeString call_for_string(const RuntimeString& name, Push push) {
     lua_State* L = script_state;
     int height = lua_gettop(L);
-    lua_getglobal(L, name.c_str());
-    check_lua_callable("invalid function");
-    push(L);
-    int status = lua_pcall(L, nargs, 1, 0);
     RuntimeString result;
-    if (status != LUA_OK)
-        report_lua_error(status);
-    else
-        result = to_runtime_string(L, -1);
+    if (push_function_and_arguments(name, push)) {
+        int status = lua_pcall(L, lua_gettop(L) - height - 1, 1, 0);
+        if (status != LUA_OK)
+            report_lua_error(status);
+        else
+            result = read_string(L, -1);
+    }
     lua_settop(L, height);
     return result;
 }
@@ -99,35 +211,58 @@ void (*lua_error_box)(const char* title, const char* text) = show_script_message
 
 void open_lua_state() {
     if (script_state) return;
-    lua_State* L = luaL_newstate();
-    script_state = L;
-    static const luaL_Reg libraries[] = {
-        {"_G", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package}, {LUA_TABLIBNAME, luaopen_table},
-        {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug},
-    };
-    for (const luaL_Reg& library : libraries) {
-        luaL_requiref(L, library.name, library.func, 1);
-        lua_pop(L, 1);
-    }
-    remove_native_loading(L);
-    route_script_file_loading(L);
-    open_script_libraries(L);
-    lua_gc(L, LUA_GCSTOP, 0);  // the collector thread does all collection, under the script lock
+    script_state = luaL_newstate();
+    run_protected(open_libraries, nullptr);
+    lua_gc(script_state, LUA_GCSTOP, 0);  // the collector thread does all collection, under the script lock
 }
 
 void register_lua_function(const RuntimeString& name, lua_CFunction function) {
-    lua_pushcfunction(script_state, function);
-    lua_setglobal(script_state, name.c_str());
+    struct Registration {
+        const RuntimeString& name;
+        lua_CFunction function;
+    } registration{name, function};
+    run_protected(
+        [](lua_State* L, void* context) {
+            auto& registration = *static_cast<Registration*>(context);
+            lua_pushcfunction(L, registration.function);
+            lua_setglobal(L, registration.name.c_str());  // the globals' __newindex may run
+            return 0;
+        },
+        &registration);
+}
+
+bool run_protected(ProtectedBody body, void* context, int nargs, int nresults) {
+    lua_State* L = script_state;
+    if (!lua_checkstack(L, 1)) {
+        lua_pop(L, nargs);
+        report_error_text("not enough memory");
+        return false;
+    }
+    lua_pushcfunction(L, start_protected_run);
+    lua_insert(L, -nargs - 1);
+    ProtectedRun run{body, context};
+    // A run that starts while another is starting (a finaliser on the way to it) gives that one back.
+    const ProtectedRun* outer = std::exchange(starting_run, &run);
+    int status = lua_pcall(L, nargs, nresults, 0);
+    starting_run = outer;  // also when the call failed before it began
+    if (status == LUA_OK) return true;
+    report_lua_error(status);
+    return false;
 }
 
 void report_lua_error(int status) {
     if (status == LUA_OK) return;
     lua_State* L = script_state;
     int top = lua_gettop(L);
-    const char* text = lua_tostring(L, -1);
-    if (!text) text = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, -1));
-    show_error("Lua error: ", text);
-    log_line("Lua error: ", text);
+    // A string error (memory errors among them) is shown as it is, without making anything new.
+    const char* text = lua_type(L, top) == LUA_TSTRING ? lua_tostring(L, top) : nullptr;
+    if (!text && lua_checkstack(L, 2)) {
+        lua_pushcfunction(L, error_text);
+        lua_pushvalue(L, top);
+        lua_pcall(L, 1, 1, 0);  // when this fails too, its own error (a string) is shown
+        text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+    }
+    report_error_text(text ? text : "not enough memory");
     lua_settop(L, top - 1);
 }
 
@@ -143,29 +278,30 @@ void call_lua_function(const RuntimeString& name) {
     lua_pop(L, lua_result_count);
     lua_result_count = 0;
     int height = lua_gettop(L);
-    lua_getglobal(L, name.c_str());
-    check_lua_callable("invalid function");
-    int nargs = flush_lua_args(lua_args);
-    report_lua_error(lua_pcall(L, nargs, LUA_MULTRET, 0));
+    if (!push_function_and_arguments(name, [](lua_State*) { flush_lua_args(lua_args); })) {
+        truncate_lua_queue(lua_args, 0);  // a failure before the flush leaves them queued
+        return;
+    }
+    report_lua_error(lua_pcall(L, lua_gettop(L) - height - 1, LUA_MULTRET, 0));
     lua_result_count = lua_gettop(L) - height;
 }
 
 RuntimeString call_lua_function_get_string(const RuntimeString& name) {
-    return call_for_string(name, 0, [](lua_State*) {});
+    return call_for_string(name, [](lua_State*) {});
 }
 
 RuntimeString call_lua_function_int_get_string(const RuntimeString& name, int32_t value) {
-    return call_for_string(name, 1, [value](lua_State* L) { lua_pushinteger(L, value); });
+    return call_for_string(name, [value](lua_State* L) { lua_pushinteger(L, value); });
 }
 
 RuntimeString call_lua_function_number_get_string(const RuntimeString& name, double value) {
-    return call_for_string(name, 1, [value](lua_State* L) { lua_pushnumber(L, value); });
+    return call_for_string(name, [value](lua_State* L) { lua_pushnumber(L, value); });
 }
 
 int32_t get_lua_result_int(int i) { return to_int(script_state, result_index(i)); }
 int32_t get_lua_result_bool(int i) { return to_bool_or_int(script_state, result_index(i)); }
 double get_lua_result_number(int i) { return to_number(script_state, result_index(i)); }
-RuntimeString get_lua_result_string(int i) { return to_runtime_string(script_state, result_index(i)); }
+RuntimeString get_lua_result_string(int i) { return read_string(script_state, result_index(i)); }
 
 int32_t get_lua_arg_int(int n) { return to_bool_or_int(script_state, arg_index(n)); }
 double get_lua_arg_number(int n) { return to_number(script_state, arg_index(n)); }

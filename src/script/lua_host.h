@@ -99,7 +99,15 @@ inline bool is_int32_value(double value) {
 
 
 // --- Errors
+// Runs body(L, context) under a protected call, as lua_pcall runs a function of the nargs values
+// on top of the stack: body returns its number of results, nresults as for lua_pcall. Every error
+// on the way (a script's, a metamethod's, a finaliser's, memory) is reported as script errors are
+// and the stack is left without the arguments: returns false. Outside a script call, the game
+// enters Lua only through this, lua_pcall and report_lua_error.
+using ProtectedBody = int (*)(lua_State* L, void* context);
+bool run_protected(ProtectedBody body, void* context, int nargs = 0, int nresults = 0);
 // Reports the error value a failed load or protected call left on top of the stack, and pops it.
+// Raises nothing itself: what it has to make, it makes under a protected call.
 void report_lua_error(int status);
 // Reports when the value just fetched onto the stack is nil (it stays on the stack).
 void check_lua_callable(const char* text);

@@ -43,6 +43,7 @@ void push_whole_or_float(lua_State* L, double value) {
 // --- variables-block proxies
 
 int flags_index(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer k = luaL_checkinteger(L, 2);
     ObjectVariables* variables = proxy_variables(L);
     lua_pushboolean(L, variables && ((variables->flags >> (k & 31)) & 1));
@@ -50,6 +51,7 @@ int flags_index(lua_State* L) {
 }
 
 int flags_newindex(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer k = luaL_checkinteger(L, 2);
     if (ObjectVariables* variables = proxy_variables(L)) {
         uint32_t bit = 1u << (k & 31);
@@ -62,6 +64,7 @@ int flags_newindex(lua_State* L) {
 }
 
 int values_index(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer k = luaL_checkinteger(L, 2);
     ObjectVariables* variables = proxy_variables(L);
     if (variables && k >= 1 && k <= value_count)
@@ -72,6 +75,7 @@ int values_index(lua_State* L) {
 }
 
 int values_newindex(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer k = luaL_checkinteger(L, 2);
     ObjectVariables* variables = proxy_variables(L);
     if (variables && k >= 1 && k <= value_count) variables->values[k - 1] = lua_tonumberx(L, 3, nullptr);
@@ -79,6 +83,7 @@ int values_newindex(lua_State* L) {
 }
 
 int strings_index(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer k = luaL_checkinteger(L, 2);
     ObjectVariables* variables = proxy_variables(L);
     if (variables && k >= 1 && k <= string_count) {
@@ -91,6 +96,7 @@ int strings_index(lua_State* L) {
 }
 
 int strings_newindex(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer k = luaL_checkinteger(L, 2);
     size_t length = 0;
     const char* text = luaL_checklstring(L, 3, &length);
@@ -150,6 +156,7 @@ std::string_view proxy_key(lua_State* L) {
 }
 
 int object_index(lua_State* L) {
+    check_script_proxy(L);
     FrameObject* instance = proxy_instance(L);
     std::string_view key = proxy_key(L);
     if (!instance || key.empty()) return 0;
@@ -193,6 +200,7 @@ int object_index(lua_State* L) {
 int32_t plus_half_truncated(double value) { return truncate_to_int32(value + 0.5); }
 
 int object_newindex(lua_State* L) {
+    check_script_proxy(L);
     std::string_view key = proxy_key(L);
     FrameObject* instance = proxy_instance(L);
     if (key == "layer"sv) {

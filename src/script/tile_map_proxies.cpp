@@ -11,9 +11,9 @@ namespace {
 
 enum LayerRef { layer_proxy_ref = 0, get_x_ref = 1, get_y_ref = 2, set_ref = 3, unset_ref = 4 };
 
-// Upvalues are not the host's alone: a script can replace them (debug.setupvalue) with any
-// address another closure holds. So every call takes the map only when the live registry knows
-// the address and it is a TileMap, and the layer only when it is one of that map's records.
+// The addresses in the upvalues are not trusted: every call takes the map only when the live
+// registry knows the address and it is a TileMap, and the layer only when it is one of that
+// map's records.
 
 TileMap* upvalue_map(lua_State* L, int upvalue) {
     auto* instance = static_cast<FrameObject*>(lua_touserdata(L, lua_upvalueindex(upvalue)));
@@ -32,6 +32,7 @@ TileMapLayer* upvalue_layer(lua_State* L) {
 
 // The cell (x, y) of a method's layer, or null outside the layer. Arguments after the proxy.
 uint8_t* method_cell(lua_State* L) {
+    check_script_proxy(L);
     TileMapLayer* layer = upvalue_layer(L);
     int32_t x = int32_t(lua_tointegerx(L, 2, nullptr));
     int32_t y = int32_t(lua_tointegerx(L, 3, nullptr));
@@ -71,7 +72,14 @@ const char* key_text(lua_State* L) {
 
 int do_nothing(lua_State*) { return 0; }
 
+// Writes to a tile-map proxy and to a missing layer are dropped.
+int ignore_write(lua_State* L) {
+    check_script_proxy(L);
+    return 0;
+}
+
 int layer_index(lua_State* L) {
+    check_script_proxy(L);
     struct Method {
         const char* name;
         lua_CFunction function;
@@ -93,7 +101,8 @@ int layer_index(lua_State* L) {
         if (ref == LUA_NOREF) {
             lua_pushvalue(L, lua_upvalueindex(1));
             lua_pushvalue(L, lua_upvalueindex(2));
-            lua_pushcclosure(L, method.function, 2);
+            lua_pushvalue(L, 1);  // the layer proxy, which the methods are called on
+            lua_pushcclosure(L, method.function, script_proxy_upvalue);
             lua_pushvalue(L, -1);
             ref = luaL_ref(L, LUA_REGISTRYINDEX);
         } else {
@@ -106,21 +115,24 @@ int layer_index(lua_State* L) {
 }
 
 int layer_newindex(lua_State* L) {
+    check_script_proxy(L);
     lua_pushfstring(L, "set: no such attribute %s", key_text(L));
     return lua_error(L);
 }
 
 // Every key of a missing layer is a method that does nothing.
 int empty_layer_index(lua_State* L) {
+    check_script_proxy(L);
     lua_pushcfunction(L, do_nothing);
     return 1;
 }
 
 int tile_map_index(lua_State* L) {
+    check_script_proxy(L);
     lua_Integer n = luaL_checkinteger(L, 2);
     TileMap* map = upvalue_map(L, 1);
     TileMapLayer* layer = map && n >= 0 && n < lua_Integer(map->get_layer_count()) ? map->get_layer(int32_t(n)) : nullptr;
-    if (!layer) return push_script_proxy(empty_layer_index, do_nothing, nullptr, nullptr);
+    if (!layer) return push_script_proxy(empty_layer_index, ignore_write, nullptr, nullptr);
     return push_script_proxy(layer_index, layer_newindex, layer, &layer->script_refs[layer_proxy_ref], map);
 }
 
@@ -132,5 +144,5 @@ int script_new_tile_map(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    return push_script_proxy(tile_map_index, do_nothing, map, nullptr);
+    return push_script_proxy(tile_map_index, ignore_write, map, nullptr);
 }

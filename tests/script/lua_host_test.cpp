@@ -290,18 +290,19 @@ void collect_reachable(lua_State* L, int index, std::set<const void*>& seen, std
     }
 }
 
-TEST_F(ScriptTest, NoLoaderOfBinaryChunksOrNativeCodeIsWithinReach) {
-    // The library's own loaders, as a state with every standard library has them.
+// The C functions that the expression gives in a fresh state with every standard library.
+std::set<lua_CFunction> library_functions(const char* expression) {
     lua_State* fresh = luaL_newstate();
     luaL_openlibs(fresh);
-    ASSERT_EQ(luaL_dostring(fresh, "return load, loadfile, dofile, package.loadlib, package.searchers[2], "
-                                   "package.searchers[3], package.searchers[4]"),
-              LUA_OK);
-    std::set<lua_CFunction> loaders;
-    for (int i = 1; i <= lua_gettop(fresh); ++i) loaders.insert(lua_tocfunction(fresh, i));
+    std::set<lua_CFunction> functions;
+    if (luaL_dostring(fresh, (std::string("return ") + expression).c_str()) == LUA_OK)
+        for (int i = 1; i <= lua_gettop(fresh); ++i) functions.insert(lua_tocfunction(fresh, i));
     lua_close(fresh);
-    ASSERT_EQ(loaders.size(), 7u);
+    return functions;
+}
 
+// Every C function reachable from the registry and the basic types' metatables.
+std::set<lua_CFunction> reachable_functions() {
     lua_State* L = script_state;
     int top = lua_gettop(L);
     std::set<const void*> seen;
@@ -321,8 +322,35 @@ TEST_F(ScriptTest, NoLoaderOfBinaryChunksOrNativeCodeIsWithinReach) {
         }
     }
     lua_settop(L, top);
+    return found;
+}
+
+TEST_F(ScriptTest, NoLoaderOfBinaryChunksOrNativeCodeIsWithinReach) {
+    // The library's own loaders, as a state with every standard library has them.
+    std::set<lua_CFunction> loaders = library_functions(
+        "load, loadfile, dofile, package.loadlib, package.searchers[2], package.searchers[3], package.searchers[4]");
+    ASSERT_EQ(loaders.size(), 7u);
+
+    std::set<lua_CFunction> found = reachable_functions();
     EXPECT_GT(found.size(), 50u);  // the walk did reach the libraries
     for (lua_CFunction loader : loaders) EXPECT_EQ(found.count(loader), 0u);
+}
+
+// Scripts keep the debug functions that only read; those that write a stack slot, an upvalue,
+// a metatable, a hook or a user value, or that hand out a stack slot, the registry or a
+// metatable, are nowhere within reach (the library cannot be loaded again either: no C module loader is left).
+TEST_F(ScriptTest, TheDebugLibraryOnlyReads) {
+    std::set<lua_CFunction> writers = library_functions(
+        "debug.setlocal, debug.getlocal, debug.setupvalue, debug.upvaluejoin, debug.setuservalue, "
+        "debug.getregistry, debug.getmetatable, debug.setmetatable, debug.sethook, debug.debug");
+    ASSERT_EQ(writers.size(), 10u);
+    std::set<lua_CFunction> found = reachable_functions();
+    for (lua_CFunction writer : writers) EXPECT_EQ(found.count(writer), 0u);
+
+    EXPECT_EQ(eval("package.loaded.debug == debug and require('debug') == debug"), "true");
+    EXPECT_EQ(eval("debug.getinfo(1, 'S').what"), "main");
+    EXPECT_THAT(eval("debug.traceback('here')"), testing::StartsWith("here\nstack traceback:"));
+    EXPECT_EQ(eval("select(2, debug.getupvalue(function() return debug end, 1)) == _ENV"), "true");
 }
 
 TEST_F(ScriptTest, ALoaderTakenThroughTheDebugLibraryLoadsNoBytecode) {

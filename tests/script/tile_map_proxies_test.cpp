@@ -86,7 +86,7 @@ TEST_F(TileMapProxyTest, AProxyOfAnEndedMapTouchesNothing) {
     EXPECT_EQ(eval("TileMap.new(handle)"), "nil");
 }
 
-// Upvalues can be replaced from a script: a method pointed at another thing than one of its
+// A method whose upvalues were replaced (as a debugger can) with another thing than one of its
 // map's layer records must touch nothing, where it once wrote through whatever it was given.
 TEST_F(TileMapProxyTest, MethodsWithReplacedUpvaluesTouchNothing) {
     TestObject* other = TestObject::create(0, 0, 3);
@@ -96,16 +96,23 @@ TEST_F(TileMapProxyTest, MethodsWithReplacedUpvaluesTouchNothing) {
     second.emplace(0, 0, 2);
     second->add_layer(8, 8);
     bind("tm2", &*second);
+    // What scripts are not given: the proxies' metatables and the replacing of upvalues.
+    lua_register(script_state, "raw_metatable", [](lua_State* L) { return lua_getmetatable(L, 1); });
+    lua_register(script_state, "set_upvalue", [](lua_State* L) {
+        lua_settop(L, 3);
+        lua_setupvalue(L, 1, int(luaL_checkinteger(L, 2)));
+        return 0;
+    });
     run(R"(
         function up(f, n) return select(2, debug.getupvalue(f, n)) end
-        map = up(getmetatable(tm).__index, 1)
-        other = up(getmetatable(mmf.newObject(other_handle)).__index, 1)
-        layer0 = up(getmetatable(tm[0]).__index, 1)
-        second_layer = up(getmetatable(tm2[0]).__index, 1)
+        map = up(raw_metatable(tm).__index, 1)
+        other = up(raw_metatable(mmf.newObject(other_handle)).__index, 1)
+        layer0 = up(raw_metatable(tm[0]).__index, 1)
+        second_layer = up(raw_metatable(tm2[0]).__index, 1)
         function rewired(layer, owner)
             local f = tm[0].set
-            debug.setupvalue(f, 1, layer)
-            debug.setupvalue(f, 2, owner)
+            set_upvalue(f, 1, layer)
+            set_upvalue(f, 2, owner)
             return f
         end
     )");
@@ -124,14 +131,14 @@ TEST_F(TileMapProxyTest, MethodsWithReplacedUpvaluesTouchNothing) {
     };
     for (const Case& c : cases) {
         run((std::string("f = rewired(") + c.layer + ", " + c.owner + ")").c_str());
-        run("f(nil, 0, 0, 5, 6) f(nil, 1, 0, 5, 6) f(nil, 3, 1, 5, 6)");
+        run("f(tm[0], 0, 0, 5, 6) f(tm[0], 1, 0, 5, 6) f(tm[0], 3, 1, 5, 6)");
         EXPECT_EQ(map_->get_tile(0, 0, 0), -1) << c.name;
         EXPECT_EQ(map_->get_tile(0, 1, 0), -1) << c.name;
         EXPECT_EQ(map_->get_tile(1, 1, 0), -1) << c.name;
     }
 
     // Any record of the map itself is honoured.
-    run("f = rewired(up(getmetatable(tm[1]).__index, 1), map) f(nil, 1, 1, 2, 3)");
+    run("f = rewired(up(raw_metatable(tm[1]).__index, 1), map) f(tm[0], 1, 1, 2, 3)");
     EXPECT_EQ(map_->get_tile(1, 1, 1), 2003);
     other->dispose();
 }
