@@ -91,7 +91,8 @@ bool path_exists(std::string_view path);  // an existing file or folder
 bool file_readable(std::string_view path);
 uint64_t get_file_size(std::string_view path);  // 0 for a folder or a missing path
 
-// Creates the folder and every missing folder above it; true when it exists afterwards.
+// Creates the folder and every missing folder above it; true when it exists afterwards. A path
+// through a linked folder (see passes_linked_folder) is refused: false, nothing made in it.
 bool create_directories(std::string_view path);
 
 // Calls back with each entry of the folder (name, is_file), in the file system's order; names
