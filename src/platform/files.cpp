@@ -368,6 +368,11 @@ bool create_directories(std::string_view path) {
     return make_folders(q.view());
 }
 
+bool create_file_folders(std::string_view file_path) {
+    size_t slash = file_path.find_last_of("/\\");
+    return slash == std::string_view::npos || create_directories(file_path.substr(0, slash + 1));
+}
+
 void list_directory(std::string_view path, const std::function<void(std::string_view, bool)>& callback) {
     if (path.empty()) return;
     RuntimeString normalized = normalize_path(path);
