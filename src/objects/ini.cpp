@@ -29,11 +29,6 @@ RuntimeString lower_ascii(std::string_view text) {
     return out;
 }
 
-std::string_view folder_of_path(std::string_view path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
 void unqueue(INI* object) {
     auto it = std::find(pending_ini_saves.begin(), pending_ini_saves.end(), object);
     if (it != pending_ini_saves.end()) pending_ini_saves.erase(it);
@@ -83,7 +78,7 @@ void INI::load(const RuntimeString& new_path, bool new_read_only) {
     if (!contents->empty()) return;
 
     log_line("Loading ", path, " (", name ? *name : empty_string, ")");
-    if (std::string_view folder = folder_of_path(path.view()); !folder.empty()) create_directories(folder);
+    // Reading makes no folder: a missing one is made by the first save.
     RuntimeString text;
     bool have_text = false;
     if (packed) {
@@ -163,7 +158,7 @@ bool INI::save(const RuntimeString& save_path, bool forced) {
     RuntimeString normalised = normalize_path(save_path.view());
     path = normalised;
     log_line("Saving: ", path);
-    if (std::string_view folder = folder_of_path(path.view()); !folder.empty()) create_directories(folder);
+    create_file_folders(path.view());
     // Written beside the file and renamed over it, so a failed write keeps the old file.
     if (!replace_file(path.view(), file_bytes().view())) {
         log_line("Could not save INI file: ", path);

@@ -129,6 +129,7 @@ void run_level_list(LevelListRequest& request, std::atomic<uint64_t>& budget) {
     request.page_count = int32_t(std::clamp<long>(pages, INT32_MIN, INT32_MAX));
 
     std::vector<LevelFile> thumbnails;
+    constexpr std::string_view refused = "Level list: entry skipped, id refused as a file name: ";
     while (at < text.size()) {
         LevelEntry entry;
         at = parse_level_entry(text, at, entry);
@@ -136,13 +137,14 @@ void run_level_list(LevelListRequest& request, std::atomic<uint64_t>& budget) {
             log_line("Level list: more than ", level_list_max_entries, " entries, the rest dropped");
             break;
         }
-        // The id becomes a file name: one whose path would leave the game's folder is not taken.
-        entry.thumbnail = std::string(request.folder.view()) + "/" + std::string(entry.id.view()) + ".png";
-        RuntimeString path = game_path(entry.thumbnail.view());
-        if (entry.id.empty() || path.empty()) {
-            log_line("Level list: entry skipped, id refused as a file name: ", entry.id);
+        // The id names a file of the request's folder: one that would leave it is not taken.
+        if (entry.id.empty()) {
+            log_line(refused, entry.id);
             continue;
         }
+        RuntimeString path = folder_path(request.folder.view(), std::string(entry.id.view()) + ".png", refused);
+        if (path.empty()) continue;
+        entry.thumbnail = std::string(request.folder.view()) + "/" + std::string(entry.id.view()) + ".png";
         thumbnails.push_back({base_url + url_encode(entry.id.view()) + ".png", path, false, nullptr,
                               level_thumbnail_max_bytes, is_acceptable_thumbnail, false});
         request.entries.push_back(std::move(entry));

@@ -303,15 +303,39 @@ uint64_t get_file_size(std::string_view path) {
 
 namespace {
 
+// One step per folder, from the top down: a folder that exists is checked once for a link where
+// the writers check (passes_linked_folder), a missing one is made. So a path of any depth costs
+// one check or one mkdir per folder, and no recursion.
 bool make_folders(std::string_view q) {
     if (q.empty()) return true;
-    struct stat st;
-    if (stat_path(q, st)) return !passes_linked_folder(resolve_os_path(q) + '/');
-    size_t cut = q.find_last_of("\\/");
-    if (cut != std::string_view::npos && !make_folders(q.substr(0, cut))) return false;
     std::string os = resolve_os_path(q);
-    if (passes_linked_folder(os)) return false;
-    return mkdir(os.c_str(), 0777) == 0 || errno == EEXIST;
+    const size_t checked_from = linked_folder_checks_from(os);
+    for (size_t end = 0; end < os.size();) {
+        end = os.find('/', end + 1);
+        if (end == std::string::npos) end = os.size();
+        const char next = os[end];
+        os[end] = '\0';  // the folder so far, as a C string
+        const char* folder = os.c_str();
+        struct stat st;
+        if (lstat(folder, &st) != 0) {
+            if (errno != ENOENT) return false;
+            if (mkdir(folder, 0777) == 0) {
+                os[end] = next;
+                continue;
+            }
+            if (errno != EEXIST || lstat(folder, &st) != 0) return false;  // made meanwhile: checked below
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (checked_from != std::string::npos && end >= checked_from) {
+                log_linked_folder(std::string_view(os.data(), end));
+                return false;
+            }
+            if (stat(folder, &st) != 0) return false;
+        }
+        if (!S_ISDIR(st.st_mode)) return false;
+        os[end] = next;
+    }
+    return true;
 }
 
 // Matches name against a pattern of '*' and '?', ignoring the case of ASCII letters.
@@ -342,6 +366,11 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
 bool create_directories(std::string_view path) {
     RuntimeString q = normalize_path(path);
     return make_folders(q.view());
+}
+
+bool create_file_folders(std::string_view file_path) {
+    size_t slash = file_path.find_last_of("/\\");
+    return slash == std::string_view::npos || create_directories(file_path.substr(0, slash + 1));
 }
 
 void list_directory(std::string_view path, const std::function<void(std::string_view, bool)>& callback) {

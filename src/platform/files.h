@@ -91,8 +91,12 @@ bool path_exists(std::string_view path);  // an existing file or folder
 bool file_readable(std::string_view path);
 uint64_t get_file_size(std::string_view path);  // 0 for a folder or a missing path
 
-// Creates the folder and every missing folder above it; true when it exists afterwards.
+// Creates the folder and every missing folder above it; true when it exists afterwards. A path
+// through a linked folder (see passes_linked_folder) is refused: false, nothing made in it.
 bool create_directories(std::string_view path);
+// The same for the folder a file's path lies in (its part up to the last '/' or '\'); true when
+// the path names no folder.
+bool create_file_folders(std::string_view file_path);
 
 // Calls back with each entry of the folder (name, is_file), in the file system's order; names
 // beginning with "." are skipped. When the last component holds '*' or '?' it is a pattern

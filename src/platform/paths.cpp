@@ -124,23 +124,27 @@ std::string resolve_os_path(std::string_view path) {
     return out;
 }
 
+size_t linked_folder_checks_from(const std::string& os_path) {
+    if (os_path.empty() || os_path[0] != '/') return 0;
+    // Worked out once from the application-data folder: the save folder getter writes through
+    // here when it makes the folder.
+    static const std::string save_root = os_path_as_written(save_folder_path(get_appdata_folder()));
+    bool in_saves = save_root.size() > 1 && save_root[0] == '/' && os_path.size() > save_root.size() &&
+                    os_path.compare(0, save_root.size(), save_root) == 0 && os_path[save_root.size()] == '/';
+    return in_saves ? save_root.size() + 1 : std::string::npos;
+}
+
+void log_linked_folder(std::string_view folder) { log_line("Refused to write through the linked folder ", folder); }
+
 bool passes_linked_folder(const std::string& os_path) {
-    size_t start = 0;
-    if (!os_path.empty() && os_path[0] == '/') {
-        // Worked out once from the application-data folder: the save folder getter writes through
-        // here when it makes the folder.
-        static const std::string save_root = os_path_as_written(save_folder_path(get_appdata_folder()));
-        bool in_saves = save_root.size() > 1 && save_root[0] == '/' && os_path.size() > save_root.size() &&
-                        os_path.compare(0, save_root.size(), save_root) == 0 && os_path[save_root.size()] == '/';
-        if (!in_saves) return false;
-        start = save_root.size() + 1;
-    }
+    size_t start = linked_folder_checks_from(os_path);
+    if (start == std::string::npos) return false;
     for (size_t slash = os_path.find('/', start); slash != std::string::npos; slash = os_path.find('/', slash + 1)) {
         std::string folder = os_path.substr(0, slash);
         struct stat st;
         if (folder.empty() || lstat(folder.c_str(), &st) != 0) continue;
         if (S_ISLNK(st.st_mode)) {
-            log_line("Refused to write through the linked folder ", folder);
+            log_linked_folder(folder);
             return true;
         }
     }

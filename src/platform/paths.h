@@ -30,6 +30,11 @@ std::string resolve_os_path(std::string_view path);
 // in it (the roots themselves may be links). The file layer's writers refuse such a path, so
 // nothing they create, write or delete lands where the link points.
 bool passes_linked_folder(const std::string& os_path);
+// Where those checks begin: the folders of the OS path that end at or after this offset are
+// checked (0 for a relative path, past the save folder for a path in it); npos when none is.
+size_t linked_folder_checks_from(const std::string& os_path);
+// The line of a write refused because of the linked folder.
+void log_linked_folder(std::string_view folder);
 
 // Runs op on the path as written; when that fails because the path (or a folder in it) was not
 // found, runs it once more on the case-resolved path. op returns a value whose "failed" test is

@@ -56,6 +56,7 @@ TEST_F(IniTest, ValuesReadWithDefaultsAndNumbers) {
 TEST_F(IniTest, DeferredSaveWritesOnThe45thUpdate) {
     INI* ini = make();
     ini->load(file("d/s.txt"), false);
+    EXPECT_FALSE(folder.has("d")) << "reading makes no folder; the save makes it";
     ini->set_string("g", "k", "v");
     for (int i = 0; i < 44; ++i) save_pending_ini_files();
     EXPECT_FALSE(folder.has("d/s.txt"));

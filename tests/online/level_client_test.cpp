@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,12 +16,15 @@
 #include <zlib.h>
 
 #include "online/download.h"
+#include "online/http_connection.h"
 #include "online/level_operations.h"
 #include "online/level_requests.h"
 #include "online/level_service.h"
 #include "online/tls_config.h"
 #include "online/word_filter.h"
+#include "platform/log.h"
 #include "support/https_test_server.h"
+#include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 #include "support/unzip.h"
 #include "support/wait_until.h"
@@ -260,7 +264,7 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     EXPECT_FALSE(level_get_succeeded());
     EXPECT_EQ(get_level_name(), "");
     EXPECT_EQ(get_list_page_count(), 3);
-    ASSERT_EQ(get_list_level_count(), 2);  // an id whose file would leave the game's folder is skipped, as is the empty one
+    ASSERT_EQ(get_list_level_count(), 2);  // an id whose file would leave the folder is skipped, as is the empty one
     EXPECT_EQ(get_list_level_id(0), "a");
     EXPECT_EQ(get_list_level_name(0), "b");
     EXPECT_EQ(get_list_level_thumbnail(0), "./thumbs\\/a.png");
@@ -272,6 +276,87 @@ TEST_F(LevelClient, ListGivesPageCountEntriesAndThumbnails) {
     EXPECT_EQ(get_list_level_id(-1), "");
     EXPECT_EQ(get_list_level_id(2), "");
     EXPECT_EQ(read_file_text("thumbs/a.png"), thumbnail);
+}
+
+// Every file below a folder (and each folder, as "<folder>"), by its path relative to it; the
+// entries below `skipped` left out.
+std::map<std::string, std::string> files_below(const std::string& root, const std::string& skipped = "") {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (!skipped.empty() && (name == skipped || name.starts_with(skipped + "/"))) continue;
+        files[name] = entry.is_directory() ? "<folder>" : read_file_text(entry.path().string());
+    }
+    return files;
+}
+
+// Ids come from the service, and each names a thumbnail in the folder the events give for the
+// downloads ("./Data\Temp\", which lies in ".\temp"). An id that would name a file elsewhere
+// (the game's own sprites and palettes among them) or one the system would not take skips its
+// entry with one line; well-formed ids land where they always did. A fetched level's files go to
+// the paths the events give, whatever id its answer holds.
+TEST_F(LevelClient, ServerIdsNameFilesOnlyInTheDownloadFolder) {
+    dir.write("Data/Sprites/x.png", "sprite");
+    dir.write("Data/Palettes/default.png", "palette");
+    dir.write("b.png", "game");
+    TempFolder outside;
+    outside.write("canary.png", "canary");
+    std::string deep;
+    for (int i = 0; i < 400; ++i) deep += "folder0123456/";
+    const std::vector<std::string> hostile = {"..\\Sprites\\x", "../Palettes/default", "a/../../b",
+                                              std::string(300, 'l'), deep + "x"};
+    const std::string absolute = outside.path() + "/canary";  // joined below the folder, as at every root
+    std::string answer = files_url() + "\n1\n" "id\x01" "Good-1234\n";
+    for (const std::string& id : hostile) answer += "id\x01" + id + "\n";
+    answer += "id\x01" + absolute + "\n" "id\x01" "Last-1234\n" "id\x01" "cut";
+    answer += std::string(1, '\0') + "off\n";  // the answer ends at a NUL
+    service->route("/prod/list_levels2?ver=2&category=featured&page=0", 200, answer);
+    // The service serves a picture for every id, the hostile ones too.
+    std::vector<std::string> served = hostile;
+    served.insert(served.end(), {"Good-1234", "Last-1234", absolute, "cut"});
+    for (const std::string& id : served) service->route("/files/" + url_encode(id) + ".png", 200, png(216, 112));
+    serve_level("Tower-123", "id\x01..\\Sprites\\x\x01name\x01Tower\x01" "author\x01" "Ann", "map", "name=Tower\n", png(2, 2));
+    const auto game_before = files_below(".", "temp");
+    const auto outside_before = files_below(outside.path());
+
+    // What the requests gave, read while the log is captured and checked after.
+    bool list_succeeded = false, get_succeeded = false;
+    std::vector<std::string> ids;
+    std::string first_thumbnail, log;
+    {
+        StdoutCapture capture;
+        {
+            LogEnabledScope on;
+            request_level_list("featured", 0, "./Data\\Temp\\");
+            wait_for_current();
+            list_succeeded = level_list_succeeded();
+            for (int32_t i = 0; i < get_list_level_count(); ++i) ids.push_back(get_list_level_id(i).str());
+            first_thumbnail = get_list_level_thumbnail(0).str();
+            request_level("Tower-123", "./Data\\Temp\\temp.l", "./Data\\Temp\\temp.ld", "./Data\\Temp\\temp.png");
+            wait_for_current();
+            get_succeeded = level_get_succeeded();
+        }
+        log_flush();
+        log = capture.text();
+    }
+    EXPECT_TRUE(list_succeeded);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Good-1234", absolute, "Last-1234", "cut"}));
+    EXPECT_EQ(first_thumbnail, "./Data\\Temp/Good-1234.png");
+    EXPECT_TRUE(get_succeeded);
+    EXPECT_EQ(files_below(".", "temp"), game_before);
+    EXPECT_EQ(files_below(outside.path()), outside_before);
+    const auto thumbnail = png(216, 112);
+    EXPECT_EQ(files_below("temp"), (std::map<std::string, std::string>{{"Good-1234.png", thumbnail},
+                                                                       {"Last-1234.png", thumbnail},
+                                                                       {"cut.png", thumbnail},
+                                                                       {"temp.l", "map"},
+                                                                       {"temp.ld", "name=Tower\n"},
+                                                                       {"temp.png", png(2, 2)}}));
+    const std::string refused = "Level list: entry skipped, id refused as a file name: ";
+    size_t refusals = 0;
+    for (size_t at = log.find(refused); at != std::string::npos; at = log.find(refused, at + 1)) ++refusals;
+    EXPECT_EQ(refusals, hostile.size());
+    for (size_t i = 0; i < 3; ++i) EXPECT_NE(log.find(refused + hostile[i] + ".png\n"), std::string::npos) << hostile[i];
 }
 
 // A thumbnail is a small picture: one larger in bytes, one whose header promises more pixels

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,4 +219,66 @@ TEST_F(DeleteFile, RemovesFilesOnly) {
     EXPECT_FALSE(delete_file("./Data\\x.txt"));
     EXPECT_FALSE(delete_file("./Data"));
     EXPECT_TRUE(path_exists("./Data"));
+}
+
+namespace {
+
+using MakeFolders = InTempFolder;
+
+// Runs `run` on a thread whose stack is small: 256 KiB.
+void on_small_stack(const std::function<void()>& run) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto body = [](void* f) -> void* {
+        (*static_cast<const std::function<void()>*>(f))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&run)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+}  // namespace
+
+// Folder after folder from the top: a path 2,000 folders deep is made on a small stack, where a
+// step that called itself once a folder would overflow it; made again, it is found whole.
+TEST_F(MakeFolders, ADeepPathIsMadeFolderByFolder) {
+    std::string path = ".";
+    for (int i = 0; i < 2000; ++i) path += "\\d";
+    bool made = false, again = false, through_file = true;
+    dir.write("file", "x");
+    on_small_stack([&] {
+        made = create_directories(path);
+        again = create_directories(path);
+        through_file = create_directories("./file\\d");
+    });
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(again);
+    EXPECT_FALSE(through_file);
+    std::string os = path;
+    std::replace(os.begin(), os.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::is_directory(os));
+}
+
+// A linked folder on the way, in any spelling, or as the folder itself: nothing is made where it
+// points, and each refusal is one line.
+TEST_F(MakeFolders, APathThroughALinkedFolderIsRefused) {
+    TempFolder elsewhere;
+    std::filesystem::create_directories("Data");
+    std::filesystem::create_directory_symlink(elsewhere.path(), "Data/Linked");
+    StdoutCapture capture;
+    {
+        LogEnabledScope on;
+        EXPECT_FALSE(create_directories("./Data\\Linked\\new\\deeper"));
+        EXPECT_FALSE(create_directories("./data\\linked\\new"));
+        EXPECT_FALSE(create_directories("./Data\\Linked"));
+        EXPECT_TRUE(create_directories("./Data\\Real\\new"));
+    }
+    log_flush();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    EXPECT_TRUE(std::filesystem::is_directory("Data/Real/new"));
+    const std::string line = "Refused to write through the linked folder ./Data/Linked\n";
+    EXPECT_EQ(capture.text(), line + line + line);
 }

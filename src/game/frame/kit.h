@@ -373,7 +373,7 @@ uint32_t ui_colour(const RuntimeString& name);
 // --- Files: every path made from outside text passes the door of platform/outside_name.h
 
 // "./Data\Worlds\" + world + "\" + stem + extension through the door: the empty path (which
-// names no file) when it would leave the game's folder.
+// names no file) when it would leave the game's folder or is longer than the system takes.
 RuntimeString world_level_file(const RuntimeString& world, const RuntimeString& stem, const RuntimeString& extension);
 // The check where a world's folder name, or a level's file stem in a world, enters the game's
 // state: true when the files they name stay in the game's folder (the door logs a refusal).

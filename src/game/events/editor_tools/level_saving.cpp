@@ -17,6 +17,7 @@
 #include "objects/tile_map.h"
 #include "objects/tile_map_format.h"
 #include "platform/file_replace.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -64,6 +65,8 @@ bool replace_level_files(const LevelFiles& level, std::string_view picture_path 
     if (!picture_path.empty()) files[count++] = {picture_path, picture};
     files[count++] = {level.data_path.view(), level.data.view()};
     log_line("Saving: ", level.data_path);
+    // As any save of an INI file, this one makes the folder it goes in.
+    create_file_folders(level.data_path.view());
     if (replace_files({files, count})) return true;
     log_line("Could not save the level: ", level.data_path);
     return false;

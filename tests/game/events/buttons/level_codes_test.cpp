@@ -1,11 +1,19 @@
 // The level-sharing menus' buttons: saving a fetched level (and the failure menu when its files
 // cannot be copied), playing the download or the saved copy, the level lists opened with their
 // own save file, each menu's way back, a code from the clipboard or a list going into the code
-// entry, and the featured pages asked for from the service, the wait asking only for the last.
+// entry, and the featured pages asked for from the service, the wait asking only for the last,
+// their thumbnails written only in the download folder.
 #include "button_fixture.h"
 
 #include "objects/display_objects.h"
 #include "objects/text_input.h"
+#include "online/download.h"
+#include "online/level_service.h"
+#include "online/tls_config.h"
+#include "platform/log.h"
+#include "support/https_test_server.h"
+#include "support/stdout_capture.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -274,6 +282,55 @@ TEST_F(LevelCodes, LeavingTheWaitCancelsItsRequestAndLeavingTheListDoesNot) {
 
     press_fresh("playlevels_featured", "return");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string playlevels_getmenu)"});
+}
+
+// The featured page through the real client, against a service on 127.0.0.1: a thumbnail lands
+// in the download folder, and an id that names one of the game's own pictures is refused there
+// and written nowhere.
+TEST_F(LevelCodes, FeaturedThumbnailsLandOnlyInTheDownloadFolder) {
+    const std::string picture = pictures.path() + "/thumbnail.png";
+    const uint32_t pixels[4] = {};
+    ASSERT_NE(stbi_write_png(picture.c_str(), 2, 2, 4, pixels, 8), 0);
+    const std::string thumbnail = read_file_text(picture);
+    game_folder.write("Data/Sprites/x.png", "sprite");
+    init_network();
+    trust_test_authority();
+    HttpsTestServer server([&](const TestHttpRequest& request) {
+        if (request.path.starts_with("/files/")) return TestHttpResponse::with_body(200, thumbnail);
+        if (request.path != "/prod/list_levels2?ver=2&category=featured&page=0")
+            return TestHttpResponse::with_body(404, "");
+        return TestHttpResponse::with_body(200, "https://localhost:" + std::to_string(server.port()) +
+                                                    "/files/\n1\nid\x01..\\Sprites\\x\nid\x01" "Good-1234\n");
+    });
+    setenv("QUILLOW_LEVEL_SERVICE_HOST", ("localhost:" + std::to_string(server.port())).c_str(), 1);
+    download_timeout_seconds = test_download_timeout_seconds;
+    h.level_requests = [](LevelRequest* r) { run_level_request(r); };
+
+    bool shown = false;
+    std::string log;
+    {
+        StdoutCapture capture;
+        {
+            LogEnabledScope on;
+            press_fresh("playlevels_getmenu", "playlevels_get_featured");
+            set_str(f.instances_Data_editor, 2, str_playlevels_featured_wait);  // as the scripts show it
+            shown = wait_until([&] {
+                h.tick();
+                return times_called("changemenu(string playlevels_featured, integer 0)") > 0;
+            });
+        }
+        log_flush();
+        log = capture.text();
+    }
+    unsetenv("QUILLOW_LEVEL_SERVICE_HOST");
+    download_timeout_seconds = 15;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(read_file_text(game_folder.path() + "/temp/Good-1234.png"), thumbnail);
+    EXPECT_EQ(read_file_text(game_folder.path() + "/Data/Sprites/x.png"), "sprite");
+    EXPECT_FALSE(std::filesystem::exists(game_folder.path() + "/temp/x.png"));
+    const std::string refused = "Level list: entry skipped, id refused as a file name: ..\\Sprites\\x.png\n";
+    EXPECT_NE(log.find(refused), std::string::npos);
+    EXPECT_EQ(log.find(refused, log.find(refused) + 1), std::string::npos) << "logged once";
 }
 
 }  // namespace

@@ -135,8 +135,10 @@ TEST_F(EditorFilesTest, ALevelOpenedAndSavedUnchangedKeepsItsKeysAndMap) {
     INI* data = newest_ini(f.instances_Ini_levels);
     for (const char* group : {"general", "images", "levels", "paths", "specials", "tiles", "hotbar"})
         data->delete_group(RuntimeString(group));
-    fs::remove(os(world_path("1level", ".ld")));
-    fs::remove(os(world_path("1level", ".l")));
+    // The world's folder goes too, with nothing left to write: the save makes the folder again, as
+    // every save of a data file does.
+    flush_pending_ini_files();
+    fs::remove_all(os("./Data\\Worlds\\fixture"));
 
     f.run_loop<Loop::handlefullsave>(1);
     flush();

@@ -187,8 +187,8 @@ TEST_F(FileFunctions, ListingsFillTheListAndQueueOneTable) {
         {"MF_filelist('Data/*/', 'x')", {}},
         {"MF_filelist('Empty/', '*.l')", {}},
         {"MF_filelist('" + escape + "', '*.l')", {}},
-        // The start of the frame made Data/Languages (loading an INI file makes its folders).
-        {"MF_dirlist('Data/*')", {"[Languages]", "[sub1]", "[sub2]"}},
+        // Loading the language file at the start of the frame made no folder.
+        {"MF_dirlist('Data/*')", {"[sub1]", "[sub2]"}},
         {"MF_dirlist('Data/')", {}},
         {"MF_dirlist('../*')", {}},
     };

@@ -203,6 +203,41 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     EXPECT_EQ(ini_value(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 
+// Level rows that name files folders deep: reading a row's data file makes no folder, and a name
+// beyond what the system takes (a path over 4096 bytes) is refused with one line.
+TEST_F(LevelLoadingTest, DeepLevelRowsMakeNoFolders) {
+    auto deep = [](const std::string& folder, int depth) {
+        std::string name;
+        for (int i = 0; i < depth; ++i) name += folder + "\\";
+        return name + "x";
+    };
+    write_map(world_path("deep", ".l"), 3, 3, {});
+    write_data(world_path("deep", ".ld"), {{"general", "levels", "3"},
+                                           {"levels", "0file", deep("a", 1000)},
+                                           {"levels", "1file", deep("ab", 2000)},
+                                           {"levels", "2file", deep("a", 100000)}});
+    auto entries = [] {
+        size_t n = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator("."); it != decltype(it)(); ++it) ++n;
+        return n;
+    };
+    const size_t before = entries();
+    std::string log = logged([&] { start_level("deep"); });
+
+    EXPECT_EQ(entries(), before) << "no folder was made";
+    EXPECT_EQ(all(f.instances_level).size(), 3u);
+    const std::string world = "./Data\\Worlds\\fixture\\";
+    EXPECT_NE(log.find("Could not load file .\\Data\\Worlds\\fixture\\" + deep("a", 1000) + ".ld"), std::string::npos);
+    auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    const std::string too_long = "\": it is longer than the system allows";
+    EXPECT_EQ(count("Refused the file name \"" + world + "ab\\ab\\"), 1u);
+    EXPECT_EQ(count("... (" + std::to_string(world.size() + 200004) + " bytes)" + too_long), 1u);
+}
+
 TEST_F(LevelLoadingTest, TheEditorsOpeningLoopsTakeNamesWhileOtherFilesAreOpen) {
     write_data(world_path("child", ".ld"), {{"general", "name", "Child"}});
     write_data(world_path("parent", ".ld"), {{"general", "name", "Parent"}, {"levels", "0file", "child"}});
