@@ -89,12 +89,9 @@ void finish_locked(const std::string& folder) {
         if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (std::rename(temporary.c_str(), target.c_str()) != 0) finished = false;
     }
-    if (!finished) {
-        log_line("Could not finish replacing files in ", folder);
-        return;
-    }
-    ::unlink(journal.c_str());
-    log_line("Finished replacing files in ", folder);
+    if (finished) ::unlink(journal.c_str());
+    forget_folder_listing(journal);
+    log_line(finished ? "Finished replacing files in " : "Could not finish replacing files in ", folder);
 }
 
 }  // namespace
@@ -138,15 +135,18 @@ bool replace_files(std::span<const FileReplacement> files) {
         if (journaled) ::unlink(temporary_of(journal).c_str());
         return false;
     }
+    bool renamed = true;
     for (const std::string& target : targets) {
         if (std::rename(temporary_of(target).c_str(), target.c_str()) == 0) continue;
         // One file: nothing was replaced. Several: the journal stays, and the next reader of the
         // folder carries the renames forward.
         if (!journaled) ::unlink(temporary_of(target).c_str());
-        return false;
+        renamed = false;
+        break;
     }
-    if (journaled) ::unlink(journal.c_str());
-    return true;
+    if (renamed && journaled) ::unlink(journal.c_str());
+    forget_folder_listing(targets.front());
+    return renamed;
 }
 
 bool copy_files(std::span<const FileCopy> files) {

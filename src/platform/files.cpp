@@ -156,6 +156,7 @@ bool File::open(std::string_view path, const char* mode) {
         // never write through one.
         std::string os = resolve_os_path(normalize_path(path));
         if (!passes_linked_folder(os)) fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) forget_folder_listing(os);
     }
     if (fd < 0) {
         init_closed();
@@ -320,6 +321,7 @@ bool make_folders(std::string_view q) {
         if (lstat(folder, &st) != 0) {
             if (errno != ENOENT) return false;
             if (mkdir(folder, 0777) == 0) {
+                forget_folder_listing(folder);  // the listing of the folder it was made in
                 os[end] = next;
                 continue;
             }
@@ -407,7 +409,12 @@ void list_directory(std::string_view path, const std::function<void(std::string_
 bool delete_file(std::string_view path) {
     if (passes_linked_folder(resolve_os_path(normalize_path(path)))) return false;
     bool deleted = with_os_path(
-        normalize_path(path), [](const std::string& p) { return ::unlink(p.c_str()) == 0; },
+        normalize_path(path),
+        [](const std::string& p) {
+            if (::unlink(p.c_str()) != 0) return false;
+            forget_folder_listing(p);
+            return true;
+        },
         [](bool ok) { return !ok; });
     if (deleted) report_file_change(RuntimeString(path), true);
     return deleted;
@@ -437,6 +444,7 @@ bool copy_file(std::string_view source, std::string_view target) {
         ::unlink(temp.c_str());
         return false;
     }
+    forget_folder_listing(os);
     report_file_change(RuntimeString(target), false);
     return true;
 }

@@ -6,6 +6,7 @@
 // boundary '\' becomes '/' and, when a path does not exist as written, each component is
 // looked up case-insensitively (ASCII letters) in its folder.
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,28 @@ std::string os_path_as_written(std::string_view path);
 // The path as it exists on disk: every component that is not found as written is replaced by
 // the entry of its folder that matches it ignoring case. Components past the first one that
 // matches nothing stay as written (so a new file keeps its name). Folder listings are cached
-// and revalidated by the folder's modification time.
+// and revalidated by the folder's modification time; a listing read in the clock tick of the
+// folder's last change is read again at its next use, since a change later in that tick would
+// leave the time as it was.
 std::string resolve_os_path(std::string_view path);
+
+// The file layer calls this after it made, replaced or removed an entry at the OS path: the
+// listing of the entry's folder is read again at its next use, whatever its time says.
+void forget_folder_listing(const std::string& os_path);
+
+// The files of one folder (runtime form), looked up once, for a caller that asks about many
+// names in it. has_file(name), for a name without separators, answers as file_exists(folder +
+// "\" + name) would have when the FolderFiles was made, from the listing the lookups above keep.
+struct FolderListing;
+class FolderFiles {
+public:
+    FolderFiles() = default;  // no folder
+    explicit FolderFiles(std::string_view folder);
+    bool has_file(std::string_view name) const;
+
+private:
+    std::shared_ptr<const FolderListing> listing_;
+};
 
 // True, with one log line, when a folder that the OS path passes through below its root is a
 // symbolic link: below the game's folder for a relative path, below the save folder for a path

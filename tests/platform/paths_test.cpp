@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/temp_folder.h"
@@ -86,4 +93,99 @@ TEST_F(ResolveOsPath, WritesLandInTheExistingSpelling) {
     ASSERT_TRUE(create_directories("Data\\Worlds\\Mine"));
     EXPECT_TRUE(is_folder("data/Worlds/Mine"));
     EXPECT_FALSE(is_folder("Data"));
+}
+
+using FolderFilesTest = InTempFolder;
+
+namespace {
+
+// Sets a folder's modification time to now + seconds.
+void set_folder_time(const char* folder, int seconds) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    timespec times[2] = {now, {now.tv_sec + seconds, now.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder, times, 0), 0) << folder;
+}
+
+}  // namespace
+
+TEST_F(FolderFilesTest, AnswersAsFileExists) {
+    dir.write("data/sprites/keki_0_1.png", "png");
+    dir.write("data/sprites/Mixed_0_1.png", "png");
+    dir.write("data/sprites/folder_0_1.png/inside", "a folder with a file's name");
+    ASSERT_EQ(symlink("keki_0_1.png", "data/sprites/linked_0_1.png"), 0);
+    ASSERT_EQ(symlink("nowhere.png", "data/sprites/gone_0_1.png"), 0);
+    struct Case {
+        const char* name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"keki_0_1.png", true},   {"KEKI_0_1.PNG", true},    {"mixed_0_1.png", true},
+        {"linked_0_1.png", true}, {"gone_0_1.png", false},   {"folder_0_1.png", false},
+        {"keki_0_2.png", false},  {"", false},
+    };
+    for (const char* folder : {"./Data\\Sprites", "data/sprites", "DATA\\SPRITES"}) {
+        FolderFiles files(folder);
+        for (const Case& c : cases) {
+            EXPECT_EQ(files.has_file(c.name), c.exists) << folder << " " << c.name;
+            EXPECT_EQ(file_exists(std::string(folder) + "\\" + c.name), c.exists) << folder << " " << c.name;
+        }
+    }
+    EXPECT_FALSE(FolderFiles("Data\\Nothing").has_file("keki_0_1.png"));
+    EXPECT_FALSE(FolderFiles("Data\\Sprites\\keki_0_1.png").has_file("x"));
+    EXPECT_FALSE(FolderFiles().has_file("keki_0_1.png"));
+}
+
+// A folder's time need not change with its entries (a coarse clock, or a change in the tick of
+// the last one): here it is put back after each change. What the file layer changes is seen all
+// the same.
+TEST_F(FolderFilesTest, SeesWhatTheFileLayerChangedWhateverTheFolderTime) {
+    dir.write("data/old.txt", "old");
+    set_folder_time("data", -3600);
+    struct stat listed;
+    ASSERT_EQ(stat("data", &listed), 0);
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+        const char* name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"written", [] { return File("Data\\written.txt", "w").is_open(); }, "written.txt", true},
+        {"copied", [] { return copy_file("Data\\old.txt", "Data\\copied.txt"); }, "copied.txt", true},
+        {"replaced", [] { return replace_file("Data\\replaced.txt", "new"); }, "replaced.txt", true},
+        {"deleted", [] { return delete_file("Data\\old.txt"); }, "old.txt", false},
+    };
+    auto keep_folder_time = [&] {
+        timespec times[2] = {listed.st_atim, listed.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, "data", times, 0), 0);
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderFiles("Data").has_file(c.name), !c.exists) << c.what;
+        ASSERT_TRUE(c.change()) << c.what;
+        keep_folder_time();
+        EXPECT_EQ(FolderFiles("Data").has_file(c.name), c.exists) << c.what;
+    }
+    // A new folder is found in another spelling.
+    EXPECT_EQ(resolve_os_path("DATA\\MADE"), "data/MADE");
+    ASSERT_TRUE(create_directories("data\\made"));
+    keep_folder_time();
+    EXPECT_EQ(resolve_os_path("DATA\\MADE"), "data/made");
+}
+
+// A folder changed in the current clock tick may change again without a new time: its listing
+// is read again until the clock has moved on. Here the folder's time lies ahead of the clock.
+TEST_F(FolderFilesTest, ListingReadInTheTickOfAChangeIsReadAgain) {
+    dir.write("data/a.txt", "a");
+    set_folder_time("data", 3600);
+    struct stat listed;
+    ASSERT_EQ(stat("data", &listed), 0);
+    EXPECT_FALSE(FolderFiles("Data").has_file("b.txt"));
+    EXPECT_EQ(resolve_os_path("Data\\B.txt"), "data/B.txt");
+
+    dir.write("data/b.txt", "b");  // not through the file layer
+    timespec times[2] = {listed.st_atim, listed.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, "data", times, 0), 0);
+    EXPECT_TRUE(FolderFiles("Data").has_file("b.txt"));
+    EXPECT_EQ(resolve_os_path("Data\\B.txt"), "data/b.txt");
 }

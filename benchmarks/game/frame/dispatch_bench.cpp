@@ -11,11 +11,15 @@
 // Two more cases hold level data at its caps, loaded from files by the real loops: a map of up to
 // max_level_rows level icons, and a level whose three map layers of tile_map_max_cells cells are
 // full of units (max_level_objects of them). Each runs at several sizes, so that the fitted
-// complexity shows how the cost of an update grows with the count.
+// complexity shows how the cost of an update grows with the count. A last one times the start of
+// that full level itself, with every unit taking its pictures from sprite files.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <stb/stb_image_write.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,26 +181,71 @@ void map_of_levels(benchmark::State& state) {
 }
 BENCHMARK(map_of_levels)->Unit(benchmark::kMicrosecond)->Arg(1024)->Arg(2048)->Arg(max_level_rows)->Complexity();
 
+// The side of a map of tile_map_max_cells cells.
+constexpr int32_t full_side = 1024;
+static_assert(int64_t(full_side) * full_side == tile_map_max_cells);
+
+// The units a level start made: the instances of the sprite-slot types.
+int32_t sprite_slot_units(Frames& f) {
+    int32_t units = 0;
+    for (int32_t t = first_object_type_id; t < first_object_type_id + object_type_count; ++t)
+        if (object_type(t).name->view().starts_with("object")) units += instance_count(f.instance_lists[t]);
+    return units;
+}
+
 // A level whose map has three layers of tile_map_max_cells cells, the first `columns` columns
 // full of tiles; every tile becomes a unit, three to a cell, until loading has made
 // max_level_objects (a full map stops there).
 void map_full_of_units(benchmark::State& state) {
     const int32_t columns = int32_t(state.range(0));
-    constexpr int32_t side = 1024;
-    static_assert(int64_t(side) * side == tile_map_max_cells);
     int32_t units = 0;
     tick_in(state, [columns, &units](Frames& f) {
         LevelFiles files(*current_harness());
         files.write_data({{"name", "units"}, {"leveltype", "0"}}, {});
-        files.write_map(side, columns);
+        files.write_map(full_side, columns);
         files.start();
-        for (int32_t t = first_object_type_id; t < first_object_type_id + object_type_count; ++t)
-            if (object_type(t).name->view().starts_with("object")) units += instance_count(f.instance_lists[t]);
+        units = sprite_slot_units(f);
     });
     state.SetComplexityN(units);
     state.counters["units"] = units;
 }
 BENCHMARK(map_full_of_units)->Unit(benchmark::kMicrosecond)->Arg(6)->Arg(11)->Arg(1024)->Complexity();
+
+// A level start at the unit cap as the game's scripts make it: every unit, as it is made, has its
+// type take the pictures of its sprite (MF_restoredefaults, the game's sprite folder). Half of the
+// 20 sprites have pictures for 16 of the 32 directions, the rest for direction 0 only, so most
+// directions fall back to direction 0's. The figure is the start alone: the loop "new" on files
+// written before.
+void level_start_with_sprites(benchmark::State& state) {
+    for (auto _ : state) {
+        FrameHarness h;
+        define_tick_scripts(h);
+        h.tick();
+        LevelFiles files(h);
+        const std::vector<uint32_t> pixels(24 * 24, 0xFF336699u);
+        std::filesystem::create_directories("Data/Sprites");
+        for (int32_t s = 0; s < 20; ++s)
+            for (int32_t direction : {0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27}) {
+                if (s % 2 == 1 && direction != 0) break;
+                for (int32_t k = 1; k <= 3; ++k) {
+                    char name[64];
+                    std::snprintf(name, sizeof name, "Data/Sprites/object%03d_%d_%d.png", s, direction, k);
+                    stbi_write_png(name, 24, 24, 4, pixels.data(), 24 * 4);
+                }
+            }
+        // Each unit's sprite is named after its object type, which loadtile has just given.
+        h.run_script(
+            "function loadtile(x, y) tile_name = string.format('object%03d', (x + y) % 20) return tile_name end "
+            "function addunit(fixed) MF_restoredefaults(fixed, tile_name, 1) end");
+        files.write_data({{"name", "units"}, {"leveltype", "0"}}, {});
+        files.write_map(full_side, full_side);
+        const auto started = std::chrono::steady_clock::now();
+        files.start();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        state.counters["units"] = sprite_slot_units(h.frame());
+    }
+}
+BENCHMARK(level_start_with_sprites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Every group switched on: the most the dispatchers do.
 void one_update(benchmark::State& state) {

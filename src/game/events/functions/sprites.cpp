@@ -5,6 +5,7 @@
 // Sprite names come from the scripts, and level packs bring scripts of their own: a path that
 // would leave the game's folder loads nothing.
 #include "game/constants/string_constants.h"
+#include "game/events/ingame/sprite_loading.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
 #include "objects/tile_map.h"
@@ -44,7 +45,7 @@ void Frames::MF_changesprite() {
 
 // MF_restoredefaults(unit, name, source): the loop reads the name and source itself.
 void Frames::MF_restoredefaults() {
-    if (script_arg_instance(1)) run_loop<Loop::restoredefaults>(32);
+    if (script_arg_instance(1)) restore_sprite_directions(*this);
 }
 
 // MF_loadsprite(unit, name, direction, source): frames 0 to 2 of a direction from name + "_1.png"

@@ -6,6 +6,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/objects/object_types.h"
+#include "platform/files.h"
 #include "render/image.h"
 #include "script/lua_callbacks.h"
 
@@ -71,6 +72,34 @@ TEST_F(SpriteLoadingTest, EveryDirectionGetsItsOwnFramesAStillOrDirectionZeros) 
     // A name that leaves the sprite folder reads nothing.
     std::string log = logged([&] { h.run_script(call(unit, "..\\\\..\\\\..\\\\restoreA", 1)); });
     EXPECT_NE(log.find("Refused the file name \"./Data\\Sprites\\..\\..\\..\\restoreA_\""), std::string::npos) << log;
+}
+
+TEST_F(SpriteLoadingTest, EachCallSeesTheSpriteFilesAsTheFileLayerLeftThem) {
+    for (int k = 1; k <= 3; ++k) sprite("./Data\\Sprites\\restoreB_0_" + std::to_string(k) + ".png", 2);
+    sprite("./Data\\new.png", 5);
+    FrameObject* unit = create_instance(f.instances_object003, 0, 0, 0);
+    int32_t type = unit->type_id;
+    char text[200];
+    std::snprintf(text, sizeof text, "MF_restoredefaults(%.17g, 'restoreB', 1)", fixed_value(unit));
+    auto direction_3 = [&] {
+        h.run_script(text);
+        return std::to_string(width(type, 0, 3, 0)) + " " + std::to_string(width(type, 0, 3, 1)) + " " +
+               std::to_string(width(type, 0, 3, 2));
+    };
+    EXPECT_EQ(direction_3(), "2 2 2");  // direction 0's pictures
+    ASSERT_TRUE(copy_file("./Data\\new.png", "./Data\\Sprites\\restoreB_3_1.png"));
+    EXPECT_EQ(direction_3(), "5 5 5");  // its own first picture, as a still
+    ASSERT_TRUE(delete_file("./Data\\Sprites\\restoreB_3_1.png"));
+    EXPECT_EQ(direction_3(), "2 2 2");
+    EXPECT_EQ(width(type, 0, 0, 0), 2);
+
+    // Each event that reads a refused name logs it, as it always has: three a pass.
+    std::snprintf(text, sizeof text, "MF_restoredefaults(%.17g, '../../../restoreB', 1)", fixed_value(unit));
+    std::string log = logged([&] { h.run_script(text); });
+    const std::string refusal = "Refused the file name";
+    size_t refusals = 0;
+    for (size_t at = log.find(refusal); at != std::string::npos; at = log.find(refusal, at + 1)) ++refusals;
+    EXPECT_EQ(refusals, 3u * 32u) << log;
 }
 
 TEST_F(SpriteLoadingTest, AChangedObjectTakesOneAnimationDirectionPerPass) {
