@@ -1,15 +1,19 @@
 // Our game folder played end to end by the real program, headless, with a player at its keyboard
 // (play_driver.cpp): the title shows the keys, the first level loads with its unit and goal drawn
-// as two pictures, a move and an undo change the board, reaching the goal wins and the save slot
-// records it, and closing the window ends the program with the end of the game run once and
-// status 0. A second start on the same save folder reaches the level again.
+// as two pictures, a move and an undo change the board, reaching the goal wins, the save slot
+// records it and the victory is drawn, and closing the window ends the program with the end of
+// the game run once and status 0. No message box and no error shows on the way. A second start on
+// the same save folder reaches the level again.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,10 +99,24 @@ struct ShowOutput {
     }
 };
 
+// The lines of the program's output that tell of an error: a script error, or a message box,
+// which headless writes its caption and text to standard error (every caption of the program's
+// boxes names an error: "Vertex shader error", "Lua error", ...).
+std::vector<std::string> error_lines(const std::string& log) {
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("error") != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
 void expect_ended_cleanly(const ProgramRun& run) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.log.find("Lua error"), std::string::npos);
+    EXPECT_EQ(error_lines(run.log), std::vector<std::string>{});
     EXPECT_EQ(run.log.find("player: gave up"), std::string::npos);
 }
 
@@ -123,6 +141,14 @@ void expect_first_level_reached(const std::string& game, const std::string& log)
     EXPECT_EQ(cell_colours(goal_x, goal_y), (std::set<uint32_t>{background_rgb, goal_rgb, pole_rgb}));
 }
 
+// The places of the capture's pixels of that colour, as fractions of its width and height.
+std::vector<std::pair<double, double>> places_of(const Capture& capture, uint32_t rgb) {
+    std::vector<std::pair<double, double>> places;
+    for (size_t i : capture.pixels_of(rgb))
+        places.emplace_back(double(i % size_t(capture.w)) / capture.w, double(i / size_t(capture.w)) / capture.h);
+    return places;
+}
+
 TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     TempFolder game, data_home;
     ProgramRun run = play(game, data_home);
@@ -136,12 +162,9 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     Capture title(game.path() + "/title.png");
     for (auto [fx, fy] : {std::pair{0.1, 0.1}, {0.5, 0.4}, {0.9, 0.9}})
         EXPECT_EQ(title.at(fx, fy), game_folder::background_rgb) << fx << "," << fy;
-    const std::vector<size_t> text = title.pixels_of(game_folder::text_rgb);
-    EXPECT_GE(text.size(), 50u);
-    for (size_t i : text) {
-        const double fx = double(i % size_t(title.w)) / title.w, fy = double(i / size_t(title.w)) / title.h;
-        EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.7) << "text at " << fx << "," << fy;
-    }
+    const auto title_text = places_of(title, game_folder::text_rgb);
+    EXPECT_GE(title_text.size(), 50u);
+    for (auto [fx, fy] : title_text) EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.7) << fx << "," << fy;
 
     // Return ends the intro; a first start enters the main world and its first level.
     expect_first_level_reached(game.path(), log);
@@ -162,6 +185,11 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     EXPECT_NE(log.find("player: moved to cell 2,2"), std::string::npos);
     EXPECT_NE(log.find("player: won 1level\n"), std::string::npos);
     EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "1level"), "3");
+    // The victory: blobs in the interface colour turn beside the board's middle.
+    ASSERT_NE(log.find("player: captured the victory\n"), std::string::npos);
+    const auto blobs = places_of(Capture(game.path() + "/victory.png"), game_folder::interface_rgb);
+    EXPECT_GE(blobs.size(), 10u);
+    for (auto [fx, fy] : blobs) EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.6) << fx << "," << fy;
 
     // Closing the window ends the game once: it tells the scripts and writes the play log.
     EXPECT_NE(log.find("player: closes the window\n"), std::string::npos);

@@ -115,8 +115,8 @@ void say_where(const std::string& what) {
     say(look_at_game([&] { return what + where(unit()); }));
 }
 
-// The player's part: the title, the first level, a move, an undo, the win; then the window
-// closes. The first step that does not come about ends the play.
+// The player's part: the title, the first level, a move, an undo, the win and its victory; then
+// the window closes. The first step that does not come about ends the play.
 void play() {
     if (!wait_for("the title", [] { return frames.group_title && frames.loop_count >= 30; })) return;
     say("sees the title");
@@ -127,9 +127,12 @@ void play() {
     if (!press_until(SDLK_RETURN, "the world", [] { return frames.group_ingame && !frames.group_title; })) return;
     say("entered the world " + look_at_game([] { return str(frames.instances_Data_general, 1).str(); }));
 
+    // The level loaded, the screen transition open again (number 18 of Data_general_3), and the
+    // level waiting for the player's first move.
     auto ready = [] {
         return unit() && menu_is(str_ingame) && num(frames.instances_Data_general, 0) == 0 &&
-               num(frames.instances_Data_general, 18) == 0 && num(frames.instances_Data_general, 11) == 0;
+               num(frames.instances_Data_general, 18) == 0 && num(frames.instances_Data_general, 11) == 0 &&
+               num(frames.instances_Data_general_3, 18) == 0;
     };
     if (!wait_for("the first level", ready)) return;
     say_where("plays " + look_at_game([] { return str(frames.instances_Data_general, 2).str(); }) + " from ");
@@ -153,6 +156,9 @@ void play() {
         }))
         return;
     say("won 1level");
+    // The victory as drawn: its blobs turn, drawn by the package's program for turned images.
+    if (!let_updates_pass(20) || !capture("victory.png")) return;
+    say("captured the victory");
 }
 
 void play_and_close() {
