@@ -117,10 +117,14 @@ void write_map(const fs::path& path, const std::vector<Cell>& cells) {
     map.save(RuntimeString(path.string()));
 }
 
-bool write_level(const fs::path& world, const char* stem, const char* name, const std::vector<Cell>& cells) {
+// The parent "<win>" marks the last level: its win ends the game.
+bool write_level(const fs::path& world, const char* stem, const char* name, const char* parent,
+                 const std::vector<Cell>& cells) {
     write_map(world / (std::string(stem) + ".l"), cells);
-    return write_ini(world / (std::string(stem) + ".ld"),
-                     {{"general", "name", name}, {"general", "palette", "default.png"}, {"general", "leveltype", "0"}}) &&
+    return write_ini(world / (std::string(stem) + ".ld"), {{"general", "name", name},
+                                                            {"general", "customparent", parent},
+                                                            {"general", "palette", "default.png"},
+                                                            {"general", "leveltype", "0"}}) &&
            write_png(world / (std::string(stem) + ".png"), 4, 4, [](int, int) { return 0xFF000000u | background_rgb; });
 }
 
@@ -217,8 +221,8 @@ int main(int argc, char** argv) {
     fs::current_path(out);
     const fs::path world = fs::path("Data") / "Worlds" / "keki";
     ok = ok && write_ini(world / "world_data.txt", {{"general", "name", "Our world"}});
-    ok = ok && write_level(world, "1level", "First", {{1, 1, 1, 0}, {2, 2, 2, 0}});
-    ok = ok && write_level(world, "2level", "Second", {{2, 1, 1, 0}, {1, 2, 2, 0}});
+    ok = ok && write_level(world, "1level", "First", "", {{1, 1, 1, 0}, {2, 2, 2, 0}});
+    ok = ok && write_level(world, "2level", "Second", "<win>", {{2, 1, 1, 0}, {1, 2, 2, 0}});
     ok = ok && write_assets("Assets.dat");
     if (!ok) std::fprintf(stderr, "make_game_folder: could not write the game folder %s\n", out.c_str());
     return ok ? 0 : 1;
