@@ -206,8 +206,9 @@ TEST(GameFolder, PlaysBothLevelsFromTheTitleToTheEndAndClosesCleanly) {
     for (auto [fx, fy] : won_text) EXPECT_TRUE(fy > 0.7) << fx << "," << fy;
 
     // Return goes on to the second level: its unit starts top right, its goal lies bottom left.
-    // Left and down win it, and the slot keeps that too.
+    // Escape leaves it in play; left and down win it, and the slot keeps that too.
     expect_level_shown(game.path(), log, "level2.png", "2level", "2,1", "1,2");
+    EXPECT_NE(log.find("player: pressed Escape; the menu is ingame\n"), std::string::npos);
     EXPECT_NE(log.find("player: moved to cell 1,2"), std::string::npos);
     EXPECT_NE(log.find("player: won 2level\n"), std::string::npos);
     EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "2level"), "3");

@@ -195,6 +195,12 @@ void play() {
     if (!go_on_after_win() || !wait_for_level("2level")) return;
     say_level_start();
     if (!let_updates_pass(5) || !capture("level2.png")) return;
+    // Escape asks for the pause menu, which this game does not have: play goes on.
+    push_key(SDLK_ESCAPE, true);
+    const bool escaped = let_updates_pass(5);
+    push_key(SDLK_ESCAPE, false);
+    if (!escaped || !let_updates_pass(5)) return;
+    say("pressed Escape; the menu is " + look_at_game([] { return current_menu().str(); }));
     if (!move(SDLK_LEFT, "the move left", [] { return cell_x() == 1; }) ||
         !move(SDLK_DOWN, "the move down", [] { return cell_y() == 2; }) || !see_won("2level"))
         return;

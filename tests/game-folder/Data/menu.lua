@@ -43,7 +43,11 @@ function start_as_first_time()
     game.general.values[18] = 1
 end
 
-function submenu(name) changemenu(name) end
+-- This game has no pause menu: the back control (Escape) leaves the level in play, where a menu
+-- without buttons would hold the player with no way back to it.
+function submenu(name)
+    if name ~= "pause" then changemenu(name) end
+end
 function closemenu() end
 
 -- Interface colours as cells of the palette picture: the background is cell (0, 4).
