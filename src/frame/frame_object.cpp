@@ -242,7 +242,6 @@ void FrameObject::draw_image(Image* image, int32_t x, int32_t y, uint32_t colour
 
 void FrameObject::draw_image_flip(Image* image, int32_t x, int32_t y, uint32_t colour, float angle, float scale_x,
                                   float scale_y, bool flip) {
-    constexpr int smooth_rotation_effect = 118;
     int shader = effect;
     if (shader == 0 && !(angle == 0)) {  // a NaN angle counts as turned
         static const int32_t scale_factor_key = hash_effect_parameter_name("scale_factor", 12);

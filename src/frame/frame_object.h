@@ -22,6 +22,9 @@ void release_script_refs(int32_t* slots, size_t count);
 // Applies an instance's effect before a draw (none: as for a draw that is not an instance's).
 void apply_object_effect(int effect, FrameObject* instance, int width, int height);
 
+// The effect a turned image of an instance without an effect is drawn with.
+inline constexpr int32_t smooth_rotation_effect = 118;
+
 enum : uint32_t {
     object_visible = 0x1,
     object_destroyed = 0x2,          // queued for destruction

@@ -1,15 +1,20 @@
 // Our game folder played end to end by the real program, headless, with a player at its keyboard
-// (play_driver.cpp): the title shows the keys, the first level loads with its unit and goal drawn
-// as two pictures, a move and an undo change the board, reaching the goal wins and the save slot
-// records it, and closing the window ends the program with the end of the game run once and
-// status 0. A second start on the same save folder reaches the level again.
+// (play_driver.cpp): the title shows the keys; the first level loads with its unit and goal drawn
+// as two pictures, a move and an undo change the board, reaching the goal wins, the save slot
+// records it and the victory is drawn; the second level follows and is won; the title then tells
+// the end. No message box and no error shows on the way, and closing the window ends the program
+// with status 0. A second start on the same save folder reaches the first level again.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,35 +100,66 @@ struct ShowOutput {
     }
 };
 
+// The lines of the program's output that tell of an error: a script error, or a message box,
+// which headless writes its caption and text to standard error (every caption of the program's
+// boxes names an error: "Vertex shader error", "Lua error", ...).
+std::vector<std::string> error_lines(const std::string& log) {
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("error") != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
 void expect_ended_cleanly(const ProgramRun& run) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.log.find("Lua error"), std::string::npos);
+    EXPECT_EQ(error_lines(run.log), std::vector<std::string>{});
     EXPECT_EQ(run.log.find("player: gave up"), std::string::npos);
 }
 
-// The first level entered from the title, as the player saw it: its picture (level.png) shows the
-// unit and the goal as pictures of their own on the floor, a white figure and a gold flag on a
-// grey pole, each within its cell.
-void expect_first_level_reached(const std::string& game, const std::string& log) {
-    EXPECT_NE(log.find("player: entered the world keki\n"), std::string::npos);
-    EXPECT_NE(log.find("game: first level 1level\n"), std::string::npos);
-    EXPECT_NE(log.find("player: plays 1level from cell 1,1"), std::string::npos);
-    Capture level(game + "/level.png");
+// A level as the player saw it when it started, in the capture `file`: the unit and the goal
+// drawn as pictures of their own on the floor, a white figure and a gold flag on a grey pole,
+// each within the cell where the player found it.
+void expect_level_shown(const std::string& game, const std::string& log, const std::string& file,
+                        const std::string& stem, const std::string& unit_cell, const std::string& goal_cell) {
+    const std::string unit_line = "player: plays " + stem + " from cell " + unit_cell + " at ";
+    const std::string goal_line = "player: sees the goal at cell " + goal_cell + " at ";
+    ASSERT_NE(log.find(unit_line), std::string::npos) << stem;
+    Capture level(game + "/" + file);
     EXPECT_EQ(level.at(0.05, 0.05), game_folder::background_rgb);
-    const auto [unit_x, unit_y] = position_after(log, "player: plays 1level from cell 1,1 at ");
-    const auto [goal_x, goal_y] = position_after(log, "player: sees the goal at cell 2,2 at ");
-    const double half_cell = (goal_x - unit_x) / 2.0;
+    const auto [unit_x, unit_y] = position_after(log, unit_line);
+    const auto [goal_x, goal_y] = position_after(log, goal_line);
+    const double half_cell = std::abs(goal_x - unit_x) / 2.0;
     ASSERT_GT(half_cell, 0);
     auto cell_colours = [&](int x, int y) {
         return level.colours_in(x - half_cell, y - half_cell, x + half_cell, y + half_cell);
     };
     using game_folder::background_rgb, game_folder::unit_rgb, game_folder::goal_rgb, game_folder::pole_rgb;
-    EXPECT_EQ(cell_colours(unit_x, unit_y), (std::set<uint32_t>{background_rgb, unit_rgb}));
-    EXPECT_EQ(cell_colours(goal_x, goal_y), (std::set<uint32_t>{background_rgb, goal_rgb, pole_rgb}));
+    EXPECT_EQ(cell_colours(unit_x, unit_y), (std::set<uint32_t>{background_rgb, unit_rgb})) << stem;
+    EXPECT_EQ(cell_colours(goal_x, goal_y), (std::set<uint32_t>{background_rgb, goal_rgb, pole_rgb})) << stem;
 }
 
-TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
+// The first level entered from the title.
+void expect_first_level_reached(const std::string& game, const std::string& log) {
+    EXPECT_NE(log.find("player: entered the world keki\n"), std::string::npos);
+    EXPECT_NE(log.find("game: first level 1level\n"), std::string::npos);
+    expect_level_shown(game, log, "level.png", "1level", "1,1", "2,2");
+}
+
+// The places of the capture's pixels of that colour, as fractions of its width and height.
+std::vector<std::pair<double, double>> places_of(const Capture& capture, uint32_t rgb) {
+    std::vector<std::pair<double, double>> places;
+    for (size_t i : capture.pixels_of(rgb))
+        places.emplace_back(double(i % size_t(capture.w)) / capture.w, double(i / size_t(capture.w)) / capture.h);
+    return places;
+}
+
+TEST(GameFolder, PlaysBothLevelsFromTheTitleToTheEndAndClosesCleanly) {
+    using game_folder::background_rgb, game_folder::text_rgb, game_folder::unit_rgb;
     TempFolder game, data_home;
     ProgramRun run = play(game, data_home);
     const std::string& log = run.log;
@@ -135,13 +171,10 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     ASSERT_NE(log.find("player: captured the title\n"), std::string::npos);
     Capture title(game.path() + "/title.png");
     for (auto [fx, fy] : {std::pair{0.1, 0.1}, {0.5, 0.4}, {0.9, 0.9}})
-        EXPECT_EQ(title.at(fx, fy), game_folder::background_rgb) << fx << "," << fy;
-    const std::vector<size_t> text = title.pixels_of(game_folder::text_rgb);
-    EXPECT_GE(text.size(), 50u);
-    for (size_t i : text) {
-        const double fx = double(i % size_t(title.w)) / title.w, fy = double(i / size_t(title.w)) / title.h;
-        EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.7) << "text at " << fx << "," << fy;
-    }
+        EXPECT_EQ(title.at(fx, fy), background_rgb) << fx << "," << fy;
+    const auto title_text = places_of(title, text_rgb);
+    EXPECT_GE(title_text.size(), 50u);
+    for (auto [fx, fy] : title_text) EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.7) << fx << "," << fy;
 
     // Return ends the intro; a first start enters the main world and its first level.
     expect_first_level_reached(game.path(), log);
@@ -153,28 +186,55 @@ TEST(GameFolder, PlaysThroughFromTheTitleToTheWinAndClosesCleanly) {
     // first picture.
     Capture level(game.path() + "/level.png"), moved(game.path() + "/moved.png"),
         undone(game.path() + "/undone.png");
-    const std::vector<size_t> units = level.pixels_of(game_folder::unit_rgb);
+    const std::vector<size_t> units = level.pixels_of(unit_rgb);
     EXPECT_FALSE(units.empty());
-    EXPECT_NE(moved.pixels_of(game_folder::unit_rgb), units);
-    EXPECT_EQ(undone.pixels_of(game_folder::unit_rgb), units);
+    EXPECT_NE(moved.pixels_of(unit_rgb), units);
+    EXPECT_EQ(undone.pixels_of(unit_rgb), units);
 
     // Right and down reach the goal: the level is won, and the slot's file keeps it as won (3).
     EXPECT_NE(log.find("player: moved to cell 2,2"), std::string::npos);
     EXPECT_NE(log.find("player: won 1level\n"), std::string::npos);
     EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "1level"), "3");
+    // The victory: blobs in the interface colour turn beside the board's middle, and a line
+    // below the board tells how to go on.
+    Capture victory(game.path() + "/victory.png");
+    const auto blobs = places_of(victory, game_folder::interface_rgb);
+    EXPECT_GE(blobs.size(), 10u);
+    for (auto [fx, fy] : blobs) EXPECT_TRUE(fx > 0.2 && fx < 0.8 && fy > 0.4 && fy < 0.6) << fx << "," << fy;
+    const auto won_text = places_of(victory, text_rgb);
+    EXPECT_GE(won_text.size(), 20u);
+    for (auto [fx, fy] : won_text) EXPECT_TRUE(fy > 0.7) << fx << "," << fy;
 
-    // Closing the window ends the game once: it tells the scripts and writes the play log.
+    // Return goes on to the second level: its unit starts top right, its goal lies bottom left.
+    // Escape leaves it in play; left and down win it, and the slot keeps that too.
+    expect_level_shown(game.path(), log, "level2.png", "2level", "2,1", "1,2");
+    EXPECT_NE(log.find("player: pressed Escape; the menu is ingame\n"), std::string::npos);
+    EXPECT_NE(log.find("player: moved to cell 1,2"), std::string::npos);
+    EXPECT_NE(log.find("player: won 2level\n"), std::string::npos);
+    EXPECT_EQ(ini_item(data_home.path() + "/Quillow/0ke.ki", "keki", "2level"), "3");
+
+    // The last win ends the game: back on the title, other lines in the text colour say so.
+    ASSERT_NE(log.find("player: sees the end\n"), std::string::npos);
+    EXPECT_NE(log.find("game: shows the end\n"), std::string::npos);
+    Capture end(game.path() + "/end.png");
+    const auto end_text = places_of(end, text_rgb);
+    EXPECT_GE(end_text.size(), 50u);
+    EXPECT_NE(end_text, title_text);
+    for (auto [fx, fy] : end_text) EXPECT_TRUE(fx > 0.1 && fx < 0.9 && fy > 0.4 && fy < 0.7) << fx << "," << fy;
+
+    // Closing the window writes the play log.
     EXPECT_NE(log.find("player: closes the window\n"), std::string::npos);
-    EXPECT_EQ(occurrences(log, "game: the end\n"), 1);
     EXPECT_NE(read_file_text(game.path() + "/Logs/session_0.txt"), "<missing>");
 
-    // A second start, with the save of the first in the save folder: Return reaches the level
-    // again, where the program would otherwise open a main menu this game does not have.
+    // A second start, with the save of the first in the save folder: Return reaches the first
+    // level again, where the program would otherwise open a main menu this game does not have.
+    // Closing the window during play ends the game once: the scripts are told.
     TempFolder game_again;
     ProgramRun again = play(game_again, data_home);
     ShowOutput show_again{"second start", again.log};
     expect_ended_cleanly(again);
     expect_first_level_reached(game_again.path(), again.log);
+    EXPECT_EQ(occurrences(again.log, "game: the end\n"), 1);
 }
 
 }  // namespace

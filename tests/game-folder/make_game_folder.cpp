@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "audio/channels.h"
+#include "frame/frame_object.h"
 #include "game_folder.h"
 #include "game/objects/object_types.h"
 #include "objects/ini_format.h"
 #include "objects/tile_map.h"
+#include "render/effect_table.h"
 #include "support/asset_package_writer.h"
 #include "support/game_scripts.h"
 #include "support/shader_assembly.h"
@@ -52,6 +54,12 @@ uint32_t goal_pixel(int x, int y) {
     const bool flag = x >= 7 && y >= 2 && y <= 14 && x - 7 <= 14 - 2 * std::abs(y - 8);
     if (pole || foot) return 0xFF000000u | pole_rgb;
     return flag ? 0xFF000000u | goal_rgb : 0;
+}
+
+// A victory blob: a white disc, which the game tints with the interface colour.
+uint32_t blob_pixel(int x, int y) {
+    const double dx = x - 11.5, dy = y - 11.5;
+    return dx * dx + dy * dy <= 121 ? 0xFFFFFFFFu : 0;
 }
 
 std::vector<uint8_t> rgba_bytes(int w, int h, uint32_t (*pixel)(int, int)) {
@@ -109,24 +117,27 @@ void write_map(const fs::path& path, const std::vector<Cell>& cells) {
     map.save(RuntimeString(path.string()));
 }
 
-bool write_level(const fs::path& world, const char* stem, const char* name, const std::vector<Cell>& cells) {
+// The parent "<win>" marks the last level: its win ends the game.
+bool write_level(const fs::path& world, const char* stem, const char* name, const char* parent,
+                 const std::vector<Cell>& cells) {
     write_map(world / (std::string(stem) + ".l"), cells);
-    return write_ini(world / (std::string(stem) + ".ld"),
-                     {{"general", "name", name}, {"general", "palette", "default.png"}, {"general", "leveltype", "0"}}) &&
+    return write_ini(world / (std::string(stem) + ".ld"), {{"general", "name", name},
+                                                            {"general", "customparent", parent},
+                                                            {"general", "palette", "default.png"},
+                                                            {"general", "leveltype", "0"}}) &&
            write_png(world / (std::string(stem) + ".png"), 4, 4, [](int, int) { return 0xFF000000u | background_rgb; });
 }
 
 // --- Assets.dat
 
-ImageEntry solid_image(uint16_t w, uint16_t h, uint32_t rgba) {
+// A picture held by its middle.
+ImageEntry centred_image(uint16_t w, uint16_t h, uint32_t (*pixel)(int, int)) {
     ImageEntry image;
     image.width = w;
     image.height = h;
     image.hot_spot_x = int16_t(w / 2);
     image.hot_spot_y = int16_t(h / 2);
-    image.pixels.resize(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0; i < image.pixels.size(); i += 4)
-        for (int k = 0; k < 4; ++k) image.pixels[i + size_t(k)] = uint8_t(rgba >> (8 * k));
+    image.pixels = rgba_bytes(w, h, pixel);
     return image;
 }
 
@@ -147,11 +158,13 @@ bool write_assets(const fs::path& path) {
     AssetPackageWriter package;
     // Every image the game may ask for reads; the ones these paths do not draw are one
     // transparent pixel.
-    for (uint32_t id = 0; id < asset_entry_counts[asset_images]; ++id) package.set_image(id, solid_image(1, 1, 0));
+    const ImageEntry nothing = centred_image(1, 1, [](int, int) { return 0u; });
+    for (uint32_t id = 0; id < asset_entry_counts[asset_images]; ++id) package.set_image(id, nothing);
     ImageEntry palette;
     palette.width = palette.height = palette_size;
     palette.pixels = rgba_bytes(palette_size, palette_size, palette_pixel);
     set_type_images(package, "Data_colours", palette);
+    set_type_images(package, "Victoryblob", centred_image(24, 24, blob_pixel));
 
     // A short click for the sounds of the menus, the turns and the undo.
     std::vector<int16_t> click(441);
@@ -164,9 +177,13 @@ bool write_assets(const fs::path& path) {
             package.set_sound(id, 1, wav);
     }
 
-    // The game's default program (entry 14): the texture times the vertex colour.
-    package.set_shader(14, assemble_shader(passthrough_vertex_shader()),
-                       assemble_shader(default_pixel_shader, {{ShaderSymbolSpec::sampler2d, "$texture", 0}}));
+    // The programs our play draws with, each the texture times the vertex colour: the default
+    // one, bound whenever no effect is, and the one of every turned image (the victory's blobs).
+    const std::vector<uint8_t> vertex = assemble_shader(passthrough_vertex_shader());
+    const std::vector<uint8_t> pixel =
+        assemble_shader(default_pixel_shader, {{ShaderSymbolSpec::sampler2d, "$texture", 0}});
+    for (const ShaderProgram* program : {&default_shader(), find_effect(smooth_rotation_effect)->program})
+        package.set_shader(program->entry, vertex, pixel);
     return package.write(path.string());
 }
 
@@ -204,8 +221,8 @@ int main(int argc, char** argv) {
     fs::current_path(out);
     const fs::path world = fs::path("Data") / "Worlds" / "keki";
     ok = ok && write_ini(world / "world_data.txt", {{"general", "name", "Our world"}});
-    ok = ok && write_level(world, "1level", "First", {{1, 1, 1, 0}, {2, 2, 2, 0}});
-    ok = ok && write_level(world, "2level", "Second", {{2, 1, 1, 0}, {1, 2, 2, 0}});
+    ok = ok && write_level(world, "1level", "First", "", {{1, 1, 1, 0}, {2, 2, 2, 0}});
+    ok = ok && write_level(world, "2level", "Second", "<win>", {{2, 1, 1, 0}, {1, 2, 2, 0}});
     ok = ok && write_assets("Assets.dat");
     if (!ok) std::fprintf(stderr, "make_game_folder: could not write the game folder %s\n", out.c_str());
     return ok ? 0 : 1;

@@ -115,8 +115,53 @@ void say_where(const std::string& what) {
     say(look_at_game([&] { return what + where(unit()); }));
 }
 
-// The player's part: the title, the first level, a move, an undo, the win; then the window
-// closes. The first step that does not come about ends the play.
+std::string level_stem() { return str(frames.instances_Data_general, 2).str(); }
+
+// The level `stem` loaded, the screen transition open again (number 18 of Data_general_3), and
+// the level waiting for the player's first move.
+bool wait_for_level(const std::string& stem) {
+    return wait_for(stem.c_str(), [&] {
+        return unit() && menu_is(str_ingame) && level_stem() == stem && num(frames.instances_Data_general, 0) == 0 &&
+               num(frames.instances_Data_general, 18) == 0 && num(frames.instances_Data_general, 11) == 0 &&
+               num(frames.instances_Data_general_3, 18) == 0;
+    });
+}
+
+// Says where the unit and the goal of the level just loaded are.
+void say_level_start() {
+    say_where("plays " + look_at_game(level_stem) + " from ");
+    say(look_at_game([] { return goal() ? "sees the goal at " + where(goal()) : std::string("sees no goal"); }));
+}
+
+// Holds the key until the unit has moved as `moved` tells, then says where it is.
+template <typename Moved>
+bool move(SDL_Keycode key, const char* what, Moved moved, const char* said = "moved to ") {
+    if (!press_until(key, what, moved)) return false;
+    say_where(said);
+    return true;
+}
+
+// Waits until the save slot keeps the level as won (3).
+bool see_won(const std::string& stem) {
+    if (!wait_for(("the win of " + stem + " in the save").c_str(), [&] {
+            return ini_value(frames.instances_Ini_save, str_keki, RuntimeString(std::string_view(stem))) == 3;
+        }))
+        return false;
+    say("won " + stem);
+    return true;
+}
+
+// After a win the victory shows until the player presses Return to go on (from its tenth update
+// on), or for a couple of seconds; then the win timer (number 20 of Data_general) stops and the
+// screen transition leads to what follows.
+bool go_on_after_win() {
+    if (!wait_for("the victory to allow going on", [] { return num(frames.instances_Data_general, 20) >= 10; }))
+        return false;
+    return press_until(SDLK_RETURN, "the game to go on", [] { return num(frames.instances_Data_general, 20) == 0; });
+}
+
+// The player's part: the title, the first level, a move, an undo, the win; the second level and
+// its win; the end. Then the window closes. The first step that does not come about ends the play.
 void play() {
     if (!wait_for("the title", [] { return frames.group_title && frames.loop_count >= 30; })) return;
     say("sees the title");
@@ -127,32 +172,46 @@ void play() {
     if (!press_until(SDLK_RETURN, "the world", [] { return frames.group_ingame && !frames.group_title; })) return;
     say("entered the world " + look_at_game([] { return str(frames.instances_Data_general, 1).str(); }));
 
-    auto ready = [] {
-        return unit() && menu_is(str_ingame) && num(frames.instances_Data_general, 0) == 0 &&
-               num(frames.instances_Data_general, 18) == 0 && num(frames.instances_Data_general, 11) == 0;
-    };
-    if (!wait_for("the first level", ready)) return;
-    say_where("plays " + look_at_game([] { return str(frames.instances_Data_general, 2).str(); }) + " from ");
-    say(look_at_game([] { return goal() ? "sees the goal at " + where(goal()) : std::string("sees no goal"); }));
+    if (!wait_for_level("1level")) return;
+    say_level_start();
     if (!let_updates_pass(5) || !capture("level.png")) return;
+    // On the save of a finished game, reaching the first level again is what a start shows.
+    if (look_at_game([] { return ini_value(frames.instances_Ini_save, str_keki, RuntimeString("2level")) == 3; }))
+        return;
 
     // The room's inner cells are 1 and 2 each way: a held key moves the unit once, then the wall
     // holds it, so how long a key stays down does not matter.
-    if (!press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) return;
-    say_where("moved to ");
+    if (!move(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) return;
     if (!let_updates_pass(5) || !capture("moved.png")) return;
-    if (!press_until(SDLK_z, "the undo", [] { return cell_x() == 1; })) return;
-    say_where("undid to ");
+    if (!move(SDLK_z, "the undo", [] { return cell_x() == 1; }, "undid to ")) return;
     if (!let_updates_pass(5) || !capture("undone.png")) return;
-    if (!press_until(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; })) return;
-    say_where("moved to ");
-    if (!press_until(SDLK_DOWN, "the move down", [] { return cell_y() == 2; })) return;
-    say_where("moved to ");
-    if (!wait_for("the win in the save", [] {
-            return ini_value(frames.instances_Ini_save, str_keki, RuntimeString("1level")) == 3;
+    if (!move(SDLK_RIGHT, "the move right", [] { return cell_x() == 2; }) ||
+        !move(SDLK_DOWN, "the move down", [] { return cell_y() == 2; }) || !see_won("1level"))
+        return;
+    // The victory as drawn: its blobs turn, drawn by the package's program for turned images.
+    if (!let_updates_pass(20) || !capture("victory.png")) return;
+
+    // The second level: the unit starts top right, the goal lies bottom left.
+    if (!go_on_after_win() || !wait_for_level("2level")) return;
+    say_level_start();
+    if (!let_updates_pass(5) || !capture("level2.png")) return;
+    // Escape asks for the pause menu, which this game does not have: play goes on.
+    push_key(SDLK_ESCAPE, true);
+    const bool escaped = let_updates_pass(5);
+    push_key(SDLK_ESCAPE, false);
+    if (!escaped || !let_updates_pass(5)) return;
+    say("pressed Escape; the menu is " + look_at_game([] { return current_menu().str(); }));
+    if (!move(SDLK_LEFT, "the move left", [] { return cell_x() == 1; }) ||
+        !move(SDLK_DOWN, "the move down", [] { return cell_y() == 2; }) || !see_won("2level"))
+        return;
+
+    // The last win ends the game: the title menu comes back and tells the end.
+    if (!go_on_after_win() || !wait_for("the end", [] {
+            return frames.group_title && !frames.group_ingame && num(frames.instances_Data_general, 2) == 4;
         }))
         return;
-    say("won 1level");
+    if (!let_updates_pass(5) || !capture("end.png")) return;
+    say("sees the end");
 }
 
 void play_and_close() {

@@ -11,6 +11,7 @@ game = {
     tile = 24,      -- cell size in frame pixels (times the level's scale)
     moves = {},     -- the cells the unit left, newest last
     won = false,
+    done = false,   -- the last level is won
 }
 
 -- Every line this game prints starts the same way, so a reader of the log finds them.

@@ -1,25 +1,36 @@
--- Menus: the game keeps its current menu's name in the editor data object, where the program's
--- events look for it ("ingame" while a level is played).
-
--- The title's lines: the keys this game answers to. A text takes the colour of palette cell
--- (0, 3); loading a level clears the texts.
+-- The lines this game shows, as texts in the colour of palette cell (0, 3): the title's tell the
+-- keys, the end's that the game is done, and below the board a won level's how to go on. Loading
+-- a level clears the texts.
 local title_lines = { "Press Enter to start", "Arrow keys move, Z undoes a move" }
+local end_lines = { "Both levels won: the game is done", "Thank you for playing! Close the window to quit" }
+local won_line = { "Level won! Press Enter to go on" }
 
-function setupmenu(editordata)
-    game.editor = mmf.newObject(editordata)
-    for i, line in ipairs(title_lines) do
+local function show_lines(lines, top)
+    for i, line in ipairs(lines) do
         local text = mmf.newObject(MF_create("Hud_customtext"))
         text.strings[1] = line
         text.values[2] = 1  -- centred
         text.values[4] = 24  -- its size in pixels
-        text.x, text.y = 427, 200 + 44 * i
+        text.x, text.y = 427, top + 44 * (i - 1)
     end
 end
+
+function setupmenu(editordata)
+    game.editor = mmf.newObject(editordata)
+    show_lines(title_lines, 244)
+end
+
+function show_won() show_lines(won_line, 380) end
 
 function changemenu(name)
     if game.editor then game.editor.strings[3] = name end
     say("menu", name)
-    if name == "main" and game.general.values[20] == 7 then start_as_first_time() end
+    if name == "main" and game.done then
+        show_lines(end_lines, 244)
+        say("shows the end")
+    elseif name == "main" and game.general.values[20] == 7 then
+        start_as_first_time()
+    end
 end
 
 -- This game has no main menu, which the title opens when the intro's screen change (number 19 of
@@ -32,7 +43,11 @@ function start_as_first_time()
     game.general.values[18] = 1
 end
 
-function submenu(name) changemenu(name) end
+-- This game has no pause menu: the back control (Escape) leaves the level in play, where a menu
+-- without buttons would hold the player with no way back to it.
+function submenu(name)
+    if name ~= "pause" then changemenu(name) end
+end
 function closemenu() end
 
 -- Interface colours as cells of the palette picture: the background is cell (0, 4).
@@ -57,13 +72,15 @@ function getcontrolname(column, row)
 end
 
 -- The screen transition: the program counts the ticks of a blob and a big blob, turns them
--- when the screen is covered and removes them once open again. Ours are not drawn: the screen
--- changes at once.
+-- when the screen is covered and removes them once open again. Ours are not drawn, so they start
+-- a tick before the screen counts as covered (after 41 ticks of closing, 21 at the fast speed,
+-- number 23 of Data_general): the screen changes at once.
 function dotransition()
+    local covered = game.general.values[24] == 1 and 21 or 41
     for _, name in ipairs({ "Transition_blob", "Transition_bigblob" }) do
         local blob = mmf.newObject(MF_create(name))
         blob.values[1] = 1  -- closing
-        blob.values[7] = 0  -- ticks of the phase
+        blob.values[7] = covered - 1  -- ticks of the phase
         blob.visible = false
     end
 end

@@ -25,5 +25,6 @@ function command(word)
         game.won = true
         say("won", game.general.strings[3])
         MF_win()
+        show_won()
     end
 end
