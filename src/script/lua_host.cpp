@@ -112,7 +112,7 @@ void open_lua_state() {
     remove_native_loading(L);
     route_script_file_loading(L);
     open_script_libraries(L);
-    lua_gc(L, LUA_GCSTOP, 0);  // the collector thread does all collection, under the script lock
+    lua_gc(L, LUA_GCSTOP, 0);  // the game thread collects between updates (collect_script_garbage)
 }
 
 void register_lua_function(const RuntimeString& name, lua_CFunction function) {
