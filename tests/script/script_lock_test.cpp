@@ -17,12 +17,11 @@ class ScriptCollection : public ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        lua_gc(script_state, LUA_GCCOLLECT, 0);  // no garbage of earlier tests
-        collect_script_garbage();                // and the allocation counted from here
+        run("collectgarbage()");   // no garbage of earlier tests
+        collect_script_garbage();  // and the allocation counted from here
     }
     void TearDown() override {
-        run("garbage, live, finalised = nil, nil, nil");
-        lua_gc(script_state, LUA_GCCOLLECT, 0);
+        run("garbage, live, finalised = nil, nil, nil collectgarbage()");
         ScriptTest::TearDown();
     }
 };
@@ -55,7 +54,7 @@ TEST_F(ScriptCollection, AWholeCycleOnlyFromTheMemoryLimitOn) {
     ASSERT_GT(small_kb, 8 * 1024);
     collect_script_garbage();
     EXPECT_GT(memory_kb() - base_kb, small_kb / 2);
-    lua_gc(script_state, LUA_GCCOLLECT, 0);
+    run("collectgarbage()");
 
     run("garbage = {} for i = 1, 82 * 16 do garbage[i] = string.rep('x', 65536) end garbage = nil");
     ASSERT_GE(memory_kb(), 81920);
