@@ -12,7 +12,8 @@ set(QUILLOW_SHARD_TESTS 25)
 set(QUILLOW_SOAK_TESTS
   LevelSaveTest.KillsDuringRepeatedSavesLeaveTheLevelWhole
   EffectParticles.ParticlesStayWithinTheirPoolsOverALongRun
-  Program.RunsEverythingInAnEmptyFolderUntilClosed)
+  Program.RunsEverythingInAnEmptyFolderUntilClosed
+  Program.ScriptFinalisersChangeInstancesOnlyBetweenDrawnFrames)
 get_filename_component(program "${QUILLOW_TEST_EXE}" NAME)
 if(NOT EXISTS "${QUILLOW_TEST_EXE}")
   add_test("${program}_NOT_BUILT" "${program}_NOT_BUILT")

@@ -12,7 +12,7 @@ void BM_CallWithArgumentsAndResults(benchmark::State& state) {
     const RuntimeString name("bench_target"), word("baba");
     uint32_t calls = 0;
     for (auto _ : state) {
-        if ((++calls & 4095) == 0) {  // the collector thread's work, not timed here
+        if ((++calls & 4095) == 0) {  // the per-tick collection's work, not timed here
             state.PauseTiming();
             lua_gc(script_state, LUA_GCCOLLECT, 0);
             state.ResumeTiming();

@@ -126,6 +126,7 @@ bool game_tick() {
         draw_scale = 1;
         present_frame();
     }
+    collect_script_garbage();
     FramePacer::wait();
     return true;
 }

@@ -38,6 +38,7 @@ StreamVoice* finish_stream_voice(StreamVoice* v) {
         return nullptr;
     }
     v->active = 1;
+    stream_voices.publish(v);
     return v;
 }
 
@@ -177,12 +178,10 @@ bool StreamVoice::fill_parts(uint32_t n) {
 bool stream_pass() {
     bool work = false;
     for (uint32_t i = 0; i < voice_pool_size; ++i) {
-        if (!stream_voices.used[i].load()) continue;
+        const uint8_t state = stream_voices.used[i].load();
+        if (state == slot_handed_over) stream_voices.destroy(i);
+        if (state != slot_live) continue;
         StreamVoice& v = *stream_voices.slot(i);
-        if (v.destroy_requested.exchange(0) == 1) {
-            stream_voices.destroy(i);
-            continue;
-        }
         if (!v.active || !v.streaming) continue;
         uint8_t restart = v.restart_requested.exchange(0);
         double t = v.seek_time.exchange(-1.0);

@@ -85,6 +85,7 @@ SampleVoice* alloc_sample_voice(const Sample* sample) {
     v->data_length = v->total = sample->count;
     v->update_step();
     v->active = 1;
+    sample_voices.publish(v);
     return v;
 }
 
@@ -277,13 +278,13 @@ template <typename V>
 bool mix_pool(VoicePool<V>& pool, float* out, uint32_t n, float master) {
     bool released_stream = false;
     for (uint32_t i = 0; i < voice_pool_size; ++i) {
-        if (!pool.used[i].load()) continue;
+        if (pool.used[i].load() != slot_live) continue;
         V* v = pool.slot(i);
         if (v->release_requested.exchange(0) == 1) {
             if constexpr (std::is_same_v<V, SampleVoice>) {
                 pool.destroy(i);
             } else {
-                v->destroy_requested = 1;  // the stream thread destroys it
+                pool.used[i].store(slot_handed_over);  // the stream thread destroys it
                 released_stream = true;
             }
             continue;

@@ -18,7 +18,6 @@ struct Voice {
     std::atomic<uint8_t> playing{0};
     std::atomic<uint8_t> paused{0};
     std::atomic<uint8_t> release_requested{0};
-    std::atomic<uint8_t> destroy_requested{0};
     std::atomic<uint8_t> resample{0};         // source rate × pitch is not 44100
     std::atomic<uint8_t> busy{0};             // stream: the ring is being rebuilt
     uint8_t stopped = 0;                      // game thread only
@@ -66,24 +65,34 @@ struct SampleVoice final : Voice {
     double position_seconds() const override;
 };
 
-// A fixed pool of voice slots, each with a "used" flag claimed and freed by exchange.
+// Who may touch the voice of a slot. A claimed slot is the game thread's while it builds the
+// voice; the audio threads look only at live slots. A released stream voice is handed over to the
+// stream thread, which destroys it; the mixer no longer looks at it.
+enum VoiceSlot : uint8_t { slot_free = 0, slot_claimed = 1, slot_live = 2, slot_handed_over = 3 };
+
+// A fixed pool of voice slots, each with its VoiceSlot state, changed atomically.
 template <typename V>
 struct VoicePool {
     std::atomic<uint8_t> used[voice_pool_size];
     alignas(V) unsigned char storage[voice_pool_size][sizeof(V)];
 
     V* slot(uint32_t i) { return std::launder(reinterpret_cast<V*>(storage[i])); }
-    // The first free slot from 0, constructed; null when every slot is taken.
+    uint32_t index(V* v) { return uint32_t((reinterpret_cast<unsigned char*>(v) - storage[0]) / sizeof(V)); }
+    // The first free slot from 0, claimed and constructed; null when every slot is taken.
     V* claim() {
-        for (uint32_t i = 0; i < voice_pool_size; ++i)
-            if (used[i].exchange(1) == 0) return new (storage[i]) V();
+        for (uint32_t i = 0; i < voice_pool_size; ++i) {
+            uint8_t expected = slot_free;
+            if (used[i].compare_exchange_strong(expected, slot_claimed)) return new (storage[i]) V();
+        }
         return nullptr;
     }
+    // The voice is built: from now on the audio threads mix it.
+    void publish(V* v) { used[index(v)].store(slot_live); }
     void destroy(uint32_t i) {
         slot(i)->~V();
-        used[i].exchange(0);
+        used[i].store(slot_free);
     }
-    void destroy(V* v) { destroy(uint32_t((reinterpret_cast<unsigned char*>(v) - storage[0]) / sizeof(V))); }
+    void destroy(V* v) { destroy(index(v)); }
 };
 
 extern VoicePool<SampleVoice> sample_voices;

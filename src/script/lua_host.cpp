@@ -213,7 +213,7 @@ void open_lua_state() {
     if (script_state) return;
     script_state = luaL_newstate();
     run_protected(open_libraries, nullptr);
-    lua_gc(script_state, LUA_GCSTOP, 0);  // the collector thread does all collection, under the script lock
+    lua_gc(script_state, LUA_GCSTOP, 0);  // the game thread collects between updates (collect_script_garbage)
 }
 
 void register_lua_function(const RuntimeString& name, lua_CFunction function) {

@@ -1,40 +1,32 @@
-// The script lock and the collector thread. The state's automatic collector is stopped at
-// set-up; all collection happens here, in 10-kilobyte steps between frame updates, so the
-// game thread's script calls never pay for it.
+// The script lock and the collection of the script state. The state's automatic collector is
+// stopped at set-up: the game thread collects once per tick, after presenting, so the scripts'
+// finalisers run where every other script call runs and never while a frame is drawn.
 #include "script/script_lock.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
-#include "platform/clock.h"
 #include "platform/log.h"
-#include "platform/at_exit.h"
 #include "script/lua_host.h"
 
 namespace {
 
-constexpr int memory_limit_kb = 81920;  // above it each pass is a full cycle
-constexpr int step_kb = 10;
+constexpr int memory_limit_kb = 81920;  // from it on each collection is a full cycle
+constexpr int least_step_kb = 10;       // a cycle moves on when the scripts allocate nothing
+constexpr int most_step_kb = 256;       // bounds a tick's share; the limit's full cycle catches up
 
 std::mutex script_mutex;  // trivially destroyed: still usable while the process exits
 bool held;                // game thread only
-bool started;             // game thread only; never cleared
-std::atomic<bool> stop_requested;
-std::thread* collector;   // kept for the join at exit
+int kb_after_collection;  // in use when the last collection ended; game thread only
 
-int lua_gc_thread() {
-    while (!stop_requested.load()) {
-        {
-            std::lock_guard lock(script_mutex);
-            if (lua_gc(script_state, LUA_GCCOUNT, 0) < memory_limit_kb)
-                lua_gc(script_state, LUA_GCSTEP, step_kb);
-            else
-                lua_gc(script_state, LUA_GCCOLLECT, 0);
-        }
-        sleep_seconds(0.001);
-    }
+// Runs under a protected call: a finaliser's error unwinds to it.
+int collect(lua_State* L) {
+    const lua_Integer step_kb = lua_tointeger(L, 1);
+    if (step_kb > 0)
+        lua_gc(L, LUA_GCSTEP, int(step_kb));
+    else
+        lua_gc(L, LUA_GCCOLLECT, 0);
     return 0;
 }
 
@@ -45,11 +37,6 @@ void lock_lua() {
         log_line("lock_lua: the script lock is already held");
         log_flush();
         std::abort();
-    }
-    if (!started) {
-        collector = new std::thread(lua_gc_thread);
-        started = true;
-        register_at_exit(stop_lua_gc_thread);
     }
     script_mutex.lock();
     held = true;
@@ -65,8 +52,18 @@ void unlock_lua() {
     script_mutex.unlock();
 }
 
-void stop_lua_gc_thread() {
-    if (held) unlock_lua();
-    stop_requested = true;
-    if (collector && collector->joinable()) collector->join();
+void collect_script_garbage() {
+    lock_lua();
+    lua_State* L = script_state;
+    const int in_use_kb = lua_gc(L, LUA_GCCOUNT, 0);
+    lua_pushcfunction(L, collect);
+    if (in_use_kb >= memory_limit_kb)
+        lua_pushinteger(L, 0);
+    else
+        lua_pushinteger(L, std::clamp(2 * (in_use_kb - kb_after_collection), least_step_kb, most_step_kb));
+    report_lua_error(lua_pcall(L, 1, 0, 0));
+    // An error out of a step skips the step's own restoring of the stopped collector.
+    lua_gc(L, LUA_GCSTOP, 0);
+    kb_after_collection = lua_gc(L, LUA_GCCOUNT, 0);
+    unlock_lua();
 }

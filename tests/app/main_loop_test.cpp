@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -13,6 +14,7 @@
 #include "platform/window_state.h"
 #include "render/render_target.h"
 #include "render/renderer.h"
+#include "script/lua_host.h"
 #include "support/render_fixture.h"
 #include "support/runtime_fixture.h"
 #include "support/stdout_capture.h"
@@ -237,6 +239,39 @@ TEST_F(MainLoopWindow, ARestartClearsThePictureToBlackAndPresentsItOnce) {
     Pixels p = read(game_target.surface);
     for (auto [x, y] : {std::pair{0, 0}, {853, 479}, {427, 240}}) EXPECT_EQ(p.at(x, y), opaque_black) << x << "," << y;
     EXPECT_EQ(frame.loaded.back(), 0);
+}
+
+// What the main loop had done when a script finaliser ran.
+struct FinaliserRun {
+    std::thread::id thread;
+    int draws = -1, presents = -1;
+};
+std::vector<FinaliserRun> finaliser_runs;
+std::function<FinaliserRun()> finaliser_sees;
+
+// Garbage whose finaliser the scripts make during an update is finalised by the game thread after
+// the tick's picture is presented, not while it is drawn, nor on a thread of its own.
+TEST_F(MainLoopWindow, ScriptFinalisersRunOnTheGameThreadAfterTheTickIsPresented) {
+    finaliser_runs.clear();
+    finaliser_sees = [&] { return FinaliserRun{std::this_thread::get_id(), draws, presents()}; };
+    lua_register(script_state, "note_finaliser", [](lua_State*) {
+        finaliser_runs.push_back(finaliser_sees());
+        return 0;
+    });
+    frame.recorder.on_tick = [] {
+        if (luaL_dostring(script_state, "setmetatable({}, {__gc = function() note_finaliser() end})") != LUA_OK)
+            ADD_FAILURE() << lua_tostring(script_state, -1);
+    };
+    ASSERT_TRUE(game_tick());
+    frame.recorder.on_tick = nullptr;
+    for (int tick = 0; tick < 600 && finaliser_runs.empty(); ++tick) ASSERT_TRUE(game_tick());
+    lua_pushnil(script_state);
+    lua_setglobal(script_state, "note_finaliser");
+
+    ASSERT_EQ(finaliser_runs.size(), 1u);
+    EXPECT_EQ(finaliser_runs[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(finaliser_runs[0].draws, draws) << "ran before the tick's drawing";
+    EXPECT_EQ(finaliser_runs[0].presents, presents()) << "ran before the tick's present";
 }
 
 int late_calls = 0;

@@ -51,6 +51,36 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheNullOutputRunsSoundsTheirCourseInRealTi
     EXPECT_NE(text.find("Sound bank took "), std::string::npos) << text;
 }
 
+// The game thread builds and releases sample and stream voices while the engine thread mixes as
+// fast as the disk driver takes blocks and the stream thread streams: each voice is mixed once
+// built, and every slot is free again once the channels stop. Under ThreadSanitizer this is the
+// test that sees whether an audio thread touches a voice while the game thread builds it.
+TEST_F(AudioDeviceTest, VoicesBuiltWhileTheAudioThreadsRunAreMixedAndFreed) {
+    write_package(ramp_samples(4410), 44100, 1);  // 0.1 s
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv disk_file("SDL_DISKAUDIOFILE", "/dev/null");
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    init_audio();
+    const RuntimeString music(fixture_path("tone.ogg"));
+    for (uint32_t i = 0; i < 200; ++i) {
+        const uint32_t channel = 2 + i % 8;
+        play_sample(game_channels, "rule1", int32_t(channel), 100, 0, 0, 0, 1);
+        if (i % 10 == 0) {
+            ASSERT_GE(play_music_file(game_channels, music, int32_t(12 + i / 10 % 4), 0), 0);
+        }
+        const Voice* v = game_channels[channel].voice;
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(wait_until([v] { return v->position > 0; })) << "voice " << i << " was not mixed";
+    }
+    stop_all_channels(game_channels);
+    EXPECT_TRUE(wait_until([] {
+        for (uint32_t i = 0; i < voice_pool_size; ++i)
+            if (sample_voices.used[i] != slot_free || stream_voices.used[i] != slot_free) return false;
+        return true;
+    }));
+    shutdown_audio();
+}
+
 // SDL's disk driver writes what the device plays to a file, much faster than real time: the
 // device is closed as soon as the sound's block has gone through, so the file stays small.
 TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {

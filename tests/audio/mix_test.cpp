@@ -213,12 +213,49 @@ TEST_F(MixTest, WhilePausedTheOutputIsSilentAndNoVoiceMovesOrIsFreed) {
     std::vector<float> out = mix_one_block();
     EXPECT_EQ(std::count(out.begin(), out.end(), 0.0f), long(out.size()));
     EXPECT_EQ(v->position, 0);
-    EXPECT_EQ(sample_voices.used[1], 1);
+    EXPECT_EQ(sample_voices.used[1], slot_live);
 
     audio_device.paused = false;
     mix_one_block();
     EXPECT_EQ(v->position, 100);
-    EXPECT_EQ(sample_voices.used[1], 0);  // destroyed by the mixing step
+    EXPECT_EQ(sample_voices.used[1], slot_free);  // destroyed by the mixing step
+}
+
+// The game thread builds a voice in a claimed slot; the audio threads leave it alone until it is
+// published, and a released stream voice, once handed over, is the stream thread's alone.
+TEST_F(MixTest, OnlyPublishedVoicesAreMixedAndAHandedOverOneIsNotLookedAtAgain) {
+    SamplePtr sample = wav_sample(ramp_samples(100), 44100, 1);
+    SampleVoice* built = sample_voices.claim();
+    ASSERT_EQ(sample_voices.used[0], slot_claimed);
+    built->channels = 1;
+    built->data = sample->data;
+    built->data_length = built->total = sample->count;
+    built->active = 1;
+    built->play();
+    built->release_requested = 1;
+    std::vector<float> out = mix_one_block();
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0.0f), long(out.size()));
+    EXPECT_EQ(built->position, 0);
+    EXPECT_EQ(sample_voices.used[0], slot_claimed) << "a voice being built was destroyed";
+
+    built->release_requested = 0;
+    sample_voices.publish(built);
+    EXPECT_NE(mix_one_block()[1], 0.0f);
+    EXPECT_EQ(built->position, 100);
+
+    StreamVoice* stream = stream_voices.claim();
+    stream->release_requested = 1;
+    stream_pass();
+    mix_one_block();
+    EXPECT_EQ(stream_voices.used[0], slot_claimed);
+    stream_voices.publish(stream);
+    mix_one_block();
+    ASSERT_EQ(stream_voices.used[0], slot_handed_over);
+    stream->release_requested = 1;  // what the mixer would act on in a live voice
+    mix_one_block();
+    EXPECT_EQ(stream->release_requested, 1) << "the mixer looked at a handed-over voice";
+    stream_pass();
+    EXPECT_EQ(stream_voices.used[0], slot_free);
 }
 
 TEST_F(MixTest, StepFollowsRateAndPitch) {

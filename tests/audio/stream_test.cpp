@@ -153,12 +153,12 @@ TEST_F(StreamTest, AReleasedStreamIsDestroyedByTheStreamThreadAfterTheNextMix) {
     ASSERT_EQ(play_music_file(channels, ogg_path, 0, 0), 0);
     run_blocks(2);
     stop_channel(channels, 0);
-    EXPECT_EQ(stream_voices.used[0], 1);
+    EXPECT_EQ(stream_voices.used[0], slot_live);
     std::vector<float> block(block_floats);
     mix_block(block.data(), block_bytes);
-    EXPECT_EQ(stream_voices.used[0], 1);
+    EXPECT_EQ(stream_voices.used[0], slot_handed_over);
     stream_pass();
-    EXPECT_EQ(stream_voices.used[0], 0);
+    EXPECT_EQ(stream_voices.used[0], slot_free);
 }
 
 }  // namespace

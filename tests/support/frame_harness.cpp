@@ -179,9 +179,7 @@ void FrameHarness::forget_input() {
 }
 
 FrameHarness::FrameHarness() {
-    // The test is the game thread: it holds the script lock except while a frame update runs,
-    // so the collector thread (running since an earlier harness) never works on the script state
-    // at the same time as the test, from the first change made here on.
+    // The test is the game thread: it holds the script lock except while a frame update runs.
     sandbox_save_folder();  // before the frame's start works out the save folder
     lock_lua();
     active_harness = this;

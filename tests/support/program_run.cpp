@@ -49,15 +49,23 @@ ProgramRun finish(int status, const std::string& folder) {
 
 ProgramRun run_program_until_closed(const std::string& program, const std::string& folder,
                                     const std::string& data_home,
-                                    const std::vector<std::pair<std::string, std::string>>& environment) {
+                                    const std::vector<std::pair<std::string, std::string>>& environment,
+                                    const std::string& close_after) {
     pid_t child = start_program(program, folder, data_home, environment);
     if (child < 0) return {};
-    // Close it once it has entered its frame: the main loop looks at the close request only after
-    // the tick's update, so the first update (the start of the frame) runs in full.
-    wait_until([&] { return read_file_text(output_path(folder)).find("Frame set\n") != std::string::npos; });
-    kill(child, SIGTERM);
+    // The main loop looks at the close request only after the tick's update, so the update that
+    // follows (for "Frame set", the start of the frame) runs in full. A program that ends first
+    // (a crash, say) is not waited for.
     int status = 0;
-    if (waitpid(child, &status, 0) != child) return {};
+    bool ended = false;
+    wait_until([&] {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        return ended || read_file_text(output_path(folder)).find(close_after) != std::string::npos;
+    });
+    if (!ended) {
+        kill(child, SIGTERM);
+        if (waitpid(child, &status, 0) != child) return {};
+    }
     return finish(status, folder);
 }
 

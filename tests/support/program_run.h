@@ -12,10 +12,12 @@ struct ProgramRun {
 };
 
 // Runs the program in `folder` with the program log on, headless drivers, HOME and XDG_DATA_HOME
-// in `data_home`, and the extra environment given.
+// in `data_home`, and the extra environment given; asks it to close once its output holds
+// `close_after`.
 ProgramRun run_program_until_closed(const std::string& program, const std::string& folder,
                                     const std::string& data_home,
-                                    const std::vector<std::pair<std::string, std::string>>& environment = {});
+                                    const std::vector<std::pair<std::string, std::string>>& environment = {},
+                                    const std::string& close_after = "Frame set\n");
 
 // Runs a program (one that ends by itself) the same way and waits for its end; after
 // `limit_seconds` it is killed, and the run reads as not exited.
