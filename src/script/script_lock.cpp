@@ -20,11 +20,11 @@ std::mutex script_mutex;  // trivially destroyed: still usable while the process
 bool held;                // game thread only
 int kb_after_collection;  // in use when the last collection ended; game thread only
 
-// Runs under a protected call: a finaliser's error unwinds to it.
-int collect(lua_State* L) {
-    const lua_Integer step_kb = lua_tointeger(L, 1);
+// Runs under a protected call: a finaliser's error unwinds to it. A step of 0 is a full cycle.
+int collect(lua_State* L, void* context) {
+    const int step_kb = *static_cast<const int*>(context);
     if (step_kb > 0)
-        lua_gc(L, LUA_GCSTEP, int(step_kb));
+        lua_gc(L, LUA_GCSTEP, step_kb);
     else
         lua_gc(L, LUA_GCCOLLECT, 0);
     return 0;
@@ -56,12 +56,10 @@ void collect_script_garbage() {
     lock_lua();
     lua_State* L = script_state;
     const int in_use_kb = lua_gc(L, LUA_GCCOUNT, 0);
-    lua_pushcfunction(L, collect);
-    if (in_use_kb >= memory_limit_kb)
-        lua_pushinteger(L, 0);
-    else
-        lua_pushinteger(L, std::clamp(2 * (in_use_kb - kb_after_collection), least_step_kb, most_step_kb));
-    report_lua_error(lua_pcall(L, 1, 0, 0));
+    int step_kb = in_use_kb >= memory_limit_kb
+                      ? 0
+                      : std::clamp(2 * (in_use_kb - kb_after_collection), least_step_kb, most_step_kb);
+    run_protected(collect, &step_kb);
     // An error out of a step skips the step's own restoring of the stopped collector.
     lua_gc(L, LUA_GCSTOP, 0);
     kb_after_collection = lua_gc(L, LUA_GCCOUNT, 0);
