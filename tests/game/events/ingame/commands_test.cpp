@@ -94,15 +94,23 @@ TEST_F(CommandTest, RestartsWaitForTheTransitionAndTheInstantOneMarksTheLevel) {
 
 TEST_F(CommandTest, IdleRunsItsLoopForEitherSet) {
     Frames& f = h.frame();
-    set_control(4, 1);
-    h.tick();
-    EXPECT_EQ(h.call_count("idleblockcheck"), 1);
-    set_control(4, 0);
-    set_control(9, 1);
-    set_num(f.instances_Data_general, 3, 1);  // set 2 needs the input delay at 0
-    h.clear_records();
-    h.tick();
-    EXPECT_EQ(h.call_count("idleblockcheck"), 0);
+    // Set 1 idles whenever the input delay is not negative (the reset events before it clear a
+    // delay above 1 or below 0 while set 2 is at rest); set 2 only when the delay is 0.
+    struct Case {
+        int control;
+        double delay;
+        bool idles;
+    };
+    for (const Case& c : {Case{4, 0, true}, Case{4, 1, true}, Case{4, -1, true}, Case{9, 0, true}, Case{9, 1, false},
+                          Case{9, -1, false}}) {
+        set_control(4, 0);
+        set_control(9, 0);
+        set_control(c.control, 1);
+        set_num(f.instances_Data_general, 3, c.delay);
+        h.clear_records();
+        h.tick();
+        EXPECT_EQ(h.call_count("idleblockcheck"), c.idles ? 1 : 0) << c.control << " at " << c.delay;
+    }
 }
 
 TEST_F(CommandTest, TheAutoCommandFiresAtItsInterval) {
