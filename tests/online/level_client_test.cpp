@@ -479,6 +479,20 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAndARunningOneAfterItsRequest) {
     ASSERT_TRUE(wait_finished(report("Report002")));
     stop_level_client();
     EXPECT_TRUE(wait_workers(0));
+
+    // The stop wakes a waiting worker rather than letting its wait run out. A loaded machine can
+    // let any one wait run out before the woken worker runs, so one of a few stops must show it.
+    bool woken = false;
+    for (int i = 0; i < 5 && !woken; ++i) {
+        const uint32_t begun = level_worker_waits().begun;
+        start_level_client();
+        ASSERT_TRUE(wait_until([&] { return level_worker_waits().begun > begun; }, patience));
+        const uint32_t woken_before = level_worker_waits().woken;
+        stop_level_client();
+        ASSERT_TRUE(wait_workers(0));
+        woken = level_worker_waits().woken > woken_before;
+    }
+    EXPECT_TRUE(woken) << "each stopped worker waited its time out";
 }
 
 // Extension objects made and ended in quick succession start workers that overlap while the
