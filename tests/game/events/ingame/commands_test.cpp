@@ -113,16 +113,40 @@ TEST_F(CommandTest, IdleRunsItsLoopForEitherSet) {
     }
 }
 
+// With the direction, idle and reset controls at rest, an input delay above 1 or below 0 is
+// cleared before it holds anything back; a held idle control of set 2 keeps a negative one.
+TEST_F(CommandTest, LettingGoClearsTheInputDelay) {
+    struct Case {
+        int held;  // a control held through the tick, 0 for none
+        double delay, after;
+    };
+    for (const Case& c : {Case{0, 5, 0}, Case{1, 5, 4}, Case{2, 5, 4}, Case{9, 5, 4}, Case{7, 5, 4}, Case{0, -1, 0},
+                          Case{1, -1, 0}, Case{9, -1, -1}}) {
+        if (c.held) set_control(c.held, 1);
+        set_num(h.frame().instances_Data_general, 3, c.delay);
+        h.tick();
+        EXPECT_EQ(num(h.frame().instances_Data_general, 3), c.after) << c.held << " held at " << c.delay;
+    }
+}
+
 TEST_F(CommandTest, TheAutoCommandFiresAtItsInterval) {
     Frames& f = h.frame();
     set_num(f.instances_Data_general_5, 15, 1);
     set_num(f.instances_Data_general_5, 17, 3);
-    h.tick(9);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"command_auto()", "command_auto()"}));
+    // The count is tested before it is raised: the first call comes in the update after it reached
+    // 3, and as a call clears the count before the raise, every third update after that.
+    std::vector<int> fired;
+    for (int t = 1; t <= 9; ++t) {
+        h.tick();
+        if (calls() == std::vector<std::string>{"command_auto()"}) fired.push_back(t);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{4, 7}));
     set_num(f.instances_Data_general_5, 17, 0);  // no interval: 10
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general_5, 17), 10);
+    EXPECT_EQ(num(f.instances_Data_general_5, 16), 4);
     set_control(7, 1);
+    set_num(f.instances_Data_general, 3, 5);  // between two steps of a held undo, which would clear it too
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general_5, 16), 0) << "the reset control clears the count";
     set_num(f.instances_Data_general_5, 15, 0);
