@@ -128,6 +128,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(calls_of("addspecial"), std::vector<std::string>{"addspecial(integer 0)"});
     EXPECT_EQ(str(f.instances_Data_general, 3), "The map");
     EXPECT_EQ(str(f.instances_Data_general_2, 4), "crystal");
+    EXPECT_EQ(str(f.instances_Data_general_2, 5), "crystal");
     EXPECT_EQ(str(f.instances_Data_general_2, 7), "Data\\Music\\");
     EXPECT_EQ(num(f.instances_Data_general_5, 20), 5);
 
