@@ -51,6 +51,7 @@ protected:
 };
 
 TEST_F(Undo, AHoldRepeatsFasterTheLongerItLasts) {
+    set_num(f.instances_Data_3d, 1, 1);  // a move's mark, which an undo clears
     std::vector<int> steps;
     for (int t = 0; t < 230; ++t)
         if (tick_undoes(t == 0 ? 1 : 0, 1)) steps.push_back(t);
@@ -130,6 +131,8 @@ TEST_F(Undo, TheShakeShrinksAndStopsOrOnlyRunsDownWhenOff) {
         set_num(f.instances_Data_general_4, 20, c.setting);
         set_num(f.instances_Data_general_5, 7, c.level);
         set_num(general(), 5, 30);
+        set_num(f.instances_Data_general_3, 1, 5);  // offsets left from before
+        set_num(f.instances_Data_general_3, 2, 5);
         bool moved = false;
         for (int left = 29; left >= 0; --left) {
             set_num(unit, 21, 8);
