@@ -49,6 +49,8 @@ TEST(StartOfFrame, AFirstStartWritesTheDefaultsAndTheNextStartReadsTheSettingsBa
                                    {"fullscreen", "1"}, {"grid", "0"}, {"controlinit", "1"}, {"editorcontrolinit", "1"}})
             EXPECT_EQ(setting_on_disk("settings", item), value) << item;
         EXPECT_EQ(setting_on_disk("settings", "gamepadprofileinit"), "<missing>") << "no controller";
+        for (auto [item, value] : {std::pair{"file", "logfile"}, {"log", "1"}, {"session", "0"}})
+            EXPECT_EQ(setting_on_disk("log", item), value) << item;
         EXPECT_EQ(setting_on_disk("keyboard", "right"), "1073741903");
         EXPECT_EQ(setting_on_disk("gamepad", "pause"), "9");
         EXPECT_EQ(setting_on_disk("gamepad_editor", "copy"), "b1");
@@ -272,6 +274,17 @@ TEST_F(StartTest, APlayLogIdNamesTheSessionsLogWhichTheEndOfTheGameWrites) {
     EXPECT_EQ(h.calls[0].args, std::vector<std::string>{"string end"});
     EXPECT_EQ(read_file_text(game.path() + "/Logs/abc_4.txt"),
               "ID,Global timestamp,Timestamp,Event type,Event,Level,Details\r\n");
+}
+
+TEST(StartOfFrame, WithoutAPlayLogIdLoggingIsOnOnlyWhenTheSettingsSaySo) {
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        TempFolder game;
+        InFolder inside(game.path());
+        forget_saved_state();
+        write_settings("[settings]\ninit=1\n\n[logging]\nactive=" + std::to_string(active) + "\n");
+        start_once([&](FrameHarness& h) { EXPECT_EQ(flag(h.frame().instances_Data_general, 5), active == 1); });
+    }
 }
 
 TEST_F(StartTest, TheSessionCountStopsAtTheLargestNumberTheSettingsHold) {
