@@ -229,6 +229,7 @@ TEST_F(StartTest, LandsOnTheTitleScreenOfTheReleaseEdition) {
     EXPECT_EQ(h.calls[3].args, std::vector<std::string>{"string background"});
     EXPECT_EQ(h.calls[5].args, std::vector<std::string>{"string menu_background"});
     EXPECT_EQ(str(f.instances_Data_general, 5).str(), "release");
+    EXPECT_NE(::global_strings[0].str(), "new-editor") << "the debug edition's mark";
     EXPECT_EQ(num(f.instances_Data_general, 3), 5);
     EXPECT_TRUE(f.group_title);
     EXPECT_FALSE(f.group_ingame);
