@@ -47,6 +47,7 @@ TEST_F(LevelIntro, TheSetUpTickScattersTheLevelAsSootAndHidesTheHints) {
     set_str(letter, 0, str_InGame);
     set_str(custom, 1, str_InGame);
     h.run_script("MF_intro()");
+    EXPECT_EQ(num(f.instances_Data_general_4, 2), 1) << "the intro under way";
     set_num(f.instances_Data_general, 11, 2);
     h.clear_records();
     h.tick();
