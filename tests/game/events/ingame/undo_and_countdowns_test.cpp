@@ -80,7 +80,7 @@ TEST_F(Undo, APressNeedsANonNegativeDelayAndAHoldAZeroOne) {
     const Case cases[] = {
         {"press during a delay", 3, 1, 1, true}, {"hold during a delay", 3, 0, 1, false},
         {"press while held back", -1, 1, 1, false}, {"hold while held back", -5, 0, 1, false},
-        {"hold at 0", 0, 0, 1, true},
+        {"hold at 0", 0, 0, 1, true}, {"press at 0, not held", 0, 1, 0, true},
     };
     for (const Case& c : cases) {
         set_num(general(), 3, c.delay);
