@@ -213,9 +213,14 @@ TEST_F(StartTest, LaysOutTheTitleAndTheLevelAreaForTheLevelSize) {
 }
 
 TEST_F(StartTest, LandsOnTheTitleScreenOfTheReleaseEdition) {
+    game.write("Data/map0.m", "[general]\nname=first map\n");
+    game.write("Data/levels.m", "[general]\nname=level list\n");
     h.answer("getuicolour", {"1", "0"});
     h.tick();
     Frames& f = h.frame();
+    EXPECT_EQ(ini_string(f.instances_Ini_map, str_general, str_name).str(), "first map");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name).str(), "level list");
+    EXPECT_TRUE(flag(f.instances_Editor_tileplacer, 9));
     std::vector<std::string> names = h.call_names();
     std::vector<std::string> first(names.begin(), names.begin() + std::min<size_t>(names.size(), 11));
     EXPECT_EQ(first, (std::vector<std::string>{"init", "setupmenu", "setseedingtype", "getuicolour", "getuicolour",
