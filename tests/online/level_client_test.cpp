@@ -502,6 +502,7 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAndARunningOneAfterItsRequest) {
     static std::atomic<int> runs{0};
     struct StandIn {
         StandIn() {
+            runs = 0;
             level_request_runner = [](LevelRequest* request) {
                 ++runs;
                 request->succeed();
