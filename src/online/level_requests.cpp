@@ -22,6 +22,9 @@ struct LevelClient {
     // never leaves two workers taking requests.
     std::atomic<uint32_t> generation{0};
     std::atomic<uint32_t> running_workers{0};
+    // The workers' waits: how many began, and how many a wake-up ended before their time ran out.
+    std::atomic<uint32_t> waits_begun{0};
+    std::atomic<uint32_t> waits_woken{0};
 
     std::mutex queue_lock;
     std::condition_variable wake;
@@ -53,7 +56,10 @@ void level_server_worker(uint32_t generation) {
     while (worker_should_run(c, generation)) {
         std::unique_lock lock(c.queue_lock);
         // Every pass begins with a wait, also when requests are already queued.
-        c.wake.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+        c.waits_begun.fetch_add(1);
+        if (c.wake.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)) ==
+            std::cv_status::no_timeout)
+            c.waits_woken.fetch_add(1);
         if (!worker_should_run(c, generation)) break;
         if (c.work_queue.empty()) continue;
         LevelRequest* request = c.work_queue.front();
@@ -163,6 +169,8 @@ std::vector<RuntimeString> take_written_level_files() {
 }
 
 uint32_t running_level_workers() { return client().running_workers.load(); }
+
+LevelWorkerWaits level_worker_waits() { return {client().waits_begun.load(), client().waits_woken.load()}; }
 
 // The game's KekiObject starts this client when it is made, polls it once per tick and stops it
 // when it goes.

@@ -110,3 +110,10 @@ extern void (*level_request_runner)(LevelRequest* request);
 
 // Workers still running (a stopped worker counts until it has left its loop).
 uint32_t running_level_workers();
+
+// The waits of all workers so far: how many began, and how many a wake-up (a request, a start or
+// a stop) ended before their 100 ms ran out.
+struct LevelWorkerWaits {
+    uint32_t begun, woken;
+};
+LevelWorkerWaits level_worker_waits();

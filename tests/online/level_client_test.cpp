@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "online/level_service.h"
 #include "online/tls_config.h"
 #include "online/word_filter.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "support/https_test_server.h"
 #include "support/stdout_capture.h"
@@ -102,6 +104,20 @@ bool wait_workers(uint32_t count) {
     return wait_until([&] { return running_level_workers() == count; }, patience);
 }
 
+// The files the polls reported as written over to the caches above the file layer.
+std::vector<std::string> reported_changes;
+
+void record_change(const RuntimeString& path, bool deleted) {
+    if (!deleted) reported_changes.push_back(path.str());
+}
+
+// Starts recording the reported changes afresh.
+void record_changes() {
+    static const bool watching = (watch_file_changes(record_change), true);
+    (void)watching;
+    reported_changes.clear();
+}
+
 ReportLevelRequest* report(const char* code) {
     auto* request = new ReportLevelRequest;
     request->code = code;
@@ -161,15 +177,14 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
     serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "crap tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
                 std::string(3000, 'm'), "name=crap\nother=crap\n", thumbnail);
     take_written_level_files();
+    record_changes();
     get("AbC123xyz");
     LevelRequest* request = newest_request;
     ASSERT_TRUE(wait_finished(request));
-    // Each written file is listed once for the next poll, in the order of writing.
-    std::vector<std::string> written;
-    for (const RuntimeString& path : take_written_level_files()) written.push_back(path.str());
-    EXPECT_EQ(written, (std::vector<std::string>{"./temp.l", "./temp.ld", "./temp.png"}));
-
+    // Each written file is reported once, by the next poll, in the order of writing: the caches
+    // drop what they held of it.
     ASSERT_EQ(wait_for_current(), request);
+    EXPECT_EQ(reported_changes, (std::vector<std::string>{"./temp.l", "./temp.ld", "./temp.png"}));
     EXPECT_TRUE(level_get_succeeded());
     EXPECT_FALSE(level_get_failed());
     EXPECT_EQ(get_level_request_error(), "");
@@ -182,6 +197,7 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
 
     // Current for one frame update only.
     poll_level_requests();
+    EXPECT_EQ(reported_changes.size(), 3u);
     EXPECT_FALSE(level_get_succeeded());
     EXPECT_EQ(get_level_name(), "");
     EXPECT_EQ(get_level_request_error(), "(no error)");
@@ -564,6 +580,50 @@ TEST_F(LevelClient, StoppingEndsAWaitingWorkerAndARunningOneAfterItsRequest) {
     ASSERT_TRUE(wait_finished(report("Report002")));
     stop_level_client();
     EXPECT_TRUE(wait_workers(0));
+
+    // A request queued while the worker waits, and a stop, wake it rather than letting its wait
+    // run out. A loaded machine can let any one wait run out before the woken worker runs, so one
+    // of a few tries must show each.
+    static std::atomic<int> runs{0};
+    struct StandIn {
+        StandIn() {
+            runs = 0;
+            level_request_runner = [](LevelRequest* request) {
+                ++runs;
+                request->succeed();
+            };
+        }
+        ~StandIn() { level_request_runner = run_level_request; }
+    } no_network;
+    // A request the client refused itself is reported but never run.
+    start_level_client();
+    auto* refused = new ReportLevelRequest;
+    refused->fail("invalid");
+    enqueue_level_request(refused);
+    ASSERT_TRUE(wait_finished(report("Report003")));
+    EXPECT_EQ(runs.load(), 1);
+    stop_level_client();
+    ASSERT_TRUE(wait_workers(0));
+
+    auto wait_for_a_wait = [] {
+        const uint32_t begun = level_worker_waits().begun;
+        return wait_until([&] { return level_worker_waits().begun > begun; }, patience);
+    };
+    bool woken_by_request = false, woken_by_stop = false;
+    for (int i = 0; i < 5 && !(woken_by_request && woken_by_stop); ++i) {
+        start_level_client();
+        ASSERT_TRUE(wait_for_a_wait());
+        uint32_t woken = level_worker_waits().woken;
+        ASSERT_TRUE(wait_finished(report("Report003")));
+        woken_by_request |= level_worker_waits().woken > woken;
+        ASSERT_TRUE(wait_for_a_wait());
+        woken = level_worker_waits().woken;
+        stop_level_client();
+        ASSERT_TRUE(wait_workers(0));
+        woken_by_stop |= level_worker_waits().woken > woken;
+    }
+    EXPECT_TRUE(woken_by_request) << "each queued request waited for the worker's wait to run out";
+    EXPECT_TRUE(woken_by_stop) << "each stopped worker waited its time out";
 }
 
 // Extension objects made and ended in quick succession start workers that overlap while the

@@ -31,6 +31,12 @@ TEST_F(ReplaceFile, ReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_FALSE(file_exists("./save.txt.tmp"));
 
     EXPECT_FALSE(replace_file("./missing/save.txt", "x"));
+
+    // The rename fails (a folder holds the name): nothing replaced and no temporary left.
+    dir.write("folder.txt/inside.txt", "");
+    EXPECT_FALSE(replace_file("./folder.txt", "new"));
+    EXPECT_FALSE(file_exists("./folder.txt.tmp"));
+    EXPECT_EQ(read_file_text("folder.txt/inside.txt"), "");
 }
 
 // A link planted in a save or download folder must not carry a write to the file it names.
@@ -154,6 +160,54 @@ TEST_F(ReplaceFile, SeveralFilesAreReplacedAllOrNone) {
     dir.write("a.l.tmp", "cut off");
     ASSERT_TRUE(read_whole_file("./a.l", read, true));
     EXPECT_EQ(read, "newer a");
+    fs::remove("a.l.tmp");
+
+    // A later temporary file or the journal cannot be written or renamed (a folder holds its
+    // name): the old files stay and no temporary file of the attempt is left.
+    for (const char* blocked : {"b.ld.tmp", ".replacing.tmp", ".replacing"}) {
+        dir.write(std::string(blocked) + "/inside", "");
+        const FileReplacement blocked_pair[] = {{"./a.l", "lost a"}, {"./b.ld", "lost b"}};
+        EXPECT_FALSE(replace_files(blocked_pair)) << blocked;
+        EXPECT_EQ(read_file_text("a.l"), "newer a") << blocked;
+        EXPECT_EQ(read_file_text("b.ld"), "newer b") << blocked;
+        fs::remove_all(blocked);
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << blocked;
+    }
+
+    // A journal carries forward only the names of plain files in its own folder, and stays until
+    // every rename it names is made.
+    dir.write("w/a.l", "old a");
+    dir.write("w/a.l.tmp", "new a");
+    dir.write("w/sub/x.l", "old x");
+    dir.write("w/sub/x.l.tmp", "new x");
+    dir.write("outside.l", "old outside");
+    dir.write("outside.l.tmp", "new outside");
+    dir.write("w/b.l", "old b");
+    ASSERT_EQ(symlink("../outside.l", "w/b.l.tmp"), 0);
+    dir.write("w/c.l/inside", "");  // a folder holds the name: the rename fails
+    dir.write("w/c.l.tmp", "new c");
+    dir.write("w/.replacing", "sub/x.l\n../outside.l\nb.l\nc.l\na.l\n");
+    ASSERT_TRUE(read_whole_file("./w/a.l", read, true));
+    EXPECT_EQ(read, "new a");
+    EXPECT_EQ(read_file_text("w/sub/x.l"), "old x");
+    EXPECT_EQ(read_file_text("outside.l"), "old outside");
+    EXPECT_FALSE(is_link("w/b.l"));
+    EXPECT_EQ(read_file_text("w/b.l"), "old b");
+    EXPECT_TRUE(file_exists("./w/.replacing")) << "c.l is still to be renamed";
+
+    // The next replacement in the folder finishes that one before its journal takes the place;
+    // one named by full paths and cut off is finished by the next reader as well.
+    fs::remove_all("w/c.l");
+    dir.write("w/e.l/inside", "");
+    const std::string d = dir.path() + "/w/d.l", e = dir.path() + "/w/e.l";
+    const FileReplacement full_paths[] = {{d, "new d"}, {e, "new e"}};
+    EXPECT_FALSE(replace_files(full_paths));
+    EXPECT_EQ(read_file_text("w/c.l"), "new c");
+    EXPECT_EQ(read_file_text("w/d.l"), "new d");
+    fs::remove_all("w/e.l");
+    ASSERT_TRUE(read_whole_file(e, read, true));
+    EXPECT_EQ(read, "new e");
+    EXPECT_FALSE(file_exists("./w/.replacing"));
 }
 
 // Over the file-size limit a write fails and the old file stays: the program's start-up keeps

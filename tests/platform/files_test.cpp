@@ -16,6 +16,22 @@
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
+namespace {
+
+// The changes reported to the caches above the file layer, as (path, deleted).
+std::vector<std::pair<std::string, bool>> reported_changes;
+
+void record_change(const RuntimeString& path, bool deleted) { reported_changes.emplace_back(path.str(), deleted); }
+
+// Starts recording the reported changes afresh.
+void record_changes() {
+    static const bool watching = (watch_file_changes(record_change), true);
+    (void)watching;
+    reported_changes.clear();
+}
+
+}  // namespace
+
 using CopyFile = InTempFolder;
 using DeleteFile = InTempFolder;
 using FileObject = InTempFolder;
@@ -73,6 +89,11 @@ TEST_F(FileObject, ReadsSeeksAndWritesThroughADescriptor) {
     in.close();
     EXPECT_FALSE(in.is_open());
     EXPECT_EQ(in.read(buffer, 1), 0u);
+    {
+        File again("./out.bin", "w");  // a file opened for writing starts empty
+        EXPECT_EQ(again.write("ab", 2), 2u);
+    }
+    EXPECT_EQ(read_file_text("out.bin"), "ab");
 
     File missing("./nothing.bin", "r");
     EXPECT_EQ(missing.flags, File::not_open);
@@ -169,9 +190,17 @@ TEST_F(ListDirectory, SkipsDotNamesAndMatchesPatterns) {
     EXPECT_EQ(list("./world\\*.L"), (Listing{{"x.l", true}}));
     EXPECT_TRUE(list("./missing").empty());
     EXPECT_TRUE(list("").empty());
+
+    // A link is listed as what it names; one that names nothing as a file.
+    ASSERT_EQ(mkdir("Links", 0777), 0);
+    ASSERT_EQ(symlink("../World", "Links/folder"), 0);
+    ASSERT_EQ(symlink("../notes.txt", "Links/file"), 0);
+    ASSERT_EQ(symlink("../missing", "Links/dangling"), 0);
+    EXPECT_EQ(list("./Links"), (Listing{{"dangling", true}, {"file", true}, {"folder", false}}));
 }
 
 TEST_F(CopyFile, ReplacesTheTargetWhole) {
+    record_changes();
     dir.write("a.txt", "new contents");
     dir.write("b.txt", "old");
     chmod("b.txt", 0600);
@@ -182,6 +211,10 @@ TEST_F(CopyFile, ReplacesTheTargetWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);  // the target keeps its permissions
     ASSERT_TRUE(copy_file("./a.txt", "./c.txt"));
     EXPECT_EQ(read_file_text("c.txt"), "new contents");
+    ASSERT_EQ(stat("c.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);  // a new target is readable by all
+    // The caches drop what they hold of both targets.
+    EXPECT_EQ(reported_changes, (std::vector<std::pair<std::string, bool>>{{"./b.txt", false}, {"./c.txt", false}}));
 
     std::vector<std::string> names;
     list_directory(".", [&](std::string_view name, bool) { names.emplace_back(name); });
@@ -213,12 +246,15 @@ TEST_F(CopyFile, FailureLeavesTheTargetAsItWas) {
 }
 
 TEST_F(DeleteFile, RemovesFilesOnly) {
+    record_changes();
     dir.write("Data/x.txt", "x");
     EXPECT_TRUE(delete_file("./data\\X.txt"));
+    EXPECT_EQ(reported_changes, (std::vector<std::pair<std::string, bool>>{{"./data\\X.txt", true}}));
     EXPECT_FALSE(file_exists("./Data\\x.txt"));
     EXPECT_FALSE(delete_file("./Data\\x.txt"));
     EXPECT_FALSE(delete_file("./Data"));
     EXPECT_TRUE(path_exists("./Data"));
+    EXPECT_EQ(reported_changes.size(), 1u) << "a failed delete reports nothing";
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,14 @@ TEST(Folders, AppdataFallsBackToHome) {
     EXPECT_EQ(find_appdata_folder().view(), "/home/someone/.local/share");
     ScopedEnv unset("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(find_appdata_folder().view(), "/home/someone/.local/share");
+    // Without a usable HOME, the user's home folder from the user database.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user && user->pw_dir[0] == '/');
+    const std::string from_database = std::string(user->pw_dir) + (std::string(user->pw_dir) == "/" ? "" : "/");
+    for (const char* value : {static_cast<const char*>(nullptr), "relative"}) {
+        ScopedEnv no_home("HOME", value);
+        EXPECT_EQ(find_appdata_folder().view(), from_database + ".local/share") << (value ? value : "unset");
+    }
 }
 
 TEST(Folders, WithoutAppdataTheSavesStayBesideTheGame) {

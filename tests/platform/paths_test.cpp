@@ -44,11 +44,24 @@ TEST_F(NormalizePath, GameFormAndTempRedirect) {
     };
     for (const Case& c : cases) EXPECT_EQ(normalize_path(c.path).view(), c.normalized) << c.path;
     EXPECT_TRUE(is_folder("temp"));
+
+    // Files are written and read back through the redirect.
+    {
+        File out("./Data/Temp/level.l", "w");
+        ASSERT_TRUE(out.is_open());
+        out.write("map", 3);
+    }
+    EXPECT_EQ(read_file_text("temp/level.l"), "map");
+    RuntimeString text;
+    ASSERT_TRUE(read_whole_file("./Data\\Temp\\level.l", text, true));
+    EXPECT_EQ(text.view(), "map");
 }
 
 TEST_F(ResolveOsPath, FindsComponentsIgnoringCase) {
     dir.write("data/sprites/keki.png", "png");
     dir.write("Data2/Exact.txt", "exact");
+    dir.write("Pair/b.txt", "lower");
+    dir.write("Pair/B.txt", "upper");
 
     struct Case {
         const char* path;
@@ -61,6 +74,7 @@ TEST_F(ResolveOsPath, FindsComponentsIgnoringCase) {
         // A component that matches nothing keeps its spelling, and so does everything after it.
         {"Data\\Sprites\\New\\Pic.png", "data/sprites/New/Pic.png"},
         {"Data\\..\\Data2\\exact.TXT", "data/../Data2/Exact.txt"},
+        {"PAIR\\b.TXT", "Pair/B.txt"},  // of two spellings, the first in byte order
     };
     for (const Case& c : cases) EXPECT_EQ(resolve_os_path(c.path), c.on_disk) << c.path;
 

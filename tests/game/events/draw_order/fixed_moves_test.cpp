@@ -23,15 +23,16 @@ TEST_F(FixedMoveTest, EachListTakesItsPlaceAtItsStepOfTheTail) {
     make("signpost", "Signpost", 1);
     make("tool", "Editor_toolindicator", 1);
     make("flower", "Flower_center", 1);
+    make("counter", "Hud_counter", 1);
     make("path", "path", 1);
     make("decoration", "Level_decor", 1);
     set_num(f.instances_Data_general, 2, 5);  // the editor's screen: paths come to the front
     h.tick();
     // Back moves: background, signpost, then the effects without flag 16. Front moves:
-    // decorations (the tail's own), slash and flower, tool and direction mark, paths (the tail's
-    // own), the effects with flag 16, the object-list selector (the tail's own).
-    EXPECT_EQ(order(1), (Names{"back effect", "signpost", "background", "decoration", "slash", "flower", "tool",
-                               "direction", "path", "front effect", "objlist selector"}));
+    // decorations (the tail's own), slash, counter and flower, tool and direction mark, paths (the
+    // tail's own), the effects with flag 16, the object-list selector (the tail's own).
+    EXPECT_EQ(order(1), (Names{"back effect", "signpost", "background", "decoration", "slash", "counter", "flower",
+                               "tool", "direction", "path", "front effect", "objlist selector"}));
 }
 
 TEST_F(FixedMoveTest, BackgroundsAndBlobsTurnAndCompletionIconsTakeTheirLooks) {

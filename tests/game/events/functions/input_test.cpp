@@ -31,6 +31,10 @@ TEST_F(InputFunctions, HeldKeysAndMouseButtons) {
     };
     for (const auto& [call, results] : cases) EXPECT_EQ(h.results(call), results) << call;
     EXPECT_NE(h.results("MF_keydown({})")[0].find("string expected"), std::string::npos);
+    h.press_mouse(2);  // and the middle button, which scripts number 3
+    h.tick();
+    EXPECT_EQ(h.results("MF_mousedown(3)"), (Strings{"boolean true", "boolean false"}));
+    EXPECT_EQ(h.results("MF_mousedown(1)"), Strings{"boolean false"});
 }
 
 TEST_F(InputFunctions, BindingCellsAreClampedIntoTheTable) {

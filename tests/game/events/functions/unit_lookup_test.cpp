@@ -168,6 +168,9 @@ TEST_F(UnitLookup, ListsRunTheirResultPassOverTheSelection) {
     int units_before = 0;  // instances of the level-object group made by the frame's set-up
     for (InstanceList** l = f.qualifier_0.lists; *l; ++l) units_before += (*l)->instance_count();
     units_before -= 3;
+    int specials_before = 0;  // the same for the group of interface and effect objects
+    for (InstanceList** l = f.qualifier_9.lists; *l; ++l) specials_before += (*l)->instance_count();
+    FrameObject* sign = unit("Signpost", 0, 0);
     struct Case {
         const char* call;
         const char* pass;
@@ -181,6 +184,7 @@ TEST_F(UnitLookup, ListsRunTheirResultPassOverTheSelection) {
         {"MF_getlist_unit('object000')", "push_named_instances", 2 + units_before, table({a})},
         {"MF_getlist_unit('')", "push_named_instances", 2 + units_before,
          table({a, b, f.instances_Editor_selector.newest})},
+        {"MF_getlist_special('Signpost')", "push_named_instances", specials_before + 1, table({sign})},
     };
     for (const Case& c : cases) {
         h.clear_records();

@@ -230,10 +230,13 @@ TEST_F(UnitFunctions, BulkResetsOfDecorationsAndPositions) {
     FrameObject* edge = make("edge");
     FrameObject* other = make("Letter");
     f.group_ingame = 0;
+    // A selection some event left behind narrows neither.
+    select_where(f.instances_Level_decor, [](FrameObject*) { return false; });
     h.run_script("MF_cleandecors() MF_resetobjectpos()");
     EXPECT_EQ(num(decor, 1), 0);
     EXPECT_EQ(num(unit, 21), 0);  // in-game only
     f.group_ingame = 1;
+    select_where(f.qualifier_0, [](FrameObject*) { return false; });
     h.run_script("MF_resetobjectpos()");
     EXPECT_EQ(num(unit, 21), 7);
     EXPECT_EQ(num(edge, 21), 7);

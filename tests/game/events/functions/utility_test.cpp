@@ -175,6 +175,12 @@ TEST_F(UtilityFunctions, StateQueries) {
     }
     EXPECT_EQ(h.results("MF_getversion()"), Strings{"string 481d"});
     EXPECT_EQ(h.results("MF_profilefound()"), (Strings{"nil", "string "})) << "no controller";
+    h.press_pad_button(1);  // a controller connects
+    h.tick();
+    Strings found = h.results("MF_profilefound()");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], "boolean true");
+    EXPECT_NE(found[1], "string ") << "its name";
     h.run_script("MF_debugmode(2.5)");
     EXPECT_EQ(num(f.instances_Data_general_3, 22), 2.5);
     h.run_script("MF_debugmode('x')");

@@ -64,6 +64,7 @@ TEST_F(ViewFunctions, TheVisionViewClosesInAndMarksTheUnitsByDepth) {
     set_num(viewer, 20, 42), set_num(viewer, 5, 3), set_num(viewer, 2, 2);
     set_num(f.instances_Data_sprite, 17, 42);
     h.define("viewer", arg(viewer));
+    for (Active* cover : {top, bottom}) cover->set_y_scale(3.0f, false);  // as a bigger level left them
     h.clear_records();
     h.run_script("MF_setupvision(viewer)");
 
@@ -73,6 +74,7 @@ TEST_F(ViewFunctions, TheVisionViewClosesInAndMarksTheUnitsByDepth) {
     EXPECT_EQ(right->x_scale, 2.0f);
     EXPECT_EQ((std::vector<int>{position_x(top), position_y(top)}), (std::vector<int>{0, 0}));
     EXPECT_EQ(position_y(bottom), 380);
+    EXPECT_EQ(top->y_scale, 1.0f);
     EXPECT_EQ(bottom->y_scale, 1.0f);
     EXPECT_EQ(num(edge, 14), 15) << "edges come forward to depth 15 first";
     struct Expect {

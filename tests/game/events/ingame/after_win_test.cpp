@@ -3,6 +3,8 @@
 // the level-sharing list, or play again in game mode 3; at most one per transition.
 #include <gtest/gtest.h>
 
+#include "audio/audio_test_support.h"
+#include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "game/events/events_fixture.h"
 
@@ -58,10 +60,21 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         set_num(f.instances_Data_general, 2, c.mode);
         set_num(f.instances_Data_editor, 14, c.context);
         set_num(f.instances_Data_ending, 10, c.ending);
+        set_num(f.instances_Data_general, 18, 1);
+        set_num(f.instances_Data_general, 20, 1);
+        set_str(f.instances_Data_general_2, 5, RuntimeString("held name"));
+        set_num(f.instances_Data_general_2, 13, 1);  // a level code pending
+        f.instances_Pausemenu_background.newest->set_visible(false);
+        play_music_file(game_channels, RuntimeString(fixture_path("tone.ogg")), 2, 0);  // the music
+        ASSERT_NE(game_channels[2].voice, nullptr);
+        set_channel_volume(game_channels, 2, 10);
+        set_num(f.instances_Data_general_3, 5, 80);  // the sound volume
         h.clear_records();
         f.loop(c.loop).index = 0;  // a run leaves its count here
         h.tick();
         EXPECT_EQ(num(f.instances_Data_general, 17), 0);
+        EXPECT_EQ(num(f.instances_Data_general, 18), 0);
+        EXPECT_EQ(num(f.instances_Data_general, 20), 0);
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode_after);
         EXPECT_EQ(bool(f.group_ingame), c.ingame_after);
         EXPECT_EQ(bool(f.group_title), c.title_after);
@@ -69,6 +82,15 @@ TEST_F(AfterWinTest, TheTurningPointLeadsWhereThePlayCameFrom) {
         EXPECT_EQ(f.loop(c.loop).index, 1);
         if (c.context == 2) {
             EXPECT_EQ(num(f.instances_Data_editor, 14), 1) << "asked once";
+            EXPECT_TRUE(f.instances_Pausemenu_background.newest->flags & object_visible) << "behind the question";
+            EXPECT_TRUE(str(f.instances_Data_general_2, 5).empty());
+        }
+        if (c.context >= 2) {
+            EXPECT_EQ(num(f.instances_Data_general_2, 13), 0) << "no level code pending";
+        }
+        if (c.mode == 3) {
+            EXPECT_EQ(game_channels[2].voice, nullptr) << "the music stopped";
+            EXPECT_EQ(get_channel_volume(game_channels, 2), 80);
         }
         if (c.context == 3) {
             EXPECT_EQ(num(f.instances_Data_editor, 7), 2)

@@ -51,6 +51,7 @@ TEST_F(BackgroundFade, CustomParticlesWrapAroundThePlayField) {
     const Case cases[] = {
         {855, 100, false, 1, 100}, {854, 100, false, 854, 100}, {-1, 100, false, 853, 100},
         {100, 481, false, 100, 1}, {100, -2, false, 100, 478},  {855, -1, true, 855, -1},
+        {0, 0, false, 0, 0},       {100, 480, false, 100, 480},  // on an edge: no wrap
     };
     f.wanted_camera_x = f.wanted_camera_y = 0;
     for (const Case& c : cases) {

@@ -94,27 +94,59 @@ TEST_F(CommandTest, RestartsWaitForTheTransitionAndTheInstantOneMarksTheLevel) {
 
 TEST_F(CommandTest, IdleRunsItsLoopForEitherSet) {
     Frames& f = h.frame();
-    set_control(4, 1);
-    h.tick();
-    EXPECT_EQ(h.call_count("idleblockcheck"), 1);
-    set_control(4, 0);
-    set_control(9, 1);
-    set_num(f.instances_Data_general, 3, 1);  // set 2 needs the input delay at 0
-    h.clear_records();
-    h.tick();
-    EXPECT_EQ(h.call_count("idleblockcheck"), 0);
+    // Set 1 idles whenever the input delay is not negative (the reset events before it clear a
+    // delay above 1 or below 0 while set 2 is at rest); set 2 only when the delay is 0.
+    struct Case {
+        int control;
+        double delay;
+        bool idles;
+    };
+    for (const Case& c : {Case{4, 0, true}, Case{4, 1, true}, Case{4, -1, true}, Case{9, 0, true}, Case{9, 1, false},
+                          Case{9, -1, false}}) {
+        set_control(4, 0);
+        set_control(9, 0);
+        set_control(c.control, 1);
+        set_num(f.instances_Data_general, 3, c.delay);
+        h.clear_records();
+        h.tick();
+        EXPECT_EQ(h.call_count("idleblockcheck"), c.idles ? 1 : 0) << c.control << " at " << c.delay;
+    }
+}
+
+// With the direction, idle and reset controls at rest, an input delay above 1 or below 0 is
+// cleared before it holds anything back; a held idle control of set 2 keeps a negative one.
+TEST_F(CommandTest, LettingGoClearsTheInputDelay) {
+    struct Case {
+        int held;  // a control held through the tick, 0 for none
+        double delay, after;
+    };
+    for (const Case& c : {Case{0, 5, 0}, Case{1, 5, 4}, Case{2, 5, 4}, Case{9, 5, 4}, Case{7, 5, 4}, Case{0, -1, 0},
+                          Case{1, -1, 0}, Case{9, -1, -1}}) {
+        if (c.held) set_control(c.held, 1);
+        set_num(h.frame().instances_Data_general, 3, c.delay);
+        h.tick();
+        EXPECT_EQ(num(h.frame().instances_Data_general, 3), c.after) << c.held << " held at " << c.delay;
+    }
 }
 
 TEST_F(CommandTest, TheAutoCommandFiresAtItsInterval) {
     Frames& f = h.frame();
     set_num(f.instances_Data_general_5, 15, 1);
     set_num(f.instances_Data_general_5, 17, 3);
-    h.tick(9);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"command_auto()", "command_auto()"}));
+    // The count is tested before it is raised: the first call comes in the update after it reached
+    // 3, and as a call clears the count before the raise, every third update after that.
+    std::vector<int> fired;
+    for (int t = 1; t <= 9; ++t) {
+        h.tick();
+        if (calls() == std::vector<std::string>{"command_auto()"}) fired.push_back(t);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{4, 7}));
     set_num(f.instances_Data_general_5, 17, 0);  // no interval: 10
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general_5, 17), 10);
+    EXPECT_EQ(num(f.instances_Data_general_5, 16), 4);
     set_control(7, 1);
+    set_num(f.instances_Data_general, 3, 5);  // between two steps of a held undo, which would clear it too
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general_5, 16), 0) << "the reset control clears the count";
     set_num(f.instances_Data_general_5, 15, 0);

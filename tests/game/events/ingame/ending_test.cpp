@@ -7,6 +7,7 @@
 #include "audio/voice.h"
 #include "game/constants/string_constants.h"
 #include "game/events/ingame/sequence_test.h"
+#include "game/events/test_palette.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
 
@@ -99,17 +100,17 @@ TEST_F(Ending, ReleasedBlossomsSwingAboutTheirCell) {
     // From a known state: 10 right of and 6 above its cell's centre (100 + 24 x 4 + 12, 50 + 24 x 2
     // + 12) = (208, 110), moving right at 10, its direction at 359.
     set_num(blossom, 11, 10), set_num(blossom, 13, -6);
-    set_num(blossom, 12, 10), set_num(blossom, 15, 0);
+    set_num(blossom, 12, 10), set_num(blossom, 15, 10);
     set_num(blossom, 16, 359);
     h.tick();
     EXPECT_EQ(position_x(blossom), 218) << "placed before the displacement moves on";
     EXPECT_EQ(position_y(blossom), 104);
     EXPECT_DOUBLE_EQ(num(blossom, 11), 12) << "10 + 10 x 0.2";
-    EXPECT_DOUBLE_EQ(num(blossom, 13), -6);
+    EXPECT_DOUBLE_EQ(num(blossom, 13), -4) << "-6 + 10 x 0.2";
     EXPECT_EQ(num(blossom, 16), 0) << "the direction wraps at 360";
     EXPECT_FLOAT_EQ(blossom->get_angle(), 15) << "15 x cos 0";
     EXPECT_DOUBLE_EQ(num(blossom, 12), 9.81) << "10 - 12 x 0.02 + cos 0 x 0.05";
-    EXPECT_DOUBLE_EQ(num(blossom, 15), 0.12) << "0 + 6 x 0.02 - sin 0 x 0.05";
+    EXPECT_DOUBLE_EQ(num(blossom, 15), 10.08) << "10 + 4 x 0.02 - sin 0 x 0.05";
     for (int i = 0; i < 200; ++i) {
         h.tick();
         ASSERT_LT(std::abs(num(blossom, 11)), 100) << "the spring holds it near";
@@ -193,6 +194,7 @@ TEST_F(Ending, SproutsArePlantedFromTheFlowerFileAndRevealedInAWave) {
 }
 
 TEST_F(Ending, TheEndingFlowerBurstsBetweenFortyAndOneTwenty) {
+    TestPalette palette(f);
     FrameObject* centre = make(f.instances_Flower_center, 200, 100, 1);
     set_str(centre, 1, str_endingflower);
     set_num(centre, 3, 7);
@@ -214,13 +216,20 @@ TEST_F(Ending, TheEndingFlowerBurstsBetweenFortyAndOneTwenty) {
     EXPECT_EQ(num(burst, 4), 8);
     EXPECT_LE(std::abs(num(burst, 1)), 30);
     EXPECT_EQ(burst->layer, &f.layers[1]);
+    EXPECT_EQ(burst->colour & 0xFFFFFF, TestPalette::colour(2, 4));
 }
 
 TEST_F(Ending, StageThreeHidesTheHudAndTradesTheMusicForWind) {
     FrameObject* prize = make(f.instances_Hud_prize);
     FrameObject* count = make(f.instances_Hud_prizecount);
     FrameObject* slash = make(f.instances_Hud_prizecount_slash);
-    set_num(count, 4, 1);
+    FrameObject* needed = make(f.instances_Hud_prizecount_needed);
+    FrameObject* clear = make(f.instances_Hud_clear);
+    FrameObject* clears = make(f.instances_Hud_clearcount);
+    FrameObject* bonus = make(f.instances_Hud_bonus);
+    FrameObject* bonuses = make(f.instances_Hud_bonuscount);
+    for (FrameObject* counter : {count, needed, clears, bonuses}) set_num(counter, 4, 1);
+    for (FrameObject* shown : {prize, slash, clear, bonus}) shown->set_visible(true);
     set_num(f.instances_Data_general, 2, 3);
     set_num(f.instances_Data_general_3, 4, 60);
     struct Case {
@@ -232,7 +241,8 @@ TEST_F(Ending, StageThreeHidesTheHudAndTradesTheMusicForWind) {
     const Case cases[] = {
         {3, 10, 50, 0, 0, 3, "wind"},   // the silent wind starts again; the music is cut
         {3, 10, 0, 20, 0, 23, ""},      {3, 749, 0, 59, 0, 60, ""},  {3, 750, 0, 30, 0, 30, ""},
-        {3, 1081, 30, 30, 29, 29, ""},  {4, 0, 0, 30, 1, 0, ""},     {4, 0, 59, 0, 60, 0, ""},
+        {3, 1080, 30, 30, 30, 30, ""},  {3, 1081, 30, 30, 29, 29, ""},  {4, 0, 0, 30, 1, 0, ""},
+        {4, 0, 59, 0, 60, 0, ""},
         {4, 0, 60, 0, 60, 0, ""},
     };
     for (const Case& c : cases) {
@@ -254,9 +264,8 @@ TEST_F(Ending, StageThreeHidesTheHudAndTradesTheMusicForWind) {
     }
     set_stage(3, 10);
     h.tick();
-    EXPECT_FALSE(is_shown(prize));
-    EXPECT_FALSE(is_shown(slash));
-    EXPECT_EQ(num(count, 4), 0);
+    for (FrameObject* shown : {prize, slash, clear, bonus}) EXPECT_FALSE(is_shown(shown));
+    for (FrameObject* counter : {count, needed, clears, bonuses}) EXPECT_EQ(num(counter, 4), 0);
 }
 
 // What the wind's channel held is paused before the wind takes the channel over.

@@ -70,6 +70,21 @@ TEST_F(GateSparkles, ASparkleCirclesInTowardsItsRadiusAndGoesWhenOld) {
     h.tick();
     EXPECT_TRUE(destroyed(sparkle));
     EXPECT_FALSE(destroyed(other));
+
+    // Around its unit: at cell (2, 1) of a 24-pixel grid whose corner is at (100, 50), a sparkle of
+    // radius 0 goes to the cell's centre.
+    f.instances_Game_topleft.newest->set_position(100, 50);
+    set_num(f.instances_Data_general, 9, 24);
+    set_num(f.instances_Data_sprite, 2, 1);
+    set_num(f.instances_Data_general_2, 12, 1);
+    FrameObject* unit = make(f.instances_object001, 0, 0);
+    set_num(unit, 3, 2), set_num(unit, 4, 1);
+    FrameObject* circling = make(f.instances_Prize, 0, 0, 1);
+    set_num(circling, 0, 4);
+    set_num(circling, 6, fixed_value(unit));
+    h.tick();
+    EXPECT_EQ(position_x(circling), 160);
+    EXPECT_EQ(position_y(circling), 86);
 }
 
 }  // namespace

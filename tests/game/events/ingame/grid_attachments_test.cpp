@@ -56,6 +56,7 @@ TEST_F(GridAttachments, DecorationsFollowTheirAnchorAndGoWithIt) {
     EXPECT_EQ(position_x(decor), 204);
     EXPECT_EQ(position_y(decor), 114);
     EXPECT_EQ(num(decor, 2), 1);
+    EXPECT_FALSE(destroyed(decor));
     EXPECT_TRUE(destroyed(loose)) << "no anchor";
     unit->destroy();
     h.tick();

@@ -26,6 +26,8 @@ protected:
 };
 
 TEST_F(IntroSkip, APressShowsTheHintOnceAndLettingGoStartsAgain) {
+    tick_with(0, 1);  // held from before the intro, never pressed in it
+    EXPECT_EQ(hold(), 0);
     h.clear_records();
     tick_with(1, 1);
     EXPECT_EQ(calls_of({"langtext", "timedmessage"}),

@@ -49,14 +49,19 @@ TEST_F(LevelImagesTest, EachNamedPictureGetsAnInstanceAndADirection) {
     auto* parser = static_cast<StringParser*>(f.instances_String_Parser_comma.newest);
     parser->set_source(RuntimeString("imgB"));
     set_str(f.instances_Data_general, 1, RuntimeString("keki"));  // the main world keeps its scale
+    for (auto [name, w] : {std::pair{"imgB_1", 6}, {"imgA_1", 7}, {"imgA_2", 8}, {"imgA_3", 9}})
+        write_png("./Data\\Worlds\\keki\\Images\\" + std::string(name) + ".png", w, w, opaque);
     h.run_script("MF_loop('loadcustomimages', 1)");
     ASSERT_EQ(all(f.instances_Background_image).size(), 3u);
     EXPECT_FLOAT_EQ(static_cast<Active*>(all(f.instances_Background_image).back())->x_scale, 1.0f);
     EXPECT_EQ(str(f.instances_Data_general_5, 0), "imgA,imgB,");
+    EXPECT_EQ((std::vector<int>{width(0, 0), width(0, 1), width(0, 2)}), (std::vector<int>{6, 6, 6}));
+    parser->set_source(RuntimeString("imgA"));
     set_str(f.instances_Data_general, 5, str_m);
     set_num(f.instances_Data_sprite, 1, 0.5);
     h.run_script("MF_loop('loadcustomimages', 1)");
     EXPECT_FLOAT_EQ(static_cast<Active*>(all(f.instances_Background_image).back())->x_scale, 0.5f);
+    EXPECT_EQ((std::vector<int>{width(0, 0), width(0, 1), width(0, 2)}), (std::vector<int>{7, 8, 9}));
 }
 
 TEST_F(LevelImagesTest, PicturesPastTheTypesDirectionsLoadNothing) {

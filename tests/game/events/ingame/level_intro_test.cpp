@@ -47,6 +47,7 @@ TEST_F(LevelIntro, TheSetUpTickScattersTheLevelAsSootAndHidesTheHints) {
     set_str(letter, 0, str_InGame);
     set_str(custom, 1, str_InGame);
     h.run_script("MF_intro()");
+    EXPECT_EQ(num(f.instances_Data_general_4, 2), 1) << "the intro under way";
     set_num(f.instances_Data_general, 11, 2);
     h.clear_records();
     h.tick();
@@ -92,12 +93,32 @@ TEST_F(LevelIntro, TheSetUpTickScattersTheLevelAsSootAndHidesTheHints) {
 }
 
 TEST_F(LevelIntro, WithoutALoadTickTheRequestWaits) {
+    FrameObject* text = unit("text");
+    FrameObject* letter = make(f.instances_Letter);
+    FrameObject* custom = make(f.instances_Hud_customtext);
+    FrameObject* icon = make(f.instances_ControlIcon);
+    FrameObject* particle = make(f.instances_Level_particle, 300, 300);
+    set_str(letter, 0, str_InGame);
+    set_str(custom, 1, str_InGame);
+    set_str(icon, 1, str_InGame);
+    set_num(icon, 0, -1);
+    FrameObject* soot = unit("object");  // soot left floating: it bobs from state 1 on
+    set_num(soot, 10, 3);
+    set_num(soot, 13, 150.7), set_num(soot, 11, 100);
     set_state(1, 0);
     set_num(f.instances_Data_general, 11, 0);
     h.clear_records();
     h.tick(3);
     EXPECT_TRUE(calls_of({"levelparticles", "dointro"}).empty());
     EXPECT_EQ(num(ending(), 4), 1);
+    for (FrameObject* o : {text, letter, icon}) EXPECT_TRUE(is_shown(o));
+    EXPECT_EQ(num(custom, 2), 0);
+    EXPECT_FALSE(destroyed(particle));
+    EXPECT_EQ(position_x(soot), 150);
+    // The running intro (state 2) hides the in-game control icons.
+    set_state(2, 0);
+    h.tick();
+    EXPECT_FALSE(is_shown(icon));
 }
 
 TEST_F(LevelIntro, StateSixShrinksTheParticlesAwayAndStateSevenSettlesTheSoot) {

@@ -80,6 +80,12 @@ TEST_F(LoadEventsTest, MissingKeysKeepTheirDefaults) {
         EXPECT_EQ(str(f.instances_Data_colours, 3), c.contrast) << stem;
         EXPECT_EQ(num(f.instances_Data_editor, 17), 0) << stem;
     }
+    // The level's switches for particles, rule effects and shaking.
+    write_data(world_path("switches", ".ld"), {{"general", "disableparticles", "1"},
+                                               {"general", "disableruleeffect", "1"},
+                                               {"general", "disableshake", "1"}});
+    load("switches");
+    for (int k : {5, 6, 7}) EXPECT_EQ(num(f.instances_Data_general_5, k), 1) << k;
 }
 
 TEST_F(LoadEventsTest, LevelNamesAreTranslatedOutsideEnglish) {
@@ -120,6 +126,30 @@ TEST_F(LoadEventsTest, PalettesComeFromTheirFolders) {
     load("own");
     EXPECT_TRUE(calls_of("getpath").empty());
     EXPECT_EQ(palette_pixel(), 0x00FF00u);
+}
+
+// The author's line shows for levels played before an upload or from the level-sharing list.
+TEST_F(LoadEventsTest, TheAuthorIsShownForUploadedAndSharedLevels) {
+    write_data(world_path("7level", ".ld"), {{"general", "author", "Ann"}});
+    for (double context : {0, 1, 2, 3}) {
+        set_str(f.instances_Data_general, 6, RuntimeString("before"));
+        set_num(f.instances_Data_editor, 14, context);
+        load("7level");
+        EXPECT_EQ(str(f.instances_Data_general, 6), context >= 2 ? "Ann" : "before") << context;
+    }
+    write_data(world_path("9level", ".ld"), {});  // no author: the line stays as it was
+    set_str(f.instances_Data_general, 6, RuntimeString("before"));
+    load("9level");
+    EXPECT_EQ(str(f.instances_Data_general, 6), "before");
+}
+
+// The special objects the level holds are handed to the scripts by their kind.
+TEST_F(LoadEventsTest, TheLevelsSpecialObjectsAreHandled) {
+    write_data(world_path("8level", ".ld"), {});
+    FrameObject* special = create_instance(f.instances_specialobject, 0, 0, 1);
+    set_str(special, 5, RuntimeString("level,5level"));
+    load("8level");
+    EXPECT_EQ(calls_of("handlespecial").size(), 1u);
 }
 
 TEST_F(LoadEventsTest, ConvertedLevelsRunOnlyWhenTheSaveFileHasRows) {

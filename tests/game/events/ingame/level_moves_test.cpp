@@ -86,16 +86,57 @@ TEST_F(LevelMoves, ThePauseMenuLeavesALevelByExactlyOneWay) {
     EXPECT_TRUE(h.calls.empty()) << "the guard holds until other events reset it";
 }
 
+// Clearing between levels removes what the level made and hides its counters, keeps the letters
+// that are not the level's (number 8 set), and puts the level's state back.
+TEST_F(LevelMoves, ClearingRemovesTheLevelsObjectsAndState) {
+    std::vector<std::pair<const char*, FrameObject*>> removed;
+    for (const char* type : {"object001", "edge", "level", "Editor_levelnum", "Editor_thumbnail", "Prize",
+                             "Level_particle", "Victorytext", "Background_image", "effect_bling", "ControlIcon",
+                             "Flower_petal", "Flower_center", "specialobject", "customsprite", "Hud_gateindicator",
+                             "Ending_theend", "Ending_sprout", "Ending_done_blob", "Ending_credits", "Secret_art",
+                             "Special_infinity", "Hud_customtext", "Level_decor", "Signpost", "Editor_selection",
+                             "Editor_line_indicator", "Tutorial_arrow_base"})
+        removed.emplace_back(type, make(type));
+    removed.emplace_back("Letter", make("Letter"));
+    FrameObject* kept_letter = make("Letter");
+    set_num(kept_letter, 8, 1);
+    std::vector<std::pair<const char*, FrameObject*>> hidden, counters;
+    for (const char* type : {"Hud_prize", "Hud_clear", "Hud_bonus"}) {
+        hidden.emplace_back(type, make(type));
+        hidden.back().second->set_visible(true);
+    }
+    for (const char* type : {"Hud_prizecount", "Hud_prizecount_needed", "Hud_clearcount", "Hud_bonuscount"}) {
+        counters.emplace_back(type, make(type));
+        set_num(counters.back().second, 4, 3);
+    }
+    for (int k : {0, 1, 2, 3, 7}) set_num(f.instances_Data_ending, k, 2);
+    for (int k : {1, 2, 4, 23}) set_num(f.instances_Data_general_2, k, 2);
+    set_num(f.instances_Data_editor, 13, 2);
+    f.run_loop<Loop::clear>(1);
+    for (auto [type, o] : removed) EXPECT_TRUE(o->flags & object_destroyed) << type;
+    EXPECT_FALSE(kept_letter->flags & object_destroyed);
+    for (auto [type, o] : hidden) EXPECT_FALSE(o->flags & object_visible) << type;
+    for (auto [type, o] : counters) EXPECT_EQ(num(o, 4), 0) << type;
+    for (int k : {0, 1, 2, 3, 7}) EXPECT_EQ(num(f.instances_Data_ending, k), 0) << k;
+    for (int k : {1, 2, 4, 23}) EXPECT_EQ(num(f.instances_Data_general_2, k), 0) << k;
+    EXPECT_EQ(num(f.instances_Data_editor, 13), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 17), -1);
+}
+
 TEST_F(LevelMoves, PlayingSwitchesFromTheEditorToTheGame) {
     f.group_ingame = 0;
     f.group_editor = 1;
     set_num(f.instances_Data_general, 2, 4);
+    set_num(f.instances_Data_editor, 0, 3);
+    set_num(f.instances_Data_editor, 1, 2);
     FrameObject* selector = make("Editor_selector");
     set_num(selector, 0, 3);
     f.run_loop<Loop::playlevel>(1);
     EXPECT_TRUE(f.group_ingame);
     EXPECT_FALSE(f.group_editor);
     EXPECT_EQ(num(f.instances_Data_general, 2), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 0), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 1), 0);
     EXPECT_EQ(num(selector, 0), 0);
     const Strings names = h.call_names();
     ASSERT_FALSE(names.empty());

@@ -67,6 +67,8 @@ TEST_F(LevelUnitsTest, TheEditorMakesSpecialObjectsFromTheRowsWhateverTheirDepth
     ini_load(f.instances_Ini_levels, RuntimeString(world_path("specials", ".ld")));
     f.group_ingame = 0;
     f.group_editor = 1;
+    newest(f.instances_Game_topleft)->set_position(100, 50);
+    set_num(f.instances_Data_sprite, 2, 1);
     h.run_script("MF_loop('loadspecials', 1)");
     std::vector<FrameObject*> specials = all(f.instances_specialobject);
     ASSERT_EQ(specials.size(), 1u);
@@ -75,6 +77,8 @@ TEST_F(LevelUnitsTest, TheEditorMakesSpecialObjectsFromTheRowsWhateverTheirDepth
     EXPECT_EQ(num(specials[0], 4), 1);
     EXPECT_EQ(num(specials[0], 8), 4);
     EXPECT_EQ(str(specials[0], 5), "sign,hello");
+    EXPECT_EQ(position_x(specials[0]), 100 + 48 + 12) << "the centre of its cell";
+    EXPECT_EQ(position_y(specials[0]), 50 + 24 + 12);
     EXPECT_EQ(calls_of("addunit").size(), 1u);
     EXPECT_TRUE(calls_of("addspecial").empty());  // the scripts' own reading is for play
 }

@@ -6,7 +6,7 @@ namespace {
 
 class MapCounters : public MapTest {
 protected:
-    FrameObject *prize_icon, *bonus_icon, *count, *needed, *slash, *bonus_count;
+    FrameObject *prize_icon, *bonus_icon, *count, *needed, *slash, *bonus_count, *clear_icon, *clear_count;
 
     void SetUp() override {
         MapTest::SetUp();
@@ -16,8 +16,8 @@ protected:
         needed = single(f.instances_Hud_prizecount_needed, "Hud_prizecount_needed");
         slash = single(f.instances_Hud_prizecount_slash, "Hud_prizecount_slash");
         bonus_count = single(f.instances_Hud_bonuscount, "Hud_bonuscount");
-        single(f.instances_Hud_clear, "Hud_clear");
-        single(f.instances_Hud_clearcount, "Hud_clearcount");
+        clear_icon = single(f.instances_Hud_clear, "Hud_clear");
+        clear_count = single(f.instances_Hud_clearcount, "Hud_clearcount");
         set_num(count, 1, 40);  // the world's prizes
         set_num(count, 2, 3);   // the level's
         set_num(bonus_count, 0, 1);
@@ -55,6 +55,9 @@ TEST_F(MapCounters, ThePrizeCounterShowsTheLevelsPrizesOnlyOnAMapThatNeedsSome) 
         h.tick();
         EXPECT_EQ(shown(prize_icon), c.icons);
         EXPECT_EQ(shown(bonus_icon), c.icons);
+        EXPECT_EQ(shown(clear_icon), c.icons);
+        EXPECT_EQ(num(clear_count, 4), c.icons ? 1 : 0);
+        EXPECT_EQ(num(bonus_count, 4), c.icons ? 1 : 0);
         EXPECT_EQ(num(count, 4), c.shows >= 0 ? 1 : 0);
         if (c.shows >= 0) {
             EXPECT_EQ(num(count, 0), c.shows);

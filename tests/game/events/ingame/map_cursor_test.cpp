@@ -137,6 +137,8 @@ TEST_F(MultiLevelMenu, TheBackdropShowsAndTheSelectorSitsOnReturn) {
 }
 
 TEST_F(MultiLevelMenu, LeftAndRightStepOnceAndWrapAroundTheButtons) {
+    h.tick();
+    EXPECT_EQ(selector(), 0) << "no input, no step";
     press(19, -1);
     EXPECT_EQ(selector(), 2) << "below 0: the last level button";
     EXPECT_EQ(num(f.instances_Data_general_2, 21), 10 - 1) << "less the tick's countdown";

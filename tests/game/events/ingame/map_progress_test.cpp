@@ -1,5 +1,8 @@
 // Progress in the save slot: a win and its prize, the victory it shows once, a complete map and its
 // achievement, the bonus, and the ring of won shared levels, which stays consistent as it wraps.
+#include <filesystem>
+#include <fstream>
+
 #include "../in_game_test.h"
 
 #include "game/constants/string_constants.h"
@@ -22,6 +25,11 @@ protected:
     }
     std::string ring(const std::string& key) {
         return ini_string(f.instances_Ini_save, str_levels_won, RuntimeString(key)).str();
+    }
+    // A data file of the world's level, as INI text.
+    static void write_level(const std::string& stem, const std::string& text) {
+        std::filesystem::create_directories("Data/Worlds/keki");
+        std::ofstream("Data/Worlds/keki/" + stem + ".ld") << text;
     }
     void win_shared(const char* code, double won, double bonus) {
         newest_ini(f.instances_Ini_levels)->set_string(str_general, str_levelcode, RuntimeString(code));
@@ -48,6 +56,59 @@ TEST_F(MapProgress, AWinRecordsTheLevelAndItsPrizeAndShowsTheVictoryOnce) {
     EXPECT_EQ(saved("keki_prize", "total"), 1) << "a won level gives no second prize";
     EXPECT_EQ(instance_count(f.instances_Victorytext), 1) << "no second victory";
     EXPECT_EQ(h.call_count("uplevel"), 0);
+}
+
+TEST_F(MapProgress, AWinWithACustomParentGoesWhereTheScriptsSay) {
+    set_str(f.instances_Data_general, 1, RuntimeString("mine"));  // not the main world
+    set_str(f.instances_Data_editor_2, 0, RuntimeString("9level"));
+    h.answer("handlecustomparent", {"'8level'"});
+    h.run_script("MF_win()");
+    EXPECT_EQ(h.call_count("uplevel"), 0);
+    EXPECT_EQ(str(f.instances_Data_general_2, 0).str(), "8level");
+    EXPECT_EQ(ini_string(f.instances_Ini_save, RuntimeString("mine"), str_Previous).str(), "8level");
+}
+
+// The area of the won level (here 106level) is cleared by the win that brings its prizes to the
+// number its data file asks for; the won level's own file is open again afterwards.
+TEST_F(MapProgress, AnAreaIsClearedByTheWinThatReachesItsNeed) {
+    write_level("106level", "[general]\nunlockcount=2\n");
+    write_level("177level", "[general]\nname=Lake\n");
+    write_level("178level", "[general]\nname=Shore\n");
+    h.answer("uplevel", {"'106level'"});
+    h.run_script("MF_win()");
+    EXPECT_EQ(saved("keki_prize", "106level"), 1);
+    EXPECT_EQ(saved("keki", "106level"), 0) << "one of two";
+    set_str(f.instances_Data_general, 2, RuntimeString("178level"));
+    for (int k : {2, 18, 20}) set_num(f.instances_Data_general, k, 0);  // the first win's show is over
+    h.run_script("MF_win()");
+    EXPECT_EQ(saved("keki_prize", "106level"), 2);
+    EXPECT_EQ(saved("keki", "106level"), 3);
+    EXPECT_EQ(saved("keki_clears", "106level"), 1);
+    EXPECT_EQ(saved("keki_clears", "total"), 1);
+    EXPECT_EQ(num(f.instances_Data_general_2, 19), 1);
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name).str(), "Shore");
+}
+
+// A map whose won levels reach its need but whose clear went missing gets the clear back, once.
+TEST_F(MapProgress, AMissingClearIsRepairedOnce) {
+    FrameObject* clears = make("Hud_clearcount");
+    newest_ini(f.instances_Ini_levels)->set_string(str_general, str_unlockcount, RuntimeString("2"));
+    for (const char* stem : {"a", "b"}) {
+        set_str(make("level"), 3, RuntimeString(stem));
+        set_world_save_value(RuntimeString(stem), 3);
+    }
+    for (int i = 0; i < 2; ++i) frames.run_loop<Loop::mapcompletecheck>(1);
+    EXPECT_EQ(saved("keki", "177level"), 3);
+    EXPECT_EQ(saved("keki_clears", "177level"), 1);
+    EXPECT_EQ(saved("keki_clears", "total"), 1);
+    EXPECT_EQ(num(clears, 0), 1);
+    EXPECT_EQ(h.call_count("timedmessage"), 1);
+}
+
+TEST_F(MapProgress, ALevelsFirstSingleConversionIsCountedOnce) {
+    for (int i = 0; i < 2; ++i) frames.run_loop<Loop::levelconversion_single>(1);
+    EXPECT_EQ(saved("keki_converts_single", "177level"), 1);
+    EXPECT_EQ(saved("keki_converts_single", "total"), 1);
 }
 
 TEST_F(MapProgress, ACompleteMapUnlocksItsAchievementOnlyInTheMainWorldsFullEdition) {
@@ -105,6 +166,13 @@ TEST_F(MapProgress, TheRingOfWonCodesReleasesAReusedSlotsOldCode) {
 
     win_shared("AAAA-AAAA", 0, 1);  // seen again: merged field by field
     EXPECT_EQ(ring("1"), "1,1,0,0,0");
+}
+
+TEST_F(MapProgress, ARingWithoutSlotsStaysAtItsFirst) {
+    set_num(f.instances_Data_3d, 16, 0);
+    win_shared("EEEE-EEEE", 1, 0);
+    EXPECT_EQ(ring("EEEE-EEEE"), "0");
+    EXPECT_EQ(ring("current"), "0");
 }
 
 TEST_F(MapProgress, ACodeOfAnotherLengthStaysOutOfTheRing) {

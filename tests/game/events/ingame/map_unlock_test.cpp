@@ -64,6 +64,7 @@ TEST_F(MapUnlock, TheUnlockEffectHoldsTheObjectsOpeningThenOpensThem) {
         EXPECT_EQ(num(level, 11), 2);
         EXPECT_EQ(num(path, 11), 2);
         EXPECT_EQ(num(other, 11), 1);
+        EXPECT_NE(level->get_direction(), 16);
     }
     set_unlock(2, 70);
     h.tick();
@@ -137,6 +138,12 @@ TEST_F(MapUnlock, PathsAndGatesOpenFromTheProgressOfTheSaveFile) {
 }
 
 TEST_F(MapUnlock, NoGateCheckUnlessTheMapIsIdle) {
+    // Neither a path in state -1 nor one in state 0 is a closed gate or an opened path.
+    set_num(make("path"), 11, -1);
+    set_num(make("path"), 11, 0);
+    Strings calls = tick_calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "getgates()"), 0);
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("revealpaths", 0) == 0; }));
     FrameObject* gate = make("path");
     set_num(gate, 11, -2);
     struct Case {

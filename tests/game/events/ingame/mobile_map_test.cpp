@@ -6,13 +6,15 @@ namespace {
 
 class MobileMap : public MapTest {
 protected:
-    FrameObject *counter, *prize_icon, *slash;
+    FrameObject *counter, *prize_icon, *slash, *clear_icon, *bonus_icon;
 
     void SetUp() override {
         MapTest::SetUp();
         counter = make("Hud_counter");
         prize_icon = single(f.instances_Hud_prize, "Hud_prize");
         slash = single(f.instances_Hud_prizecount_slash, "Hud_prizecount_slash");
+        clear_icon = single(f.instances_Hud_clear, "Hud_clear");
+        bonus_icon = single(f.instances_Hud_bonus, "Hud_bonus");
         set_num(f.instances_Data_editor, 17, 1);
     }
     void edition(const char* word, const char* world, const char* map) {
@@ -29,16 +31,14 @@ TEST_F(MobileMap, CountersAreTranslucentOnlyOn283AndOpaqueAgainInATransitionElse
     edition("m", "keki_m", "283level");
     h.tick();
     EXPECT_EQ(alpha(counter), 135u);
-    EXPECT_EQ(alpha(prize_icon), 175u);
-    EXPECT_EQ(alpha(slash), 175u);
+    for (FrameObject* o : {prize_icon, slash, clear_icon, bonus_icon}) EXPECT_EQ(alpha(o), 175u);
     edition("m", "keki_m", "106level");
     h.tick();
     EXPECT_EQ(alpha(counter), 135u) << "kept until a transition";
     set_num(f.instances_Data_general_3, 18, 2);
     h.tick();
     EXPECT_EQ(alpha(counter), 255u);
-    EXPECT_EQ(alpha(prize_icon), 255u);
-    EXPECT_EQ(alpha(slash), 255u);
+    for (FrameObject* o : {prize_icon, slash, clear_icon, bonus_icon}) EXPECT_EQ(alpha(o), 255u);
 }
 
 TEST_F(MobileMap, TheMapTutorialOpensOnTheIdleOverviewMapUntilDismissed) {

@@ -86,9 +86,10 @@ TEST_F(ObjectChangesTest, IconPicturesComeFromTheGameOrTheWorld) {
 
 TEST_F(ObjectChangesTest, AConversionRowListsItsLevelsWhenTheLevelHasTheConvertedUnit) {
     RuntimeString group("fixture_7level_convert");
-    ini_set_value(f.instances_Ini_save, group, str_converts, 2);
+    ini_set_value(f.instances_Ini_save, group, str_converts, 3);
     ini_set_string(f.instances_Ini_save, group, RuntimeString("0"), RuntimeString("A,B,C"));
     ini_set_string(f.instances_Ini_save, group, RuntimeString("1"), RuntimeString("D"));
+    ini_set_string(f.instances_Ini_save, group, RuntimeString("2"), RuntimeString("A,E"));
     set_str(f.instances_Data_general, 2, RuntimeString("7level"));
     f.run_loop<Loop::handleconvertedlevels>(1);
     FrameObject* unit = create_instance(f.instances_level, 0, 0, 0);
@@ -96,12 +97,14 @@ TEST_F(ObjectChangesTest, AConversionRowListsItsLevelsWhenTheLevelHasTheConverte
     f.run_loop<Loop::handleconvertedlevels>(1);
     EXPECT_EQ(calls_of("handleconvertedlevels"),
               (std::vector<std::string>{"handleconvertedlevels(string A, table {})", "handleconvertedlevels(string D, table {})",
+                                        "handleconvertedlevels(string A, table {})",
                                         "handleconvertedlevels(string A, table {string B, string C})",
-                                        "handleconvertedlevels(string D, table {})"}));
+                                        "handleconvertedlevels(string D, table {})",
+                                        "handleconvertedlevels(string A, table {string E})"}));
     // Outside the game nothing is handed on.
     f.group_ingame = 0;
     f.run_loop<Loop::handleconvertedlevels>(1);
-    EXPECT_EQ(calls_of("handleconvertedlevels").size(), 4u);
+    EXPECT_EQ(calls_of("handleconvertedlevels").size(), 6u);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // that silences the music and resets the ending, and the removal of units marked -1.
 #include "../in_game_test.h"
 
+#include "audio/audio_test_support.h"
+#include "audio/channels.h"
+
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 #include "support/temp_folder.h"
@@ -69,6 +72,30 @@ TEST_F(PendingActions, ARestartResetsTheEndingAndReloadsEvenWithTheMusicSilent) 
     EXPECT_EQ(num(f.instances_Data_general, 17), 0);
     EXPECT_EQ(num(f.instances_Data_general, 18), 0);
     EXPECT_EQ(num(f.instances_Data_general, 19), 3) << "the action code stays for the level start";
+}
+
+TEST_F(PendingActions, ARestartSilencesPlayingMusicAndFadesTheOtherChannel) {
+    for (uint32_t channel : {0u, 1u}) {
+        play_music_file(game_channels, RuntimeString(fixture_path("tone.ogg")), int32_t(channel), 0);
+        ASSERT_TRUE(is_channel_in_use(game_channels, channel));
+        set_channel_volume(game_channels, channel, 50);
+    }
+    set_num(f.instances_Data_general, 2, 3);
+    set_num(f.instances_Data_general_2, 23, 1);
+    set_num(f.instances_Data_general_3, 18, 1);  // the transition runs
+    pending(3);
+    f.level_restart_mute_music();
+    f.level_restart_fade_music();
+    f.level_restart_reset_ending();
+    EXPECT_EQ(get_channel_volume(game_channels, 0), 0);
+    EXPECT_EQ(get_channel_volume(game_channels, 1), 45);
+    EXPECT_EQ(num(f.instances_Data_general_2, 23), 0);
+    // Before the transition covers the screen the music keeps its volume.
+    set_channel_volume(game_channels, 0, 50);
+    set_num(f.instances_Data_general, 17, 0);
+    f.level_restart_mute_music();
+    EXPECT_EQ(get_channel_volume(game_channels, 0), 50);
+    for (uint32_t channel : {0u, 1u}) stop_channel(game_channels, channel);
 }
 
 TEST_F(PendingActions, UnitsMarkedForRemovalGo) {

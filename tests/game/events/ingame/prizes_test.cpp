@@ -61,8 +61,11 @@ TEST_F(Prizes, APrizePopsUpDampsAndFromAge80IsPulledTowardItsIcon) {
     Active* p = prize(1, 0, 400, 300);
     p->set_scale(0.5f, false);
     set_num(p, 1, 10);
+    set_num(p, 2, 10);
     h.tick();
     EXPECT_EQ(num(p, 0), 2);
+    EXPECT_DOUBLE_EQ(num(p, 2), 9.5);
+    set_num(p, 2, 0);
     EXPECT_GE(num(p, 8), 0.01) << "a random phase of 0 to 360, then one step";
     EXPECT_LE(num(p, 8), 360.01);
     EXPECT_EQ(num(p, 5), 1) << "aged from its first tick in flight";
@@ -90,9 +93,11 @@ TEST_F(Prizes, APrizePopsUpDampsAndFromAge80IsPulledTowardItsIcon) {
     single(f.instances_Hud_clear, "Hud_clear")->set_position(0, 300);
     set_num(fast, 1, -500);
     set_num(fast, 2, 1000);
+    fast->set_scale(0.5f, false);
     h.tick();
     EXPECT_EQ(num(fast, 1), -160);
     EXPECT_EQ(num(fast, 2), 160);
+    EXPECT_FLOAT_EQ(fast->x_scale, 0.55f) << "a clear in flight grows too";
 }
 
 TEST_F(Prizes, PrizesInFlightPairWithTheIconsNewestFirst) {

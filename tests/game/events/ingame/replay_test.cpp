@@ -27,6 +27,8 @@ TEST_F(Replay, RecordedCommandsAreReplayedTickByTick) {
     set_num(f.instances_Data_log, 1, 1);
     set_num(f.instances_Data_log, 0, 1);
     set_num(f.instances_Data_log, 3, 0);
+    set_num(f.instances_Data_log, 4, 0);
+    set_num(f.instances_Data_general, 16, 0);
     log->set_string(RuntimeString("1logs"), RuntimeString("1"), RuntimeString("right"));
     log->set_string(RuntimeString("1logs"), RuntimeString("2"), RuntimeString("undo"));
     log->set_string(RuntimeString("1logs"), RuntimeString("3"), RuntimeString("end"));
@@ -36,10 +38,13 @@ TEST_F(Replay, RecordedCommandsAreReplayedTickByTick) {
     frames.run_loop<Loop::logcheck>(1);
     EXPECT_EQ(h.call_count("command"), 0) << "an undo is not a move";
     EXPECT_EQ(h.call_names().front(), "undo");
+    EXPECT_EQ(num(f.instances_Data_general, 3), 9) << "the undo's delay, as a player's first undo";
+    EXPECT_EQ(num(f.instances_Data_general, 16), 1);
     h.clear_records();
     frames.run_loop<Loop::logcheck>(1);
     EXPECT_EQ(num(f.instances_Data_general, 19), 12);
     EXPECT_EQ(num(f.instances_Data_log, 3), -1);
+    EXPECT_EQ(num(f.instances_Data_log, 4), 3) << "the replay's own tick count";
 }
 
 // The session numbers come from the settings and the log file: at the integer limits the next
@@ -75,6 +80,14 @@ TEST_F(Replay, LoadGameLeavesThePlayGroupOffAndHandsOverTheLevelTree) {
     EXPECT_EQ(h.calls.back().text(),
               "storeleveltree(table {string 106level, string 7level}, table {string 1, string 2})");
     EXPECT_EQ(h.call_count("setupmods_levelpack"), 0);
+    // Another world sets up its mods when its map file asks for them.
+    for (int mods : {0, 1}) {
+        set_str(f.instances_Data_general, 1, RuntimeString("pack"));
+        newest_ini(f.instances_Ini_map)->set_value(str_general, str_mods, mods);
+        h.clear_records();
+        frames.run_loop<Loop::loadgame>(1);
+        EXPECT_EQ(h.call_count("setupmods_levelpack"), mods);
+    }
 }
 
 }  // namespace

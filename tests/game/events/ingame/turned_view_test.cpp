@@ -27,7 +27,7 @@ TEST_F(TurnedViewTest, ATurnEasesTheShortWayAndEndsExactlyOnItsTarget) {
     struct Case {
         double from, to, first_step;
     };
-    const Case cases[] = {{3, 0, 3.2}, {0, 3, 3.8}, {1, 2, 1.2}, {1, 1, 1}};
+    const Case cases[] = {{3, 0, 3.2}, {0, 3, 3.8}, {1, 2, 1.2}, {1, 1, 1}, {3, 2, 2.8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
         begin_turn(c.from, c.to);
@@ -48,6 +48,11 @@ TEST_F(TurnedViewTest, ATurnEasesTheShortWayAndEndsExactlyOnItsTarget) {
         EXPECT_EQ(told, 1);
         EXPECT_EQ(h.calls.front().text(), "extrarender()");
     }
+    // With no turn under way nothing moves, whatever the target.
+    set_num(h.frame().instances_Data_sprite, 20, 0);
+    set_num(h.frame().instances_Data_3d, 0, 3);
+    h.tick();
+    EXPECT_EQ(turn(), 0);
 }
 
 TEST_F(TurnedViewTest, TheTargetFollowsTheChosenUnitInTheEarlierList) {
@@ -72,7 +77,7 @@ TEST_F(TurnedViewTest, TheColourPassesRunOnlyInTheTurnedView) {
     Frames& f = h.frame();
     FrameObject* icon = create_instance(f.instances_level, 0, 0, 1);
     set_flag(icon, 21, true);
-    set_num(icon, 14, 10);  // near enough for the effect pass
+    set_num(icon, 14, 15);  // just near enough for the effect pass
     FrameObject* edge = create_instance(f.instances_edge, 0, 5, 1);
     FrameObject* outside = create_instance(f.instances_edge, -1, 5, 1);  // left of the frame: not recoloured
     const uint32_t marked = 0x123456;  // a tint no palette cell of the test game has
@@ -86,6 +91,20 @@ TEST_F(TurnedViewTest, TheColourPassesRunOnlyInTheTurnedView) {
     EXPECT_NE(icon->effect_parameters, nullptr);
     EXPECT_NE(icon->colour & 0xFFFFFF, marked);
     EXPECT_EQ(outside->colour & 0xFFFFFF, marked);
+    // The edge pass by itself (in a whole tick the view places the edges first): the pieces from
+    // the frame's corner on are recoloured.
+    FrameObject* above = create_instance(f.instances_edge, 5, -1, 1);
+    for (FrameObject* o : {edge, outside, above}) {
+        set_num(o, 20, 99);  // followed by nothing
+        o->set_colour(marked);
+    }
+    edge->set_position(0, 0);
+    outside->set_position(-1, 5);
+    above->set_position(5, -1);
+    f.turned_edge_colours();
+    EXPECT_NE(edge->colour & 0xFFFFFF, marked);
+    EXPECT_EQ(outside->colour & 0xFFFFFF, marked);
+    EXPECT_EQ(above->colour & 0xFFFFFF, marked);
     set_num(f.instances_Data_sprite, 16, 0);
     mark();
     h.clear_records();

@@ -42,21 +42,33 @@ protected:
         EXPECT_EQ(calls_of({"dolog"}), undid ? Strings{"dolog(string undo)"} : Strings{});
         return undid;
     }
+    // Whether a channel has started one of the undo sounds since the set-up.
+    static bool undo_sound_played() {
+        for (int channel = 0; channel < int(game_channel_count); ++channel)
+            if (sound_on(channel).rfind("undo", 0) == 0) return true;
+        return false;
+    }
 };
 
 TEST_F(Undo, AHoldRepeatsFasterTheLongerItLasts) {
+    set_num(f.instances_Data_3d, 1, 1);  // a move's mark, which an undo clears
     std::vector<int> steps;
-    for (int t = 0; t < 120; ++t)
+    for (int t = 0; t < 230; ++t)
         if (tick_undoes(t == 0 ? 1 : 0, 1)) steps.push_back(t);
-    // Six steps 9 ticks apart, then six 8 apart, then 7.
-    EXPECT_EQ(steps, (std::vector<int>{0, 9, 18, 27, 36, 45, 54, 62, 70, 78, 86, 94, 102, 109, 116}));
-    EXPECT_EQ(num(general(), 16), 15);
+    // Six steps 9 ticks apart, then six each 8, 7, 6 and 5 apart, and 4 apart from the 31st on.
+    EXPECT_EQ(steps, (std::vector<int>{0,   9,   18,  27,  36,  45,  54,  62,  70,  78,  86,  94,
+                                       102, 109, 116, 123, 130, 137, 144, 150, 156, 162, 168, 174,
+                                       180, 185, 190, 195, 200, 205, 210, 214, 218, 222, 226}));
+    EXPECT_EQ(num(general(), 16), 35);
     EXPECT_EQ(num(f.instances_Data_3d, 1), 0);
+    EXPECT_FALSE(undo_sound_played()) << "the scripts undid nothing";
     EXPECT_FALSE(tick_undoes(0, 0));
     EXPECT_EQ(num(general(), 16), 0) << "let go: the next hold starts slow";
     ticks(10);
+    h.answer("undo", {"1"});  // the scripts stepped back
     EXPECT_TRUE(tick_undoes(1, 1));
     EXPECT_EQ(num(general(), 3), 9 - 1) << "set to 9 and lowered in the same tick";
+    EXPECT_TRUE(undo_sound_played());
 }
 
 TEST_F(Undo, APressNeedsANonNegativeDelayAndAHoldAZeroOne) {
@@ -68,7 +80,7 @@ TEST_F(Undo, APressNeedsANonNegativeDelayAndAHoldAZeroOne) {
     const Case cases[] = {
         {"press during a delay", 3, 1, 1, true}, {"hold during a delay", 3, 0, 1, false},
         {"press while held back", -1, 1, 1, false}, {"hold while held back", -5, 0, 1, false},
-        {"hold at 0", 0, 0, 1, true},
+        {"hold at 0", 0, 0, 1, true}, {"press at 0, not held", 0, 1, 0, true},
     };
     for (const Case& c : cases) {
         set_num(general(), 3, c.delay);
@@ -119,6 +131,8 @@ TEST_F(Undo, TheShakeShrinksAndStopsOrOnlyRunsDownWhenOff) {
         set_num(f.instances_Data_general_4, 20, c.setting);
         set_num(f.instances_Data_general_5, 7, c.level);
         set_num(general(), 5, 30);
+        set_num(f.instances_Data_general_3, 1, 5);  // offsets left from before
+        set_num(f.instances_Data_general_3, 2, 5);
         bool moved = false;
         for (int left = 29; left >= 0; --left) {
             set_num(unit, 21, 8);

@@ -42,6 +42,7 @@ TEST_F(UnitAnimation, AnAppearingUnitCountsToTwentyAndIsSeenWholeAtEight) {
     h.tick();
     // Each unit once, at 8; the one whose number 10 is 2 asks for no correction.
     EXPECT_EQ(h.call_count("poscorrect"), 1);
+    EXPECT_EQ(alpha(kept), 0u);
     set_num(f.instances_Data_sprite, 21, 1);
     h.tick(20);
     EXPECT_EQ(num(appearing, 21), 20);
@@ -155,6 +156,7 @@ TEST_F(UnitAnimation, AnEffectFollowsItsUnitsVisibility) {
     EXPECT_FALSE(flag(effect, 15));
     h.tick();
     EXPECT_TRUE(flag(effect, 15)) << "shown, then checked against its unit";
+    EXPECT_TRUE(is_shown(effect));
     EXPECT_FALSE(destroyed(effect)) << "its unit is shown";
     EXPECT_TRUE(is_shown(free_effect));
 }

@@ -119,13 +119,19 @@ TEST_F(UnitTest, UnitsAreSeenOnceAndEaseTowardsTheirPlaceOnTheTurnedBoard) {
     FrameObject* fresh = create_instance(f.instances_level, 100, 100, 1);
     FrameObject* right = unit(100, 100);
     FrameObject* centre = unit(427, 240);
-    for (FrameObject* o : {fresh, right, centre}) {
+    FrameObject* floating = unit(100, 100);
+    FrameObject* appeared = unit(100, 100);
+    for (FrameObject* o : {fresh, right, centre, floating, appeared}) {
         set_num(o, 10, 0);
         set_num(o, 3, 17);  // the centre column and row
         set_num(o, 4, 9.5);
     }
     set_num(right, 3, 19);  // two tiles right of the centre
+    set_num(floating, 10, 1);  // bobbing: placed by its own event
+    set_num(appeared, 21, 20);  // its appearing is over: no longer placed
     h.tick();
+    EXPECT_FLOAT_EQ(static_cast<Active*>(floating)->get_angle(), 30);
+    EXPECT_EQ(appeared->FrameObject::get_x(), 100);
     EXPECT_EQ(num(fresh, 0), 1) << "seen";
     // 30 % of the way, plus the step that truncation would otherwise eat.
     double target_x = 427 + 2 * 24 * cosd(30), target_y = 240 - 2 * 24 * sind(30);

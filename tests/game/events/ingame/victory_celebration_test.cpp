@@ -109,6 +109,10 @@ TEST_F(VictoryCelebration, WordsAreFetchedOncePerAppearance) {
     update();
     EXPECT_EQ(h.call_count("langtext"), 3);
     EXPECT_EQ(h.calls.back().text(), "langtext(string ingame_clear)");
+    text(2);
+    update();
+    EXPECT_EQ(h.call_count("langtext"), 4);
+    EXPECT_EQ(h.calls.back().text(), "langtext(string ingame_complete)");
 }
 
 TEST_F(VictoryCelebration, TheClosedTextGoesWithItsBackingAndBlobs) {

@@ -27,6 +27,7 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
         set_num(f.instances_Data_general, 2, c.mode);
         set_num(f.instances_Data_general, 14, 0);  // no input cooldown
         set_num(f.instances_Data_general, 20, 1);  // as the script's win function starts it
+        set_num(f.instances_Data_general_4, 24, 1);  // cleared by every tick of the win timer
         h.clear_records();
         // The transition's loop asks the scripts for the wipe ("dotransition").
         auto transitions = [&] {
@@ -42,6 +43,7 @@ TEST_F(VictoryTest, TheWinTimerCallsTheHookOnceAndMovesOnByItselfOrOnContinue) {
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks_to_transition);
+        EXPECT_EQ(num(f.instances_Data_general_4, 24), 0);
         std::vector<std::string> calls = calls_besides_ticking(h);
         ASSERT_EQ(int(calls.size()) - 1, c.hooks);  // the hook, then the transition's "dotransition"
         if (c.hooks) {

@@ -110,6 +110,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(num(icons[0], 13), 1);
     EXPECT_EQ(num(icons[0], 5), 2);
     EXPECT_EQ(num(icons[0], 14), 5);  // "levelz"
+    EXPECT_EQ(icons[0]->colour & 0xFFFFFF, 0x808080u) << "its palette cell (3, 4)";
     EXPECT_EQ(position_x(icons[0]), 307 + 48 + 24);
     EXPECT_EQ(position_y(icons[0]), 144 + 96 + 24);
     EXPECT_EQ(str(icons[1], 4), "");  // its child has no data file
@@ -117,6 +118,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     ASSERT_EQ(flowers.size(), 1u);
     EXPECT_EQ(str(flowers[0], 0), "1,1");
     EXPECT_FALSE(flowers[0]->flags & object_visible);
+    EXPECT_EQ(num(flowers[0], 9), 2);
     // One ordinary child saved as won counts towards the map's prizes.
     EXPECT_EQ(num(f.instances_Data_general_4, 7), 1);
     EXPECT_EQ(ini_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level")), 1);
@@ -128,6 +130,7 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(calls_of("addspecial"), std::vector<std::string>{"addspecial(integer 0)"});
     EXPECT_EQ(str(f.instances_Data_general, 3), "The map");
     EXPECT_EQ(str(f.instances_Data_general_2, 4), "crystal");
+    EXPECT_EQ(str(f.instances_Data_general_2, 5), "crystal");
     EXPECT_EQ(str(f.instances_Data_general_2, 7), "Data\\Music\\");
     EXPECT_EQ(num(f.instances_Data_general_5, 20), 5);
 

@@ -50,7 +50,13 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     set_num(f.instances_Data_general_3, 3, 125.9);
     set_num(f.instances_Data_general_4, 13, 7000);
     h.answer("cursorcheck", {"4"});
+    // The old level's units go marked as removed, and its effects go too.
+    FrameObject* old_unit = create_instance(f.instances_object001, 0, 0, 1);
+    FrameObject* old_effect = create_instance(f.instances_effect_poof, 0, 0, 1);
     start_level("1level");
+    EXPECT_TRUE(old_unit->flags & object_destroyed);
+    EXPECT_TRUE(flag(old_unit, 15));
+    EXPECT_TRUE(old_effect->flags & object_destroyed);
     EXPECT_EQ(save_text("fixture", "1level_intro"), "1");
     EXPECT_EQ(save_text("fixture", "time"), "125");
     EXPECT_EQ(save_text("fixture", "time_frames"), "7000");
@@ -67,6 +73,44 @@ TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
     set_num(f.instances_Data_general_2, 19, 1);
     start_level("1level");
     EXPECT_EQ(num(f.instances_Hud_clearcount, 0), 5);
+}
+
+// The start of the map after a win (win stage 1) shows the map's counts, marks the won level as
+// the one to go back to and lets the scripts unlock what it opens; stage 6 puts the cursor on it.
+TEST_F(LevelStartTest, ReturningFromAWinMarksTheWonLevelOnTheMap) {
+    write_map(world_path("1level", ".l"), 5, 5, {});
+    write_data(world_path("1level", ".ld"), {{"general", "leveltype", "1"},
+                                             {"general", "levels", "1"},
+                                             {"levels", "0file", "2level"},
+                                             {"levels", "0X", "1"},
+                                             {"levels", "0Y", "2"}});
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level"), 3);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_prize"), str_total, 8);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), str_total, 6);
+    FrameObject* prizes = create_instance(f.instances_Hud_prizecount, 0, 0, 2);
+    set_str(f.instances_Data_general_2, 0, RuntimeString("2level"));
+    set_num(f.instances_Data_general_2, 17, 1);
+    set_num(f.instances_Data_general_2, 18, 1);
+    h.calls.clear();
+    start_level("1level");
+    EXPECT_EQ(num(prizes, 2), 2) << "the map's prizes";
+    EXPECT_EQ(num(prizes, 1), 7) << "all prizes";
+    EXPECT_EQ(num(f.instances_Hud_clearcount, 0), 6);
+    EXPECT_EQ(num(f.instances_Data_general, 18), 1);
+    EXPECT_EQ(num(f.instances_Data_general_2, 17), 2);
+    EXPECT_EQ(num(f.instances_Data_general_2, 18), 0);
+    EXPECT_EQ(save_text("fixture", "Previous"), "2level");
+    EXPECT_EQ(calls_of("unlocklevels"), std::vector<std::string>{"unlocklevels(integer 1, integer 2)"});
+    EXPECT_EQ(calls_of("hiddendata"), std::vector<std::string>{"hiddendata(integer 1, integer 2)"});
+
+    set_num(f.instances_Data_general_2, 17, 6);
+    h.calls.clear();
+    start_level("1level");
+    ASSERT_EQ(calls_of("mapcursor_hardset").size(), 1u);
+    EXPECT_EQ(calls_of("unlocklevels").size(), 0u);
+    set_num(f.instances_Data_general_2, 17, 5);
+    start_level("1level");
+    EXPECT_EQ(num(f.instances_Hud_clearcount, 0), 5) << "less the new clear";
 }
 
 TEST_F(LevelStartTest, TheMuseumTakesBackAnEarlyClearOfItsLastLevelOnce) {

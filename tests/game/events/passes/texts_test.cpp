@@ -62,8 +62,17 @@ TEST_F(TextPasses, SignsAskTheScriptsByTheViewsRulesAndDrawWhenTheyAgree) {
         {1, 5, false, false, true, 0, "one", "true", {"4,5,true"}, {}, 0},  // not asked by a rule: reported
         {1, 18, false, false, true, 900, "one", "true", {"4,5,true"}, {}, 0},
         {1, 12, false, false, false, 200, "one", "true", {}, {}, 0},
+        // The bounds of the rules: far signs above depth 20; 15 < depth <= 20 inside the view;
+        // 10 < depth <= 15 by each flag; nearer ones inside the view (0 < x < 854).
+        {1, 20, false, false, true, 900, "one", "true", {"4,5,true"}, {}, 0},
+        {1, 20, false, false, true, 200, "one", "true", {"4,5"}, {}, 3},
+        {1, 15, true, true, true, 200, "one", "true", {"4,5", "4,5"}, {}, 3},
+        {1, 10, true, true, true, 200, "one", "true", {"4,5"}, {}, 3},
+        {1, 10, false, false, true, 854, "one", "true", {"4,5,true"}, {}, 0},
+        {1, 10, false, false, true, 853, "one", "true", {"4,5"}, {}, 3},
         {0, 0, false, false, true, 200, "one", "false", {"4,5"}, {}, 0},
         {0, 0, false, false, true, 200, "one", "1", {"4,5"}, {"", ""}, 3},
+        {0, 0, false, false, true, 200, "a=b=c", "true", {"4,5"}, {"a 14 201 77 c 8,8,8", "a 14 200 76 c 255,255,255"}, 3},
     };
     for (const Case& c : cases) {
         FrameObject* sign = make("object012", c.x, 100);

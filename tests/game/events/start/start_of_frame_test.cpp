@@ -49,6 +49,8 @@ TEST(StartOfFrame, AFirstStartWritesTheDefaultsAndTheNextStartReadsTheSettingsBa
                                    {"fullscreen", "1"}, {"grid", "0"}, {"controlinit", "1"}, {"editorcontrolinit", "1"}})
             EXPECT_EQ(setting_on_disk("settings", item), value) << item;
         EXPECT_EQ(setting_on_disk("settings", "gamepadprofileinit"), "<missing>") << "no controller";
+        for (auto [item, value] : {std::pair{"file", "logfile"}, {"log", "1"}, {"session", "0"}})
+            EXPECT_EQ(setting_on_disk("log", item), value) << item;
         EXPECT_EQ(setting_on_disk("keyboard", "right"), "1073741903");
         EXPECT_EQ(setting_on_disk("gamepad", "pause"), "9");
         EXPECT_EQ(setting_on_disk("gamepad_editor", "copy"), "b1");
@@ -211,9 +213,14 @@ TEST_F(StartTest, LaysOutTheTitleAndTheLevelAreaForTheLevelSize) {
 }
 
 TEST_F(StartTest, LandsOnTheTitleScreenOfTheReleaseEdition) {
+    game.write("Data/map0.m", "[general]\nname=first map\n");
+    game.write("Data/levels.m", "[general]\nname=level list\n");
     h.answer("getuicolour", {"1", "0"});
     h.tick();
     Frames& f = h.frame();
+    EXPECT_EQ(ini_string(f.instances_Ini_map, str_general, str_name).str(), "first map");
+    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name).str(), "level list");
+    EXPECT_TRUE(flag(f.instances_Editor_tileplacer, 9));
     std::vector<std::string> names = h.call_names();
     std::vector<std::string> first(names.begin(), names.begin() + std::min<size_t>(names.size(), 11));
     EXPECT_EQ(first, (std::vector<std::string>{"init", "setupmenu", "setseedingtype", "getuicolour", "getuicolour",
@@ -227,6 +234,7 @@ TEST_F(StartTest, LandsOnTheTitleScreenOfTheReleaseEdition) {
     EXPECT_EQ(h.calls[3].args, std::vector<std::string>{"string background"});
     EXPECT_EQ(h.calls[5].args, std::vector<std::string>{"string menu_background"});
     EXPECT_EQ(str(f.instances_Data_general, 5).str(), "release");
+    EXPECT_NE(::global_strings[0].str(), "new-editor") << "the debug edition's mark";
     EXPECT_EQ(num(f.instances_Data_general, 3), 5);
     EXPECT_TRUE(f.group_title);
     EXPECT_FALSE(f.group_ingame);
@@ -272,6 +280,17 @@ TEST_F(StartTest, APlayLogIdNamesTheSessionsLogWhichTheEndOfTheGameWrites) {
     EXPECT_EQ(h.calls[0].args, std::vector<std::string>{"string end"});
     EXPECT_EQ(read_file_text(game.path() + "/Logs/abc_4.txt"),
               "ID,Global timestamp,Timestamp,Event type,Event,Level,Details\r\n");
+}
+
+TEST(StartOfFrame, WithoutAPlayLogIdLoggingIsOnOnlyWhenTheSettingsSaySo) {
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        TempFolder game;
+        InFolder inside(game.path());
+        forget_saved_state();
+        write_settings("[settings]\ninit=1\n\n[logging]\nactive=" + std::to_string(active) + "\n");
+        start_once([&](FrameHarness& h) { EXPECT_EQ(flag(h.frame().instances_Data_general, 5), active == 1); });
+    }
 }
 
 TEST_F(StartTest, TheSessionCountStopsAtTheLargestNumberTheSettingsHold) {
