@@ -2,6 +2,8 @@
 // entered, waiting for a transition's blob, and reporting a level once.
 #include "button_fixture.h"
 
+#include "objects/keki_text.h"
+
 namespace {
 
 class PauseMenuButtons : public ButtonTest {
@@ -74,11 +76,15 @@ TEST_F(PauseMenuButtons, ControlsAndLanguages) {
     EXPECT_EQ(times_called("submenu(string change_keyboard)"), 1);
 
     newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+    press("languages", "lang_zhcn");
+    EXPECT_EQ(text_service.font_path.str(), "./Data/mergedsc.ttf") << "the hints take the language's font";
+    h.clear_records();
     press("languages", "lang_fi");
     EXPECT_EQ(str(f.instances_Data_general, 7), "fi");
     EXPECT_EQ(ini_string(f.instances_Ini_settings, str_settings, str_lang), "fi");
     EXPECT_TRUE(ends_with(std::string(newest_ini(f.instances_Ini_lang)->path.view()), "lang_fi.txt"));
     EXPECT_EQ(times_called("rebuildmenu()"), 1) << "the second language event acts on the same press";
+    EXPECT_EQ(text_service.font_path.str(), "./Data/merged.ttf");
 
     press("controls", "return");
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 4);

@@ -54,6 +54,7 @@ TEST_F(TitleMenu, CustomOpensTheSlotFileAndQuitEndsWithoutMarking) {
     EXPECT_EQ(f.quit, 1);
     EXPECT_FALSE(handled());
     EXPECT_EQ(h.call_names(), std::vector<std::string>{"buttonclicked"});
+    EXPECT_EQ(num(button("quit"), 13), 5) << "the scripts see the button pressed for five ticks";
     f.quit = 0;
 }
 
