@@ -229,6 +229,7 @@ TEST_F(CustomLevels, APackEntryEntersThePackOrAsksToEraseIt) {
     EXPECT_EQ(world(), "hill");
     EXPECT_EQ(times_called("submenu(string playlevels_pack_deleteconfirm)"), 1);
     EXPECT_EQ(times_called("dotransition()"), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 1) << "the cursor on the question's first answer";
 }
 
 TEST_F(CustomLevels, ErasingAPackTakesItsRecordsFromTheCurrentSlotOnly) {
