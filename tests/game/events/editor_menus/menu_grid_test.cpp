@@ -237,10 +237,30 @@ TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
     EXPECT_EQ(selector->direction, 2);
     EXPECT_EQ(position_x(selector), 205);
 
+    // With the controller the current-object list has a look of its own; the settings keep theirs.
+    set_num(f.instances_Data_controls_editor, 2, 1);
+    h.tick();
+    EXPECT_EQ(selector->direction, 2);
+
+    // An automatic press holds the selector where it is for one tick.
+    set_num(selector, 1, 1);
+    play->set_x(300);
+    h.tick();
+    EXPECT_EQ(position_x(selector), 205);
+    h.tick();
+    EXPECT_EQ(position_x(selector), 305);
+    play->set_x(200);
+    h.tick();
+
     play->set_visible(false);
     h.tick();
     EXPECT_FALSE(selector->flags & object_visible);
     EXPECT_EQ(position_x(selector), 205) << "hidden where it was";
+
+    selector->set_direction(2, true);
+    set_num(f.instances_Data_general_2, 5, 0);
+    h.tick();
+    EXPECT_EQ(selector->direction, 0) << "navigation off: the plain look";
 }
 
 }  // namespace
