@@ -219,6 +219,56 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     EXPECT_EQ(snapped, 15);
     EXPECT_EQ(xs[14], 100) << "loop \"fixpos\" puts it at its place in the snapping tick";
     EXPECT_EQ(f.loop(Loop::fixpos).index, 1);  // the snapping tick runs loop "fixpos" once
+
+    // A page's slide (mode 2) ends in the plain mode.
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_num(f.instances_Data_editor_2, 24, 2);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
+}
+
+TEST_F(MenuGrid, TheMenusObjectsFollowTheSlideByModeAndSlidingOffCancelsIt) {
+    FrameObject* play = button_named(f.instances_Editor_editorbutton, "play");
+    set_num(play, 17, 100);
+    set_num(play, 18, 40);
+    auto text = [&](double hidden, double page_mark) {
+        FrameObject* o = make(f.instances_Hud_customtext);
+        set_num(o, 14, 10);
+        set_num(o, 15, 20);
+        set_num(o, 2, hidden);
+        set_num(o, 16, page_mark);
+        return o;
+    };
+    FrameObject* shown_text = text(0, 0);
+    FrameObject* hidden_text = text(1, 0);
+    FrameObject* page_text = text(0, 1);
+    FrameObject* counter = make(f.instances_Editor_counter, 0, 0);
+    set_num(counter, 5, 30);
+    set_num(counter, 6, 50);
+    set_num(f.instances_Data_editor_2, 25, 480);  // from below
+    h.tick();
+    EXPECT_EQ(position_y(play), 40 + 312) << "480 x 0.65 = 312";
+    EXPECT_EQ(position_x(play), 100);
+    EXPECT_EQ(position_y(counter), 50 + 312);
+    // The texts' own upkeep places them later in the tick: their slide rows alone.
+    f.menugrid_slide_follow_customtexts();
+    EXPECT_EQ(position_y(shown_text), 20 + 312);
+    EXPECT_EQ(position_y(hidden_text), 20) << "a hidden text stays at its place";
+    EXPECT_EQ(position_y(page_text), 20 + 312);
+
+    // A page's slide (mode 2) moves only the texts marked for it.
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_num(f.instances_Data_editor_2, 25, 100);
+    f.menugrid_slide_follow_customtexts_m2();
+    EXPECT_EQ(position_y(page_text), 120);
+    EXPECT_EQ(position_y(shown_text), 20 + 312);
+
+    set_num(f.instances_Data_editor_4, 16, 1);  // sliding off
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 25), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
 }
 
 TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
