@@ -92,7 +92,7 @@ TEST_F(NameEntry, WhereEachEndLeadsTo) {
         {12, str_editor_start, SDLK_ESCAPE, true, 5},  {12, str_editor, SDLK_ESCAPE, false, 5},
         {15, str_editor, SDLK_ESCAPE, false, 5},       {3, str_editor, SDLK_ESCAPE, true, 5},
         {12, str_editor_start, SDLK_RETURN, true, 30}, {12, str_editor, SDLK_RETURN, false, 30},
-        {15, str_editor, SDLK_RETURN, false, 5},
+        {15, str_editor, SDLK_RETURN, false, 5},      {3, str_editor_start, SDLK_RETURN, true, 10},
     };
     for (const Case& c : cases) {
         f.group_editor = 1;
