@@ -106,8 +106,7 @@ TEST_F(Credits, TheEndingsCreditsReturnToTheMainMenuPuttingTheGameBack) {
         for (int k : {0, 1, 10}) set_num(f.instances_Data_ending, k, 3);
         set_num(f.instances_Data_general_2, 23, 1);
         set_num(f.instances_Data_general_4, 2, 1);
-        set_num(f.instances_Data_general, 19, 16);
-        set_num(f.instances_Data_general, 17, 1);
+        cover_for(16);
         h.clear_records();
         h.tick();
         EXPECT_EQ(num(f.instances_Data_ending, 1), 0);

@@ -63,7 +63,7 @@ TEST_F(Exhibition, TheThanksScreenIsLeftWithConfirmAfterItsTime) {
     EXPECT_EQ(num(f.instances_Data_general, 19), 18);
     EXPECT_EQ(num(f.instances_Data_general, 18), 1);
     EXPECT_EQ(times_called("dotransition()"), 1);
-    set_num(f.instances_Data_general, 17, 1);  // covered
+    cover_for(18);
     f.exhibition_leave_thanks();
     EXPECT_EQ(num(f.instances_Data_general_3, 21), 1);
 }

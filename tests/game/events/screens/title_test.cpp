@@ -132,8 +132,7 @@ TEST_F(Title, AfterTheIntroTheTitleAndItsMainMenuShow) {
     background->set_visible(false);
     show_selector(false);
     set_num(f.instances_Data_general, 2, 1);
-    set_num(f.instances_Data_general, 19, 7);
-    set_num(f.instances_Data_general, 17, 1);
+    cover_for(7);
     f.title_intro_text_remove_letters();
     f.title_show_after_intro();
     f.title_open_main_menu();
@@ -153,8 +152,7 @@ TEST_F(Title, AfterTheIntroTheTitleAndItsMainMenuShow) {
 
 TEST_F(Title, TheCreditsOpenOnceTheScreenIsCovered) {
     show_selector(true);
-    set_num(f.instances_Data_general, 19, 15);
-    set_num(f.instances_Data_general, 17, 1);
+    cover_for(15);
     f.title_open_credits();
     EXPECT_EQ(num(f.instances_Data_general, 2), 2);
     EXPECT_EQ(num(f.instances_Data_general, 17), 0);
@@ -165,8 +163,7 @@ TEST_F(Title, TheCreditsOpenOnceTheScreenIsCovered) {
 
 TEST_F(Title, LeavingTheTitleForPlayHidesItAndEndsItsGroup) {
     FrameObject* picture = create_instance(f.instances_Title_bigkeki, 0, 0, 2);
-    set_num(f.instances_Data_general, 19, 0);
-    set_num(f.instances_Data_general, 17, 1);
+    cover_for(0);
     f.title_leave();
     EXPECT_EQ(f.group_title, 0);
     EXPECT_EQ(num(f.instances_Data_general, 2), 0);
