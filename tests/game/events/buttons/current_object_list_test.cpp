@@ -98,16 +98,61 @@ TEST_F(CurrentObjectList, DirectionalEditOpensTheEntrysObject) {
 TEST_F(CurrentObjectList, AddOpensTheObjectListAndSwapSwitchesTheView) {
     set_num(f.instances_Data_editor_3, 3, 2);
     set_num(f.instances_Data_editor_3, 9, 1);
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_menu_cursor(3, 0);
     press_fresh("currobjlist", "add");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string objlist, integer 2)"});
     EXPECT_EQ(num(f.instances_Data_editor_2, 24), 854);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0) << "a plain slide";
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 2);
     EXPECT_EQ(num(f.instances_Data_editor, 8), 1);
+    // The view as the scripts read it while they build the list.
+    h.answer("submenu", {"(function() seen = mmf.newObject(" + lua_number(fixed_value(f.instances_Data_editor_2.newest)) + ").values[11] end)()"});
     for (double expected : {1.0, 0.0}) {
         press_fresh("currobjlist", "swap");
         EXPECT_EQ(num(f.instances_Data_editor_2, 10), expected);
         EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string currobjlist_update_objects)"});
+        EXPECT_EQ(h.results("seen"), std::vector<std::string>{"integer " + std::to_string(int(expected))});
     }
+}
+
+TEST_F(CurrentObjectList, EditorReturnLeavesTheListForTheMapOnlyWhenOpenedFromIt) {
+    FrameObject* background = make(f.instances_Pausemenu_background);
+    FrameObject* icon = make(f.instances_Editor_preview_icon);
+    FrameObject* dpad = make(f.instances_Editor_buttons_dpad);
+    struct Case {
+        double from_map;  // number 23 of Data_editor_3
+        double tutorial;  // number 22 of Data_editor_4
+        bool leaves;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 1, false}, Case{1, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.from_map << " " << c.tutorial);
+        set_num(f.instances_Data_editor_3, 23, c.from_map);
+        set_num(f.instances_Data_editor_4, 22, c.tutorial);
+        background->set_visible(true);
+        icon->set_visible(false);
+        show_selector(true);
+        press_fresh("currobjlist", "editor_return");
+        EXPECT_EQ(handled(), c.leaves);
+        EXPECT_EQ(times_called("closemenu()"), c.leaves ? 1 : 0);
+        EXPECT_EQ(is_shown(background), !c.leaves);
+        EXPECT_EQ(is_shown(icon), c.leaves);
+        EXPECT_EQ(is_shown(f.instances_Intro_selector.newest), !c.leaves);
+    }
+    EXPECT_EQ(position_x(dpad), -160);
+    EXPECT_EQ(position_y(dpad), 452);
+}
+
+TEST_F(CurrentObjectList, DoPairsSwitchesAndKeepsTheSettingButNotUnderTheLock) {
+    newest_ini(f.instances_Ini_settings)->load(RuntimeString("./SettingsC.txt"), false);
+    set_num(f.instances_Data_editor, 7, 3);
+    press("currobjlist", "dopairs");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 12), 0);
+    press_fresh("currobjlist", "dopairs");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 12), 1);
+    EXPECT_EQ(ini_value(f.instances_Ini_settings, str_editor, str_dopairs, -1), 2) << "kept plus one";
+    EXPECT_TRUE(handled());
 }
 
 }  // namespace

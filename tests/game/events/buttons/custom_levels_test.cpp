@@ -80,6 +80,8 @@ TEST_F(CustomLevels, TheHubOpensItsMenusFromAClearState) {
         EXPECT_EQ(world(), c.world);
         EXPECT_EQ(target(), c.target);
         EXPECT_EQ(sound().rfind("click_", 0) == 0, c.click) << sound();
+        EXPECT_EQ(str(f.instances_Data_editor_3, 9) == "playlevels",
+                  std::string(c.button).rfind("customlevels_play_get", 0) == 0);
         if (std::string(c.button) != "customlevels_play_get") {
             EXPECT_EQ(remove_mode(), 0);
         }
@@ -119,8 +121,12 @@ TEST_F(CustomLevels, TheSlotNameEntryOpensInTheEditorGroup) {
 TEST_F(CustomLevels, AChosenSlotIsKeptAsTheLastAndItsFileOpened) {
     write_save("ke.ki", "[keki]\r\nlastslot=0\r\n");
     write_save("2ke.ki", "[levels]\r\n5level=3\r\n");
+    set_num(f.instances_Data_editor, 7, 2);
+    press("slots_playlevels", "3");
+    EXPECT_EQ(num(f.instances_Data_general_2, 22), 1) << "not while the menu is locked";
     press_fresh("slots_playlevels", "3");
     EXPECT_EQ(num(f.instances_Data_general_2, 22), 2);
+    EXPECT_EQ(sound().rfind("click_", 0), 0u) << sound();
     EXPECT_EQ(on_disk("ke.ki", "keki", "lastslot"), "2");
     EXPECT_TRUE(ends_with(save_path(), "\\2ke.ki")) << save_path();
     EXPECT_EQ(ini_value(f.instances_Ini_save, str_levels, RuntimeString("5level")), 3);
@@ -172,6 +178,7 @@ TEST_F(CustomLevels, DeletingALevelTakesItsFilesAndItsRecordsInEverySlot) {
     press_fresh("playlevels_single_deleteconfirm", "no");
     EXPECT_TRUE(level_file("5level.l"));
     EXPECT_EQ(remove_mode(), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << "the cursor back on the first row";
     EXPECT_EQ(times_called("makeselection(table {string , string remove}, integer 1)"), 1);
 
     press_fresh("playlevels_single_deleteconfirm", "yes");
@@ -222,6 +229,7 @@ TEST_F(CustomLevels, APackEntryEntersThePackOrAsksToEraseIt) {
     EXPECT_EQ(world(), "hill");
     EXPECT_EQ(times_called("submenu(string playlevels_pack_deleteconfirm)"), 1);
     EXPECT_EQ(times_called("dotransition()"), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 1) << "the cursor on the question's first answer";
 }
 
 TEST_F(CustomLevels, ErasingAPackTakesItsRecordsFromTheCurrentSlotOnly) {
@@ -239,7 +247,10 @@ TEST_F(CustomLevels, ErasingAPackTakesItsRecordsFromTheCurrentSlotOnly) {
 
     set_remove_mode(1);
     press_fresh("playlevels_pack", "Hill Land,hill");
+    // What the list shown again reads of the pack's progress.
+    h.answer("changemenu", {"(function() seen = MF_read('save', 'hill', 'l1') end)()"});
     press_fresh("playlevels_pack_deleteconfirm", "yes");
+    EXPECT_EQ(h.results("seen"), std::vector<std::string>{"string "}) << "the list is shown after the erasing";
     EXPECT_EQ(on_disk("1ke.ki", "hill", "l1"), "<missing>");
     EXPECT_EQ(on_disk("1ke.ki", "hill_prize", "total"), "<missing>");
     EXPECT_EQ(on_disk("1ke.ki", "wood", "l1"), "3");
@@ -288,6 +299,8 @@ TEST_F(CustomLevels, RemoveSwitchesTheModeAndOnlyThePackListSoundsIt) {
 
 TEST_F(CustomLevels, SearchOpensTheEntryOnTheTextAndRemoveSearchClearsIt) {
     h.answer("getnamegivingtitle", {"'Search'", "''"});
+    // The search word as the scripts read it while they build the list.
+    const std::string search = "mmf.newObject(" + lua_number(fixed_value(f.instances_Data_editor_2.newest)) + ").strings[4]";
     struct Case {
         const char* menu;
         int kind;
@@ -304,8 +317,10 @@ TEST_F(CustomLevels, SearchOpensTheEntryOnTheTextAndRemoveSearchClearsIt) {
         EXPECT_EQ(text_input.entered, "hill") << "the entry starts on the search text";
 
         set_num(f.instances_Data_editor_3, 3, 2);
+        h.answer("changemenu", {"(function() seen = " + search + " end)()"});
         press_fresh(c.menu, "removesearch");
         EXPECT_EQ(str(f.instances_Data_editor_2, 3), "");
+        EXPECT_EQ(h.results("seen"), std::vector<std::string>{"string "}) << "the list is built without the word";
         EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string " + std::string(c.menu) + ", integer 2)"});
         EXPECT_EQ(target(), "removesearch");
     }

@@ -47,6 +47,10 @@ TEST_F(EditorMenu, TheQuestionsPutTheCursorBackOrLeave) {
     press_fresh("unsaved_confirmfull", "yes");
     EXPECT_EQ(menu_moves(), (std::vector<std::string>{"closemenu()", "closemenu()", "changemenu(string level, integer 0)",
                                                       "changemenu(string editor_start)"}));
+    EXPECT_TRUE(handled());
+    press_fresh("unsaved_confirm", "yes");
+    EXPECT_EQ(menu_moves(), (std::vector<std::string>{"closemenu()", "closemenu()", "changemenu(string level, integer 0)"}));
+    EXPECT_TRUE(handled());
 }
 
 TEST_F(EditorMenu, TestPlaysFromBothMenusButNotDuringATransition) {
@@ -63,15 +67,17 @@ TEST_F(EditorMenu, TestPlaysFromBothMenusButNotDuringATransition) {
         // The level is saved for the play-test first: the save loop stores the level's changes.
         EXPECT_EQ(times_called("storechanges()"), c.plays ? 1 : 0) << c.menu << " " << c.transition;
         EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.plays ? 1 : 0);
+        EXPECT_EQ(handled(), c.plays);
         set_num(f.instances_Data_editor_3, 14, 0);
     }
 }
 
 TEST_F(EditorMenu, CloseMenuPutsTheTilePlacerOnCellZeroWithoutATileSize) {
     set_num(f.instances_Data_general, 9, 0);
-    make(f.instances_Editor_tileplacer);
+    make(f.instances_Editor_tileplacer)->set_visible(false);
     set_num(f.instances_Editor_tileplacer, 1, 7);
     press_fresh("editormenu", "closemenu");
+    EXPECT_TRUE(is_shown(f.instances_Editor_tileplacer.newest));
     EXPECT_EQ(num(f.instances_Editor_tileplacer, 1), 0);
     EXPECT_EQ(num(f.instances_Editor_tileplacer, 6), 1);
     EXPECT_EQ(num(f.instances_Editor_tileplacer, 21), 1);

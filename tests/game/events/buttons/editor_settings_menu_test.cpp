@@ -17,15 +17,20 @@ TEST_F(EditorSettingsMenu, AMusicEntryGivesItsNameAndSource) {
         double source;
     };
     // The name joins a path only through the game's file-name door, when the music plays.
-    for (const Case& c : {Case{"song.ogg,1", "song", 1}, Case{"abcd,0", "", 0}, Case{"tune.wav", "tune", 0},
-                          Case{"sub\\song.ogg,0", "sub\\song", 0}, Case{"../x.ogg,1", "../x", 1}}) {
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    for (const Case& c : {Case{"song.ogg,1", "song", 1}, Case{"abcd,0", "", 0}, Case{"a.ogg,0", "a", 0},
+                          Case{"tune.wav", "tune", 0}, Case{"sub\\song.ogg,0", "sub\\song", 0},
+                          Case{"../x.ogg,1", "../x", 1}}) {
         set_str(f.instances_Data_editor_2, 6, RuntimeString("before"));
+        set_str(f.instances_Data_general_2, 7, RuntimeString("before"));
         set_num(f.instances_Data_colours, 3, 1);
         set_num(f.instances_Data_editor_3, 15, 0);
         press_fresh("musicload", c.entry);
         EXPECT_TRUE(handled()) << c.entry;
         EXPECT_EQ(str(f.instances_Data_editor_2, 6), RuntimeString(c.name)) << c.entry;
         EXPECT_EQ(num(f.instances_Data_colours, 3), c.source) << c.entry;
+        EXPECT_EQ(str(f.instances_Data_general_2, 7), RuntimeString(c.source == 1 ? "Data\\Worlds\\wood\\Music\\" : "Data\\Music\\"))
+            << "the music folder, " << c.entry;
         EXPECT_EQ(unsaved(), 1) << c.entry;
         EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string editorsettingsmenu)"}))
             << c.entry;
@@ -60,6 +65,42 @@ TEST_F(EditorSettingsMenu, APaletteLoadsWhileThePickerStaysOpen) {
     EXPECT_FALSE(exists(f.instances_Editor_colourselector));
 }
 
+TEST_F(EditorSettingsMenu, ThePickersReturnToTheirOwnRow) {
+    struct Case {
+        const char* menu;
+        double row;
+    };
+    for (const Case& c : {Case{"musicload", 4}, Case{"particlesload", 5}}) {
+        set_num(f.instances_Data_editor_2, 2, 0);
+        press_fresh(c.menu, "return");
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"}) << c.menu;
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row) << c.menu;
+        EXPECT_TRUE(handled()) << c.menu;
+    }
+}
+
+TEST_F(EditorSettingsMenu, CloseMenuGoesBackToEditingAtTheMouse) {
+    set_num(f.instances_Data_general, 9, 20);
+    FrameObject* corner = f.instances_Game_topleft.newest;
+    corner->set_position(100, 40);
+    h.move_mouse(150, 105);
+    h.tick();
+    FrameObject* placer = make(f.instances_Editor_tileplacer);
+    placer->set_visible(false);
+    FrameObject* list_cursor = make(f.instances_Editor_currobjlist_selector);
+    list_cursor->set_visible(false);
+    FrameObject* background = make(f.instances_Pausemenu_background);
+    show_selector(true);
+    press_fresh("editorsettingsmenu", "closemenu");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(num(placer, 1), 2);
+    EXPECT_EQ(num(placer, 2), 3);
+    EXPECT_TRUE(is_shown(placer));
+    EXPECT_TRUE(is_shown(list_cursor));
+    EXPECT_FALSE(is_shown(background));
+    EXPECT_FALSE(is_shown(f.instances_Intro_selector.newest));
+}
+
 TEST_F(EditorSettingsMenu, PickerPagesHaveNoBound) {
     for (const char* menu : {"musicload", "particlesload", "paletteload"}) {
         set_num(f.instances_Data_editor_3, 3, 0);
@@ -90,6 +131,7 @@ TEST_F(EditorSettingsMenu, OnlyMapSetupActsWhileTheMenuIsLocked) {
         press("editorsettingsmenu", button);
     }
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string mapsetup)"});
+    EXPECT_TRUE(handled());
     press_fresh("editorsettingsmenu", "music");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string musicload, integer 2)"});
     press_fresh("editorsettingsmenu", "particles");
@@ -107,6 +149,7 @@ TEST_F(EditorSettingsMenu, TheLevelsTextsAreAskedForByKind) {
         EXPECT_EQ(num(f.instances_Data_editor, 3), c.kind) << c.button;
         EXPECT_EQ(h.call_count("getnamegivingtitle"), 1) << c.button;  // the name entry opened
         EXPECT_EQ(unsaved(), 1) << c.button;
+        EXPECT_TRUE(handled()) << c.button;
     }
 }
 

@@ -84,11 +84,21 @@ TEST_F(EditorStart, AMarkedButtonReportsToARunningTutorialInsteadOfItsMenu) {
 
 TEST_F(EditorStart, TheDefaultWorldOpensAtTheStoredPage) {
     set_num(f.instances_Data_editor_3, 3, 2);
+    set_menu_cursor(1, 3);
+    // The world as the scripts read it when they set it up.
+    h.answer("worldinit", {"(function() seen = mmf.newObject(" + lua_number(fixed_value(f.instances_Data_general.newest)) +
+                                 ").strings[2] end)()"});
     press_fresh("editor_start", "editor_start_level");
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"worldinit()", "changemenu(string level, integer 2)"}));
     EXPECT_EQ(str(f.instances_Data_general, 1), str_levels);
+    EXPECT_EQ(h.results("seen"), std::vector<std::string>{"string levels"});
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
+    set_menu_cursor(1, 3);
     press_fresh("editor_start", "editor_start_world");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string world, integer 0)"});
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
 }
 
 TEST_F(EditorStart, TheStartMenuLeadsToTheTitleTheSettingsAndTheLevelCodeMenus) {

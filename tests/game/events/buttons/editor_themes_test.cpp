@@ -43,6 +43,10 @@ TEST_F(EditorThemes, YesDeletesOnlyAWorldThemeInsideTheGameFolder) {
 TEST_F(EditorThemes, AThemeForANewLevelLoadsAtOnceOtherwiseItAsks) {
     for (double new_level : {0.0, 1.0}) {
         set_num(f.instances_Data_editor_3, 12, new_level);
+        set_num(f.instances_Data_editor, 7, 3);
+        h.clear_records();
+        press("themeload", "5theme.txt,1");
+        EXPECT_TRUE(menu_calls().empty()) << "not while the menu is locked";
         press_fresh("themeload", "5theme.txt,1");
         EXPECT_EQ(times_called("clearunits()"), new_level == 1 ? 1 : 0);  // the theme's load clears the level
         EXPECT_EQ(times_called("submenu(string themeload_confirm)"), new_level == 1 ? 0 : 1);
@@ -121,6 +125,10 @@ TEST_F(EditorThemes, EachListReturnsToItsOpener) {
         set_num(f.instances_Data_editor_3, 12, 1);
         set_str(f.instances_Data_editor_4, 8, empty_string);
         show_selector(true);
+        set_num(f.instances_Data_editor, 7, 3);
+        h.clear_records();
+        press(c.menu, "return");
+        EXPECT_TRUE(menu_calls().empty()) << "not while the menu is locked";
         press_fresh(c.menu, "return");
         EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
         EXPECT_EQ(str(f.instances_Data_editor_4, 8), c.target);
@@ -147,6 +155,7 @@ TEST_F(EditorThemes, AChosenThemeIsAppliedOnlyOnceConfirmed) {
 
     press_fresh("themeload", "3theme.txt,0");
     press_fresh("themeload_confirm", "yes");
+    EXPECT_TRUE(handled());
     EXPECT_EQ(str(f.instances_Data_editor_3, 0), "Dusk");
     EXPECT_EQ(str(f.instances_Data_editor_2, 6), "rain");
     EXPECT_EQ(times_called("closemenu()"), 1);

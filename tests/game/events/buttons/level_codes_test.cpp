@@ -39,6 +39,7 @@ TEST_F(LevelCodes, SaveCopiesTheFetchedFilesOrShowsTheFailure) {
     EXPECT_EQ(times_called("storelevelcode(string 7level, string ABCD-EFGH)"), 0);
     EXPECT_FALSE(std::filesystem::exists(game_folder.path() + "/Data/Worlds/levels/7level.l")) << "no half level stays";
     EXPECT_EQ(str(f.instances_Data_editor_2, 9), "fileerror");
+    EXPECT_TRUE(handled());
 
     h.clear_records();
     game_folder.write("temp/temp.png", "png");
@@ -92,6 +93,7 @@ TEST_F(LevelCodes, ThePlayButtonsPlayTheDownloadOrTheSavedCopy) {
         set_str(f.instances_Data_general, 1, RuntimeString("wood"));
         set_num(f.instances_Data_editor, 14, 0);
         set_num(f.instances_Data_editor_3, 14, 1 - c.source);
+        set_num(f.instances_Data_general_3, 24, 0);
         FrameObject* other = button("other");
         set_num(other, 12, 0);
         press_fresh(c.menu, c.button);
@@ -99,6 +101,7 @@ TEST_F(LevelCodes, ThePlayButtonsPlayTheDownloadOrTheSavedCopy) {
         EXPECT_EQ(num(f.instances_Data_editor_3, 14), c.source);
         EXPECT_EQ(num(f.instances_Data_editor, 14), 3);
         EXPECT_EQ(num(f.instances_Data_general, 19), 62);
+        EXPECT_EQ(num(f.instances_Data_general_3, 24), 1) << "a single level starts";
         EXPECT_EQ(str(f.instances_Data_general, 1), "levels");
         EXPECT_EQ(str(f.instances_Data_editor, 1), "levels");
         EXPECT_EQ(num(other, 12), 1) << "the menu's buttons are disabled";
@@ -127,8 +130,10 @@ TEST_F(LevelCodes, TheLevelListsOpenWithTheirOwnSaveFile) {
         f.group_editor = 1;
         f.group_title = 1 - c.title_group;
         set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+        set_str(f.instances_Data_editor, 1, RuntimeString("wood"));
         open_save_file(c.title_group ? str_BS_ke_DOT_ki : str_BS_0ke_DOT_ki);
         press_fresh("playlevels_get_play", c.button);
+        EXPECT_TRUE(handled());
         EXPECT_EQ(f.group_title, c.title_group);
         EXPECT_EQ(f.group_editor, 0);
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode);
@@ -136,6 +141,7 @@ TEST_F(LevelCodes, TheLevelListsOpenWithTheirOwnSaveFile) {
         EXPECT_EQ(times_called(c.menu), 1);
         EXPECT_EQ(times_called("worldinit()"), 1);
         EXPECT_EQ(str(f.instances_Data_general, 1), "levels");
+        EXPECT_EQ(str(f.instances_Data_editor, 1), "levels");
         EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
     }
 }

@@ -39,6 +39,9 @@ TEST_F(LevelDeletion, YesRemovesTheLevelsFilesOnlyAndRebuildsTheList) {
     for (double origin : {0.0, 1.0}) {
         if (origin == 1) put("Data/Worlds/mine/1level.l");
         set_num(f.instances_Data_editor_3, 3, 2);
+        FrameObject* cell_selector = make(f.instances_Editor_selector, 50, 60);
+        set_num(cell_selector, 3, 4);
+        show_selector(true);
         answer(origin, "1level");
         EXPECT_EQ(files_left(), (std::vector<std::string>{"Data/1level.l", "Data/Worlds/mine/2level.l",
                                                           "Data/Worlds/other/1level.l"}))
@@ -50,6 +53,10 @@ TEST_F(LevelDeletion, YesRemovesTheLevelsFilesOnlyAndRebuildsTheList) {
             << testing::PrintToString(menu_calls());
         EXPECT_EQ(times_named("clearunits"), origin == 0 ? 1 : 0);
         EXPECT_TRUE(handled());
+        EXPECT_FALSE(is_shown(f.instances_Intro_selector.newest));
+        // Leaving the level being edited puts the cell selectors back.
+        EXPECT_EQ(num(cell_selector, 3), origin == 0 ? -1 : 4);
+        EXPECT_EQ(position_x(cell_selector), origin == 0 ? 9 : 50);
     }
 }
 

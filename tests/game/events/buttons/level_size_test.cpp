@@ -26,7 +26,7 @@ TEST_F(LevelSizeMenu, StepsHoldAtTheLimitsOfTheDebugFlag) {
         bool width;
     };
     for (const Case& c : {Case{"w-", 0, 3, 3, true}, Case{"w--", 0, 6, 3, true}, Case{"h--", 0, 4, 1, false},
-                          Case{"w++", 0, 31, 33, true}, Case{"h+", 0, 18, 18, false}, Case{"w++", 1, 66, 68, true},
+                          Case{"w++", 0, 31, 33, true}, Case{"w++", 0, 20, 25, true}, Case{"h+", 0, 18, 18, false}, Case{"w++", 1, 66, 68, true},
                           Case{"h++", 1, 36, 38, false}, Case{"w+", 2, 10, 10, true}, Case{"h++", 2, 10, 10, false}}) {
         set_num(f.instances_Data_general_2, 10, c.debug);
         FrameObject* counter = c.width ? width : height;
@@ -51,6 +51,18 @@ TEST_F(LevelSizeMenu, APresetIgnoresTheLimitsAndDoesNotLock) {
     EXPECT_EQ(num(height, 0), 18);
     EXPECT_TRUE(handled());
     EXPECT_EQ(num(f.instances_Data_editor, 7), 0);
+
+    // Each preset's button gives its own size, the border taken off.
+    struct Case {
+        const char* button;
+        double w, h;
+    };
+    for (const Case& c : {Case{"s148", 12, 6}, Case{"s1710", 15, 8}, Case{"s1616", 14, 14}, Case{"s2616", 24, 14},
+                          Case{"s3018", 28, 16}, Case{"s2020", 18, 18}, Case{"s2620", 24, 18}}) {
+        press_size(c.button);
+        EXPECT_EQ(num(width, 0), c.w) << c.button;
+        EXPECT_EQ(num(height, 0), c.h) << c.button;
+    }
 }
 
 TEST_F(LevelSizeMenu, ApplyResizesOnlyToAtLeastOneInnerCell) {
@@ -75,6 +87,7 @@ TEST_F(LevelSizeMenu, ReturnGoesBackToTheSettingsMenu) {
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string editorsettingsmenu)"}));
     EXPECT_FALSE(exists(f.instances_Editor_levelsizeframe) && !(f.instances_Editor_levelsizeframe.newest->flags & object_destroyed));
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 7);
+    EXPECT_TRUE(handled());
 }
 
 }  // namespace

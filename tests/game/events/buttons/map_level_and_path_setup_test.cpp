@@ -104,7 +104,9 @@ TEST_F(MapSetupMenus, ColourPickingIsRefusedWhileAColourIsPicked) {
 TEST_F(MapSetupMenus, RemovingTheIconNeedsItAndForgetsIt) {
     set_num(f.instances_Data_general, 9, 0);
     make(f.instances_Editor_tileplacer);
+    show_selector(true);
     press_fresh("addlevel", "removelevel");
+    EXPECT_FALSE(is_shown(f.instances_Intro_selector.newest));
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"removetile(" + fixed_arg(level) + ", integer 4, integer 2, boolean true)",
                                                       "closemenu()", "setundo_editor()"}));
     EXPECT_EQ(num(f.instances_Data_editor, 12), 0);
@@ -123,6 +125,9 @@ TEST_F(MapSetupMenus, APickedLevelGoesToTheIconOnlyFromTheHighlightedButton) {
     set_str(chosen, 2, RuntimeString("Seven"));
     FrameObject* other = make(f.instances_Editor_levelbutton);
     make(f.instances_Editor_tileplacer);
+    FrameObject* chooser = make(f.instances_Editor_colourselector);
+    FrameObject* picker = make(f.instances_Editor_palettepicker);
+    for (FrameObject* o : {chooser, picker}) o->set_visible(false);
     for (FrameObject* highlighted : {other, chosen}) {
         set_num(f.instances_Editor_tileplacer, 5, fixed_value(highlighted));
         set_num(f.instances_Data_editor, 7, 0);
@@ -138,6 +143,56 @@ TEST_F(MapSetupMenus, APickedLevelGoesToTheIconOnlyFromTheHighlightedButton) {
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"updatebuttontext(string changelevel, string Seven, string addlevel)",
                                                       "closemenu()"}));
     EXPECT_EQ(newest_ini(f.instances_Ini_levels)->path, normalize_path("./Data\\Worlds\\myworld\\5level.ld"));
+    EXPECT_TRUE(is_shown(chooser)) << "the icon's set-up is shown again";
+    EXPECT_TRUE(is_shown(picker));
+}
+
+TEST_F(MapSetupMenus, ChangeLevelOpensTheListAndItsReturnShowsTheColourChoosersOnly) {
+    FrameObject* chooser = make(f.instances_Editor_colourselector);
+    FrameObject* picker = make(f.instances_Editor_palettepicker);
+    set_str(f.instances_Data_general, 2, RuntimeString("5level"));
+    set_num(f.instances_Data_editor_3, 3, 2);
+    press_fresh("addlevel", "changelevel");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"submenu(string levelselect, integer 2)"});
+    EXPECT_EQ(str(f.instances_Data_editor_3, 8), RuntimeString("5level")) << "the level shown as current";
+    EXPECT_FALSE(is_shown(chooser));
+    EXPECT_FALSE(is_shown(picker));
+    EXPECT_FALSE(is_shown(field));
+
+    press_fresh("levelselect", "return");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_TRUE(is_shown(chooser));
+    EXPECT_FALSE(is_shown(picker));
+    EXPECT_TRUE(handled());
+}
+
+TEST_F(MapSetupMenus, ThePathsStyleAndGateAreChosenAndItsReturnEndsTheSetUp) {
+    struct Case {
+        const char* button;
+        int k;  // of Data_editor
+        double value;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"hidden", 16, 0, "table {string hidden, string visible}, integer 1"},
+                          Case{"visible", 16, 1, "table {string hidden, string visible}, integer 2"},
+                          Case{"s1", 22, 0, "table {string s1, string s2, string s3, string s4, string s5}, integer 1"},
+                          Case{"s4", 22, 3, "table {string s1, string s2, string s3, string s4, string s5}, integer 4"}}) {
+        set_num(f.instances_Data_editor, c.k, 9);
+        press_fresh("setpath", c.button);
+        EXPECT_EQ(num(f.instances_Data_editor, c.k), c.value) << c.button;
+        EXPECT_EQ(menu_calls(), std::vector<std::string>{"makeselection(" + std::string(c.shown) + ")"});
+    }
+
+    FrameObject* setup = make(f.instances_Editor_number);
+    set_str(setup, 1, RuntimeString("PathSetup"));
+    FrameObject* cell_selector = make(f.instances_Editor_selector);
+    cell_selector->set_visible(false);
+    make(f.instances_Editor_tileplacer)->set_visible(false);
+    press_fresh("setpath", "return");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_TRUE(setup->flags & object_destroyed);
+    EXPECT_TRUE(is_shown(cell_selector));
+    EXPECT_TRUE(is_shown(f.instances_Editor_tileplacer.newest));
 }
 
 TEST_F(MapSetupMenus, APickedLevelWhoseNameLeavesTheWorldFolderIsNotRead) {

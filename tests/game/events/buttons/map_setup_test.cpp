@@ -133,6 +133,7 @@ TEST_F(MapSetupMenu, IconsAreChosenPerSlotAndThePreviewGoesOnReturn) {
     EXPECT_FALSE(alive(preview));
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 3);
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()"}));
+    EXPECT_TRUE(handled());
 }
 
 // Without a sprite button the placeholder instance stands in, as for any object that has none.
@@ -142,6 +143,16 @@ TEST_F(MapSetupMenu, IconsWithoutASpriteButtonHoldThePlaceholder) {
     press_fresh("mapsetup", "seticons");
     EXPECT_TRUE(handled());
     EXPECT_EQ(num(f.instances_Data_editor, 13), fixed_value(placeholder_instance));
+}
+
+TEST_F(MapSetupMenu, TheLevelListReturnsToTheMapSetUpWithoutItsThumbnails) {
+    FrameObject* thumbnail = make(f.instances_Editor_thumbnail_level);
+    set_num(f.instances_Data_editor_2, 11, 1);
+    set_menu_cursor(0, 6);
+    press_fresh("levelselect", "return");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()"}));
+    EXPECT_FALSE(alive(thumbnail));
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
 }
 
 TEST_F(MapSetupMenu, ReturnDestroysTheCounterAndPointsAtItsRow) {
@@ -179,6 +190,7 @@ TEST_F(MapSetupMenu, SortSwitchesFlipAndAreKeptInTheSettings) {
     }
     press_fresh("levelselect", "sort");
     EXPECT_EQ(num(f.instances_Data_editor_2, 20), 1);
+    EXPECT_TRUE(handled());
     EXPECT_EQ(ini_value(f.instances_Ini_settings, str_editor, str_sort, -1), 1);
 }
 

@@ -26,8 +26,11 @@ TEST_F(ObjectListButtons, AnEnabledEntryIsAddedToTheLevelsList) {
     EXPECT_EQ(times_named("editor_currobjlist_add"), 0);
 
     set_num(entry, 12, 0);
+    set_num(f.instances_Data_editor_4, 19, 3);  // a selection of 3 x 2 cells
+    set_num(f.instances_Data_editor_4, 20, 2);
     press_fresh("objlist", entry);
     EXPECT_TRUE(handled());
+    EXPECT_EQ(num(f.instances_Data_editor_4, 19), 0) << "the selection is dropped";
     EXPECT_EQ(menu_calls(), (std::vector<std::string>{"editor_currobjlist_add(string 3,rock,12)", "closemenu()",
                                                       "changemenu(string currobjlist_update)"}));
     EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), RuntimeString("rock"));
@@ -35,6 +38,18 @@ TEST_F(ObjectListButtons, AnEnabledEntryIsAddedToTheLevelsList) {
     EXPECT_EQ(str(f.instances_Data_editor_4, 2), RuntimeString("12"));
     EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1);
     EXPECT_EQ(num(f.instances_Data_editor_2, 1), 10);
+}
+
+TEST_F(ObjectListButtons, ReturnSlidesBackToTheLevelsList) {
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_menu_cursor(2, 3);
+    press_fresh("objlist", "return");
+    EXPECT_EQ(menu_calls(), (std::vector<std::string>{"closemenu()", "changemenu(string currobjlist_update)"}));
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), -854);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
+    EXPECT_TRUE(handled());
 }
 
 TEST_F(ObjectListButtons, PagesStopAtTheFirstPageAndBeforeTheBound) {

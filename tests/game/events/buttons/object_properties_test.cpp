@@ -45,7 +45,7 @@ TEST_F(ObjectPropertiesMenu, TextTypeButtonsSaveTheNewType) {
         const char* button;
         double before, after;
     };
-    for (const Case& c : {Case{"-", 0, 0}, Case{"+", 9, 10}, Case{"w1", 4, 0}, Case{"w4", 0, 3}, Case{"w5", 0, 7},
+    for (const Case& c : {Case{"-", 0, 0}, Case{"+", 9, 10}, Case{"w1", 4, 0}, Case{"w2", 0, 1}, Case{"w3", 0, 2}, Case{"w4", 0, 3}, Case{"w5", 0, 7},
                           Case{"w6", 0, 5}}) {
         set_num(unit, 1, c.before);
         press_fresh("objectedit", c.button);
@@ -93,6 +93,10 @@ TEST_F(ObjectPropertiesMenu, NothingActsWithoutTheUnitTheDisplayOrWhileLocked) {
     EXPECT_FALSE(handled());
     press_fresh("objectedit", "a2");  // needs no display
     EXPECT_TRUE(handled());
+    set_str(display, 0, empty_string);
+    press_fresh("objectedit", "colour");
+    EXPECT_FALSE(handled()) << "the colour menu needs the menu's display";
+    set_str(display, 0, str_objectedit);
 
     set_num(f.instances_Data_editor, 7, 3);
     h.clear_records();
@@ -162,8 +166,10 @@ TEST_F(ObjectPropertiesMenu, ColourSubmenuReturnsThePickedCellAsColourOrActiveCo
     for (const auto& [button, change] : {std::pair{"colour", "string object003 3=0,12"},
                                          std::pair{"acolour", "string object003 7=0,12"}}) {
         FrameObject* chooser = make(f.instances_Editor_colourselector);
+        set_menu_cursor(1, 4);
         press_fresh("objectedit", button);
         EXPECT_EQ(menu_calls(), (std::vector<std::string>{"submenu(string object_colour)"}));
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << "the cursor on the submenu's first row";
         EXPECT_FALSE(is_shown(display));
         EXPECT_TRUE(is_shown(unit));
 
@@ -198,6 +204,7 @@ TEST_F(ObjectPropertiesMenu, ResetRebuildsTheMenuFromTheScriptsAnswer) {
                                                       "changemenu(string objectedit, string menu2)"}));
     EXPECT_EQ(f.loop(Loop::closeobjectsettings).index, 1);  // the settings closed once
     EXPECT_EQ(num(f.instances_Data_vars, 10), 1);
+    EXPECT_TRUE(handled());
 }
 
 }  // namespace

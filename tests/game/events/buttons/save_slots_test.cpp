@@ -75,6 +75,7 @@ TEST_F(SaveSlots, ErasingAWorldTouchesOnlyTheChosenSlot) {
     EXPECT_EQ(times_called("submenu(string eraseconfirm)"), 1);
     press("eraseconfirm", "yes");
     EXPECT_EQ(times_called("updatebuttontext(string s2, string Slot 2, string slots)"), 1);
+    EXPECT_EQ(times_called("closemenu()"), 2) << "the question and the slot choice";
     EXPECT_EQ(times_called("changemenu(string slots)"), 1);
     EXPECT_TRUE(ends_with(save_path(), "\\ke.ki"));
     EXPECT_EQ(ini_on_disk(save_folder_path() + "/1ke.ki", "wood", "l1"), "<missing>");
@@ -146,10 +147,11 @@ TEST_F(SaveSlots, ReturnLeavesForTheTitleOrTheWorldRowByEdition) {
         SCOPED_TRACE(c.edition);
         set_str(f.instances_Data_general, 5, RuntimeString(c.edition));
         set_str(f.instances_Data_editor_4, 8, empty_string);
-        set_num(f.instances_Data_editor_2, 2, 9);
+        set_menu_cursor(2, 9);
         press_fresh("slots", "return");
         EXPECT_TRUE(handled());
         EXPECT_EQ(times_called("closemenu()"), 1);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row);
         EXPECT_EQ(str(f.instances_Data_editor_4, 8), c.target);
     }
@@ -159,7 +161,9 @@ TEST_F(SaveSlots, SkippingTheIntroMarksItAndCancelLeavesTheSlotAlone) {
     const std::string slot = "[keki]\r\n0level=0\r\nfirsttime=1\r\n[wood]\r\nx=1\r\n";
     write_save("0ke.ki", slot);
     open_save_file(str_BS_0ke_DOT_ki);
+    set_menu_cursor(0, 2);
     press_fresh("watchintro", "cancel");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
     EXPECT_TRUE(ends_with(save_path(), "\\ke.ki")) << "the general file is held again";
     EXPECT_EQ(times_called("closemenu()"), 1);
     EXPECT_EQ(saved("0ke.ki"), slot);

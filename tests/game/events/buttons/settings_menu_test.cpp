@@ -46,10 +46,23 @@ TEST_F(SettingsMenu, ToggleButtonsFlipWriteAndRecolour) {
             again();
             press("settings", c.button);
             EXPECT_EQ(setting(c.key), expected) << c.button;
+            EXPECT_EQ(num(c.object, c.k), expected) << c.button;
             EXPECT_EQ(times_called(colour + ", integer " + std::to_string(expected) + c.labels + ")"), 1) << c.button;
             EXPECT_TRUE(handled());
         }
     }
+}
+
+TEST_F(SettingsMenu, TurningParticlesOffRemovesTheLevelsParticles) {
+    set_num(f.instances_Data_general, 22, 0);
+    FrameObject* particle = create_instance(f.instances_Level_particle, 0, 0, 1);
+    button("grid");
+    press("settings", "grid");
+    EXPECT_FALSE(particle->flags & object_destroyed);
+    button("particles");
+    again();
+    press("settings", "particles");
+    EXPECT_TRUE(particle->flags & object_destroyed);
 }
 
 TEST_F(SettingsMenu, AButtonWithoutItsInstanceIsLeftOpen) {
@@ -87,6 +100,8 @@ TEST_F(SettingsMenu, ReturnLeavesByGameMode) {
         press("settings", "return");
         EXPECT_EQ(times_called("closemenu()"), c.leaves ? 1 : 0) << c.mode;
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row) << c.mode;
+        EXPECT_EQ(str(f.instances_Data_editor_4, 8) == "settings", c.mode == 1) << "the title's cursor on its opener";
+        set_str(f.instances_Data_editor_4, 8, empty_string);
         EXPECT_EQ(f.group_title, c.mode == 1 ? 1 : 0);
     }
 }
@@ -105,10 +120,13 @@ TEST_F(SettingsMenu, TheZoomChoicesSelectTheirMode) {
         const char* button;
         int mode, index;
     };
+    FrameObject* unit = create_instance_by_name(RuntimeString("object003"), 0, 0, 0);
     for (const Case& c : {Case{"zoom1", 1, 2}, Case{"zoom2", 0, 1}}) {
         set_num(f.instances_Data_sprite, 3, 0);
+        set_num(unit, 21, 0);
         again();
         press("settings", c.button);
+        EXPECT_EQ(num(unit, 21), 7) << "the level's units are placed again";
         EXPECT_EQ(setting("zoom"), c.mode) << c.button;
         EXPECT_EQ(num(f.instances_Data_general_4, 10), c.mode) << c.button;
         EXPECT_EQ(num(f.instances_Data_sprite, 3), 2) << c.button;

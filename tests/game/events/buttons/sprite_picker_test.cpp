@@ -55,6 +55,12 @@ TEST_F(SpritePicker, SearchAsksWithItsKindAndRemovingItShowsThePageAgain) {
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string spriteselect, table {integer 2, integer 1})"});
 }
 
+TEST_F(SpritePicker, ReturnClosesThePicker) {
+    press_fresh("spriteselect", "return");
+    EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});
+    EXPECT_TRUE(handled());
+}
+
 TEST_F(SpritePicker, ANewLevelsThemeQuestion) {
     press_fresh("themeload_confirm_newlevel", "yes");
     EXPECT_EQ(num(f.instances_Data_editor_4, 11), 1);

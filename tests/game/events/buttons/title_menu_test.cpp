@@ -23,12 +23,16 @@ TEST_F(TitleMenu, MainMenuButtonsOpenTheirMenus) {
         double mode;  // number 2 of Data_general afterwards
         uint8_t title_group;
     };
+    // A picture of the title, hidden by every way out of the main menu.
+    FrameObject* title_picture = create_instance(f.instances_Title_bigkeki, 0, 0, 2);
     for (const Case& c : {Case{"start", "submenu(string start_new)", 4, 1},
                           Case{"custom", "changemenu(string playlevels)", 4, 1},
                           Case{"editor", "changemenu(string editor_start)", 5, 1},
                           Case{"settings", "submenu(string settings)", 1, 0}}) {
         f.group_title = 1;
         set_num(f.instances_Data_general, 2, 4);
+        title_picture->set_visible(true);
+        set_menu_cursor(0, 7);
         h.clear_records();
         // The editor's way clears the level's objects, this button among them: it is still the
         // one the scripts hear of.
@@ -38,6 +42,8 @@ TEST_F(TitleMenu, MainMenuButtonsOpenTheirMenus) {
         EXPECT_EQ(times_called(c.call), 1) << c.button;
         EXPECT_EQ(num(f.instances_Data_general, 2), c.mode) << c.button;
         EXPECT_EQ(f.group_title, c.title_group) << c.button;
+        EXPECT_FALSE(is_shown(title_picture)) << c.button;
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << c.button;
         EXPECT_EQ(h.calls.back().text(), "buttonclicked(string " + std::string(c.button) + ", " + pressed + ")")
             << "every pass ends by telling the scripts";
     }
@@ -46,14 +52,17 @@ TEST_F(TitleMenu, MainMenuButtonsOpenTheirMenus) {
 
 TEST_F(TitleMenu, CustomOpensTheSlotFileAndQuitEndsWithoutMarking) {
     set_num(f.instances_Data_general_2, 22, 2);
+    set_num(f.instances_Data_general, 19, 4);
     press("main", "custom");
     EXPECT_TRUE(ends_with(save_path(), "\\2ke.ki")) << save_path();
+    EXPECT_EQ(num(f.instances_Data_general, 19), 0) << "no transition's follow-up left";
 
     h.clear_records();
     press("main", "quit");
     EXPECT_EQ(f.quit, 1);
     EXPECT_FALSE(handled());
     EXPECT_EQ(h.call_names(), std::vector<std::string>{"buttonclicked"});
+    EXPECT_EQ(num(button("quit"), 13), 5) << "the scripts see the button pressed for five ticks";
     f.quit = 0;
 }
 
@@ -62,6 +71,9 @@ TEST_F(TitleMenu, NothingActsWhileTheIntroPlays) {
     press("main", "start");
     EXPECT_FALSE(handled());
     EXPECT_EQ(times_called("submenu(string start_new)"), 0);
+    set_num(f.instances_Data_general_2, 22, 2);
+    press("main", "custom");
+    EXPECT_TRUE(ends_with(save_path(), "\\ke.ki")) << "the slot's file is not opened";
 }
 
 TEST_F(TitleMenu, AWorldButtonPlaysTheWorldOrAsksToEraseIt) {
@@ -141,8 +153,10 @@ TEST_F(TitleMenu, TheWorldChoosersReturnToTheTitleWithTheGeneralFile) {
         open_save_file(str_BS_1ke_DOT_ki);
         set_num(f.instances_Data_editor, 1, 1);
         set_num(f.instances_Data_editor, 7, 3);  // no lock test
+        set_num(f.instances_Data_editor_2, 2, 4);
         h.clear_records();
         press(menu, "return");
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
         EXPECT_TRUE(ends_with(save_path(), "\\ke.ki")) << save_path();
         EXPECT_EQ(num(f.instances_Data_editor, 1), 0) << "the remove mode ends";
         EXPECT_EQ(menu_calls(), std::vector<std::string>{"closemenu()"});

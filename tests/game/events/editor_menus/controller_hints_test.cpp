@@ -41,11 +41,17 @@ TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     FrameObject* hint = icon(100, 400);
     controller(true);
     cursor_drawn_at(700, 100);  // far away
+    menu(str_currobjlist);
+    h.tick();
+    EXPECT_EQ(num(hint, 11), 0) << "the angle waits for the map view";
+    menu(str_editor);
     h.tick();
     double angle = -std::atan2(400 - 240.0, 100 - 427.0) * 57.29577951308232;
     EXPECT_DOUBLE_EQ(num(hint, 11), angle);
     double outer_x = 100 + 240 * std::cos(angle / 57.29577951308232);
     double outer_y = 400 - 240 * std::sin(angle / 57.29577951308232);
+    // It starts at its outer position and has come two fifths of the way home.
+    EXPECT_NEAR(position_x(hint), outer_x + (100 - outer_x) * 0.4, 2);
     h.tick(30);
     // Two fifths of the way home per tick, truncated: it stops within two pixels.
     EXPECT_NEAR(position_x(hint), 100, 2);
@@ -56,6 +62,12 @@ TEST_F(ControllerHints, IconsSlideOutOfTheCursorsWayAndBackHome) {
     cursor_drawn_at(160, 300);  // 60 + 100 / 2 = 110 > 72: still far
     h.tick();
     EXPECT_EQ(num(hint, 15), 1);
+    cursor_drawn_at(173, 400);  // 73: far
+    h.tick();
+    EXPECT_EQ(num(hint, 15), 1);
+    cursor_drawn_at(172, 400);  // 72, three cells of 24: near
+    h.tick();
+    EXPECT_EQ(num(hint, 15), 0);
     cursor_drawn_at(130, 320);  // 30 + 80 / 2 = 70: near
     h.tick(40);
     EXPECT_EQ(num(hint, 15), 0);
@@ -97,6 +109,15 @@ TEST_F(ControllerHints, TheIdleCounterRunsInTheMapViewWithTheController) {
     controller(false);
     h.tick();
     EXPECT_EQ(num(f.instances_Data_editor_4, 9), 0) << "the mouse resets it";
+    controller(true);
+    set_num(f.instances_Data_controls_editor_2, 24, 1);
+    h.tick(2);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 9), 1) << "mass direction resets it before each tick counts";
+    set_num(f.instances_Data_controls_editor_2, 24, 0);
+    set_num(f.instances_Data_editor_4, 10, 1);
+    set_num(f.instances_Data_editor_4, 9, 0);
+    h.tick(2);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 9), 0) << "not with the hints off";
 }
 
 TEST_F(ControllerHints, TheDpadShowsItsLabelsAndTheEditionsPictures) {
@@ -113,6 +134,12 @@ TEST_F(ControllerHints, TheDpadShowsItsLabelsAndTheEditionsPictures) {
     EXPECT_EQ(position_x(dpad), 854 - 24 * 6);
     EXPECT_EQ(position_y(dpad), 204);
     EXPECT_EQ(queued_texts(), (std::vector<std::string>{"next", "up", "prev", ""}));
+    set_num(f.instances_Data_editor_4, 10, 1);
+    h.tick();
+    EXPECT_FALSE(is_shown(dpad)) << "not with the hints off";
+    set_num(f.instances_Data_editor_4, 10, 0);
+    h.tick();
+    queued_texts();
 
     // In the map view the D-pad is drawn by the scripts' placement; the labels come from string 0.
     menu(str_editor);
@@ -128,11 +155,40 @@ TEST_F(ControllerHints, TheDpadShowsItsLabelsAndTheEditionsPictures) {
     b->set_direction(6, true);
     h.tick();
     EXPECT_EQ(a->get_direction(), 4) << "only in the edition n";
+    std::vector<std::pair<FrameObject*, int>> others;
+    for (auto [from, to] : {std::pair{5, 21}, {7, 25}, {8, 26}, {9, 27}, {10, 28}, {13, 16}, {15, 22}, {17, 23}, {18, 29},
+                            {19, 30}}) {
+        FrameObject* o = make("ControlIcon");
+        static_cast<Active*>(o)->force_animation(2);
+        o->set_direction(from, true);
+        others.emplace_back(o, to);
+    }
     set_str(f.instances_Data_general, 5, str_n);
     h.tick();
     EXPECT_EQ(a->get_direction(), 24);
     EXPECT_EQ(b->get_direction(), 6);
     EXPECT_EQ(dpad->get_direction(), 1);
+    for (auto [o, to] : others) EXPECT_EQ(o->get_direction(), to);
+}
+
+TEST_F(ControllerHints, InTheListOnlyItsOwnIconsShowAndOnlyWithTheController) {
+    menu(str_currobjlist);
+    FrameObject* unlisted = icon(50, 50);
+    set_str(unlisted, 1, str_CurrentObjectList);
+    set_num(unlisted, 0, -1);
+    unlisted->set_visible(false);
+    controller(true);
+    h.tick();
+    EXPECT_TRUE(is_shown(unlisted));
+
+    FrameObject* own = icon(60, 60);
+    set_str(own, 1, str_CurrentObjectList);
+    set_num(own, 9, 0);
+    own->set_visible(false);
+    controller(false);
+    h.tick();
+    EXPECT_FALSE(is_shown(own)) << "not with the mouse";
+    EXPECT_FALSE(is_shown(unlisted));
 }
 
 TEST_F(ControllerHints, LabelledIconsAreDrawnTwiceOutsideTheListAndHiddenThereWithTheMouse) {

@@ -64,6 +64,10 @@ TEST_F(LevelColours, TheClearMarkerMovesAndSelectEndsPicking) {
     hold(0, 1);
     EXPECT_EQ(clear(), "0,1") << "an empty clear colour starts on cell 0,0";
     EXPECT_EQ(colour(), "1,1");
+    hold(1, 0);
+    hold(1, 0);
+    hold(-1, 0);
+    EXPECT_EQ(clear(), "1,1");
 
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_controls, 8, 1);

@@ -128,6 +128,12 @@ TEST_F(LevelListMenu, TheControllerOffersTheLevelAtTheCursorForDeletion) {
     EXPECT_EQ(h.call_count("submenu"), 0) << "the selected button is not the level at the cursor";
 
     set_str(f.instances_Data_editor_2, 2, RuntimeString("l2"));
+    set_num(f.instances_Data_editor_4, 22, 1);
+    set_num(f.instances_Data_controls_editor_3, 9, 1);
+    h.tick();
+    EXPECT_EQ(h.call_count("submenu"), 0) << "not in the tutorial";
+
+    set_num(f.instances_Data_editor_4, 22, 0);
     set_num(f.instances_Data_controls_editor_3, 9, 1);
     h.tick();
     EXPECT_EQ(args_of_all("submenu"), (std::vector<Strings>{{"string deleteconfirm"}}));
@@ -166,6 +172,7 @@ TEST_F(LevelListMenu, NewLevelAndSearchOpenTheNameEntry) {
     set_num(f.instances_Data_controls_editor_3, 10, 1);
     h.tick();
     EXPECT_EQ(h.call_count("getnamegivingtitle"), 2);
+    EXPECT_EQ(args_of_all("getnamegivingtitle").back(), Strings{"integer 13"}) << "the entry's title is the search's";
     EXPECT_EQ(num(f.instances_Data_editor, 3), 13);
     EXPECT_EQ(text_input.entered, "cave") << "the entry starts from the current search text";
 }

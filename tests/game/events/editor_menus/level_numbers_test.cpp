@@ -67,8 +67,11 @@ TEST_F(LevelNumbers, TheDisplayIsTheLevelsWorkingCopyAndAChosenIconBecomesItsNum
     set_num(chosen, 1, 3);
     set_num(chosen, 14, 1);
     display->set_visible(false);
+    FrameObject* chooser = make("Editor_colourselector");
+    chooser->set_visible(false);
     h.clear_records();
     open(str_icons);
+    EXPECT_TRUE(is_shown(chooser)) << "the add-level menu's colour chooser is back";
     EXPECT_EQ(num(display, 1), 3);
     EXPECT_EQ(num(display, 2), -1);
     EXPECT_TRUE(is_shown(display));

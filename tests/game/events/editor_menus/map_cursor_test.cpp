@@ -47,6 +47,7 @@ TEST_F(EditorMapCursor, TheMouseDrivesTheCursorOverTheInnerCellsAtTheMapsZoom) {
     const Case cases[] = {
         {1, 100 + 24 * 3 + 5, 40 + 24 * 2 + 5, 3, 2, 100 + 72 + 12, 40 + 48 + 12},
         {1, 100 + 24 * 8 + 23, 40 + 24 * 6 + 23, 8, 6, 100 + 192 + 12, 40 + 144 + 12},
+        {1, 100 + 24, 40 + 24, 1, 1, 100 + 24 + 12, 40 + 24 + 12},  // the first inner cell's corner
         {1, 100 + 5, 40 + 24 * 2 + 5, -1, -1, 0, 0},      // the border column
         {1, 100 + 24 * 9 + 5, 40 + 24 * 2 + 5, -1, -1, 0, 0},  // the far border
         {1, 20, 20, -1, -1, 0, 0},                        // off the map
@@ -126,6 +127,8 @@ TEST_F(EditorMapCursor, ControllerStepsWrapInsideTheBorderAndArmTheRepeat) {
         {"a hold-off against the step waits", 6, 1, false, 2, 0, 3, 2, 3, 2, 0},
         {"a hold-off the other way does not", 6, -1, false, 2, 0, 3, 2, 2, 2, 2},
         {"the second stick without the modifier", 8, 1, false, 0, 0, 3, 2, 3, 2, 0},
+        {"the second stick down without the modifier", 9, 1, false, 0, 0, 3, 2, 3, 2, 0},
+        {"the second stick up without the modifier", 9, -1, false, 0, 0, 3, 2, 3, 2, 0},
         {"the second stick with the modifier", 9, -1, true, 0, 0, 3, 2, 3, 1, 2},
     };
     for (const Case& c : cases) {
@@ -148,6 +151,15 @@ TEST_F(EditorMapCursor, ControllerStepsWrapInsideTheBorderAndArmTheRepeat) {
         EXPECT_EQ(cell(12), c.to_x) << "remembered";
         EXPECT_EQ(cell(13), c.to_y);
     }
+
+    // The hold-offs run out by one a tick, from either side.
+    set_control(6, 0);
+    set_control(9, 0);
+    set_control(3, 2);
+    set_control(4, -2);
+    h.tick();
+    EXPECT_EQ(control(3), 1);
+    EXPECT_EQ(control(4), -1);
 }
 
 // The stick held right: the controller takes the cursor from the mouse's last cell and steps it,
@@ -182,6 +194,7 @@ TEST_F(EditorMapCursor, TheStickTakesOverFromTheMouseAndRepeats) {
 
 TEST_F(EditorMapCursor, ACursorWithoutACellUnderTheControllerComesBackOrGoesToTheMiddle) {
     controller_at(-1, -1);
+    placer()->set_visible(false);
     h.tick();
     EXPECT_EQ(cell(3), 5) << "nothing remembered yet: the middle";
     EXPECT_EQ(cell(4), 4);

@@ -94,14 +94,61 @@ TEST_F(MenuGrid, BackPressesTheMenusBackButtonWhereverTheCursorIs) {
     EXPECT_EQ(str(f.instances_Data_editor_2, 2), "return");
 }
 
+TEST_F(MenuGrid, PageAndRemoveSearchControlsPressTheirButtons) {
+    set_str(f.instances_Data_editor, 2, RuntimeString("playlevels_single"));
+    at_cursor("", 1, 1);
+    struct Case {
+        InstanceList& controls;
+        int k;
+        const char* button;
+    };
+    for (const Case& c : {Case{f.instances_Data_controls_editor, 22, "scroll_right"},
+                          Case{f.instances_Data_controls_editor, 23, "scroll_left"},
+                          Case{f.instances_Data_controls_editor_2, 12, "scroll_right2"},
+                          Case{f.instances_Data_controls_editor_2, 13, "scroll_left2"},
+                          Case{f.instances_Data_controls_editor_3, 13, "removesearch"}}) {
+        FrameObject* o = button_named(f.instances_Editor_editorbutton, c.button);
+        set_num(f.instances_Data_general, 14, 0);
+        // The remove-search press clears the menu lock for its button's event.
+        set_num(f.instances_Data_editor, 7, std::string(c.button) == "removesearch" ? 3 : 0);
+        h.clear_records();
+        set_num(c.controls, c.k, 1);
+        h.tick();
+        set_num(c.controls, c.k, 0);
+        EXPECT_EQ(object_from_fixed(num(f.instances_Data_general_4, 11)), o) << c.button;
+        EXPECT_EQ(times_named("changemenu"), 1) << c.button << ": its event acted";
+        o->destroy();
+        h.tick(6);
+    }
+}
+
+TEST_F(MenuGrid, TheTutorialAsksItsOwnFunctionForTheButtonAtTheCursor) {
+    set_num(f.instances_Data_editor_4, 22, 1);
+    set_str(f.instances_Data_editor_4, 3, RuntimeString("tuto"));
+    set_str(f.instances_Data_editor_4, 4, RuntimeString("step"));
+    h.answer("tutomenu_position", {"'next'", "2", "3", "7", "-4"});
+    h.tick();
+    EXPECT_EQ(times_named("menu_position"), 0);
+    EXPECT_EQ(times_called("tutomenu_position(string tuto, string step, integer 0, integer 0, string release)"), 1);
+    EXPECT_EQ(str(f.instances_Data_editor_2, 2), "next");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 3), 2);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 6), -4);
+    set_num(f.instances_Data_general_2, 5, 0);
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(times_named("tutomenu_position"), 0) << "not without the navigation";
+}
+
 TEST_F(MenuGrid, TheCursorWrapsAtTheGridsEdges) {
+    h.answer("menusetx", {"2"});
     struct Case {
         int columns, rows;
         double x, y;
         double column, row;
         int menusetx;
     };
-    for (const Case& c : {Case{3, 4, 0, -1, 1, 3, 1}, Case{3, 4, 0, 1, 1, 1, 1}, Case{3, 4, -1, 0, 0, 0, 0},
+    // A row's move takes the column that the scripts' "menusetx" gives.
+    for (const Case& c : {Case{3, 4, 0, -1, 2, 3, 1}, Case{3, 4, 0, 1, 2, 1, 1}, Case{3, 4, -1, 0, 0, 0, 0},
                           Case{3, 4, 1, 0, 2, 0, 0}, Case{3, 1, 0, -1, 1, 0, 0}, Case{1, 4, 1, 0, 1, 0, 0}}) {
         h.clear_records();
         at_cursor("play", c.columns, c.rows);
@@ -134,6 +181,12 @@ TEST_F(MenuGrid, AHeldDirectionRepeatsEveryTenTicksAndFasterOnThePalette) {
         if (row() != before) steps.push_back(tick);
     }
     EXPECT_EQ(steps, (std::vector<int>{0, 7, 13, 18, 22, 25, 28}));
+
+    f.instances_Editor_objlistbutton.newest->destroy();
+    at_cursor("other", 3, 4);
+    hold(0, 0);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor, 25), 0) << "off the palette the repeat is no longer quickened";
 }
 
 TEST_F(MenuGrid, LeftAndRightStepTheSliderAtTheCursor) {
@@ -166,6 +219,56 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     EXPECT_EQ(snapped, 15);
     EXPECT_EQ(xs[14], 100) << "loop \"fixpos\" puts it at its place in the snapping tick";
     EXPECT_EQ(f.loop(Loop::fixpos).index, 1);  // the snapping tick runs loop "fixpos" once
+
+    // A page's slide (mode 2) ends in the plain mode.
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_num(f.instances_Data_editor_2, 24, 2);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
+}
+
+TEST_F(MenuGrid, TheMenusObjectsFollowTheSlideByModeAndSlidingOffCancelsIt) {
+    FrameObject* play = button_named(f.instances_Editor_editorbutton, "play");
+    set_num(play, 17, 100);
+    set_num(play, 18, 40);
+    auto text = [&](double hidden, double page_mark) {
+        FrameObject* o = make(f.instances_Hud_customtext);
+        set_num(o, 14, 10);
+        set_num(o, 15, 20);
+        set_num(o, 2, hidden);
+        set_num(o, 16, page_mark);
+        return o;
+    };
+    FrameObject* shown_text = text(0, 0);
+    FrameObject* hidden_text = text(1, 0);
+    FrameObject* page_text = text(0, 1);
+    FrameObject* counter = make(f.instances_Editor_counter, 0, 0);
+    set_num(counter, 5, 30);
+    set_num(counter, 6, 50);
+    set_num(f.instances_Data_editor_2, 25, 480);  // from below
+    h.tick();
+    EXPECT_EQ(position_y(play), 40 + 312) << "480 x 0.65 = 312";
+    EXPECT_EQ(position_x(play), 100);
+    EXPECT_EQ(position_y(counter), 50 + 312);
+    // The texts' own upkeep places them later in the tick: their slide rows alone.
+    f.menugrid_slide_follow_customtexts();
+    EXPECT_EQ(position_y(shown_text), 20 + 312);
+    EXPECT_EQ(position_y(hidden_text), 20) << "a hidden text stays at its place";
+    EXPECT_EQ(position_y(page_text), 20 + 312);
+
+    // A page's slide (mode 2) moves only the texts marked for it.
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_num(f.instances_Data_editor_2, 25, 100);
+    f.menugrid_slide_follow_customtexts_m2();
+    EXPECT_EQ(position_y(page_text), 120);
+    EXPECT_EQ(position_y(shown_text), 20 + 312);
+
+    set_num(f.instances_Data_editor_4, 16, 1);  // sliding off
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 25), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
 }
 
 TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
@@ -184,10 +287,30 @@ TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
     EXPECT_EQ(selector->direction, 2);
     EXPECT_EQ(position_x(selector), 205);
 
+    // With the controller the current-object list has a look of its own; the settings keep theirs.
+    set_num(f.instances_Data_controls_editor, 2, 1);
+    h.tick();
+    EXPECT_EQ(selector->direction, 2);
+
+    // An automatic press holds the selector where it is for one tick.
+    set_num(selector, 1, 1);
+    play->set_x(300);
+    h.tick();
+    EXPECT_EQ(position_x(selector), 205);
+    h.tick();
+    EXPECT_EQ(position_x(selector), 305);
+    play->set_x(200);
+    h.tick();
+
     play->set_visible(false);
     h.tick();
     EXPECT_FALSE(selector->flags & object_visible);
     EXPECT_EQ(position_x(selector), 205) << "hidden where it was";
+
+    selector->set_direction(2, true);
+    set_num(f.instances_Data_general_2, 5, 0);
+    h.tick();
+    EXPECT_EQ(selector->direction, 0) << "navigation off: the plain look";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/constants/string_constants.h"
@@ -68,6 +69,16 @@ TEST_F(NameEntry, ReturnHandsTheSanitizedNameToTheLoops) {
     EXPECT_EQ(f.group_editor, 1);
 }
 
+TEST_F(NameEntry, ANewWorldGetsItsFolderBeforeTheNamingCodeIsUsedUp) {
+    // "name" makes the folder and names the world; "name2", after it, ends the naming code.
+    h.answer("sanitizetext", {"'Hills'"});
+    h.answer("findfreeworldslot", {"4"});
+    enter(1, str_editor, "Hills!", SDLK_RETURN);
+    EXPECT_TRUE(std::filesystem::is_directory("Data/Worlds/4world/Sprites"));
+    EXPECT_EQ(ini_string(f.instances_Ini_map, str_general, str_name), "Hills");
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 0);
+}
+
 TEST_F(NameEntry, WhereEachEndLeadsTo) {
     struct Case {
         double code;
@@ -81,7 +92,7 @@ TEST_F(NameEntry, WhereEachEndLeadsTo) {
         {12, str_editor_start, SDLK_ESCAPE, true, 5},  {12, str_editor, SDLK_ESCAPE, false, 5},
         {15, str_editor, SDLK_ESCAPE, false, 5},       {3, str_editor, SDLK_ESCAPE, true, 5},
         {12, str_editor_start, SDLK_RETURN, true, 30}, {12, str_editor, SDLK_RETURN, false, 30},
-        {15, str_editor, SDLK_RETURN, false, 5},
+        {15, str_editor, SDLK_RETURN, false, 5},      {3, str_editor_start, SDLK_RETURN, true, 10},
     };
     for (const Case& c : cases) {
         f.group_editor = 1;

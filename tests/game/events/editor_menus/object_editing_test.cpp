@@ -159,6 +159,9 @@ TEST_F(ObjectColourMenu, NoCellHidesTheMarkerUntilAMoveClampsIt) {
     EXPECT_FALSE(is_shown(marker()));
     hold(0, 1);
     EXPECT_EQ(tint(), pixel(0, 0));
+    h.tick();
+    EXPECT_TRUE(is_shown(marker())) << "row 0 is on the palette";
+    EXPECT_EQ(tint(), pixel(0, 0));
 }
 
 TEST_F(ObjectColourMenu, AStaleObjectIsLeftAlone) {

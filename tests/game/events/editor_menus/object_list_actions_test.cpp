@@ -181,16 +181,22 @@ TEST_F(ObjectListActions, ADragFollowsTheMouseChecksEachNewCellOnceAndDrops) {
     EXPECT_EQ(num(other, 12), 1) << "every button disabled while dragging";
 
     h.move_mouse(50 + 5 * 36, 100 + 3 * 36);
-    int32_t x = position_x(drag_cursor());
+    int32_t x = position_x(drag_cursor()), y = position_y(drag_cursor());
     EXPECT_TRUE(tick_holding(true)) << "the swap check for the new cell";
     EXPECT_FALSE(tick_holding(true)) << "only once for that cell";
     EXPECT_EQ(drag(3), 5);
     EXPECT_EQ(drag(4), 3);
     int32_t halfway = (50 + 5 * 36 + x) / 2;
     EXPECT_EQ(position_x(drag_cursor()), (50 + 5 * 36 + halfway) / 2) << "half the way each tick";
+    EXPECT_EQ(position_y(drag_cursor()), (100 + 3 * 36 + (100 + 3 * 36 + y) / 2) / 2);
     EXPECT_EQ(position_x(rock), position_x(drag_cursor())) << "the button goes with the cursor";
 
-    for (auto [mx, my, column, row] : {std::tuple{0, 0, 0, 0}, std::tuple{853, 479, 14, 9}}) {
+    h.move_mouse(50 + 6 * 36, 100 + 3 * 36);
+    EXPECT_TRUE(tick_holding(true)) << "a new cell on the same row";
+
+    // A cell reaches half a cell to each side of its corner.
+    for (auto [mx, my, column, row] : {std::tuple{0, 0, 0, 0}, std::tuple{853, 479, 14, 9},
+                                        std::tuple{50 + 17, 100 + 17, 0, 0}, std::tuple{50 + 18, 100 + 18, 1, 1}}) {
         h.move_mouse(mx, my);
         tick_holding(true);
         EXPECT_EQ(drag(3), column);
@@ -295,6 +301,12 @@ TEST_F(ObjectListActions, TypingInTheListAsksTheScriptsBeforeTheSheetRunsButNotW
     EXPECT_EQ(args_of("editor_testforsearch"), (Strings{"string F", "integer 102"}));
     EXPECT_EQ(num(f.instances_Data_vars, 12), 1);
     EXPECT_EQ(num(f.instances_Data_editor, 3), 7) << "the list's search entry opened";
+    text_input.active = false;
+    set_num(f.instances_Data_editor, 3, 0);
+    set_num(f.instances_Data_editor, 7, 0);
+    h.clear_records();
+    h.tick();
+    EXPECT_EQ(args_of("editor_testforsearch"), Strings{"<not called>"}) << "no key this tick";
 
     h.clear_records();
     press_with(SDLK_f, SDLK_LCTRL);

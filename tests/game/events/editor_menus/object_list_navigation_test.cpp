@@ -56,8 +56,11 @@ TEST_F(ObjectListNavigation, TabOpensTheListFromTheMapAndClosesItAgain) {
         // The scripts' "submenu" switches the menu at once: the map view's events later in the
         // tick no longer act.
         RowHook submenu{"editor_currobjlist_open_pad", [this] { menu(str_currobjlist); }};
+        set_menu_cursor(2, 3);
         tap_key(SDLK_TAB);
     }
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0) << "the menu cursor on the first button";
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
     EXPECT_EQ(args_of("submenu"), (Strings{"string currobjlist"}));
     EXPECT_TRUE(locked());
     EXPECT_EQ(slide[24], -854) << "slides in from the left";

@@ -51,8 +51,10 @@ TEST_F(ObjectPalette, AClickedObjectIsAddedAndTheMenuClosesUnlessCtrlIsHeld) {
     EXPECT_EQ(calls_of({"closemenu", "changemenu"}), (std::vector<std::string>{"closemenu", "changemenu"}));
     EXPECT_EQ(args_of("changemenu"), (std::vector<std::string>{"string currobjlist_update"}));
     EXPECT_EQ(h.pass_count("loop_updatecursor"), 1);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 10) << "the list's cursor column";
 
     h.clear_records();
+    set_num(f.instances_Data_editor_3, 15, 0);
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_editor_2, 7, 0);
     set_num(f.instances_Data_editor_3, 3, 2);
@@ -60,6 +62,7 @@ TEST_F(ObjectPalette, AClickedObjectIsAddedAndTheMenuClosesUnlessCtrlIsHeld) {
     tick_with(SDLK_a, SDLK_LCTRL);
     EXPECT_TRUE(calls_of({"closemenu"}).empty()) << "Ctrl keeps the palette open";
     EXPECT_EQ(args_of("changemenu"), (std::vector<std::string>{"string objlist_update"}));
+    EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1) << "unsaved changes";
     h.clear_records();
     set_str(f.instances_Data_editor, 2, str_objlist_update);
     h.tick();
@@ -85,11 +88,49 @@ TEST_F(ObjectPalette, TheControllerPicksByNameAndSkipsDisabledObjects) {
 // sees what it names.
 TEST_F(ObjectPalette, TheSearchEntryKnowsItIsAPaletteSearchWhenItOpens) {
     set_str(f.instances_Data_editor_2, 3, RuntimeString("fl"));
+    set_num(f.instances_Data_editor, 7, 3);
+    set_num(f.instances_Data_controls_editor_3, 10, 1);
+    h.tick();
+    EXPECT_TRUE(calls_of({"getnamegivingtitle"}).empty()) << "not while the menu is locked";
+    set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_controls_editor_3, 10, 1);
     h.tick();
     EXPECT_EQ(args_of("getnamegivingtitle"), (std::vector<std::string>{"integer 7"}));
     EXPECT_EQ(num(f.instances_Data_editor, 3), 7);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "set to 5, then counted down later in the tick";
+}
+
+TEST_F(ObjectPalette, TabGoesBackToTheLevelsListSlidingFromTheLeft) {
+    set_num(f.instances_Data_editor_4, 2, 2);
+    set_menu_cursor(3, 2);
+    tick_with(SDLK_TAB);
+    EXPECT_EQ(calls_of({"closemenu", "changemenu"}), (std::vector<std::string>{"closemenu", "changemenu"}));
+    EXPECT_EQ(args_of("changemenu"), (std::vector<std::string>{"string currobjlist_update"}));
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
+}
+
+// The controller's close on the tag filter opened from the level's list rebuilds the lists.
+TEST_F(ObjectPalette, TheTagFilterOpenedFromTheListRebuildsItOnTheControllersClose) {
+    set_str(f.instances_Data_editor, 2, str_objlist_tags);
+    set_num(f.instances_Data_editor_2, 11, 1);
+    set_num(f.instances_Data_controls_editor_3, 11, 1);
+    h.tick();
+    EXPECT_EQ(calls_of({"editor_objects_build", "closemenu", "changemenu"}),
+              (std::vector<std::string>{"editor_objects_build", "closemenu", "changemenu"}));
+    EXPECT_EQ(args_of("editor_objects_build"), (std::vector<std::string>{"nil", "table {}"}));
+    EXPECT_EQ(args_of("changemenu"), (std::vector<std::string>{"string currobjlist_update"}));
+}
+
+TEST_F(ObjectPalette, TheControllerSwitchesTheListsView) {
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    set_num(f.instances_Data_editor_2, 12, 1);
+    set_num(f.instances_Data_editor_2, 10, 0);
+    set_num(f.instances_Data_controls_editor_2, 6, 1);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_editor_2, 10), 1);
+    EXPECT_EQ(args_of("submenu"), (std::vector<std::string>{"string currobjlist_update_objects"}));
 }
 
 TEST_F(ObjectPalette, CtrlZUndoesDuringTheCooldownTheOthersWait) {

@@ -73,8 +73,14 @@ TEST_F(OverlayMenus, EachMenuOpensOverTheMapAndGivesItBack) {
         cursor()->set_position(400, 300);
         background()->set_visible(false);
         list_marker()->set_visible(true);
+        set_menu_cursor(3, 3);
+        set_num(f.instances_Data_editor_2, 25, 0);
+        set_num(f.instances_Editor_tileplacer, 21, 0);
         fire(c.open);
         ASSERT_EQ(menu(), c.menu.view());
+        EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.open == Trigger::pad_quick ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 25) > 0, c.open == Trigger::f1) << "the settings slide in from below";
         EXPECT_TRUE(is_shown(background()));
         EXPECT_EQ(position_x(background()), 0);
         EXPECT_FALSE(cursor()->flags & object_visible);
@@ -97,6 +103,7 @@ TEST_F(OverlayMenus, EachMenuOpensOverTheMapAndGivesItBack) {
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 1), c.tile_from_mouse ? 4 : 7);
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 2), c.tile_from_mouse ? 10 : 2);
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 6), 1);
+        EXPECT_EQ(num(f.instances_Editor_tileplacer, 21), 1) << "the cursor acts again at once";
         EXPECT_TRUE(cursor()->flags & object_visible);
         // Hidden by the menu, the map cursor waits at x 171 until it is placed on the map again.
         EXPECT_EQ(position_x(cursor()), c.cursor_parked ? 170 : 171);
@@ -129,12 +136,15 @@ TEST_F(OverlayMenus, TheButtonsActWhereTheKeysWait) {
 
 TEST_F(OverlayMenus, BackspaceLeavesForTheLevelListOrAsksFirst) {
     set_num(f.instances_Data_editor_3, 15, 1);
+    set_menu_cursor(2, 2);
     h.press_key(SDLK_BACKSPACE);
     h.tick();
     h.release_key(SDLK_BACKSPACE);
     EXPECT_EQ(args_of_all("submenu"), (Strings{"string editormenu", "string unsaved_confirm"}));
     EXPECT_EQ(h.pass_count("loop_returntolevellist"), 0);
     EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
+    set_menu_cursor(2, 2);
 
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_editor_3, 15, 0);
@@ -145,6 +155,7 @@ TEST_F(OverlayMenus, BackspaceLeavesForTheLevelListOrAsksFirst) {
     EXPECT_EQ(args_of_all("submenu").at(0), "string editor_return");
     EXPECT_EQ(h.pass_count("loop_returntolevellist"), 1);
     EXPECT_TRUE(menu_cursor()->flags & object_visible);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ protected:
 };
 
 TEST_F(ContinueBoxes, AClickOnContinueFillsAndPlacesTheBox) {
+    FrameObject* text = make(f.instances_Hud_customtext);
+    set_str(text, 1, str_ContinueText);
     h.tick();
     EXPECT_FALSE(box->flags & object_visible);
     set_str(f.instances_Data_editor_2, 2, str_continue);
@@ -41,6 +43,8 @@ TEST_F(ContinueBoxes, AClickOnContinueFillsAndPlacesTheBox) {
     EXPECT_EQ(position_x(box), 100 + 60 + 12);
     EXPECT_EQ(position_y(box), 120);
     h.tick();
+    EXPECT_EQ(position_x(text), 100 + 60 + 12) << "the box's text goes with it";
+    EXPECT_EQ(position_y(text), 120);
     EXPECT_EQ(times_named("continuetext"), 1) << "filled once";
 }
 
@@ -49,6 +53,7 @@ TEST_F(ContinueBoxes, LeavingTheMainMenuHidesTheBoxesThenEmptiesThem) {
     h.tick();
     FrameObject* text = make(f.instances_Letter);
     set_str(text, 0, str_ContinueText);
+    set_num(f.instances_Continue_icon, 0, 1);  // its picture loaded
     set_str(f.instances_Data_editor, 2, RuntimeString("slots"));
     h.tick();
     // Shown boxes are put away at (247, -78) early in every tick and shown again only while the
@@ -58,6 +63,7 @@ TEST_F(ContinueBoxes, LeavingTheMainMenuHidesTheBoxesThenEmptiesThem) {
     EXPECT_EQ(position_x(box), 247);
     EXPECT_TRUE(text->flags & object_destroyed);
     EXPECT_EQ(num(box, 0), 0);
+    EXPECT_EQ(num(f.instances_Continue_icon, 0), 0) << "the icon is loaded again next time";
 }
 
 TEST_F(ContinueBoxes, TheIconComesFromTheWorldsFolderOnly) {
@@ -71,6 +77,12 @@ TEST_F(ContinueBoxes, TheIconComesFromTheWorldsFolderOnly) {
         h.tick();
         EXPECT_EQ(num(f.instances_Continue_icon, 0), loaded) << world;
         EXPECT_EQ(num(box, 0), 1) << "the box is filled all the same";
+        h.tick();
+        FrameObject* icon = f.instances_Continue_icon.newest;
+        EXPECT_EQ(is_shown(icon), loaded == 1) << world;
+        if (loaded) {
+            EXPECT_EQ(position_x(icon), position_x(box));
+        }
     }
 }
 

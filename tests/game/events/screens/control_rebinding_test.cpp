@@ -53,6 +53,8 @@ TEST_F(Rebinding, EscapeClearsAControllerBindingWithFocusOnly) {
     set_str(f.instances_Data_editor, 2, str_change_gamepad);
     newest_ini(f.instances_Ini_settings)->set_string(str_gamepad, RuntimeString("undo"), RuntimeString("3"));
     h.answer("getcontrolid", {"1", "4"});
+    // The binding as the icons read it when they are refreshed.
+    h.answer("updatecontrolicons", {"(function() seen = MF_getkey(1, 4) end)()"});
     h.set_focus(false);
     h.press_key(27);
     h.tick();
@@ -65,6 +67,7 @@ TEST_F(Rebinding, EscapeClearsAControllerBindingWithFocusOnly) {
     std::vector<std::string> names = h.call_names();
     EXPECT_EQ(names, (std::vector<std::string>{"getcontrolid", "updatecontrolicons", "closemenu"}));
     EXPECT_EQ(h.calls[0].text(), "getcontrolid(string gamepad, string undo)");
+    EXPECT_EQ(h.results("seen"), std::vector<std::string>{"string -1"});
 }
 
 TEST_F(Rebinding, BackOutOfABindingMenuWaitsForTheRebindingDelay) {
@@ -80,6 +83,16 @@ TEST_F(Rebinding, BackOutOfABindingMenuWaitsForTheRebindingDelay) {
     h.tick();
     EXPECT_EQ(times_called("closemenu()"), 1);
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 3);
+
+    // Out of the controls menu the bindings are read again.
+    h.tick(5);
+    h.clear_records();
+    set_str(f.instances_Data_editor, 2, str_controls);
+    set_num(f.instances_Data_controls, 5, 1);
+    h.tick();
+    EXPECT_EQ(times_called("closemenu()"), 1);
+    EXPECT_EQ(times_named("getinputcount"), 4) << "the controls table is set up again";
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 4);
 }
 
 }  // namespace

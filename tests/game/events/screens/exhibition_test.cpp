@@ -39,6 +39,43 @@ TEST_F(Exhibition, CtrlTWipesTheFourGroupsOfTheCurrentWorld) {
     EXPECT_EQ(num(f.instances_Data_general, 2), 6);
 }
 
+TEST_F(Exhibition, TheTimedResetComesAfterFifteenMinutesOfPlay) {
+    set_num(f.instances_Data_general_4, 3, 1);
+    struct Case {
+        double played, mode;
+        int resets;
+    };
+    for (const Case& c : {Case{53999, 0, 0}, Case{54000, 1, 0}, Case{54000, 0, 1}}) {
+        h.clear_records();
+        set_num(f.instances_Data_general, 2, c.mode);
+        set_num(f.instances_Data_general, 18, 0);
+        set_num(f.instances_Data_general_3, 23, c.played);
+        f.exhibition_timed_reset();
+        EXPECT_EQ(times_called("dotransition()"), c.resets) << c.played << " in mode " << c.mode;
+        EXPECT_EQ(num(f.instances_Data_general_3, 23), c.resets ? 0 : c.played);
+    }
+}
+
+TEST_F(Exhibition, TheThanksScreenIsLeftWithConfirmAfterItsTime) {
+    set_num(f.instances_Demo_thanks, 0, 80);
+    set_num(f.instances_Data_controls, 8, 1);
+    f.exhibition_thanks_done();
+    EXPECT_EQ(num(f.instances_Data_general, 19), 18);
+    EXPECT_EQ(num(f.instances_Data_general, 18), 1);
+    EXPECT_EQ(times_called("dotransition()"), 1);
+    cover_for(18);
+    f.exhibition_leave_thanks();
+    EXPECT_EQ(num(f.instances_Data_general_3, 21), 1);
+}
+
+TEST_F(Exhibition, TheControlFlagsAreClearedEveryTick) {
+    for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20}) set_num(f.instances_Data_controls, k, 1);
+    set_num(f.instances_Data_controls_editor_3, 14, 1);
+    f.control_flags_reset();
+    for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20}) EXPECT_EQ(num(f.instances_Data_controls, k), 0) << k;
+    EXPECT_EQ(num(f.instances_Data_controls_editor_3, 14), 0);
+}
+
 TEST_F(Exhibition, TheThanksScreenCountsOnlyWithoutATransition) {
     set_num(f.instances_Data_general, 2, 6);
     h.tick(3);

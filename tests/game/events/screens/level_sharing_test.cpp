@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "objects/text_input.h"
 #include "online/level_operations.h"
 #include "online/level_requests.h"
 
@@ -143,10 +144,85 @@ TEST_F(LevelSharing, TheFeaturedListOpensOnItsPage) {
     answer_with([](LevelRequest* r) { r->succeed(); });
     set_str(f.instances_Data_editor, 2, str_playlevels_featured_wait);
     set_num(f.instances_Data_editor_3, 3, 2);
+    show_selector(false);
     request_level_list(RuntimeString("featured"), 2, RuntimeString("./Data\\Temp"));
     ASSERT_TRUE(wait_for_answers(1));
     ASSERT_TRUE(tick_until_called("changemenu"));
     EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string playlevels_featured, integer 2)"});
+    EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest));
+
+    answer_with([](LevelRequest* r) { r->fail("networkerror"); });
+    set_str(f.instances_Data_editor, 2, str_playlevels_featured_wait);
+    show_selector(false);
+    h.clear_records();
+    request_level_list(RuntimeString("featured"), 2, RuntimeString("./Data\\Temp"));
+    ASSERT_TRUE(wait_for_answers(2));
+    ASSERT_TRUE(tick_until_called("changemenu"));
+    EXPECT_EQ(call_texts(), std::vector<std::string>{"changemenu(string playlevels_featured_fail)"});
+    EXPECT_EQ(str(f.instances_Data_editor_2, 9), "networkerror");
+    EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest));
+}
+
+TEST_F(LevelSharing, BackLeavesTheSlotChoiceUnlessThePressWasTaken) {
+    set_str(f.instances_Data_editor, 2, str_slots_playlevels);
+    set_num(f.instances_Data_editor_2, 7, 1);
+    set_num(f.instances_Data_controls, 5, 1);
+    f.slots_playlevels_back();
+    EXPECT_TRUE(h.calls.empty()) << "the press was taken";
+    set_num(f.instances_Data_editor_2, 7, 0);
+    set_menu_cursor(1, 3);
+    f.slots_playlevels_back();
+    EXPECT_EQ(call_texts(), std::vector<std::string>{"closemenu()"});
+    EXPECT_EQ(num(f.instances_Data_editor_2, 7), 1) << "the press is taken";
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 854);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0);
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "slot_change");
+}
+
+TEST_F(LevelSharing, TheControllerOpensTheSearchOfTheLocalLists) {
+    for (auto [menu, kind] : {std::pair{"playlevels_single", 21}, std::pair{"playlevels_pack", 20}}) {
+        SCOPED_TRACE(menu);
+        f.group_editor = 0;
+        h.clear_records();
+        set_str(f.instances_Data_editor, 2, RuntimeString(menu));
+        set_num(f.instances_Data_editor, 7, 0);
+        set_num(f.instances_Data_editor_2, 7, 0);
+        set_num(f.instances_Data_controls_editor_3, 10, 1);
+        f.playlevels_single_open_search();
+        f.playlevels_pack_open_search();
+        EXPECT_EQ(f.group_editor, 1);
+        EXPECT_EQ(times_called("getnamegivingtitle(integer " + std::to_string(kind) + ")"), 1);
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+        text_input = TextInputState{};
+    }
+}
+
+TEST_F(LevelSharing, AChosenSingleLevelStartsOnceTheScreenIsCovered) {
+    set_str(f.instances_Data_editor, 2, str_playlevels_single_wait);
+    set_num(f.instances_Data_general, 19, 60);
+    set_num(f.instances_Data_general, 18, 1);
+    set_num(f.instances_Data_ending, 10, 1);
+    set_num(f.instances_Data_general, 17, 1);
+    f.playlevels_single_play();
+    EXPECT_EQ(num(f.instances_Data_editor, 14), 0) << "not before the screen is covered";
+    set_num(f.instances_Data_general, 17, 2);
+    f.playlevels_single_play();
+    EXPECT_EQ(num(f.instances_Data_editor, 14), 3) << "return leads back to the list";
+    EXPECT_EQ(num(f.instances_Data_ending, 10), 0);
+    EXPECT_EQ(num(f.instances_Data_general, 18), 0);
+}
+
+TEST_F(LevelSharing, AFetchedLevelIsPlayedOnceTheScreenIsCovered) {
+    FrameObject* background = make(f.instances_Title_background);
+    set_str(f.instances_Data_editor, 2, str_uploadlevel_wait);
+    set_num(f.instances_Data_general, 19, 62);
+    set_num(f.instances_Data_general, 18, 1);
+    set_num(f.instances_Data_general, 17, 2);
+    f.upload_test_play();
+    EXPECT_EQ(times_called("worldinit()"), 1);
+    EXPECT_EQ(h.pass_count("loop_testlevel"), 1);
+    EXPECT_FALSE(is_shown(background));
+    EXPECT_EQ(num(f.instances_Data_general, 18), 0);
 }
 
 class LevelUpload : public LevelSharing {

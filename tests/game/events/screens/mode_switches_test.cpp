@@ -39,6 +39,9 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
         {6, false, false, false, {}},  // once per stay in the mode
     };
     Frames& f = h.frame();
+    FrameObject* cell_selector = create_instance(f.instances_Editor_selector, 0, 0, 2);
+    set_num(cell_selector, 0, 3);
+    auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         h.clear_records();
@@ -56,8 +59,10 @@ TEST_F(ModeTest, EachGameModeSwitchesTheGroupsAndMenusOnce) {
         }
         if (c.mode == 0) calls.resize(std::min<size_t>(calls.size(), 5));  // then the level's own start events
         EXPECT_EQ(calls, c.calls);
+        if (c.mode == 5) {
+            EXPECT_EQ(num(cell_selector, 0), 0);
+        }
         if (c.mode == 4) {
-            auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
             EXPECT_EQ(map->get_layer_width(0), 35);
             EXPECT_EQ(str(f.instances_Data_colours, 0).str(), "default.png");
             EXPECT_EQ(num(f.instances_Data_general, 10), 35);  // the room measured
@@ -92,6 +97,8 @@ TEST_F(ModeTest, TheCreditsTextOfTheWorldLoadsOncePerStayInTheCredits) {
         set_num(f.instances_Data_ending, 6, c.kind);
         set_num(f.instances_Data_ending, 7, c.part);
         set_num(f.instances_Data_ending, 10, c.ending);
+        set_num(f.instances_Data_general_3, 14, 0);
+        set_num(f.instances_Data_general_4, 17, -10);  // the line timer still running
         f.group_title = 1;
         set_mode(-1);
         h.tick();
@@ -99,11 +106,27 @@ TEST_F(ModeTest, TheCreditsTextOfTheWorldLoadsOncePerStayInTheCredits) {
         h.tick();
         ASSERT_EQ(levellist()->get_count(), 2);
         EXPECT_EQ(levellist()->get_line(0).str(), c.file);
+        EXPECT_EQ(num(f.instances_Data_general_3, 14), 1) << "the roll starts at the first line";
         EXPECT_FALSE(f.group_title);
         EXPECT_EQ(num(f.instances_Data_general, 14), 20 - 1) << "counted down once later in the tick";
         levellist()->clear();
         h.tick(3);
         EXPECT_EQ(levellist()->get_count(), 0) << "loaded once while the mode stays";
+    }
+}
+
+TEST_F(ModeTest, FromTheEditorTheTitlesCursorFindsTheEditorButton) {
+    Frames& f = h.frame();
+    set_num(f.instances_Data_general_2, 5, 1);  // navigation on: the cursor looks for its button
+    for (const char* menu : {"playlevels_single", "main"}) {
+        SCOPED_TRACE(menu);
+        set_mode(5);
+        h.tick();
+        set_str(f.instances_Data_editor, 2, RuntimeString(menu));
+        h.clear_records();
+        set_mode(4);
+        h.tick();
+        EXPECT_EQ(h.call_count("findmenupos"), std::string(menu) == "main" ? 1 : 0);
     }
 }
 

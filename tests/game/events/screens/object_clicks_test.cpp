@@ -140,6 +140,7 @@ TEST_F(ObjectClicks, TheHotbarsMiddleClickEmptiesASlotAndRightClickLocksIt) {
     set_str(slot, 0, RuntimeString("rock"));
     set_num(slot, 1, 3);
     set_num(slot, 3, 2);
+    set_num(slot, 4, 5);
     FrameObject* picture = make(f.instances_Editor_thumbnail_hotbar, 600, 400);
     FrameObject* other = make(f.instances_Editor_thumbnail_hotbar, 600, 400);
     set_num(picture, 1, 3);
@@ -151,6 +152,7 @@ TEST_F(ObjectClicks, TheHotbarsMiddleClickEmptiesASlotAndRightClickLocksIt) {
     click(205, 155, 2);
     EXPECT_EQ(str(slot, 0), "");
     EXPECT_EQ(num(slot, 3), -1);
+    EXPECT_EQ(num(slot, 4), -1);
     EXPECT_EQ(str(picture, 0), "");
     EXPECT_FALSE(picture->flags & object_visible);
     EXPECT_EQ(str(other, 0), "rock") << "another slot's picture stays";
@@ -159,6 +161,48 @@ TEST_F(ObjectClicks, TheHotbarsMiddleClickEmptiesASlotAndRightClickLocksIt) {
     click(position_x(slot) + 5, position_y(slot) + 5, 3);  // where the hotbar's events put the slot
     EXPECT_EQ(num(slot, 2), 1) << "locked";
     EXPECT_EQ(f.instances_Editor_flair.instance_count(), 1);
+    EXPECT_EQ(f.instances_Editor_flair.newest->layer->index, 2) << "the flair shows over the hotbar";
+}
+
+// The current-object list's right click: with Ctrl or Shift it removes the row under the list's
+// cursor, without them it opens that row's object for editing.
+TEST_F(ObjectClicks, ARightClickOnTheListsRowRemovesItWithAModifierOrEditsIt) {
+    f.group_editor = 1;
+    // The scripts' "submenu" opens the object's menu at once.
+    h.answer("submenu", {"(function() mmf.newObject(" + lua_number(fixed_value(f.instances_Data_editor.newest)) +
+                             ").strings[3] = 'objectedit' end)()"});
+    for (int modifier : {0x400000E0, 0x400000E1, 0}) {
+        SCOPED_TRACE(modifier);
+        FrameObject* row = make_clickable(f.instances_Editor_objlistbutton, 200, 150);  // a removal takes the row
+        set_str(row, 0, RuntimeString("3,rock,7"));
+        h.clear_records();
+        set_str(f.instances_Data_editor, 2, str_currobjlist);
+        set_num(f.instances_Data_editor, 7, 0);
+        set_num(f.instances_Data_editor_4, 25, 0);
+        set_num(f.instances_Data_editor_3, 22, fixed_value(row));
+        if (modifier) h.press_key(modifier);
+        click(205, 155, 3);
+        if (modifier) h.release_key(modifier);
+        EXPECT_EQ(times_named("editor_currobjlist_remove"), modifier ? 1 : 0);
+        EXPECT_EQ(times_called("submenu(string objectedit, string rock)"), modifier ? 0 : 1);
+        if (!modifier) {
+            EXPECT_EQ(num(f.instances_Data_editor_4, 25), fixed_value(row)) << "the row being edited";
+            EXPECT_FALSE(is_shown(f.instances_Editor_currobjlist_selector.newest)) << "the list's cursor put away";
+        }
+        h.tick(6);
+    }
+}
+
+TEST_F(ObjectClicks, ARightClickOnAnIconPicksItForTheLevelMarker) {
+    f.group_editor = 1;
+    set_str(f.instances_Data_editor, 2, str_iconselect);
+    FrameObject* preview = make(f.instances_Editor_levelnum);
+    set_flag(preview, 1, true);
+    FrameObject* icon = make_clickable(f.instances_Editor_spritebutton, 200, 150);
+    set_num(icon, 1, 6);
+    click(205, 155, 3);
+    EXPECT_EQ(times_named("savechange"), 1);
+    EXPECT_EQ(call_texts(), std::vector<std::string>{"savechange(string Editor_levelnum, table {integer 6})"});
 }
 
 class PaletteClicks : public ObjectClicks {

@@ -64,8 +64,13 @@ TEST_F(PauseMenu, InGameTextsHideWhileThePauseMenuIsOpen) {
     press_back();
     EXPECT_EQ(times_called("closemenu()"), 0);
     set_str(make(f.instances_Editor_editorbutton), 0, str_return);
+    // The scripts' "closemenu" goes back to the level's menu at once.
+    h.answer("closemenu", {"(function() mmf.newObject(" + lua_number(fixed_value(f.instances_Data_editor.newest)) +
+                              ").strings[3] = 'ingame' end)()"});
+    show_selector(true);
     press_back();
     EXPECT_EQ(times_called("closemenu()"), 1);
+    EXPECT_FALSE(is_shown(f.instances_Intro_selector.newest));
     EXPECT_EQ(num(f.instances_Data_general_2, 6), 0);
     set_str(f.instances_Data_editor, 2, str_ingame);
     h.tick();
@@ -92,6 +97,7 @@ TEST_F(PauseMenu, AReportEndsInItsResultOrItsTimeOut) {
         h.level_requests = [ok](LevelRequest* r) { ok ? r->succeed() : r->fail("networkerror"); };
         set_str(f.instances_Data_editor, 2, RuntimeString("reportlevel_wait"));
         set_num(f.instances_Data_editor, 7, 100);
+        show_selector(false);
         request_level_report(RuntimeString(c.code));
         for (int i = 0; i < 1000 && times_named("changemenu") == 0; ++i) {
             h.tick();
@@ -100,12 +106,25 @@ TEST_F(PauseMenu, AReportEndsInItsResultOrItsTimeOut) {
         EXPECT_EQ(menu_calls(), std::vector<std::string>{std::string("changemenu(string reportlevel_result, ") +
                                                           c.result + ")"})
             << c.code << " " << c.service_ok;
+        EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest)) << "the result's cursor";
     }
     h.clear_records();
     set_str(f.instances_Data_editor, 2, RuntimeString("reportlevel_wait"));
     set_num(f.instances_Data_editor, 7, 0);
     h.tick();
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string reportlevel_result, integer 0)"});
+}
+
+// A transition of action 1 (not a restart's, 3) hides the pointer while it closes over a level.
+TEST_F(PauseMenu, TheTransitionOfActionOneHidesThePointerWhileItCloses) {
+    create_instance_by_name(RuntimeString("object003"), 0, 0, 0);
+    set_num(f.instances_Data_general_3, 18, 1);
+    for (double action : {3, 1}) {
+        h.clear_records();
+        set_num(f.instances_Data_general, 19, action);
+        f.hide_cursor_in_transition();
+        EXPECT_EQ(times_called("hidecursor()"), action == 1 ? 1 : 0) << action;
+    }
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ protected:
             if (look != o->direction) active->replace_frame(RuntimeString(file), 0, look, 0, 0, 0, 0, 0, 0);
     }
 
+    // The transition of that action code covers the screen this tick (its covered signal 1).
+    void cover_for(double action) {
+        set_num(f.instances_Data_general, 19, action);
+        set_num(f.instances_Data_general, 17, 1);
+    }
+
     std::vector<std::string> call_texts() const {
         std::vector<std::string> out;
         for (const RecordedCall& c : h.calls) out.push_back(c.text());

@@ -5,6 +5,7 @@
 
 #include "objects/ini.h"
 #include "platform/input.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ TEST_F(Settings, ADraggedSliderWritesTheFileOnlyWhenReleased) {
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general_3, 4), 70) << "the slider's value reaches the music volume";
     EXPECT_EQ(knob->x, 200 + 105) << "the knob sits on its slider at the value";
+    EXPECT_EQ(num(knob, 17), 200 + 105) << "and slides with the menu from there";
 
     set_num(knob, 14, 1);  // pressed (what a click on the knob marks)
     h.move_mouse(left_edge() + 75 - f.camera_x, 100);
@@ -85,8 +87,10 @@ TEST_F(Settings, BackLeavesByGameModeAndNotDuringATransition) {
         set_num(f.instances_Data_general, 18, c.transition);
         set_num(f.instances_Data_editor_2, 2, 7);
         set_num(f.instances_Data_controls, 5, 1);
+        set_num(f.instances_Data_general_2, 5, 1);  // navigation on: the title's cursor looks for its opener
         h.tick();
         EXPECT_EQ(times_called("closemenu()"), c.closes ? 1 : 0) << c.mode << " " << c.transition;
+        EXPECT_EQ(times_called("findmenupos(string settings)"), c.mode == 1 ? 1 : 0) << c.mode;
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row) << c.mode;
         EXPECT_EQ(f.group_title, c.title_group) << c.mode;
     }
@@ -111,6 +115,27 @@ TEST_F(Settings, TheContrastPaletteLoadsFromASubfolder) {
     shown = before;
     palette->frame_image = nullptr;
     palette->refresh_frame_image();
+}
+
+TEST_F(Settings, TheWindowFollowsTheFullscreenSetting) {
+    for (bool on : {true, false}) {
+        set_num(f.instances_Debug_list, 0, on ? 1 : 0);
+        h.tick();
+        EXPECT_EQ(num(f.instances_Debug_list, 5), on ? 1 : 0) << "applied";
+        EXPECT_EQ(window_state.requested_fullscreen, on);
+    }
+}
+
+// In play, the contrast palette switched off gives the level its own palette back.
+TEST_F(Settings, ContrastOffInPlayLoadsTheLevelsOwnPalette) {
+    set_num(f.instances_Data_general, 2, 0);
+    set_num(f.instances_Data_colours, 1, 0);
+    set_num(f.instances_Data_colours, 2, 1);  // the contrast palette shown
+    h.answer("getpath", {"'Data\\\\'"});
+    f.contrast_off_restore_level();
+    EXPECT_EQ(num(f.instances_Data_colours, 2), 0);
+    EXPECT_EQ(times_named("getpath"), 1);
+    EXPECT_EQ(times_called("updatecolours(boolean false)"), 1);
 }
 
 TEST_F(Settings, TheContrastPaletteSwitchesOnceEachWay) {

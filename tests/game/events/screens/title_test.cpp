@@ -34,8 +34,13 @@ TEST_F(Title, BackLeavesTheSubMenusOncePerPress) {
         set_str(f.instances_Data_editor, 2, RuntimeString(c.menu));
         set_num(f.instances_Data_editor_2, 2, 3);
         set_num(f.instances_Data_controls, 5, 1);
+        set_num(f.instances_Data_general_2, 5, 1);  // navigation on: the cursor looks for the opener
         h.tick();
         EXPECT_EQ(times_called("closemenu()"), c.closes) << c.menu;
+        EXPECT_EQ(times_named("findmenupos"), *c.opener ? 1 : 0) << c.menu;
+        if (*c.opener) {
+            EXPECT_EQ(times_called("findmenupos(string " + std::string(c.opener) + ")"), 1);
+        }
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << c.menu;
         EXPECT_EQ(bool(background->flags & object_visible), c.closes == 1) << c.menu << ": the title objects shown again";
         h.tick();
@@ -94,6 +99,8 @@ TEST_F(Title, TheFirstRunEntersTheDefaultWorldWithSlotZero) {
     EXPECT_EQ(num(f.instances_Data_general, 2), 0) << "the world was entered in the same tick";
     EXPECT_EQ(h.call_count("worldinit"), 1);
     EXPECT_EQ(std::string(newest_ini(f.instances_Ini_map)->path.view()), ".\\Data\\Worlds\\keki\\world_data.txt");
+    EXPECT_FALSE(newest_ini(f.instances_Ini_map)->read_only) << "the world's data is kept as it changes";
+    EXPECT_EQ(num(f.instances_Data_ending, 9), 1);
     EXPECT_TRUE(ends_with(save_path(), "\\0ke.ki"));
     INI* check = newest_ini(f.instances_Ini_save);
     check->load(get_save_folder() + RuntimeString("\\ke.ki"), false);
@@ -103,11 +110,65 @@ TEST_F(Title, TheFirstRunEntersTheDefaultWorldWithSlotZero) {
 TEST_F(Title, AWorldNameLeavingTheGameFolderLoadsNoWorldData) {
     newest_ini(f.instances_Ini_map)->load(RuntimeString("./map_before.txt"), false);
     set_str(f.instances_Data_general, 1, RuntimeString("..\\..\\..\\elsewhere"));
+    set_str(f.instances_Data_general, 2, RuntimeString("3level"));
     set_num(f.instances_Data_general, 19, 4);
     set_num(f.instances_Data_general, 17, 1);
     h.tick();
     EXPECT_EQ(num(f.instances_Data_general, 2), 0) << "the world is entered all the same";
+    EXPECT_EQ(str(f.instances_Data_general, 2), "") << "on no level yet";
     EXPECT_EQ(std::string(newest_ini(f.instances_Ini_map)->path.view()), ".\\map_before.txt");
+}
+
+// Once the intro's transition covers the screen: its texts go, and a known player gets the title.
+TEST_F(Title, AfterTheIntroTheTitleAndItsMainMenuShow) {
+    INI* save = newest_ini(f.instances_Ini_save);
+    save->set_value(str(f.instances_Data_general, 8), RuntimeString("firsttime"), 1);
+    FrameObject* letter = make(f.instances_Letter);
+    set_str(letter, 0, str_IntroText);
+    FrameObject* text = make(f.instances_Hud_customtext);
+    set_str(text, 1, str_IntroText);
+    FrameObject* intro = make(f.instances_Intro_gamejam);
+    FrameObject* background = make(f.instances_Title_background);
+    background->set_visible(false);
+    show_selector(false);
+    set_num(f.instances_Data_general, 2, 1);
+    cover_for(7);
+    f.title_intro_text_remove_letters();
+    f.title_show_after_intro();
+    f.title_open_main_menu();
+    EXPECT_TRUE(letter->flags & object_destroyed) << "the letters' intro text";
+    EXPECT_FALSE(text->flags & object_destroyed) << "the other edition's";
+    EXPECT_TRUE(intro->flags & object_destroyed);
+    EXPECT_TRUE(is_shown(background));
+    EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest));
+    EXPECT_EQ(times_called("changemenu(string main)"), 1);
+    EXPECT_EQ(num(f.instances_Data_general, 2), 4);
+
+    set_num(f.instances_Data_general_4, 22, 1);  // the edition that writes the texts as custom texts
+    set_num(f.instances_Data_general, 17, 1);
+    f.title_intro_text_remove_custom();
+    EXPECT_TRUE(text->flags & object_destroyed);
+}
+
+TEST_F(Title, TheCreditsOpenOnceTheScreenIsCovered) {
+    show_selector(true);
+    cover_for(15);
+    f.title_open_credits();
+    EXPECT_EQ(num(f.instances_Data_general, 2), 2);
+    EXPECT_EQ(num(f.instances_Data_general, 17), 0);
+    EXPECT_EQ(times_called("submenu(string credits)"), 1);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 4);
+    EXPECT_FALSE(is_shown(f.instances_Intro_selector.newest));
+}
+
+TEST_F(Title, LeavingTheTitleForPlayHidesItAndEndsItsGroup) {
+    FrameObject* picture = create_instance(f.instances_Title_bigkeki, 0, 0, 2);
+    cover_for(0);
+    f.title_leave();
+    EXPECT_EQ(f.group_title, 0);
+    EXPECT_EQ(num(f.instances_Data_general, 2), 0);
+    EXPECT_EQ(num(f.instances_Data_general, 17), 0);
+    EXPECT_FALSE(is_shown(picture));
 }
 
 // The title's two countdowns and the one that runs on every screen but the editor's.

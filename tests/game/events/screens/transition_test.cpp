@@ -20,6 +20,7 @@ protected:
         set_num(blob, 0, 1);
         set_num(big, 0, 1);
         set_num(blob, 1, 4);
+        set_num(blob, 2, 3);
     }
     // An instance not yet destroyed (destroyed ones leave the list in the next update).
     static bool live(const InstanceList& list) {
@@ -64,7 +65,9 @@ TEST_F(Transition, AHoldStaysClosedUntilReleasedAndRunsNoAction) {
     set_num(f.instances_Data_general_3, 24, 0);
     h.tick();
     EXPECT_EQ(num(blob, 0), 2);
+    EXPECT_EQ(num(big, 0), 2);
     EXPECT_EQ(num(blob, 1), -4) << "the motion turns";
+    EXPECT_EQ(num(blob, 2), -3);
     EXPECT_EQ(num(f.instances_Data_general, 17), 2) << "no second covered signal";
 }
 
@@ -79,6 +82,7 @@ TEST_F(Transition, TheReturnToTheTitleActsInTheTickAfterTheCover) {
     background->set_visible(false);
     start(19, 1);
     h.tick(22);
+    for (uint32_t channel : {0u, 1u, 2u}) set_channel_volume(game_channels, channel, 50);
     EXPECT_EQ(num(f.instances_Data_general, 17), 1);
     EXPECT_EQ(num(f.instances_Data_general, 2), 0);
     h.tick();
@@ -91,6 +95,25 @@ TEST_F(Transition, TheReturnToTheTitleActsInTheTickAfterTheCover) {
     EXPECT_EQ(num(f.instances_Data_editor, 14), 0);
     EXPECT_EQ(num(f.instances_Data_general_4, 2), 1) << "after the ending the second layer takes over";
     EXPECT_TRUE(background->flags & object_visible) << "the title objects shown again";
+    for (uint32_t channel : {0u, 1u, 2u}) EXPECT_EQ(get_channel_volume(game_channels, channel), 0) << channel;
+}
+
+// From a shared level played from the list, the transition of action 61 goes back to the list.
+TEST_F(Transition, ASharedLevelReturnsToTheListWhenCovered) {
+    set_num(f.instances_Data_general, 2, 0);
+    set_num(f.instances_Data_editor, 14, 3);
+    set_num(f.instances_Data_editor_3, 14, 1);
+    set_str(f.instances_Data_general_2, 5, RuntimeString("tune"));
+    for (int k : {0, 1, 4, 6}) set_num(f.instances_Data_ending, k, 2);
+    show_selector(false);
+    cover_for(61);
+    f.return_to_level_list_on_cover();
+    EXPECT_EQ(h.pass_count("loop_backtolevellist"), 1);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 14), 0);
+    EXPECT_EQ(num(f.instances_Data_general, 17), 0);
+    EXPECT_TRUE(str(f.instances_Data_general_2, 5).empty()) << "no music to head for";
+    EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest));
+    for (int k : {0, 1, 4, 6}) EXPECT_EQ(num(f.instances_Data_ending, k), 0) << k;
 }
 
 }  // namespace
