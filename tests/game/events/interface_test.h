@@ -129,6 +129,13 @@ protected:
             << name << " played";
     }
 
+    // a lies in front of b in their layer's drawing order.
+    static bool in_front_of(FrameObject* a, FrameObject* b) {
+        for (FrameObject* o = b->next; o != &b->layer->display; o = o->next)
+            if (o == a) return true;
+        return false;
+    }
+
     // Makes the instance the only one shown of its kind at (x, y), sized for the mouse.
     FrameObject* button(const char* type, int32_t x, int32_t y) {
         FrameObject* o = make(type, x, y);

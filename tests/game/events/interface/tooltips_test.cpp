@@ -221,16 +221,11 @@ TEST_F(Tooltips, ActionElevenAsksOutsideTheMapViewAndHiddenButtonsLoseTheirHover
     EXPECT_EQ(position_x(unshown), 7);
     EXPECT_EQ((std::vector<int>{position_x(level), position_y(level)}), (std::vector<int>{100, 100}));
     // Brought to the front newest first, the first one made ends in front of the others.
-    auto in_front = [](FrameObject* a, FrameObject* b) {
-        for (FrameObject* o = b->next; o != &b->layer->display; o = o->next)
-            if (o == a) return true;
-        return false;
-    };
-    EXPECT_TRUE(in_front(following, unshown));
+    EXPECT_TRUE(in_front_of(following, unshown));
     move_to_back(following);
     set_num(f.instances_Data_editor_4, 22, 1);
     h.tick();
-    EXPECT_FALSE(in_front(following, unshown)) << "left where it is during the tutorial";
+    EXPECT_FALSE(in_front_of(following, unshown)) << "left where it is during the tutorial";
 }
 
 }  // namespace
