@@ -33,6 +33,8 @@ TEST_F(EditorLoopEvents, OnlyTurnableKindsTakeTheirStoredDirection) {
         f.run_loop<Loop::updateobjdir>(1);
         EXPECT_EQ(o->get_direction(), c.direction) << c.kind;
     }
+    set_num(f.instances_Editor_tileplacer, 5, 0);  // no object under the cursor
+    f.run_loop<Loop::updateobjdir>(1);
 }
 
 TEST_F(EditorLoopEvents, APickCallsTheScriptsAndPlacesTheControlRing) {
@@ -62,8 +64,17 @@ TEST_F(EditorLoopEvents, APickCallsTheScriptsAndPlacesTheControlRing) {
     h.tick();
     f.group_editor = 1;
     set_num(f.instances_Data_editor_3, 22, fixed_value(button));
-
+    h.clear_records();
+    set_str(f.instances_Data_editor, 2, str_editor);
     f.currobjlist_pick();
+    EXPECT_TRUE(h.calls.empty()) << "only in the list";
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+
+    f.instances_Pausemenu_background.newest->set_visible(true);
+    f.instances_Intro_selector.newest->set_visible(true);
+    f.currobjlist_pick();
+    EXPECT_FALSE(f.instances_Pausemenu_background.newest->flags & object_visible);
+    EXPECT_FALSE(f.instances_Intro_selector.newest->flags & object_visible);
     ASSERT_GE(h.calls.size(), 2u);
     EXPECT_EQ(h.calls[0].text(), "editor_pickobj(integer 12, string rock)");
     EXPECT_EQ(h.calls[1].name, "closemenu");
@@ -104,6 +115,8 @@ TEST_F(EditorLoopEvents, TheEdgesAreClearedWithinEachLayer) {
     f.run_loop<Loop::clearedges>(1);
     EXPECT_EQ(map->get_tile_x(0, 0, 0), -1) << "empty";
     EXPECT_EQ(map->get_tile_x(0, 1, 1), 1);
+    EXPECT_EQ(map->get_tile_x(0, 1, 0), 1) << "beyond the level's width";
+    EXPECT_EQ(map->get_tile_x(0, 0, 1), 1) << "below its height";
 }
 
 // The swap of the play-test: from the editor (mode 5) it tests the level, from play (mode 0) it
