@@ -25,6 +25,12 @@ protected:
         set_num(f.instances_Data_editor, 7, 0);
         h.clear_records();
     }
+    // The cursor on the cell (x, 4), object009 in hand and object001 the last word.
+    void ready(int x) {
+        set_str(f.instances_Data_editor, 9, RuntimeString("object001"));
+        on_cell(x, 4);
+        set_str(placer(), 0, RuntimeString("object009"));
+    }
     // The loops of the hotbar, the cursor and the eraser run since the records were cleared.
     std::vector<int> loops() {
         return {h.pass_count("loop_hotbar_updateslot"), h.pass_count("loop_updatecursor"),
@@ -46,9 +52,7 @@ TEST_F(CopyAndPick, ACopyTakesTheUnitOrThePathOrNothingAsTheCurrentObject) {
     } cases[] = {{3, "unit", {1, 1, 1, 1}, false}, {5, "path", {0, 1, 0, 1}, true}, {7, "empty", {1, 1, 1, 1}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set_str(f.instances_Data_editor, 9, RuntimeString("object001"));
-        on_cell(c.x, 4);
-        set_str(placer(), 0, RuntimeString("object009"));
+        ready(c.x);
         set_num(f.instances_Data_controls_editor_2, 2, 1);
         expect_shared_variant([&] { f.copy_unit_by_control(); f.copy_path_by_control(); f.copy_empty_by_control(); },
                               "editor_chk", 5);
@@ -77,9 +81,7 @@ TEST_F(CopyAndPick, APickAlsoRemovesTheUnitAndLeavesAnUndoStep) {
                  {7, "empty", {1, 1, 1, 0}, "editor_chk"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set_str(f.instances_Data_editor, 9, RuntimeString("object001"));
-        on_cell(c.x, 4);
-        set_str(placer(), 0, RuntimeString("object009"));
+        ready(c.x);
         set_num(f.instances_Editor_tileplacer, 6, 1);
         set_num(f.instances_Data_editor_3, 15, 0);
         set_num(f.instances_Data_editor_3, 18, 0);
