@@ -113,20 +113,27 @@ protected:
         return out;
     }
 
-    // The action plays one variant sound (stem + 1..n) drawn from the runtime's shared generator:
-    // the generator has made exactly that draw.
-    void expect_shared_variant(const std::function<void()>& action, const char* stem, int n) {
+    // The action plays one variant sound (stem + 1..n + suffix) drawn from the runtime's shared
+    // generator: the generator has made exactly that draw.
+    void expect_shared_variant(const std::function<void()>& action, const char* stem, int n, const char* suffix = "") {
         const uint32_t before = 0x2468ACE1u, drawn = before * 214013u + 2531011u;
         shared_random_state = before;
         for (GameChannel& c : game_channels) c.sound_id = -1;
         action();
         EXPECT_EQ(shared_random_state, drawn) << stem << ": one draw of the shared generator";
-        std::string name = stem + std::to_string(((((drawn >> 16) & 0x7FFF) * uint32_t(n)) >> 15) + 1);
+        std::string name = stem + std::to_string(((((drawn >> 16) & 0x7FFF) * uint32_t(n)) >> 15) + 1) + suffix;
         int32_t id = lookup_sound(RuntimeString(name)).id;
         ASSERT_GE(id, 0) << name;
         EXPECT_TRUE(std::any_of(std::begin(game_channels), std::end(game_channels),
                                 [&](const GameChannel& c) { return c.sound_id == id; }))
             << name << " played";
+    }
+
+    // a lies in front of b in their layer's drawing order.
+    static bool in_front_of(FrameObject* a, FrameObject* b) {
+        for (FrameObject* o = b->next; o != &b->layer->display; o = o->next)
+            if (o == a) return true;
+        return false;
     }
 
     // Makes the instance the only one shown of its kind at (x, y), sized for the mouse.

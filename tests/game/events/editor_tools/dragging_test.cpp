@@ -55,6 +55,67 @@ TEST_F(Dragging, ADropWritesTheUnitsTileInItsNewCellAndRecordsTheMove) {
                                           "integer 4, integer 1}"}));
 }
 
+// Each cell a carried object enters: an ordinary unit and a level icon tell the scripts of the
+// move, in that order, a special object moves silently; only an ordinary unit takes the layer,
+// which it also does without leaving its cell.
+TEST_F(Dragging, ACarriedObjectTellsTheScriptsOfEachCellItEnters) {
+    FrameObject* icon = place("level", 4, 2, 1);
+    set_str(icon, 2, str_level);
+    FrameObject* special = place("specialobject", 2, 2, 1);
+    set_str(special, 2, str_specialobject);
+    const std::vector<std::string> names = {"updateunitmap", "dynamicat", "dynamic"};
+    for (FrameObject* o : {unit, icon, special}) {
+        SCOPED_TRACE(o == unit ? "unit" : o == icon ? "level icon" : "special object");
+        const bool tells = o != special;
+        const int x = to_int(num(o, 3)), y = to_int(num(o, 4));
+        set_num(f.instances_Data_editor, 8, 1);
+        cursor_at(x, y);
+        grab();
+        ASSERT_EQ(carried(), fixed_value(o));
+        set_num(f.instances_Data_editor_3, 15, 0);
+        h.clear_records();
+        cursor_at(x + 1, y);
+        held_ticks(1);
+        EXPECT_EQ((std::vector<double>{num(o, 3), num(o, 4)}), (std::vector<double>{double(x + 1), double(y)}));
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1) << "the level has changed";
+        if (tells) {
+            ASSERT_EQ(calls_of({"updateunitmap", "dynamicat", "dynamic"}), names);
+            EXPECT_EQ(args_of("updateunitmap"),
+                      (Strings{number_arg(o), "integer " + std::to_string(x), "integer " + std::to_string(y),
+                               "integer " + std::to_string(x + 1), "integer " + std::to_string(y),
+                               "string " + str(o, 2).str()}));
+            EXPECT_EQ(args_of("dynamicat"),
+                      (Strings{"integer " + std::to_string(x), "integer " + std::to_string(y)}));
+            EXPECT_EQ(args_of("dynamic"), (Strings{number_arg(o)}));
+        } else {
+            EXPECT_TRUE(calls_of({"updateunitmap", "dynamicat", "dynamic"}).empty());
+        }
+        h.clear_records();
+        held_ticks(1);
+        EXPECT_TRUE(calls_of({"updateunitmap"}).empty()) << "once per cell";
+        // Not while number 0 of Data_editor holds the editor.
+        set_num(f.instances_Data_editor, 0, 1);
+        cursor_at(x + 2, y);
+        held_ticks(1);
+        EXPECT_TRUE(calls_of({"updateunitmap"}).empty());
+        set_num(f.instances_Data_editor, 0, 0);
+        cursor_at(x + 1, y);
+        held_ticks(1);
+
+        // Another layer while it stays on its cell.
+        set_num(f.instances_Data_editor, 8, 2);
+        h.clear_records();
+        held_ticks(1);
+        EXPECT_EQ(num(o, 8), o == unit ? 2 : 1);
+        EXPECT_EQ(calls_of({"updateunitmap"}).size(), o == unit ? 1u : 0u);
+        if (o == unit) {
+            EXPECT_EQ(args_of("updateunitmap").at(1), args_of("updateunitmap").at(3)) << "old and new cell agree";
+        }
+        release();
+        set_num(f.instances_Data_editor, 7, 0);
+    }
+}
+
 // A cancelled unit goes back with its tile (its cell was emptied at the pick-up); a level icon,
 // and a special object that flag 15 keeps, stay on the cell they were carried to.
 TEST_F(Dragging, ACancelledDragPutsAUnitBackAndLeavesOtherObjectsWhereCarried) {

@@ -150,6 +150,64 @@ TEST_F(EditorControlsTest, TheLevelListTakesItsSizeFromTheCounters) {
     }
 }
 
+// Leaving a level for the level list resets the editor around it, step by step.
+TEST_F(EditorControlsTest, ReturningToTheLevelListResetsTheEditor) {
+    set_str(f.instances_Data_general_2, 7, RuntimeString("Data\\Worlds\\w\\Music\\"));
+    set_num(f.instances_Data_colours, 3, 1);
+    set_num(f.instances_Data_editor_3, 14, 1);
+    set_num(f.instances_Data_editor_3, 3, 4);
+    set_num(f.instances_Data_editor_3, 9, 1);
+    set_num(f.instances_Data_editor, 1, 2);
+    set_num(f.instances_Data_editor, 8, 3);
+    set_num(f.instances_Data_editor_4, 0, 7);
+    set_num(f.instances_Data_general, 10, 6);
+    set_num(f.instances_Data_general, 12, 5);
+    FrameObject* selector = create_instance(f.instances_Editor_selector, 50, 50, 1);
+    set_num(selector, 3, 2);
+    set_num(selector, 4, 3);
+    FrameObject* label = create_instance(f.instances_Editor_levelnum, 0, 0, 1);
+    FrameObject* number = create_instance(f.instances_Editor_number, 0, 0, 1);
+    FrameObject* cursor = f.instances_Editor_tileplacer.newest;
+    cursor->set_visible(true);
+    FrameObject* cover = f.instances_Pausemenu_background.newest;
+    cover->set_visible(true);
+    f.group_editor = 0;
+    f.run_loop<Loop::returntolevellist>(1);
+    EXPECT_EQ(num(f.instances_Data_colours, 3), 1) << "only in the editor";
+    f.group_editor = 1;
+    // The mouse left of the map's origin: a negative cell.
+    set_num(f.instances_Data_general, 9, 24);
+    f.instances_Game_topleft.newest->set_position(188, -160);
+    h.move_mouse(150 - f.camera_x, 10 - f.camera_y);
+    h.clear_records();
+    f.run_loop<Loop::returntolevellist>(1);
+    EXPECT_EQ(str(f.instances_Data_general_2, 7), RuntimeString("Data\\Music\\"));
+    EXPECT_EQ(num(f.instances_Data_colours, 3), 0);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 14), 0);
+    EXPECT_EQ(str(f.instances_Data_editor_3, 8), RuntimeString("1level")) << "the level left";
+    EXPECT_EQ(h.pass_count("loop_clear"), 1);
+    EXPECT_EQ(h.pass_count("loop_bordercover"), 2) << "the size change's, then its own";
+    std::vector<std::string> calls;
+    for (const RecordedCall& c : h.calls)
+        if (c.name == "clearunits" || c.name == "clearobjlist" || c.name == "closemenu" || c.name == "changemenu")
+            calls.push_back(c.text());
+    EXPECT_EQ(calls, (std::vector<std::string>{"clearunits()", "clearobjlist()", "closemenu()",
+                                               "changemenu(string level, integer 4)"}));
+    EXPECT_EQ((std::vector<double>{num(selector, 3), num(selector, 4)}), (std::vector<double>{-1, -1}));
+    EXPECT_EQ((std::vector<int>{position_x(selector), position_y(selector)}), (std::vector<int>{9, -117}));
+    EXPECT_FALSE(cover->flags & object_visible);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ((std::vector<double>{num(cursor, 1), num(cursor, 2), num(cursor, 6)}), (std::vector<double>{-2, 7, 1}));
+    EXPECT_FALSE(cursor->flags & object_visible);
+    EXPECT_TRUE(label->flags & object_destroyed);
+    EXPECT_TRUE(number->flags & object_destroyed);
+    EXPECT_EQ(num(f.instances_Data_editor, 1), 0) << "the normal brush";
+    EXPECT_EQ(num(f.instances_Data_editor, 8), 1) << "the last tile layer";
+    EXPECT_EQ(num(f.instances_Data_editor_4, 0), -1);
+    EXPECT_EQ((std::vector<double>{num(f.instances_Data_general, 10), num(f.instances_Data_general, 12)}),
+              (std::vector<double>{35, 20})) << "the level list's size";
+}
+
 class LevelSaveTest : public EditorControlsTest {
 protected:
     // Gives the edited level save number n: its name, the tile of cell (0, 0) of layer 0 and the

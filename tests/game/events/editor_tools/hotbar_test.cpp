@@ -106,6 +106,38 @@ TEST_F(Hotbar, TheMarkerSitsOnTheCurrentSlotOrAboveTheScreen) {
     EXPECT_FALSE(is_shown(marker));
 }
 
+// Each button shows its slot: animation 0 empty, 1 filled, 2 locked; the slot pictures sit on
+// their buttons, and the upload menus hide them.
+TEST_F(Hotbar, ButtonsShowTheirSlotsAndThePicturesFollow) {
+    set_str(buttons[1], 0, RuntimeString("object005"));
+    set_num(buttons[2], 2, 1);
+    set_str(buttons[3], 0, RuntimeString("object005"));
+    set_num(buttons[3], 2, 1);
+    for (FrameObject* b : buttons) sprite_of(b)->force_animation(1);
+    sprite_of(buttons[1])->force_animation(0);
+    FrameObject* picture = make("Editor_thumbnail_hotbar", 0, 0);
+    set_num(picture, 1, 4);
+    set_str(picture, 0, RuntimeString("object005"));
+    set_str(f.instances_Data_editor, 2, RuntimeString("quickmenu"));
+    h.tick();
+    EXPECT_EQ(sprite_of(buttons[1])->current_animation, 0) << "only in the map view";
+    set_str(f.instances_Data_editor, 2, str_editor);
+    h.tick();
+    EXPECT_EQ(sprite_of(buttons[0])->current_animation, 0);
+    EXPECT_EQ(sprite_of(buttons[1])->current_animation, 1);
+    EXPECT_EQ(sprite_of(buttons[2])->current_animation, 2);
+    EXPECT_EQ(sprite_of(buttons[3])->current_animation, 2) << "a lock wins over the object";
+    EXPECT_EQ((std::vector<int>{position_x(picture), position_y(picture)}),
+              (std::vector<int>{position_x(buttons[4]), position_y(buttons[4])}));
+    picture->set_visible(true);
+    for (const char* menu : {"upload_do", "upload_do_ask", "editor"}) {
+        set_str(f.instances_Data_editor, 2, RuntimeString(menu));
+        h.tick();
+        EXPECT_EQ(bool(picture->flags & object_visible), std::string(menu) == "editor") << menu;
+        picture->set_visible(true);
+    }
+}
+
 // Halving toward 10 and back toward 18 truncates: once slid up, the hotbar rests at 17.
 TEST_F(Hotbar, TheHotbarSlidesOutOfTheTopRowsAndRestsAt17) {
     set_num(f.instances_Data_general, 12, 20);
@@ -124,13 +156,24 @@ TEST_F(Hotbar, TheHotbarSlidesOutOfTheTopRowsAndRestsAt17) {
         }
         return out;
     };
+    FrameObject* indicator = make("Editor_toolindicator", 700, 18);
     cursor_y(48);
     EXPECT_EQ(ys(5), (std::vector<int32_t>{14, 12, 11, 10, 10}));
+    EXPECT_EQ(position_y(indicator), 10) << "the tool indicator goes along";
     cursor_y(49);
     EXPECT_EQ(ys(5), (std::vector<int32_t>{14, 16, 17, 17, 17}));
-    set_num(f.instances_Data_general, 12, 18);
     cursor_y(0);
-    EXPECT_EQ(ys(2), (std::vector<int32_t>{17, 17})) << "only a level 20 tiles high";
+    EXPECT_EQ(ys(1), (std::vector<int32_t>{13})) << "the first pixel row is a top row";
+    cursor_y(-1);
+    EXPECT_EQ(ys(1), (std::vector<int32_t>{15})) << "above the area";
+    set_num(f.instances_Data_editor_4, 22, 1);
+    cursor_y(0);
+    EXPECT_EQ(ys(1), (std::vector<int32_t>{15})) << "not up during the tutorial";
+    set_num(f.instances_Data_editor_4, 22, 0);
+    set_num(f.instances_Data_general, 12, 18);
+    EXPECT_EQ(ys(2), (std::vector<int32_t>{15, 15})) << "only a level 20 tiles high";
+    cursor_y(100);
+    EXPECT_EQ(ys(2), (std::vector<int32_t>{15, 15}));
 }
 
 }  // namespace

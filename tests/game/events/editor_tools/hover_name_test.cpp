@@ -38,10 +38,12 @@ TEST_F(HoverName, TheLevelsNameComesBackInTheFormItsIdAndEditionCallFor) {
         const char* edition;
         double tutorial;
         Strings expected;
+        bool shown = true;  // the line shows a hovered object (flag 1)
     } cases[] = {
         {"", "release", 0, {display("Garden", "")}},
         {"7level", "n", 0, {display("Garden", "7level")}},
         {"7level", "release", 1, {}},
+        {"7level", "n", 0, {}, false},
     };
     set_str(f.instances_Data_general, 3, RuntimeString("Garden"));
     for (const Case& c : cases) {
@@ -49,7 +51,7 @@ TEST_F(HoverName, TheLevelsNameComesBackInTheFormItsIdAndEditionCallFor) {
         set_str(f.instances_Data_general, 2, RuntimeString(c.id));
         set_str(f.instances_Data_general, 5, RuntimeString(c.edition));
         set_num(f.instances_Data_editor_4, 22, c.tutorial);
-        set_flag(f.instances_Data_editor, 1, true);
+        set_flag(f.instances_Data_editor, 1, c.shown);
         h.tick();
         EXPECT_EQ(shown(), c.expected);
         EXPECT_FALSE(flag(f.instances_Data_editor, 1));
@@ -68,6 +70,26 @@ TEST_F(HoverName, AHoveredPathShowsItsDetailsFromTheScripts) {
     EXPECT_EQ(calls_of({"getpathdetails"}), (Strings{"getpathdetails"}));
     EXPECT_EQ(args_of("getpathdetails"), (Strings{"string object003", "integer 1", "integer 2", "integer 4"}));
     EXPECT_EQ(shown(), (Strings{display("gate 2", "gate 2")}));
+}
+
+// A special object shows its name; like a path, it gives the line back to the level's name once
+// the cursor leaves it.
+TEST_F(HoverName, AHoveredSpecialObjectOrPathGivesTheLineBackWhenLeft) {
+    set_str(f.instances_Data_general, 3, RuntimeString("Garden"));
+    set_str(f.instances_Data_general, 2, RuntimeString(""));
+    FrameObject* special = place("specialobject", 1, 1, 0);
+    set_str(special, 5, RuntimeString("bell"));
+    place("path", 3, 1, 0);
+    h.answer("getpathdetails", {"'gate 2'"});
+    cursor_at(1, 1);
+    h.tick();
+    EXPECT_EQ(shown(), (Strings{display("bell", "bell")}));
+    for (int x : {2, 3, 4}) {
+        cursor_at(x, 1);
+        h.tick(2);
+        EXPECT_EQ(shown(), x == 3 ? (Strings{display("gate 2", "gate 2"), display("gate 2", "gate 2")})
+                                  : (Strings{display("Garden", "")})) << x;
+    }
 }
 
 }  // namespace

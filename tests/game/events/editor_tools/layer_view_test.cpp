@@ -1,6 +1,7 @@
 // The layers in the editor: objects off the current layer are faint, a hovered layer button or
 // left Ctrl with a digit shows one layer alone for the tick, and paths take their style's alpha.
 #include "game/events/editor_tools/editor_tools_test.h"
+#include "game/events/interface/binding_fixture.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ TEST_F(LayerView, ObjectsOffTheCurrentLayerAreFaint) {
     EXPECT_EQ(alpha(units[1]), 255u);
     EXPECT_EQ(alpha(units[2]), 135u);
     EXPECT_EQ(alpha(unplaced), 255u) << "only placed objects";
+    set_num(f.instances_Data_editor, 8, 0);
+    h.tick();
+    EXPECT_EQ((std::vector<uint32_t>{alpha(units[0]), alpha(units[1]), alpha(units[2])}),
+              (std::vector<uint32_t>{255, 135, 135}));
+    menu(str_currobjlist);
+    for (FrameObject* o : units) set_alpha(o, 200);
+    h.tick();
+    EXPECT_EQ(alpha(units[0]), 200u) << "only in the map view";
 }
 
 TEST_F(LayerView, ALayerIsShownAloneWhileItsButtonIsHoveredOrItsKeyHeld) {
@@ -49,8 +58,46 @@ TEST_F(LayerView, ALayerIsShownAloneWhileItsButtonIsHoveredOrItsKeyHeld) {
     h.release_key(SDLK_1);
     set_num(f.instances_Data_editor_4, 22, 1);
     EXPECT_EQ(shown_after_tick(), (std::vector<bool>{true, true, true})) << "not in the tutorial";
+    set_num(f.instances_Data_editor_4, 22, 0);
+    menu(str_currobjlist);
+    EXPECT_EQ(shown_after_tick(), (std::vector<bool>{true, true, true})) << "only in the map view";
+    menu(str_editor);
     h.release_key(SDLK_3);
     h.release_key(SDLK_LCTRL);
+
+    // The controller's layer control shows the current layer alone.
+    set_num(f.instances_Data_editor, 8, 2);
+    RowHook held("editor_layer_preview_l1", [&] { set_num(f.instances_Data_controls_editor_2, 5, 1); });
+    EXPECT_EQ(shown_after_tick(), (std::vector<bool>{false, false, true}));
+}
+
+// Objects of looks -1 and 4 face right while placed; look 4 not in the object editor. The map
+// view clears numbers 10 and 11 of Data_editor every tick.
+TEST_F(LayerView, TwoLooksFaceRightAndTwoValuesAreCleared) {
+    struct Case {
+        double look, state;
+        const RuntimeString* menu;
+        int32_t direction;
+    } cases[] = {{-1, 3, &str_editor, 0}, {4, 3, &str_editor, 0}, {-1, 1, &str_editor, 8},
+                 {2, 3, &str_editor, 8},  {4, 3, &str_objectedit, 8}, {-1, 3, &str_objectedit, 0}};
+    for (const Case& c : cases) {
+        menu(*c.menu);
+        FrameObject* o = make("object001");
+        set_num(o, 2, c.look);
+        set_num(o, 0, c.state);
+        o->set_direction(8, true);
+        h.tick();
+        EXPECT_EQ(o->get_direction(), c.direction) << c.look << " " << c.state << " " << c.menu->str();
+    }
+    for (const RuntimeString* m : {&str_currobjlist, &str_editor}) {
+        menu(*m);
+        set_num(f.instances_Data_editor, 10, 4);
+        set_num(f.instances_Data_editor, 11, 5);
+        h.tick();
+        const bool cleared = m == &str_editor;
+        EXPECT_EQ(num(f.instances_Data_editor, 10), cleared ? 0 : 4);
+        EXPECT_EQ(num(f.instances_Data_editor, 11), cleared ? 0 : 5);
+    }
 }
 
 TEST_F(LayerView, PathsTakeTheirStylesAlphaInEveryMenu) {

@@ -17,6 +17,8 @@ TEST_F(MapMoves, AHeldKeyMovesTheMapAndWaitsForTheCooldown) {
     EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1);
     EXPECT_FALSE(flag(f.instances_Data_general_5, 1));
     EXPECT_TRUE(destroyed(marker));
+    set_num(f.instances_Data_editor, 7, 0);
+    expect_shared_variant([&] { f.editor_moveall_key_right(); }, "move", 6);
     h.release_key(SDLK_d);
     h.release_key(SDLK_w);
 
@@ -28,6 +30,7 @@ TEST_F(MapMoves, AHeldKeyMovesTheMapAndWaitsForTheCooldown) {
         {"controller cursor mode", [&] { set_num(f.instances_Data_controls_editor, 2, 1); }},
         {"a save's countdown", [&] { set_num(f.instances_Data_3d, 10, 3); }},
         {"another brush", [&] { set_num(f.instances_Data_editor, 1, 2); }},
+        {"the tutorial", [&] { set_num(f.instances_Data_editor_4, 22, 1); }},
     };
     for (Case& c : blocked) {
         SCOPED_TRACE(c.what);
@@ -42,26 +45,74 @@ TEST_F(MapMoves, AHeldKeyMovesTheMapAndWaitsForTheCooldown) {
         set_num(f.instances_Data_controls_editor, 2, 0);
         set_num(f.instances_Data_3d, 10, 0);
         set_num(f.instances_Data_editor, 1, 0);
+        set_num(f.instances_Data_editor_4, 22, 0);
     }
+    set_num(f.instances_Data_editor, 7, 0);
+    h.calls.clear();
+    press_with(SDLK_a, SDLK_LCTRL);
+    EXPECT_TRUE(calls_of({"editor_moveall"}).empty()) << "A with left Ctrl";
 }
 
 TEST_F(MapMoves, TheControllerMovesWithItsMoveMapControlInControllerMode) {
-    set_num(f.instances_Data_controls_editor, 2, 1);
-    set_num(f.instances_Data_controls_editor, 9, 1);
-    set_num(f.instances_Data_controls_editor_2, 22, 1);
-    h.tick();
-    EXPECT_EQ(args_of("editor_moveall"), (Strings{"integer 3"}));
+    struct Case {
+        int axis;
+        double value;
+        const char* direction;
+    } cases[] = {{8, 1, "integer 0"}, {9, -1, "integer 1"}, {8, -1, "integer 2"}, {9, 1, "integer 3"}};
+    for (const Case& c : cases) {
+        set_num(f.instances_Data_editor, 7, 0);
+        set_num(f.instances_Data_controls_editor, 2, 1);
+        set_num(f.instances_Data_controls_editor, c.axis, c.value);
+        set_num(f.instances_Data_controls_editor_2, 22, 1);
+        h.calls.clear();
+        h.tick();
+        EXPECT_EQ(args_of("editor_moveall"), (Strings{c.direction})) << c.axis << " " << c.value;
+    }
 }
 
 TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
     press_with(SDLK_DELETE, SDLK_LCTRL);
     EXPECT_TRUE(calls_of({"clearunits"}).empty()) << "nothing placed";
     place("object001", 2, 2, 0, 0, 1, 1);
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    } kept[] = {
+        {"Delete alone", [&] { h.press_key(SDLK_DELETE); h.tick(); h.release_key(SDLK_DELETE); }},
+        {"a selection shown", [&] {
+             set_num(f.instances_Data_editor_2, 13, 4);
+             for (int k : {19, 20}) set_num(f.instances_Data_editor_4, k, 2);
+             set_num(f.instances_Data_editor_4, 21, 1);
+             press_with(SDLK_DELETE, SDLK_LCTRL);
+         }},
+        {"the tutorial", [&] { set_num(f.instances_Data_editor_4, 22, 1); press_with(SDLK_DELETE, SDLK_LCTRL); }},
+        {"another menu", [&] { menu(str_currobjlist); press_with(SDLK_DELETE, SDLK_LCTRL); }},
+    };
+    for (Case& c : kept) {
+        h.calls.clear();
+        c.press();
+        EXPECT_TRUE(calls_of({"clearunits"}).empty()) << c.what;
+        for (int k : {19, 20, 21, 22}) set_num(f.instances_Data_editor_4, k, 0);
+        set_num(f.instances_Data_editor_2, 13, 0);
+        menu(str_editor);
+        set_num(f.instances_Data_editor, 7, 0);
+    }
+    h.clear_records();
     press_with(SDLK_DELETE, SDLK_LCTRL);
     EXPECT_EQ(calls_of({"clearunits", "resetundo_editor"}), (Strings{"clearunits", "resetundo_editor"}));
     EXPECT_EQ(args_of("clearunits"), (Strings{"boolean true"}));
     EXPECT_EQ(h.pass_count("loop_editor_clearmap"), 1);
     EXPECT_EQ(h.pass_count("loop_clear_editor"), 1);
+    place("object001", 2, 2, 0, 0, 1, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    h.press_key(SDLK_LCTRL);
+    h.press_key(SDLK_DELETE);
+    h.tick();  // cleared once more; Delete still counts as pressed for this tick's events
+    place("object001", 2, 2, 0, 0, 1, 1);
+    set_num(f.instances_Data_editor, 7, 0);
+    expect_shared_variant([&] { f.editor_clear_map(); }, "burn", 6, "_short");
+    h.release_key(SDLK_DELETE);
+    h.release_key(SDLK_LCTRL);
 }
 
 TEST_F(MapMoves, SpecialObjectsStayHiddenInEditionNOrWithTheModeOff) {

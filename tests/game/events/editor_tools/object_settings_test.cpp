@@ -67,7 +67,9 @@ TEST_F(ObjectSettings, OpeningPutsTheCursorAwayAndClosingRemovesTheMenusObjects)
     FrameObject* placer = f.instances_Editor_tileplacer.newest;
     ASSERT_NE(placer, nullptr);
     ASSERT_NE(f.instances_Editor_currobjlist_selector.newest, nullptr);
+    set_num(f.instances_Data_vars, 2, 4);
     f.run_loop<Loop::enter_objectedit>(1);
+    EXPECT_EQ(num(f.instances_Data_vars, 2), 0);
     EXPECT_FALSE(placer->flags & object_visible);
     EXPECT_FALSE(f.instances_Editor_currobjlist_selector.newest->flags & object_visible);
 

@@ -37,6 +37,12 @@ TEST_F(RepeatDelays, StepsComeFasterDownToTheFastestStageOfTheMenu) {
         EXPECT_EQ(steps, c.expected);
         EXPECT_EQ(num(f.instances_Data_editor_4, 28 - c.stage_value), 0) << "the other channel stays idle";
     }
+    // Outside the editor's group the delays stand still.
+    f.group_editor = 0;
+    set_num(f.instances_Data_editor_4, 13, 1);
+    set_num(f.instances_Data_editor_4, 12, 0);
+    f.editor_repeat_x_load_1();
+    EXPECT_EQ(num(f.instances_Data_editor_4, 12), 0);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(SideColumn, TheTenColumnButtonsAreMarkedOnlyInTheMapView) {
 TEST_F(SideColumn, TheColumnMovesAwayWhileTheCursorIsInTheBandAndBackAfter) {
     FrameObject* b = column_button("tool_fill");
     EXPECT_EQ(xs_with_cursor_at(b, 820, 4), (std::vector<int32_t>{840, 842, 843, 843}));
+    EXPECT_EQ(xs_with_cursor_at(b, 806, 1), (std::vector<int32_t>{843})) << "still away at the band's left edge";
     EXPECT_EQ(xs_with_cursor_at(b, 840, 3), (std::vector<int32_t>{839, 837, 836}));
     EXPECT_EQ(xs_with_cursor_at(b, 806, 1), (std::vector<int32_t>{840})) << "the band's left edge";
     EXPECT_EQ(xs_with_cursor_at(b, 805, 1), (std::vector<int32_t>{838})) << "left of the band";
@@ -63,6 +64,19 @@ TEST_F(SideColumn, TheColumnMovesAwayWhileTheCursorIsInTheBandAndBackAfter) {
     set_num(f.instances_Data_general, 10, 34);
     EXPECT_EQ(xs_with_cursor_at(b, 820, 1), (std::vector<int32_t>{838})) << "a narrower level";
     EXPECT_EQ(xs_with_cursor_at(b, 700, 1), (std::vector<int32_t>{838}));
+    set_num(f.instances_Data_general, 10, 35);
+    EXPECT_EQ(xs_with_cursor_at(b, 830, 1), (std::vector<int32_t>{841})) << "the band's right edge";
+    // Outside the map view the column stays, wherever the cursor was left.
+    EXPECT_EQ(xs_with_cursor_at(b, 700, 1), (std::vector<int32_t>{838}));
+    b->set_x(841);
+    set_str(f.instances_Data_editor, 2, str_level);
+    EXPECT_EQ(xs_with_cursor_at(b, 700, 1), (std::vector<int32_t>{841})) << "only in the map view";
+    b->set_x(836);
+    set_str(f.instances_Data_editor, 2, str_editor);
+    xs_with_cursor_at(b, 820, 1);
+    b->set_x(836);
+    set_str(f.instances_Data_editor, 2, str_level);
+    EXPECT_EQ(xs_with_cursor_at(b, 820, 1), (std::vector<int32_t>{836}));
 }
 
 TEST_F(SideColumn, LettersAndIconsFollowTheirButtonInTheSameTick) {
@@ -81,6 +95,10 @@ TEST_F(SideColumn, LettersAndIconsFollowTheirButtonInTheSameTick) {
     EXPECT_EQ(position_y(letter), 107);
     EXPECT_EQ(position_x(icon), 828);
     EXPECT_EQ(position_x(stray), 3) << "its button is not in the column";
+    set_str(f.instances_Data_editor, 2, str_level);
+    b->set_x(600);
+    h.tick();
+    EXPECT_EQ(position_x(letter), 823) << "only in the map view";
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ TEST_F(Confetti, ACompletedGameSpawnsAPieceEveryThirtyTicksInTheMenus) {
         EXPECT_EQ(num(piece, 6), 1);
         piece->destroy();
     }
+    // Its shape, one of the directions 0 to 16, is a draw of the shared generator:
+    // 0x2468ACE1 * 214013 + 2531011 draws 26491, and 26491 * 17 >> 15 is 13.
+    shared_random_state = 0x2468ACE1u;
+    f.confetti_spawn_mode_4();
+    EXPECT_EQ(f.instances_customsprite.newest->get_direction(), 13);
+    f.instances_customsprite.newest->destroy();
 
     h.tick();
     EXPECT_EQ(pieces(), 1);

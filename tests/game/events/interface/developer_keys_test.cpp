@@ -92,23 +92,31 @@ TEST_F(DeveloperKeys, ARequestMadeElsewhereCompletesOnTheNextTick) {
 
 TEST_F(DeveloperKeys, ControlIResetsTheEditedLevelTo17By10) {
     auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
+    map->delete_all_layers();
     for (int layer = 0; layer < 3; ++layer) map->add_layer(30, 20);
+    set_num(f.instances_Data_general, 10, 30);
+    set_num(f.instances_Data_general, 12, 20);
     map->select_layer(1);
     map->set_tile(2, 3, 5, 6);
+    map->set_tile(16, 3, 5, 6);  // the new size's last column: its edge is cleared before, not after
     map->set_tile(25, 3, 5, 6);
-    set_num(f.instances_Data_general_2, 10, 1);
     struct Case {
         double mode;
         const RuntimeString* menu;
+        bool developer, control, i;
         bool resets;
     };
     const RuntimeString submenu("editorsettings");
-    const Case cases[] = {{0, &str_editor, false}, {5, &submenu, false}, {5, &str_editor, true}};
+    const Case cases[] = {{0, &str_editor, true, true, true, false},   {5, &submenu, true, true, true, false},
+                          {5, &str_editor, false, true, true, false},  {5, &str_editor, true, true, false, false},
+                          {5, &str_editor, true, false, true, false},  {5, &str_editor, true, true, true, true}};
     for (const Case& c : cases) {
         mode(c.mode);
+        set_num(f.instances_Data_general_2, 10, c.developer);
         f.loop(Loop::clearedges).index = 0;
         set_str(f.instances_Data_editor, 2, *c.menu);
-        keys({SDLK_LCTRL, SDLK_i});
+        if (c.control) keys({SDLK_LCTRL});
+        if (c.i) keys({SDLK_i});
         tick();
         keys({SDLK_LCTRL, SDLK_i}, false);
         EXPECT_EQ(f.loop(Loop::clearedges).index, c.resets ? 1 : 0);  // loop "clearedges" ran
@@ -122,6 +130,7 @@ TEST_F(DeveloperKeys, ControlIResetsTheEditedLevelTo17By10) {
         EXPECT_EQ(map->get_layer_height(layer), 10) << layer;
     }
     EXPECT_EQ(map->get_tile_x(1, 2, 3), 5) << "cells inside the new size are kept";
+    EXPECT_EQ(map->get_tile_x(1, 16, 3), 5);
 }
 
 TEST_F(DeveloperKeys, VClearsTheDebugListForTheMenuReportOutsidePlay) {

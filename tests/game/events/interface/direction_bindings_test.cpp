@@ -41,6 +41,7 @@ TEST_F(DirectionBindings, HeldKeysGiveBothSetsAndTheLastWriter) {
         {{up, down}, {0, 1, 0, 0, 0, 1}},
         {{right2}, {0, 0, 1, 0, 1, 0}},
         {{up2}, {0, 0, 0, -1, 0, -1}},
+        {{down2}, {0, 0, 0, 1, 0, 1}},
         {{right, left2}, {1, 0, -1, 0, -1, 0}},  // 18 follows the last writer across the sets
         {{right, up2}, {1, 0, 0, -1, 1, -1}},    // each set has its own latch
     };
@@ -55,18 +56,31 @@ TEST_F(DirectionBindings, HeldKeysGiveBothSetsAndTheLastWriter) {
 }
 
 TEST_F(DirectionBindings, APerpendicularKeyWaitsForTheFirstToBeReleased) {
-    h.press_key(keys[right]);
-    tick();
-    h.press_key(keys[up]);
-    for (int i = 0; i < 3; ++i) {
+    struct Case {
+        int first, second;
+        D first_only, second_only;
+    };
+    const Case cases[] = {
+        {right, up, {1, 0, 0, 0, 1, 0}, {0, -1, 0, 0, 0, -1}},
+        {up2, right2, {0, 0, 0, -1, 0, -1}, {0, 0, 1, 0, 1, 0}},
+        {right2, down2, {0, 0, 1, 0, 1, 0}, {0, 0, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        h.press_key(keys[c.first]);
         tick();
-        EXPECT_EQ(directions(), (D{1, 0, 0, 0, 1, 0}));
+        h.press_key(keys[c.second]);
+        for (int i = 0; i < 3; ++i) {
+            tick();
+            EXPECT_EQ(directions(), c.first_only) << c.first;
+        }
+        h.release_key(keys[c.first]);
+        tick();
+        EXPECT_EQ(directions(), (D{})) << "one tick with both axes 0";
+        tick();
+        EXPECT_EQ(directions(), c.second_only);
+        h.release_key(keys[c.second]);
+        tick(2);
     }
-    h.release_key(keys[right]);
-    tick();
-    EXPECT_EQ(directions(), (D{})) << "one tick with both axes 0";
-    tick();
-    EXPECT_EQ(directions(), (D{0, -1, 0, 0, 0, -1}));
 }
 
 TEST_F(DirectionBindings, TwoAxesFromRestAlternateWhileBothAreHeld) {
@@ -150,14 +164,36 @@ TEST_F(DirectionBindings, TheDpadDirectionsOfBothSets) {
 }
 
 TEST_F(DirectionBindings, AnotherAxisPairAndTheGamepadGuard) {
-    cell(1, 0, "a2");
-    set_num(f.instances_Data_controls, 16, 2);
-    h.move_pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    // Set 1 on axis 0 and set 2 on axis 2: each stick's four directions.
+    cell(1, 0, "a0");
+    cell(1, 1, "a2");
+    set_num(f.instances_Data_controls, 16, 0);
+    set_num(f.instances_Data_controls, 17, 2);
+    struct Case {
+        SDL_GameControllerAxis axis;
+        int16_t value;
+        D expected;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, {1, 0, 0, 0, 1, 0}},    {SDL_CONTROLLER_AXIS_LEFTX, -32768, {-1, 0, 0, 0, -1, 0}},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, {0, -1, 0, 0, 0, -1}},  {SDL_CONTROLLER_AXIS_LEFTY, 32767, {0, 1, 0, 0, 0, 1}},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, {0, 0, 1, 0, 1, 0}},   {SDL_CONTROLLER_AXIS_RIGHTX, -32768, {0, 0, -1, 0, -1, 0}},
+        {SDL_CONTROLLER_AXIS_RIGHTY, -32768, {0, 0, 0, -1, 0, -1}}, {SDL_CONTROLLER_AXIS_RIGHTY, 32767, {0, 0, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        h.move_pad_axis(c.axis, c.value);
+        tick();
+        EXPECT_EQ(directions(), c.expected) << c.axis << " " << c.value;
+        h.move_pad_axis(c.axis, 0);
+        tick(2);
+    }
+    h.set_focus(false);
+    h.move_pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    h.press_key(keys[left]);
     tick();
-    EXPECT_EQ(directions(), (D{1, 0, 0, 0, 1, 0}));
-    h.move_pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
-    tick(2);
-    h.move_pad_axis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    EXPECT_EQ(directions(), (D{})) << "nothing without the focus";
+    h.release_key(keys[left]);
+    h.set_focus(true);
     tick();
     EXPECT_EQ(directions(), (D{0, -1, 0, 0, 0, -1}));
 

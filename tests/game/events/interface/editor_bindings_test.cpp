@@ -18,6 +18,7 @@ protected:
     RowProbe e1{"editor_input_reset", f.instances_Data_controls_editor};
     RowProbe e2{"editor_input_reset", f.instances_Data_controls_editor_2};
     RowProbe e3{"editor_input_reset", f.instances_Data_controls_editor_3};
+    RowProbe g5{"editor_input_reset", f.instances_Data_general_5};
 
     void SetUp() override {
         BindingTest::SetUp();
@@ -42,8 +43,7 @@ protected:
                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
         add("E3", before_reset ? e3.values : values_of(f.instances_Data_controls_editor_3),
             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19});
-        double g = num(f.instances_Data_general_5, 21);
-        if (g != 0) out.insert(g == 1 ? "G5.21" : "G5.21=-1");
+        add("G5", before_reset ? g5.values : values_of(f.instances_Data_general_5), {21});
         return out;
     }
     // Holds the modifier (bound to "b9") for a tick, so that the next tick's early events see it.
@@ -240,7 +240,13 @@ TEST_F(EditorBindings, TheResetClearsTheActionValuesAndKeepsTheRest) {
         for (int k = 0; k < 26; ++k)
             if (l != &f.instances_Data_controls_editor_3 || k != 14) set_num(*l, k, 5);
     set_num(f.instances_Data_general_5, 21, -1);
+    for (InstanceList* l : {&f.instances_Data_controls_editor, &f.instances_Data_controls_editor_2,
+                            &f.instances_Data_controls_editor_3})
+        set_flag(*l, 3, true);
     h.tick();
+    for (InstanceList* l : {&f.instances_Data_controls_editor, &f.instances_Data_controls_editor_2,
+                            &f.instances_Data_controls_editor_3})
+        EXPECT_TRUE(flag(*l, 3)) << "flags are no action values";
     auto kept = [](InstanceList& l) {
         std::vector<int> out;
         for (int k = 0; k < 26; ++k)
@@ -269,6 +275,12 @@ TEST_F(EditorBindings, SticksFromTheAxisNamedInTheCell) {
         {2, 1, "a2", SDL_CONTROLLER_AXIS_RIGHTY, -32768, &other, {"E1.9=-1"}},
         {2, 1, "a2", SDL_CONTROLLER_AXIS_RIGHTX, 32767, &other, {"E1.8"}},
         {2, 1, "a12", SDL_CONTROLLER_AXIS_RIGHTX, 32767, &other, {"E1.8"}},  // only the last digit counts
+        {2, 0, "a0", SDL_CONTROLLER_AXIS_LEFTY, -32768, &other, {"E1.7=-1"}},
+        {2, 1, "a2", SDL_CONTROLLER_AXIS_RIGHTX, -32768, &other, {"E1.8=-1"}},
+        {2, 1, "a2", SDL_CONTROLLER_AXIS_RIGHTY, 32767, &other, {"E1.9"}},
+        {3, 0, "a0", SDL_CONTROLLER_AXIS_LEFTX, 32767, &str_currobjlist, {"E2.14"}},
+        {3, 0, "a0", SDL_CONTROLLER_AXIS_LEFTX, -32768, &str_currobjlist, {"E2.14=-1"}},
+        {3, 0, "a0", SDL_CONTROLLER_AXIS_LEFTY, 32767, &str_currobjlist, {"E2.15"}},
         {2, 0, "a4", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, &other, {"E1.7"}},
         {3, 0, "a0", SDL_CONTROLLER_AXIS_LEFTY, -32768, &str_currobjlist, {"E2.15=-1"}},
         {3, 0, "a0", SDL_CONTROLLER_AXIS_LEFTX, 32767, &other, {}},

@@ -16,27 +16,47 @@ using EffectParticles = InterfaceTest;
 
 Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
 
+enum class Launch { plain, rising, other };
+
 struct Kind {
     const char* name;
     bool launches;
     bool counted;
     double low, high, step;  // the counter's draw and its step per tick
     bool shown_at_launch;
+    Launch launch;
+    double speed_low, speed_high, factor;  // the speed draws (rising: the upward one) and factor
+    double damp_x, damp_y;                 // the drift's damping per tick (1: none)
 };
 
+constexpr Launch plain = Launch::plain, rising = Launch::rising, other = Launch::other;
 const Kind kinds[] = {
-    {"effect_glow", true, true, -20, 10, 1, false},    {"effect_win", true, true, -20, 60, 1, false},
-    {"effect_smoke", true, false, 0, 0, 0, false},     {"effect_hot", true, false, 0, 0, 0, false},
-    {"effect_bonus", true, true, -20, 60, 1, false},   {"effect_unlock", true, true, -5, 10, 1, false},
-    {"effect_destroy", true, false, 0, 0, 0, false},   {"effect_poof", true, false, 0, 0, 0, false},
-    {"effect_wonder", true, true, -5, 10, 1, true},    {"effect_eat", true, false, 0, 0, 0, false},
-    {"effect_tear", true, true, -5, 10, 1, false},     {"effect_sleep", true, true, -25, 10, 0.2, true},
-    {"effect_bling", true, false, 0, 0, 0, false},     {"effect_electricity", true, true, -5, 10, 1, true},
-    {"effect_infinity", true, true, -80, 10, 1, true}, {"effect_music", true, true, -25, 10, 1, true},
-    {"effect_error", true, false, 0, 0, 0.2, false},   {"effect_confetti", true, true, 0, 30, 1, false},
-    {"effect_pet", false, false, 0, 0, 0, false},      {"effect_angry", true, true, -60, 10, 1, true},
-    {"effect_happy", true, true, -60, 10, 1, true},
+    {"effect_glow", true, true, -20, 10, 1, false, plain, 30, 60, 0.1, 0.98, 0.98},
+    {"effect_win", true, true, -20, 60, 1, false, plain, 10, 80, 0.2, 0.98, 0.98},
+    {"effect_smoke", true, false, 0, 0, 0, false, plain, 10, 80, 0.05, 1, 1},
+    {"effect_hot", true, false, 0, 0, 0, false, plain, 10, 50, 0.05, 1, 1},
+    {"effect_bonus", true, true, -20, 60, 1, false, plain, 10, 60, 0.05, 1, 1},
+    {"effect_unlock", true, true, -5, 10, 1, false, plain, 20, 60, 0.1, 1, 1},
+    {"effect_destroy", true, false, 0, 0, 0, false, plain, 50, 100, 0.05, 1, 1},
+    {"effect_poof", true, false, 0, 0, 0, false, plain, 20, 40, 0.05, 1, 1},
+    {"effect_wonder", true, true, -5, 10, 1, true, rising, 20, 60, 0, 1, 1},
+    {"effect_eat", true, false, 0, 0, 0, false, plain, 20, 40, 0.05, 1, 1},
+    {"effect_tear", true, true, -5, 10, 1, false, plain, 30, 60, 0.1, 0.98, 0.98},
+    {"effect_sleep", true, true, -25, 10, 0.2, true, rising, 10, 20, 0, 0.98, 1},
+    {"effect_bling", true, false, 0, 0, 0, false, plain, 10, 60, 0.1, 0.95, 0.95},
+    {"effect_electricity", true, true, -5, 10, 1, true, plain, 26, 60, 0.1, 1, 1},
+    {"effect_infinity", true, true, -80, 10, 1, true, plain, 5, 30, 0.1, 1, 1},
+    {"effect_music", true, true, -25, 10, 1, true, rising, 10, 20, 0, 0.98, 1},
+    {"effect_error", true, false, 0, 0, 0.2, false, other, 0, 0, 0, 1, 1},
+    {"effect_confetti", true, true, 0, 30, 1, false, other, 0, 0, 0, 1, 1},
+    {"effect_pet", false, false, 0, 0, 0, false, other, 0, 0, 0, 1, 1},
+    {"effect_angry", true, true, -60, 10, 1, true, plain, 5, 30, 0.1, 1, 1},
+    {"effect_happy", true, true, -60, 10, 1, true, plain, 5, 30, 0.1, 1, 1},
 };
+
+double cos_degrees(double a) { return a == 90 || a == 270 ? 0.0 : std::cos(a / 57.29577951308232); }
+// An angle as Active keeps it: 0 up to 360.
+float kept_angle(double a) { return float(std::fmod(std::fmod(a, 360) + 360, 360)); }
 
 TEST_F(EffectParticles, EveryKindLaunchesUpwardWithItsCounter) {
     for (const Kind& k : kinds) {
@@ -59,6 +79,72 @@ TEST_F(EffectParticles, EveryKindLaunchesUpwardWithItsCounter) {
         }
         EXPECT_EQ(is_shown(o), k.shown_at_launch);
     }
+}
+
+// Launched at 30 degrees: each speed draw times the cosine or the sine and the factor (a rising
+// kind's sideways draw is 10 to 30 tenths, its upward one ignores the angle), damped once by the
+// drift of the launch tick; then damped each tick.
+TEST_F(EffectParticles, EveryKindLaunchesAlongItsAngleAtItsSpeedAndDamps) {
+    const double c = cos_degrees(30), sn = 0.5, eps = 1e-9;
+    for (const Kind& k : kinds) {
+        if (k.launch == other) continue;
+        SCOPED_TRACE(k.name);
+        FrameObject* o = make(k.name, 300, 300);
+        o->set_visible(false);
+        set_num(o, 0, 1);
+        set_num(o, 6, 30);
+        set_num(o, 4, 300);
+        set_num(o, 24, 250);  // the launch centre's y, above it
+        h.tick();
+        // The tear's drift adds 0.2 downward after its damping.
+        double tail = std::string(k.name) == "effect_tear" ? 0.2 : 0;
+        if (k.launch == plain) {
+            EXPECT_GE(num(o, 1), k.speed_low * c * k.factor * k.damp_x - eps);
+            EXPECT_LE(num(o, 1), k.speed_high * c * k.factor * k.damp_x + eps);
+            EXPECT_GE(num(o, 2), -k.speed_high * sn * k.factor * k.damp_y + tail - eps);
+            EXPECT_LE(num(o, 2), -k.speed_low * sn * k.factor * k.damp_y + tail + eps);
+        } else {
+            EXPECT_GE(num(o, 1), 10 * c * 0.1 * k.damp_x - eps);
+            EXPECT_LE(num(o, 1), 30 * c * 0.1 * k.damp_x + eps);
+            EXPECT_GE(num(o, 2), -k.speed_high * 0.1 - eps);
+            EXPECT_LE(num(o, 2), -k.speed_low * 0.1 + eps);
+            EXPECT_NEAR(num(o, 4), 250 + num(o, 2) * 0.2, eps) << "lifted to its centre's height, then moved";
+        }
+        EXPECT_FALSE(sprite(o)->active_flags & active_resample);
+        set_num(o, 1, 10);
+        set_num(o, 2, -10);
+        h.tick();
+        EXPECT_DOUBLE_EQ(num(o, 1), 10 * k.damp_x);
+        EXPECT_DOUBLE_EQ(num(o, 2), -10 * k.damp_y + tail);
+        o->destroy();
+    }
+}
+
+// The kinds that turn: a tear along its velocity, electricity across its launch angle, smoke by
+// quarter turns, an angry mark by a constant amount of its own every tick.
+TEST_F(EffectParticles, TurningKindsFaceTheirWay) {
+    auto launched = [&](const char* name) {
+        FrameObject* o = make(name, 300, 300);
+        set_num(o, 0, 1);
+        set_num(o, 6, 30);
+        h.tick();
+        return o;
+    };
+    FrameObject* tear = launched("effect_tear");
+    EXPECT_FLOAT_EQ(tear->get_angle(), kept_angle(-std::atan2(num(tear, 2), num(tear, 1)) * 57.29577951308232));
+    FrameObject* spark = launched("effect_electricity");
+    EXPECT_FLOAT_EQ(spark->get_angle(), 300.0f) << "30 - 90";
+    FrameObject* smoke = launched("effect_smoke");
+    EXPECT_EQ(std::fmod(smoke->get_angle(), 90.0f), 0.0f);
+    FrameObject* angry = launched("effect_angry");
+    double turn = 4 * cos_degrees(fixed_value(angry));
+    float before = angry->get_angle();
+    h.tick();
+    float once = angry->get_angle();
+    EXPECT_NEAR(once, kept_angle(before + turn), 1e-3);
+    h.tick();
+    EXPECT_NEAR(angry->get_angle(), kept_angle(once + turn), 1e-3) << "the same amount again";
+    EXPECT_NE(turn, 0);
 }
 
 TEST_F(EffectParticles, EveryKindClosesAtItsMarkAndGoesWhenItsAnimationIsOver) {
@@ -85,6 +171,11 @@ TEST_F(EffectParticles, EveryKindClosesAtItsMarkAndGoesWhenItsAnimationIsOver) {
         for (const Kind& k : kinds)
             if (std::string(k.name) == c.name) kind = &k;
         if (!std::isnan(c.mark)) set_num(o, 5, c.mark - kind->step);
+        // (effect_infinity closes once its animation 0 plays, which it does not yet.)
+        if (c.closing_animation > 0 && std::string(c.name) != "effect_infinity") {
+            h.tick();
+            EXPECT_EQ(sprite(o)->current_animation, c.closing_animation) << "in the tick of its mark";
+        }
         int ticks = 0;
         bool closed = false;
         while (!destroyed(o) && ticks < 400) {
@@ -103,28 +194,61 @@ TEST_F(EffectParticles, EveryKindClosesAtItsMarkAndGoesWhenItsAnimationIsOver) {
 }
 
 TEST_F(EffectParticles, ErrorMarksWanderAlongTheStrongerAxisAndInfinityBursts) {
-    FrameObject* error = make("effect_error", 300, 300);
-    set_num(error, 0, 1);
-    for (int i = 0; i < 20; ++i) {
-        h.tick();
-        double x = num(error, 12), y = num(error, 13);
-        EXPECT_DOUBLE_EQ(num(error, 14), std::fabs(x) - std::fabs(y));
-        if (num(error, 14) > 0) {
-            EXPECT_EQ(num(error, 1), x);
-            EXPECT_EQ(num(error, 2), 0);
-        }
-        if (num(error, 14) < 0) {
-            EXPECT_EQ(num(error, 1), 0);
-            EXPECT_EQ(num(error, 2), y);
-        }
-        if (num(error, 14) > 1) {
-            EXPECT_EQ(error->get_direction(), 0);
-        }
-        if (num(error, 14) < -1) {
-            EXPECT_EQ(error->get_direction(), 8);
-        }
-        if (destroyed(error)) break;
+    // Marks that live long (their counters far below the mark), so that they change axes.
+    std::vector<FrameObject*> errors;
+    for (int i = 0; i < 6; ++i) {
+        FrameObject* error = make("effect_error", 300, 300);
+        set_num(error, 0, 1);
+        errors.push_back(error);
     }
+    h.tick();
+    for (FrameObject* error : errors) set_num(error, 5, -100);
+    int moves[2][2] = {};  // per wander speed: steps down, steps up
+    for (int i = 0; i < 40; ++i) {
+        std::vector<double> before;
+        for (FrameObject* error : errors) before.insert(before.end(), {num(error, 12), num(error, 13)});
+        h.tick();
+        for (size_t e = 0; e < errors.size(); ++e) {
+            FrameObject* error = errors[e];
+            double x = num(error, 12), y = num(error, 13);
+            // Each wander speed moves by a tenth of the difference of two draws of 0 to 20.
+            const double steps[2] = {x - before[2 * e], y - before[2 * e + 1]};
+            for (int axis = 0; axis < 2; ++axis) {
+                EXPECT_LE(std::fabs(steps[axis]), 2 + 1e-9);
+                if (steps[axis] != 0) ++moves[axis][steps[axis] > 0];
+            }
+            EXPECT_DOUBLE_EQ(num(error, 14), std::fabs(x) - std::fabs(y));
+            if (num(error, 14) > 0) {
+                EXPECT_EQ(num(error, 1), x);
+                EXPECT_EQ(num(error, 2), 0);
+            }
+            if (num(error, 14) < 0) {
+                EXPECT_EQ(num(error, 1), 0);
+                EXPECT_EQ(num(error, 2), y);
+            }
+            if (num(error, 14) > 1) {
+                EXPECT_EQ(error->get_direction(), 0);
+            }
+            if (num(error, 14) < -1) {
+                EXPECT_EQ(error->get_direction(), 8);
+            }
+        }
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_GT(moves[axis][0], 0) << axis;
+        EXPECT_GT(moves[axis][1], 0) << axis;
+    }
+
+    // Confetti gathers speed downward up to 5 and slows sideways.
+    FrameObject* confetti = make("effect_confetti", 300, 300);
+    set_num(confetti, 0, 1);
+    h.tick();
+    set_num(confetti, 1, 10);
+    set_num(confetti, 5, -100);
+    h.tick();
+    EXPECT_DOUBLE_EQ(num(confetti, 1), 9.5);
+    h.tick(12);
+    EXPECT_EQ(num(confetti, 2), 5);
 
     FrameObject* infinity = make("Special_infinity");
     h.clear_records();
@@ -133,6 +257,7 @@ TEST_F(EffectParticles, ErrorMarksWanderAlongTheStrongerAxisAndInfinityBursts) {
     h.tick();
     EXPECT_EQ(num(infinity, 0), 5);
     EXPECT_EQ(h.pass_count("loop_infinityparts"), 80) << "one burst of up to 80";
+    EXPECT_FALSE(is_shown(infinity));
     h.tick(5);
     EXPECT_EQ(sprite(infinity)->current_animation, 13);
     EXPECT_TRUE(is_shown(infinity));

@@ -45,13 +45,16 @@ TEST_F(GridOverlay, LinesShowOnlyWhereTheOverlayIsOnInPlayOrTheEditor) {
 TEST_F(GridOverlay, TheLevelViewSwapsTheFlatLinesForTheScriptsGridAndBack) {
     set_num(f.instances_Data_general_4, 0, 1);
     FrameObject* line = make("Grid_horizontal");
+    FrameObject* column = make("Grid_vertical");
     set_num(f.instances_Data_sprite, 16, 1);
     h.tick();
     EXPECT_EQ(grid_3d_calls(), 1);
     EXPECT_EQ(num(line, 0), 1) << "marked in the tick of the switch";
+    EXPECT_EQ(num(column, 0), 1);
     EXPECT_FALSE(destroyed(line));
     h.tick();
     EXPECT_TRUE(destroyed(line)) << "removed in the next";
+    EXPECT_TRUE(destroyed(column));
     h.tick(2);
     EXPECT_EQ(grid_3d_calls(), 1) << "asked once";
 
@@ -66,17 +69,30 @@ TEST_F(GridOverlay, TheLevelViewSwapsTheFlatLinesForTheScriptsGridAndBack) {
     set_num(f.instances_Data_general_4, 0, 0);
     FrameObject* marked = make("Grid_vertical");
     set_num(marked, 0, 1);
+    FrameObject* unmarked = make("Grid_horizontal");
     set_num(f.instances_Data_sprite, 16, 1);
     h.tick();
     EXPECT_TRUE(destroyed(marked));
+    EXPECT_EQ(num(unmarked, 0), 0) << "never marked";
     EXPECT_EQ(num(f.instances_Data_3d, 8), 0);
     EXPECT_EQ(grid_3d_calls(), 0);
 }
 
 TEST_F(GridOverlay, ControlKSlidesTheViewCentreByTenAndAHalfCells) {
-    set_num(f.instances_Data_general_2, 10, 1);
     set_num(f.instances_Data_sprite, 6, 5);
     FrameObject* unit = make("object001");
+    // K needs Control and the developer switch.
+    for (bool developer : {false, true}) {
+        set_num(f.instances_Data_general_2, 10, developer);
+        if (!developer) h.press_key(SDLK_LCTRL);
+        h.press_key(SDLK_k);
+        h.tick();
+        h.release_key(SDLK_k);
+        h.release_key(SDLK_LCTRL);
+        EXPECT_EQ(num(f.instances_Data_3d, 3), 0) << developer;
+        EXPECT_EQ(num(f.instances_Data_sprite, 21), 0);
+    }
+    set_num(f.instances_Data_vars, 7, 3);  // a speed left over: the slide starts from rest
     h.press_key(SDLK_LCTRL);
     h.press_key(SDLK_k);
     h.tick();
@@ -88,6 +104,24 @@ TEST_F(GridOverlay, ControlKSlidesTheViewCentreByTenAndAHalfCells) {
     EXPECT_NEAR(num(f.instances_Data_sprite, 6), 5 + 10.5, 1e-9);
     EXPECT_EQ(num(f.instances_Data_3d, 3), 0);
     EXPECT_EQ(num(unit, 21), 0) << "cleared on every tick of the slide";
+    set_num(unit, 21, 7);
+    h.tick();
+    EXPECT_EQ(num(unit, 21), 7) << "and left alone once it is over";
+    EXPECT_NEAR(num(f.instances_Data_sprite, 6), 5 + 10.5, 1e-9);
+
+    // A positive counter slides the other way.
+    set_num(f.instances_Data_3d, 3, 16);
+    set_num(f.instances_Data_vars, 7, 0);
+    h.tick(20);
+    EXPECT_NEAR(num(f.instances_Data_sprite, 6), 5, 1e-9);
+    EXPECT_EQ(num(f.instances_Data_3d, 3), 0);
+
+    // Number 10 of Data_3d counts down to 0 and rests there.
+    set_num(f.instances_Data_3d, 10, 2);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_3d, 10), 1);
+    h.tick(2);
+    EXPECT_EQ(num(f.instances_Data_3d, 10), 0);
 }
 
 }  // namespace

@@ -29,12 +29,15 @@ TEST_F(HudCounters, EveryCounterGetsFourDigitsOnceAndTheMobileEditionDoublesThem
         if (num(d, 0) == fixed_value(counter)) shown[num(d, 3)] = num(d, 1);
     });
     EXPECT_EQ(shown, (std::map<double, double>{{1, 4}, {10, 3}, {100, 2}, {1000, 1}})) << "they show its value";
+    FrameObject* digit = f.instances_Hud_counter.newest;
+    EXPECT_EQ(num(digit, 5), 1) << "full size outside the mobile edition";
+    EXPECT_EQ(sprite_of(digit)->x_scale, 1.0f);
 
     set_str(f.instances_Data_general, 5, str_m);
     h.tick();
-    FrameObject* digit = f.instances_Hud_counter.newest;
     EXPECT_EQ(num(digit, 5), 2);
     EXPECT_EQ(sprite_of(digit)->x_scale, 2.0f);
+    EXPECT_FALSE(sprite_of(digit)->active_flags & active_resample);
     EXPECT_EQ(digit->get_direction(), 1);
 }
 
@@ -47,7 +50,32 @@ TEST_F(HudCounters, IndicatorsBrakeTheEndingFadesAndLevelsGetAClearColour) {
     set_num(f.instances_Data_general_3, 18, 0);
     h.tick();
     EXPECT_EQ(num(indicator, 2), 4);
+    // In the mobile edition the indicators in the top 48 pixels stop moving up or down (slow ones
+    // here, which stay on their pixel row).
+    const RuntimeString edition = str(f.instances_Data_general, 5);
+    set_str(f.instances_Data_general, 5, str_m);
+    FrameObject* top = make("Hud_gateindicator", 100, 47);
+    FrameObject* below = make("Hud_gateindicator", 100, 48);
+    set_num(top, 2, 0.5);
+    set_num(below, 2, 0.5);
+    h.tick();
+    EXPECT_EQ(num(top, 2), 0);
+    EXPECT_EQ(num(below, 2), 0.5);
+    set_str(f.instances_Data_general, 5, edition);
 
+    // Channel 2 fades only at the ending, during its transition, when the transition ends the game.
+    struct Fade {
+        double ending, transition, action;
+        int volume;
+    } fades[] = {{1, 1, 19, 47}, {0, 2, 19, 50}, {1, 0, 19, 50}, {1, 2, 18, 50}};
+    for (const Fade& c : fades) {
+        set_num(f.instances_Data_ending, 0, c.ending);
+        set_num(f.instances_Data_general_3, 18, c.transition);
+        set_num(f.instances_Data_general, 19, c.action);
+        set_channel_volume(game_channels, 2, 50);
+        h.tick();
+        EXPECT_EQ(get_channel_volume(game_channels, 2), c.volume) << c.ending << " " << c.transition << " " << c.action;
+    }
     set_num(f.instances_Data_ending, 0, 1);
     set_num(f.instances_Data_general_3, 18, 2);
     set_num(f.instances_Data_general, 19, 19);
@@ -72,6 +100,8 @@ TEST_F(HudCounters, IndicatorsBrakeTheEndingFadesAndLevelsGetAClearColour) {
     set_num(intro, 5, 1);
     h.tick(2);
     EXPECT_FLOAT_EQ(sprite_of(intro)->x_scale, 0.55f);
+    h.tick();
+    EXPECT_FLOAT_EQ(sprite_of(intro)->x_scale, 0.595f) << "and again every tick after";
 }
 
 }  // namespace

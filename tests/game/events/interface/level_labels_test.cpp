@@ -130,6 +130,7 @@ TEST_F(LevelLabels, StateAndModeDecideColourVisibilityAndTheIconsLook) {
         set_num(icon, 11, c.state);
         set_num(icon, 13, c.glyph_direction);
         set_flag(icon, 10, true);
+        icon->set_direction(c.state == 3 ? 0 : 16, false);  // the look it has to leave
         FrameObject* label = label_of(icon, c.state, c.glyph_direction);
         set_num(label, 5, 12.7);
         set_num(label, 6, 3.2);

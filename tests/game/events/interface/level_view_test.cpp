@@ -34,12 +34,14 @@ TEST_F(LevelView, TheMatchedGroupIsPresentedAndLooksFollowTheDepthTable) {
     FrameObject* upper = unit(0, 20, 1);
     FrameObject* middle = unit(0, 15, 1);
     FrameObject* boundary = unit(0, 10, 1);
+    FrameObject* deepest = unit(0, 21, 1);
     FrameObject* other_group = unit(8, 5, 0);
     h.tick();
     EXPECT_TRUE(is_shown(presented));
     EXPECT_EQ(position_x(presented), 427);
     EXPECT_EQ(position_y(presented), 520);
     EXPECT_EQ(static_cast<Active*>(presented)->x_scale, 16.0f);
+    EXPECT_FALSE(static_cast<Active*>(presented)->active_flags & active_resample);
     EXPECT_EQ(presented->colour >> 24, 191u);
     EXPECT_EQ(position_x(too_deep), 100) << "depth 21 is not presented";
     EXPECT_EQ(presented->get_direction(), 8);
@@ -49,6 +51,7 @@ TEST_F(LevelView, TheMatchedGroupIsPresentedAndLooksFollowTheDepthTable) {
     EXPECT_EQ(upper->get_direction(), 0);
     EXPECT_EQ(middle->get_direction(), 5);
     EXPECT_EQ(boundary->get_direction(), 3);
+    EXPECT_EQ(deepest->get_direction(), 3);
     EXPECT_EQ(other_group->get_direction(), 3);
 
     // Match value 0 presents nothing; outside the level view nothing changes.
@@ -58,9 +61,13 @@ TEST_F(LevelView, TheMatchedGroupIsPresentedAndLooksFollowTheDepthTable) {
     EXPECT_EQ(none->get_direction(), 3);
     EXPECT_EQ(position_x(none), 100);
     set_num(f.instances_Data_sprite, 16, 0);
+    set_num(f.instances_Data_sprite, 17, 7);
     middle->set_direction(3, true);
+    FrameObject* in_group = unit(7, 5, 0);
     h.tick();
     EXPECT_EQ(middle->get_direction(), 3);
+    EXPECT_EQ(in_group->get_direction(), 3);
+    EXPECT_EQ(position_x(in_group), 100);
 }
 
 TEST_F(LevelView, BobbingAddsTheCosineStepToThePositionItFinds) {
@@ -71,15 +78,28 @@ TEST_F(LevelView, BobbingAddsTheCosineStepToThePositionItFinds) {
     FrameObject* above = unit(0, 3, 0, 100, 0);
     set_num(above, 10, 1);
     FrameObject* still = unit(0, 3, 0, 100, 200);
+    // Depth values 0 to 20 bob.
+    FrameObject* front = unit(0, 0, 0, 100, 200);
+    set_num(front, 10, 1);
+    FrameObject* behind = unit(0, -1, 0, 100, 200);
+    set_num(behind, 10, 1);
+    FrameObject* deep = unit(0, 21, 0, 100, 200);
+    set_num(deep, 10, 1);
     int32_t y = 200;
     for (int i = 0; i < 5; ++i) {
         h.tick();
         double t = std::trunc(f.time * 1000) * 0.1;
         y = int32_t(y + std::cos(t / 57.29577951308232) * 8 * 1.5);
         EXPECT_EQ(position_y(bobbing), y) << i;
+        EXPECT_EQ(position_y(front), y) << i;
     }
     EXPECT_EQ(position_y(above), 0) << "a unit at y 0 or above does not bob";
     EXPECT_EQ(position_y(still), 200);
+    EXPECT_EQ(position_y(behind), 200);
+    EXPECT_EQ(position_y(deep), 200);
+    set_num(f.instances_Data_sprite, 16, 0);
+    h.tick();
+    EXPECT_EQ(position_y(bobbing), y) << "only in the level view";
 }
 
 TEST_F(LevelView, TutorialLettersArtTextsAndSliderKnobs) {
@@ -99,6 +119,7 @@ TEST_F(LevelView, TutorialLettersArtTextsAndSliderKnobs) {
     set_str(f.instances_Data_general, 5, str_m);
     h.tick();
     EXPECT_EQ(static_cast<Active*>(art)->x_scale, 1.0f);
+    EXPECT_FALSE(static_cast<Active*>(art)->active_flags & active_resample);
 
     make("Editor_slider");
     FrameObject* hidden = make("Editor_slider");

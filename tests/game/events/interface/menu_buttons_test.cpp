@@ -15,6 +15,10 @@ TEST_F(MenuButtons, HoveringPlaysOneClickPerArrivalAndOnlyWhereItCanBeHeard) {
     EXPECT_EQ(sounds_in(), 1) << "two buttons hovered in one tick make one sound";
     EXPECT_EQ(a->get_direction(), 1);
     EXPECT_EQ(b->get_direction(), 1);
+    FrameObject* lit = button("Editor_editorbutton", 600, 100);
+    lit->set_direction(1, true);
+    expect_shared_variant([&] { f.menu_button_hover_sound(); }, "click_", 5);
+    lit->destroy();
     EXPECT_EQ(sounds_in(3), 0) << "resting on them";
 
     h.move_mouse(400, 300);
@@ -49,6 +53,23 @@ TEST_F(MenuButtons, HoveringPlaysOneClickPerArrivalAndOnlyWhereItCanBeHeard) {
     a->set_visible(true);
     EXPECT_EQ(sounds_in(), 0);
     EXPECT_EQ(a->get_direction(), 1);
+
+    // Only a pointer inside the 854 x 480 frame makes the sound.
+    h.move_mouse(400, 300);
+    h.tick();
+    struct Edge {
+        int32_t x, y;
+        int sounds;
+    } edges[] = {{0, 0, 1}, {-1, 5, 0}, {5, -1, 0}, {853, 479, 1}, {854, 5, 0}, {5, 480, 0}};
+    for (const Edge& e : edges) {
+        FrameObject* edge = button("Editor_editorbutton", e.x - 10, e.y - 10);
+        h.move_mouse(e.x, e.y);
+        EXPECT_EQ(sounds_in(), e.sounds) << e.x << ", " << e.y;
+        EXPECT_EQ(edge->get_direction(), 1);
+        edge->destroy();
+        h.move_mouse(400, 300);
+        h.tick(2);
+    }
 }
 
 TEST_F(MenuButtons, APressShowsForFiveTicksAndFixedHighlightsKeepTheirLook) {
@@ -90,6 +111,8 @@ TEST_F(MenuButtons, TheTouchEditionClicksWhenTheFingerLiftsOffTheButtonItRested)
     h.tick();
     EXPECT_EQ(a->get_direction(), 1);
     EXPECT_TRUE(flag(a, 7));
+    EXPECT_EQ(elsewhere->get_direction(), 0) << "only the buttons under the finger";
+    EXPECT_FALSE(flag(elsewhere, 7));
     double touched = num(f.instances_Data_general_5, 11);
     EXPECT_TRUE(touched == fixed_value(a) || touched == fixed_value(b));
 
@@ -126,6 +149,22 @@ TEST_F(MenuButtons, TheTouchEditionClicksWhenTheFingerLiftsOffTheButtonItRested)
     h.tick();
     EXPECT_EQ(num(elsewhere, 13), 0);
     EXPECT_FALSE(flag(elsewhere, 7));
+    set_num(f.instances_Data_general, 18, 0);
+
+    // Nor does a lift without the window's focus, or off a button hidden in between.
+    for (bool hidden : {false, true}) {
+        h.press_mouse(1);
+        h.tick();
+        ASSERT_TRUE(flag(elsewhere, 7));
+        if (hidden) elsewhere->set_visible(false);
+        else h.set_focus(false);
+        h.release_mouse(1);
+        h.tick();
+        EXPECT_EQ(num(elsewhere, 13), 0) << hidden;
+        h.set_focus(true);
+        elsewhere->set_visible(true);
+        h.tick();
+    }
 }
 
 TEST_F(MenuButtons, EditorButtonPiecesFollowAndShadesShowByTheirSwitches) {

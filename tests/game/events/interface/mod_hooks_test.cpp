@@ -1,6 +1,7 @@
 // The mod hooks: "do_mod_hook" hears every tick with the frame's age, and clicks and keys while
 // numbers 14 and 11 of Data_general are both 0.
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "support/frame_harness.h"
@@ -46,6 +47,11 @@ TEST_F(ModHooks, AlwaysSendsTheFramesAgeInMillisecondsEveryTick) {
     EXPECT_EQ(seen, (std::vector<std::string>{"do_mod_hook(string always, table {integer 33})",
                                               "do_mod_hook(string always, table {integer 50})",
                                               "do_mod_hook(string always, table {integer 66})"}));
+    h.tick(55);
+    tick();
+    auto hook = std::find_if(h.calls.begin(), h.calls.end(), [](const RecordedCall& c) { return c.name == "do_mod_hook"; });
+    ASSERT_NE(hook, h.calls.end());
+    EXPECT_EQ(hook->text(), "do_mod_hook(string always, table {integer 1000})") << "a second in";
 }
 
 TEST_F(ModHooks, ClicksSendTheHooksOwnNumbersLeftFirst) {

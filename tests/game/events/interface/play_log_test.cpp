@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/constants/string_constants.h"
+#include "game/events/interface/binding_fixture.h"
 #include "game/events/interface_test.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
@@ -63,6 +64,9 @@ TEST_F(PlayLog, PlaybackControlsStepARecordedLog) {
     EXPECT_EQ(log_steps(), 1);
     blob->destroy();
     EXPECT_EQ(num(f.instances_Data_general, 18), 1) << "a playback blocks clicks every tick";
+    set_num(f.instances_Data_general_3, 6, 5);
+    h.tick();
+    EXPECT_EQ(num(f.instances_Data_general_3, 6), 0) << "and clears number 6 of Data_general_3";
 }
 
 TEST_F(PlayLog, KeypadKeysPickTheNextOrPreviousRecordedLog) {
@@ -97,11 +101,64 @@ TEST_F(PlayLog, KeypadKeysPickTheNextOrPreviousRecordedLog) {
     EXPECT_EQ(num(f.instances_Data_log, 0), double(INT32_MIN) - 1);
 
     // Not while a transition runs, nor without a playback.
+    for (int key : {SDLK_KP_PLUS, SDLK_KP_MINUS}) {
+        playback(false);
+        set_num(f.instances_Data_log, 0, 3);
+        forget_transition();
+        h.press_key(key);
+        h.tick();
+        h.release_key(key);
+        EXPECT_EQ(num(f.instances_Data_log, 0), 3) << key;
+        EXPECT_FALSE(transition_started(12));
+    }
+    playback(true);
     make("Transition_blob");
     set_num(f.instances_Data_log, 0, 3);
     h.press_key(SDLK_KP_MINUS);
     h.tick();
     EXPECT_EQ(num(f.instances_Data_log, 0), 3);
+}
+
+TEST_F(PlayLog, DeveloperKeysStartAPlaybackFromPlay) {
+    static_cast<INI*>(f.instances_Ini_settings.newest)->set_string(str_settings, str_debug, RuntimeString("1"));
+    set_num(f.instances_Data_general_2, 10, 1);
+    // Control+F5 needs the debug setting, no playback, play (mode 0) and both keys; Control+O the
+    // developer switch only.
+    struct Case {
+        const char* debug;
+        bool developer, playing, control;
+        int key;
+        double mode;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"1", false, false, true, SDLK_F5, 0, true}, {"0", true, false, true, SDLK_F5, 0, false},
+        {"1", true, true, true, SDLK_F5, 0, false},  {"1", true, false, false, SDLK_F5, 0, false},
+        {"1", true, false, true, 0, 0, false},       {"1", true, false, true, SDLK_F5, 4, false},
+        {"0", true, true, true, SDLK_o, 4, true},    {"1", false, false, true, SDLK_o, 0, false},
+        {"1", true, false, false, SDLK_o, 0, false},
+    };
+    for (const Case& c : cases) {
+        static_cast<INI*>(f.instances_Ini_settings.newest)->set_string(str_settings, str_debug, RuntimeString(c.debug));
+        set_num(f.instances_Data_general_2, 10, c.developer);
+        playback(c.playing);
+        set_num(f.instances_Data_general, 2, c.mode);
+        f.group_ingame = c.mode == 0;
+        f.group_title = c.mode == 4;
+        forget_transition();
+        set_num(f.instances_Data_general_3, 8, 50);
+        h.clear_records();
+        if (c.control) h.press_key(SDLK_LCTRL);
+        if (c.key) h.press_key(c.key);
+        h.tick();
+        h.release_key(SDLK_LCTRL);
+        if (c.key) h.release_key(c.key);
+        EXPECT_EQ(transition_started(12), c.starts) << c.debug << c.developer << c.playing << c.control << c.key << c.mode;
+        EXPECT_EQ(h.pass_count("loop_transition"), c.starts ? 1 : 0);
+        if (c.starts) EXPECT_EQ(num(f.instances_Data_general_3, 8), 0) << "the tick counter starts again";
+        playback(false);
+        h.tick();
+    }
 }
 
 TEST_F(PlayLog, TransitionsFinishWithTheirAction) {
@@ -132,6 +189,8 @@ TEST_F(PlayLog, TransitionsFinishWithTheirAction) {
     set_num(f.instances_Data_general_3, 23, 40);
     finish(12);
     EXPECT_EQ(h.pass_count("loop_startplayback"), 1);
+    EXPECT_EQ(num(f.instances_Data_general, 2), 0);
+    EXPECT_EQ(num(f.instances_Data_general_3, 23), 0) << "the play tick counter starts again";
     EXPECT_EQ(static_cast<Active*>(f.instances_Title_pressanykey.newest)->flash_interval, 0.2f);
 
     // The timed promo edition forgets the world's progress and restarts.
@@ -148,8 +207,10 @@ TEST_F(PlayLog, TransitionsFinishWithTheirAction) {
     EXPECT_EQ(f.pending_frame, 0);
     f.pending_frame = -1;
 
+    save.set_value(RuntimeString("keki"), RuntimeString("1level"), 3);
     finish(14);
     EXPECT_EQ(f.pending_frame, 0);
+    EXPECT_EQ(save.get_value(RuntimeString("keki"), RuntimeString("1level"), -1), 3) << "only action 13 forgets";
     f.pending_frame = -1;
 }
 
@@ -168,11 +229,33 @@ TEST_F(PlayLog, AnyInputEndsAPromoPlaybackAndResetsTheIdleCounter) {
     EXPECT_EQ(num(f.instances_Data_general_3, 8), 1) << "cleared by the key, then counted";
     EXPECT_FALSE(transition_started(13)) << "not in the standard edition";
 
+    // The restart and idle actions of play clear it too, later in the tick; not outside play.
+    for (int action : {3, 4}) {
+        for (double mode : {0.0, 4.0}) {
+            set_num(f.instances_Data_general, 2, mode);
+            f.group_title = mode == 4;
+            set_num(f.instances_Data_general_3, 8, 50);
+            RowHook pressed("playlog_tick_reset_by_action", [&] { set_num(f.instances_Data_controls, action, 1); });
+            h.tick();
+            EXPECT_EQ(num(f.instances_Data_general_3, 8), mode == 0 ? 0 : 51) << action << " " << mode;
+        }
+    }
+    set_num(f.instances_Data_general, 2, 0);
+    f.group_title = 0;
+
     set_num(f.instances_Data_general_3, 7, 1);
+    h.tick();
+    EXPECT_FALSE(transition_started(13)) << "no input, no end";
     h.press_pad_button(1);
     h.tick();
     h.release_pad_button(1);
     EXPECT_TRUE(transition_started(13));
+    forget_transition();
+    h.tick();
+    h.press_key(SDLK_a);
+    h.tick();
+    h.release_key(SDLK_a);
+    EXPECT_TRUE(transition_started(13)) << "a key as well";
 }
 
 TEST_F(PlayLog, TheLogIsWrittenUnderLogsWhichIsMadeWhenMissing) {

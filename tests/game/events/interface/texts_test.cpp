@@ -51,6 +51,12 @@ TEST_F(Texts, TheTutorialMutesPlainTextsOfOthersForGood) {
     set_num(f.instances_Data_editor_4, 22, 0);
     h.tick();
     EXPECT_EQ(num(plain, 2), 1) << "muted for good";
+    // Number 14 of Data_general_5 set: the tutorial mutes nothing more.
+    set_num(f.instances_Data_editor_4, 22, 1);
+    set_num(f.instances_Data_general_5, 14, 1);
+    FrameObject* later = text("later", RuntimeString("menu"), 0);
+    h.tick();
+    EXPECT_EQ(num(later, 2), 0);
 }
 
 TEST_F(Texts, CustomTextsStartWhereTheyAreOrAtTheirStartAndMoveByAFifth) {
@@ -59,6 +65,9 @@ TEST_F(Texts, CustomTextsStartWhereTheyAreOrAtTheirStartAndMoveByAFifth) {
     set_num(here, 10, -2);
     FrameObject* given = make("Hud_customtext", 300, 300);
     set_num(given, 15, 5);  // start (0, 5): one value is enough
+    FrameObject* given_x = make("Hud_customtext", 300, 300);
+    set_num(given_x, 14, 7);  // start (7, 0)
+    set_num(given_x, 9, 5);
     h.tick();
     EXPECT_EQ(num(here, 7), 50.6);
     EXPECT_EQ(num(here, 8), 59.6);
@@ -66,9 +75,12 @@ TEST_F(Texts, CustomTextsStartWhereTheyAreOrAtTheirStartAndMoveByAFifth) {
     EXPECT_EQ(position_y(here), 59);
     EXPECT_EQ(position_x(given), 0);
     EXPECT_EQ(position_y(given), 5);
+    EXPECT_EQ(position_x(given_x), 8);
+    EXPECT_EQ(position_y(given_x), 0);
     h.tick(4);
     EXPECT_NEAR(num(here, 7), 53, 1e-9);
     EXPECT_NEAR(num(here, 8), 58, 1e-9);
+    EXPECT_EQ(position_x(given_x), 12) << "placed at its start once, then moved on";
 }
 
 }  // namespace

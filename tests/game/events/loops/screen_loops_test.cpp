@@ -47,23 +47,31 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
     ASSERT_EQ(h.call_names(), std::vector<std::string>{"updatecursorthumbnail"});
     EXPECT_EQ(h.calls[0].args[0], "string baba");
     // With both preview icons, an icon of the shared sprites loads its object's sprite from the
-    // shared folder.
+    // shared folder, one of the world's sprites from the world's; a nameless icon loads nothing.
     set_str(icon, 0, RuntimeString("baba"));
     set_num(icon, 5, 8);
     set_num(icon, 7, 1);
-    make(f.instances_Editor_preview_icon);
-    std::string log;
-    {
+    set_str(f.instances_Data_general, 1, RuntimeString("home"));
+    auto loaded = [&] {
         StdoutCapture out;
         {
             LogEnabledScope logging;
             frames.run_loop<Loop::updatecursor>(1);
         }
         log_flush();
-        log = out.text();
-    }
+        return out.text();
+    };
+    EXPECT_EQ(loaded().find("baba_8_1.png"), std::string::npos) << "not with one preview icon";
+    FrameObject* second = make(f.instances_Editor_preview_icon);
+    std::string log = loaded();
     EXPECT_NE(log.find("Data\\Sprites\\baba_8_1.png"), std::string::npos) << log;
-    EXPECT_EQ(times_named("updatecursorthumbnail"), 1) << "only with exactly one preview";
+    EXPECT_EQ(log.find("Sprites\\_"), std::string::npos) << "the nameless second icon";
+    EXPECT_EQ(times_named("updatecursorthumbnail"), 2) << "only in the two runs with exactly one preview";
+    set_str(second, 0, RuntimeString("keke"));
+    set_num(second, 5, 0);
+    set_num(second, 7, 0);
+    log = loaded();
+    EXPECT_NE(log.find("Data\\Worlds\\home\\Sprites\\keke_0_1.png"), std::string::npos) << log;
 }
 
 TEST_F(ScreenLoops, HideTitleHidesEveryTitleObject) {

@@ -92,6 +92,21 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
             truncate_lua_queue(lua_args, 0);
         }
     }
+    // The game's own worlds run no pack mods, nor does a mods value other than 1.
+    struct Pack {
+        const char* world;
+        int mods;
+        bool runs;
+    } packs[] = {{"keki", 1, false}, {"keki_m", 1, false}, {"levels", 1, false}, {"mine", 2, false}, {"mine", 1, true}};
+    f.group_editor = 1;
+    for (const Pack& p : packs) {
+        set_str(f.instances_Data_general, 1, RuntimeString(p.world));
+        ini_set_value(f.instances_Ini_map, str_general, str_mods, p.mods);
+        h.clear_records();
+        f.run_loop(Loop::addlevelpackmods, 1);
+        EXPECT_EQ(h.calls.size(), p.runs ? 1u : 0u) << p.world << " " << p.mods;
+    }
+    f.group_editor = 0;
     // The single conversion is counted in the save slot, in play only.
     const RuntimeString group = str(f.instances_Data_general, 1) + RuntimeString("_converts_single");
     set_str(f.instances_Data_general, 2, RuntimeString("9level"));  // a level not counted above
