@@ -88,6 +88,10 @@ TEST_F(BindingTest, TheControlsTableTakesEachActionsBindingFromTheSettings) {
     EXPECT_EQ(num(f.instances_Data_controls, 16), 2) << "the first axis of the second stick";
     EXPECT_EQ(num(f.instances_Data_controls, 17), -1) << "the d-pad keeps the loop's -1";
     EXPECT_EQ(str(f.instances_Data_vars, 0).str(), "gamepad_currobjlist");
+    controls()->set(RuntimeString("a4"), 1, 1, -1);  // "move2" on a stick takes its own axis
+    f.run_loop<Loop::controlsetup>(1);
+    EXPECT_EQ(num(f.instances_Data_controls, 16), 2);
+    EXPECT_EQ(num(f.instances_Data_controls, 17), 4);
 }
 
 TEST_F(BindingTest, TheEditorPadDefaultsAreWrittenOnceAndTheirColumnsRefreshed) {

@@ -2,6 +2,9 @@
 // sounds, the texts an undo removes, and the undo and idle loops around it.
 #include "../in_game_test.h"
 
+#include <algorithm>
+
+#include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
 
@@ -87,13 +90,23 @@ TEST_F(Turns, OutOfPlayATurnDoesNothing) {
 }
 
 TEST_F(Turns, UndoRunsAnUndoTurnWhateverTheScriptAnswers) {
+    // One of the sounds "undo1" to "undo5" is on a channel.
+    auto undo_sound_started = [] {
+        return std::any_of(std::begin(game_channels), std::end(game_channels), [](const GameChannel& c) {
+            for (int n = 1; n <= 5; ++n)
+                if (c.sound_id >= 0 && c.sound_id == lookup_sound(RuntimeString("undo" + std::to_string(n))).id) return true;
+            return false;
+        });
+    };
     for (const char* answer : {"1", "0"}) {
+        for (GameChannel& c : game_channels) c.sound_id = -1;
         h.clear_records();
         h.answer("undo", {answer});
         frames.run_loop<Loop::undo>(1);
         EXPECT_EQ(h.call_names().front(), "undo") << answer;
         EXPECT_EQ(h.call_count("reseteffecthistory"), 1) << answer;
         EXPECT_EQ(num(f.instances_Data_general, 0), 0) << answer;
+        EXPECT_EQ(undo_sound_started(), answer == std::string("1")) << answer << ": the sound only when a step was undone";
     }
 }
 
