@@ -203,6 +203,48 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     EXPECT_EQ(ini_value(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 
+// Only the play context 0 keeps a map's prize count, and only contexts other than 5 and 6 its
+// level tree; a map with no won level leaves the prize count saved before.
+TEST_F(LevelLoadingTest, AMapKeepsItsTreeAndPrizesByThePlayContext) {
+    write_map_level();
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture"), RuntimeString("2level"), 2);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level"), 2);
+    for (double context : {5.0, 6.0, 0.0}) {
+        SCOPED_TRACE(context);
+        set_num(f.instances_Data_general_2, 17, context);
+        h.clear_records();
+        start_level("1level");
+        EXPECT_EQ(calls_of("getleveltree").size(), context == 0 ? 1u : 0u);
+        EXPECT_EQ(ini_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level")), 2);
+    }
+}
+
+// One row of each kind is read, and the level's music and particle settings are taken.
+TEST_F(LevelLoadingTest, ALevelsSingleRowsAndItsMusicAndParticlesAreTaken) {
+    write_map(world_path("single", ".l"), 3, 3, {});
+    write_data(world_path("single", ".ld"),
+               {{"general", "levels", "1"},       {"general", "paths", "1"},        {"general", "specials", "1"},
+                {"general", "localmusic", "1"},   {"general", "forcemusic", "1"},   {"general", "music", "song"},
+                {"general", "particles", "snow"}, {"images", "total", "1"},         {"images", "0", "back"},
+                {"levels", "0file", "2level"}});
+    for (double particles_off : {1.0, 0.0}) {
+        SCOPED_TRACE(particles_off);
+        set_num(f.instances_Data_general, 22, particles_off);
+        h.clear_records();
+        start_level("single");
+        EXPECT_EQ(all(f.instances_level).size(), 1u);
+        EXPECT_EQ(calls_of("addpath"), std::vector<std::string>{"addpath(integer 0)"});
+        EXPECT_EQ(calls_of("addspecial"), std::vector<std::string>{"addspecial(integer 0)"});
+        EXPECT_EQ(num(f.instances_Data_general_5, 19), 1) << "the pictures to load";
+        EXPECT_EQ(num(f.instances_Data_colours, 3), 1);
+        EXPECT_EQ(num(f.instances_Data_colours, 4), 1);
+        EXPECT_EQ(str(f.instances_Data_general_2, 7), "Data\\Worlds\\fixture\\Music\\");
+        EXPECT_EQ(str(f.instances_Data_general_2, 5), "song");
+        EXPECT_EQ(calls_of("levelparticles"),
+                  particles_off ? std::vector<std::string>{} : std::vector<std::string>{"levelparticles(string snow)"});
+    }
+}
+
 // Level rows that name files folders deep: reading a row's data file makes no folder, and a name
 // beyond what the system takes (a path over 4096 bytes) is refused with one line.
 TEST_F(LevelLoadingTest, DeepLevelRowsMakeNoFolders) {
