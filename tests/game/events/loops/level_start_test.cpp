@@ -1,6 +1,7 @@
 // Starting a level ("new") and the editor's level slots, identifiers and copies.
 #include "../level_fixture.h"
 
+#include "audio/channels.h"
 #include "game/constants/string_constants.h"
 
 namespace {
@@ -50,7 +51,14 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     set_num(f.instances_Data_general_3, 3, 125.9);
     set_num(f.instances_Data_general_4, 13, 7000);
     h.answer("cursorcheck", {"4"});
+    FrameObject* letter = create_instance_by_name(RuntimeString("Letter"), 0, 0, 1);
+    FrameObject* text = create_instance_by_name(RuntimeString("Hud_customtext"), 0, 0, 1);
+    set_num(f.instances_Data_ending, 5, 0);  // no ending music playing
+    set_channel_volume(game_channels, 1, 60);
     start_level("1level");
+    EXPECT_TRUE(letter->flags & object_destroyed);
+    EXPECT_TRUE(text->flags & object_destroyed);
+    EXPECT_EQ(get_channel_volume(game_channels, 1), 0) << "the last level's music channel silenced";
     EXPECT_EQ(save_text("fixture", "1level_intro"), "1");
     EXPECT_EQ(save_text("fixture", "time"), "125");
     EXPECT_EQ(save_text("fixture", "time_frames"), "7000");
@@ -58,6 +66,11 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     EXPECT_EQ(calls_of("undostate"), (std::vector<std::string>{"undostate(boolean false)", "undostate(boolean true)"}));
     EXPECT_EQ(calls_of("do_mod_hook"), std::vector<std::string>{"do_mod_hook(string level_start)"});
     EXPECT_EQ(calls_of("clearunits"), std::vector<std::string>{"clearunits()"});
+
+    set_num(f.instances_Data_ending, 5, 1);  // the ending's music plays on
+    set_channel_volume(game_channels, 1, 60);
+    start_level("1level");
+    EXPECT_EQ(get_channel_volume(game_channels, 1), 60);
 }
 
 TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
@@ -70,6 +83,11 @@ TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
 }
 
 TEST_F(LevelStartTest, TheMuseumTakesBackAnEarlyClearOfItsLastLevelOnce) {
+    // Another world keeps its clear of a level of that name.
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    ini_set_value(f.instances_Ini_save, RuntimeString("museum_clears"), str_109level, 1);
+    start_level("1level");
+    EXPECT_EQ(save_text("museum_clears", "109level"), "1");
     for (const char* world : {"museum", "museum_m"}) {
         std::string clears = std::string(world) + "_clears";
         set_str(f.instances_Data_general, 1, RuntimeString(world));
