@@ -74,12 +74,14 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
 }
 
 TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
-    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), 1);
     ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), str_total, 6);
     set_num(f.instances_Data_general_2, 17, 2);
     set_num(f.instances_Data_general_2, 19, 1);
-    start_level("1level");
-    EXPECT_EQ(num(f.instances_Hud_clearcount, 0), 5);
+    for (int cleared : {0, 1}) {  // the level just won is taken off the clears shown
+        ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), cleared);
+        start_level("1level");
+        EXPECT_EQ(num(f.instances_Hud_clearcount, 0), cleared ? 5 : 6) << cleared;
+    }
 }
 
 TEST_F(LevelStartTest, TheMuseumTakesBackAnEarlyClearOfItsLastLevelOnce) {

@@ -42,6 +42,22 @@ TEST_F(MenuLoops, SlidersStepWithinTheirRangeAndTheSettingsOnesAreWritten) {
     EXPECT_EQ(num(zoom, 5), 5);
     EXPECT_EQ(h.calls.back().text(), "slidermoved(string zoomlevel, " + fixed_arg(zoom) + ", integer 5, integer 1)");
     EXPECT_EQ(num(f.instances_Data_general, 14), 1);
+
+    // The delay slider waits longer before its next step; the editor's own slider locks its menu.
+    FrameObject* delay = slider("delay", 3, 0, 10);
+    for (Loop loop : {Loop::sliderleft, Loop::sliderright}) {
+        highlight("settings", "delay");
+        f.run_loop(loop, 1);
+        EXPECT_EQ(num(f.instances_Data_general, 14), 5);
+    }
+    EXPECT_EQ(num(delay, 5), 3);
+    f.group_editor = 1;
+    FrameObject* autodelay = slider("autodelay", 3, 0, 10);
+    highlight("editorsettingsmenu", "autodelay");
+    set_num(f.instances_Data_editor, 7, 0);
+    f.run_loop<Loop::sliderleft>(1);
+    EXPECT_EQ(num(autodelay, 5), 2);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "the menu waits";
 }
 
 TEST_F(MenuLoops, SizeCountersShowTheSizeLessTheBorder) {
