@@ -132,6 +132,12 @@ TEST_F(NameEntryOpening, NoSearchWithoutTheScriptsAskOrWhileLocked) {
     }
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_vars, 12, 1);
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    set_num(f.instances_Data_editor, 13, 1);
+    f.run_loop<Loop::testforsearch>(1);
+    EXPECT_TRUE(h.calls.empty()) << "not while an object is held";
+    set_num(f.instances_Data_editor, 13, 0);
+    set_str(f.instances_Data_editor, 2, str_level);
     f.group_editor = 0;
     f.run_loop<Loop::testforsearch>(1);
     EXPECT_TRUE(h.calls.empty()) << "the editor's lists need the editor group";
