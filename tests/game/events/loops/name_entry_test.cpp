@@ -94,6 +94,7 @@ TEST_F(NameEntryOpening, AListAskingForASearchOpensTheEntryForItsPurpose) {
         f.group_editor = c.purpose >= 20 ? 0 : 1;
         FrameObject* preview = make("Editor_preview_icon", 50, 50);
         preview->set_visible(true);
+        FrameObject* thumbnail = make("Editor_thumbnail_active");
         set_str(f.instances_Data_editor, 2, RuntimeString(c.menu));
         set_str(f.instances_Data_editor_2, 3, RuntimeString("lvl"));
         set_str(f.instances_Data_editor_4, 5, RuntimeString("obj"));
@@ -116,7 +117,9 @@ TEST_F(NameEntryOpening, AListAskingForASearchOpensTheEntryForItsPurpose) {
         if (std::string(c.menu) == "objlist") {
             EXPECT_EQ(position_x(preview), -12);
         }
+        EXPECT_EQ(bool(thumbnail->flags & object_visible), std::string(c.menu) != "objlist");
         preview->destroy();
+        thumbnail->destroy();
         h.tick();
     }
 }
