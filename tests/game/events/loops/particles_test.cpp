@@ -38,6 +38,18 @@ TEST_F(Particles, APlainParticleStartsAtItsTileAndCarriesItsOwner) {
     EXPECT_EQ(num(o, 3), -20);
 }
 
+TEST_F(Particles, BlockedMarkersAreRemovedByTheirValueOrAll) {
+    FrameObject* three = make("Ingame_blocked");
+    FrameObject* five = make("Ingame_blocked");
+    set_num(three, 1, 3);
+    set_num(five, 1, 5);
+    h.run_script("MF_removeblockeffect(3)");
+    EXPECT_TRUE(destroyed(three));
+    EXPECT_FALSE(destroyed(five));
+    h.run_script("MF_removeblockeffect(0)");
+    EXPECT_TRUE(destroyed(five));
+}
+
 TEST_F(Particles, AnEndSparkWithoutABackgroundPictureIsSkipped) {
     FrameObject* blob = make("Ending_done_blob");
     set_num(blob, 0, 1);
