@@ -173,4 +173,52 @@ TEST_F(ParticlePlacement, SingleParticlesAreMadeOnlyThroughTheOpenGate) {
     }
 }
 
+// The end's sparks lie on a circle of 1.44 blob radii below the finished blob's centre; none
+// while particles are off.
+TEST_F(ParticlePlacement, EndSparksCircleBelowTheFinishedBlob) {
+    make("Background_image");
+    FrameObject* blob = make("Ending_done_blob");
+    set_num(blob, 0, 1);
+    set_num(blob, 6, 1);
+    set_num(blob, 3, 400);
+    set_num(blob, 4, 200);
+    set_num(blob, 5, 2);
+    const int32_t before = instance_count(f.instances_Level_particle);
+    frames.run_loop<Loop::ending_done_particle>(20);
+    int32_t made = 0;
+    each_instance(f.instances_Level_particle, [&](FrameObject* o) {
+        if (!str_is(o, 0, str_allisdone)) return;
+        ++made;
+        const double dx = num(o, 3) - 400, dy = num(o, 4) - 200;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 2 * 49 * 1.44, 1e-9);
+        EXPECT_GE(dy, -1e-9) << "the lower half";
+        EXPECT_TRUE(flag(o, 1));
+        EXPECT_EQ(num(o, 2), -5);
+    });
+    EXPECT_EQ(made, 20);
+    EXPECT_EQ(instance_count(f.instances_Level_particle), before + 20);
+    for (auto [object, k] : {std::pair{&f.instances_Data_general, 22}, std::pair{&f.instances_Data_general_5, 5}}) {
+        set_num(*object, k, 1);
+        frames.run_loop<Loop::ending_done_particle>(5);
+        EXPECT_EQ(instance_count(f.instances_Level_particle), before + 20) << k;
+        set_num(*object, k, 0);
+    }
+}
+
+// The infinity sparks are scattered over the whole play field, in the palette's spark colour.
+TEST_F(ParticlePlacement, InfinitySparksCoverThePlayField) {
+    paint_palette(4, 1, 0x445566);
+    set_num(f.instances_Data_general, 10, 12);
+    set_num(f.instances_Data_general, 12, 2);
+    frames.run_loop<Loop::infinityparts>(80);
+    int32_t widest = 0;
+    each_instance(f.instances_effect_infinity, [&](FrameObject* o) {
+        const int32_t x = position_x(o) - 188, y = position_y(o) + 160;
+        EXPECT_TRUE(x >= 0 && x <= 12 * 24 && y >= 0 && y <= 2 * 24) << x << "," << y;
+        widest = std::max(widest, x);
+        EXPECT_EQ(o->colour & 0xFFFFFF, 0x445566u);
+    });
+    EXPECT_GT(widest, 2 * 24) << "across the room's width";
+}
+
 }  // namespace
