@@ -167,6 +167,7 @@ TEST_F(RoomSizeTest, TheEditorsLevelSizeResizesTheLayersWithinWhatAMapMayHold) {
     }
     EXPECT_EQ(map()->get_tile(0, 1, 1), 2003);
     EXPECT_EQ(num(f.instances_Data_general, 10), 7);  // measured again
+    EXPECT_DOUBLE_EQ(num(f.instances_Data_sprite, 6), 3.5) << "the room fitted again";
 
     // Too many cells, or few cells on too long a side.
     for (double too_large : {100000.0, 5000.0}) {
@@ -193,10 +194,21 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     FrameObject* icon = create_instance(f.instances_Editor_ebutton_icon, 0, 0, 1);
     set_num(icon, 4, 1);
     set_num(icon, 5, 2);
+    FrameObject* colours = create_instance(f.instances_Editor_colourselector, 0, 0, 1);
+    set_num(colours, 2, 9);
+    set_num(colours, 3, 10);
+    FrameObject* completion = create_instance(f.instances_Hud_completionicon, 0, 0, 1);
+    set_num(completion, 3, 11);
+    set_num(completion, 4, 12);
+    set_num(f.instances_Data_editor_4, 16, 1);  // while the page slides in nothing follows
     set_num(f.instances_Data_editor_4, 2, 1);
+    f.run_loop<Loop::fixpos>(1);
+    EXPECT_EQ(position_x(button), 0);
+    set_num(f.instances_Data_editor_4, 16, 0);
     f.run_loop<Loop::fixpos>(1);
     EXPECT_EQ(position_x(slider), 0);
     EXPECT_EQ(position_x(icon), 0);
+    EXPECT_EQ(position_x(completion), 0);
     EXPECT_EQ(position_x(size_frame), 0);
     EXPECT_EQ(position_x(button), 105);
     EXPECT_EQ(position_y(button), 56);
@@ -208,6 +220,14 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     EXPECT_EQ(position_y(size_frame), 58);
     EXPECT_EQ(position_x(icon), 101);
     EXPECT_EQ(position_y(icon), 52);
+    EXPECT_EQ(position_x(colours), 109);
+    EXPECT_EQ(position_y(colours), 60);
+    // On page 2 the completion icons follow too.
+    completion->set_position(0, 0);
+    set_num(f.instances_Data_editor_4, 2, 2);
+    f.run_loop<Loop::fixpos>(1);
+    EXPECT_EQ(position_x(completion), 111);
+    EXPECT_EQ(position_y(completion), 62);
 }
 
 TEST_F(RoomSizeTest, ObjectPositionsResetAndScrollAreasReachTheScripts) {
