@@ -191,15 +191,28 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     FrameObject* size_frame = create_instance(f.instances_Editor_levelsizeframe, 0, 0, 1);
     set_num(size_frame, 3, 7);
     set_num(size_frame, 4, 8);
-    FrameObject* icon = create_instance(f.instances_Editor_ebutton_icon, 0, 0, 1);
-    set_num(icon, 4, 1);
-    set_num(icon, 5, 2);
-    FrameObject* colours = create_instance(f.instances_Editor_colourselector, 0, 0, 1);
-    set_num(colours, 2, 9);
-    set_num(colours, 3, 10);
-    FrameObject* completion = create_instance(f.instances_Hud_completionicon, 0, 0, 1);
-    set_num(completion, 3, 11);
-    set_num(completion, 4, 12);
+    // A widget whose numbers j and k hold its offset (x, y) from the menu.
+    auto widget = [&](InstanceList& list, int j, double x, double y) {
+        FrameObject* o = create_instance(list, 0, 0, 1);
+        set_num(o, j, x);
+        set_num(o, j + 1, y);
+        return o;
+    };
+    FrameObject* icon = widget(f.instances_Editor_ebutton_icon, 4, 1, 2);
+    FrameObject* colours = widget(f.instances_Editor_colourselector, 2, 9, 10);
+    FrameObject* completion = widget(f.instances_Hud_completionicon, 3, 11, 12);
+    FrameObject* letter = widget(f.instances_Letter, 5, 13, 14);
+    FrameObject* name_letter = widget(f.instances_Letter, 5, 13, 14);
+    set_str(name_letter, 0, str_editorname);  // the hovered name is placed by its own event
+    FrameObject* marked = widget(f.instances_Letter, 5, 15, 16);
+    set_num(marked, 7, 1);
+    FrameObject* text_button = widget(f.instances_Editor_editorbutton, 17, 19, 20);
+    FrameObject* flagged_button = widget(f.instances_Editor_editorbutton, 17, 19, 20);
+    set_flag(flagged_button, 20, true);
+    FrameObject* text = widget(f.instances_Hud_customtext, 14, 21, 22);
+    FrameObject* page_text = widget(f.instances_Hud_customtext, 14, 21, 22);
+    set_num(page_text, 16, 1);
+    FrameObject* counter = widget(f.instances_Editor_counter, 5, 23, 24);
     set_num(f.instances_Data_editor_4, 16, 1);  // while the page slides in nothing follows
     set_num(f.instances_Data_editor_4, 2, 1);
     f.run_loop<Loop::fixpos>(1);
@@ -222,12 +235,22 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     EXPECT_EQ(position_y(icon), 52);
     EXPECT_EQ(position_x(colours), 109);
     EXPECT_EQ(position_y(colours), 60);
-    // On page 2 the completion icons follow too.
-    completion->set_position(0, 0);
+    EXPECT_EQ(position_x(letter), 113);
+    EXPECT_NE(position_x(name_letter), 113);
+    EXPECT_EQ(position_x(text), 121);
+    EXPECT_EQ(position_x(counter), 123);
+    // On page 2 the completion icons, the marked letters and the buttons with custom texts follow.
+    for (FrameObject* o : {completion, letter, marked, text_button, flagged_button, text, page_text}) o->set_position(0, 0);
     set_num(f.instances_Data_editor_4, 2, 2);
     f.run_loop<Loop::fixpos>(1);
     EXPECT_EQ(position_x(completion), 111);
     EXPECT_EQ(position_y(completion), 62);
+    EXPECT_EQ(position_x(marked), 115);
+    EXPECT_EQ(position_x(letter), 0);
+    EXPECT_EQ(position_x(flagged_button), 119);
+    EXPECT_EQ(position_x(text_button), 0);
+    EXPECT_EQ(position_x(page_text), 121);
+    EXPECT_EQ(position_x(text), 0);
 }
 
 TEST_F(RoomSizeTest, ObjectPositionsResetAndScrollAreasReachTheScripts) {
