@@ -213,6 +213,7 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     FrameObject* page_text = widget(f.instances_Hud_customtext, 14, 21, 22);
     set_num(page_text, 16, 1);
     FrameObject* counter = widget(f.instances_Editor_counter, 5, 23, 24);
+    FrameObject* button_back = widget(f.instances_Editor_objlistbuttonback, 5, 25, 26);
     set_num(f.instances_Data_editor_4, 16, 1);  // while the page slides in nothing follows
     set_num(f.instances_Data_editor_4, 2, 1);
     f.run_loop<Loop::fixpos>(1);
@@ -239,6 +240,7 @@ TEST_F(RoomSizeTest, MenuWidgetsFollowTheMenuByPage) {
     EXPECT_NE(position_x(name_letter), 113);
     EXPECT_EQ(position_x(text), 121);
     EXPECT_EQ(position_x(counter), 123);
+    EXPECT_EQ(position_x(button_back), 125);
     // On page 2 the completion icons, the marked letters and the buttons with custom texts follow.
     for (FrameObject* o : {completion, letter, marked, text_button, flagged_button, text, page_text}) o->set_position(0, 0);
     set_num(f.instances_Data_editor_4, 2, 2);
