@@ -42,7 +42,9 @@ TEST_F(MenuLoopEvents, CustomTextsTaggedMainSurviveTheCredits) {
     FrameObject* other = make("Hud_customtext");
     set_str(main, 1, str_main);
     set_str(other, 1, RuntimeString("mainx"));
+    FrameObject* credits = make("Ending_credits");
     f.run_loop<Loop::removecredits>(1);
+    EXPECT_TRUE(destroyed(credits));
     EXPECT_FALSE(destroyed(main));
     EXPECT_TRUE(destroyed(untagged));
     EXPECT_TRUE(destroyed(other));
