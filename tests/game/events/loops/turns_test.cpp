@@ -19,6 +19,12 @@ const Strings move_turn_calls = {
     "checkturnsound", "effectblock", "diceblock", "shorteffectblock", "groupcheck", "destroylevel_do",
     "update_cleanup", "newundo", "animate", "cleanup", "do_mod_hook"};
 
+// Away from the main world, so that the cursor check is made.
+const Strings undo_turn_calls = {
+    "doupdate", "smallclear", "setunitmap", "code", "reseteffecthistory", "statusblock", "doupdate", "code",
+    "mapcursor_setonlevel", "doupdate", "smallclear", "setunitmap", "code", "findplayer", "checkturnsound",
+    "effectblock", "diceblock", "cursorcheck", "update_cleanup", "animate", "cleanup"};
+
 TEST_F(Turns, AMoveTurnCallsTheScriptsInOrderAndEndsWithTheModHook) {
     FrameObject* unit = make("object001");
     set_flag(unit, 17, true);
@@ -49,6 +55,7 @@ TEST_F(Turns, AnUndoTurnRemovesTheMarkedTextsAndRecordsNoUndoStep) {
     set_num(f.instances_Data_general, 0, 2);
     frames.run_loop<Loop::update>(1);
     const Strings names = h.call_names();
+    EXPECT_EQ(names, undo_turn_calls);
     EXPECT_EQ(h.call_count("doupdate"), 3);
     EXPECT_EQ(h.call_count("code"), 3);
     EXPECT_EQ(h.call_count("newundo"), 0);
