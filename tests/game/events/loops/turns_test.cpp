@@ -29,6 +29,9 @@ TEST_F(Turns, AMoveTurnCallsTheScriptsInOrderAndEndsWithTheModHook) {
     FrameObject* unit = make("object001");
     set_flag(unit, 17, true);
     set_num(unit, 19, 2);
+    set_num(unit, 18, 0);
+    FrameObject* resting = make("object001");
+    set_num(resting, 19, 0);
     set_str(f.instances_Data_general, 8, str(f.instances_Data_general, 1));  // no cursor check
     set_num(f.instances_Data_general, 0, 1);
     frames.run_loop<Loop::update>(1);
@@ -40,6 +43,12 @@ TEST_F(Turns, AMoveTurnCallsTheScriptsInOrderAndEndsWithTheModHook) {
     EXPECT_FALSE(flag(unit, 17));
     EXPECT_EQ(num(unit, 19), 1);
     EXPECT_EQ(num(unit, 18), 4);
+    EXPECT_EQ(num(resting, 19), 0) << "no lower than 0";
+    EXPECT_EQ(h.pass_count("loop_funnyupdate"), 0) << "only in the level view";
+    set_num(f.instances_Data_sprite, 16, 1);
+    set_num(f.instances_Data_general, 0, 1);
+    frames.run_loop<Loop::update>(1);
+    EXPECT_EQ(h.pass_count("loop_funnyupdate"), 1);
 }
 
 TEST_F(Turns, AnUndoTurnRemovesTheMarkedTextsAndRecordsNoUndoStep) {
@@ -74,9 +83,19 @@ TEST_F(Turns, QueuedSoundsAreConsumedAndSilentOnesCleared) {
     struct Case {
         const char* first;
         const char* second;
-        double no_step_sounds;
+        double no_step_sounds;  // a first sound of the "move" family is then dropped
+        Strings played;         // (one at most: a play without sound data leaves its channel free)
     };
-    for (const Case& c : {Case{"silent", "step", 0}, Case{"move3", "move", 1}, Case{"", "silent", 0}}) {
+    const Case cases[] = {
+        {"silent", "step", 0, {}},
+        {"move3", "move", 1, {}},
+        {"", "silent", 0, {}},
+        {"move4", "", 0, {"move4"}},
+        {"move_hi2", "", 1, {}},
+        {"", "move5", 1, {"move5"}},
+    };
+    for (const Case& c : cases) {
+        for (GameChannel& channel : game_channels) channel.sound_id = -1;
         set_str(f.instances_Data_general_2, 1, RuntimeString(c.first));
         set_str(f.instances_Data_general_2, 2, RuntimeString(c.second));
         set_num(f.instances_Data_general_5, 6, c.no_step_sounds);
@@ -84,6 +103,13 @@ TEST_F(Turns, QueuedSoundsAreConsumedAndSilentOnesCleared) {
         frames.run_loop<Loop::update>(1);
         EXPECT_TRUE(str(f.instances_Data_general_2, 1).empty()) << c.first;
         EXPECT_TRUE(str(f.instances_Data_general_2, 2).empty()) << c.second;
+        Strings played;
+        for (const char* name : {"move4", "move_hi2", "move5"})
+            if (std::any_of(std::begin(game_channels), std::end(game_channels), [&](const GameChannel& channel) {
+                    return channel.sound_id >= 0 && channel.sound_id == lookup_sound(RuntimeString(name)).id;
+                }))
+                played.push_back(name);
+        EXPECT_EQ(played, c.played) << c.first << " " << c.second;
     }
 }
 
@@ -129,7 +155,9 @@ TEST_F(Turns, IdleSendsTheCommandOnlyWhenNothingBlocksIt) {
 }
 
 TEST_F(Turns, RestartAsksForTheTransition) {
+    set_num(f.instances_Data_general, 23, 0);
     frames.run_loop<Loop::restartnow>(1);
+    EXPECT_EQ(num(f.instances_Data_general, 23), 1);
     EXPECT_TRUE(flag(f.instances_Data_general, 6));
     EXPECT_EQ(num(f.instances_Data_general, 19), 3);
     EXPECT_EQ(num(f.instances_Data_general, 18), 1);
