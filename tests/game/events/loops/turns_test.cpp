@@ -51,6 +51,28 @@ TEST_F(Turns, AMoveTurnCallsTheScriptsInOrderAndEndsWithTheModHook) {
     EXPECT_EQ(h.pass_count("loop_funnyupdate"), 1);
 }
 
+// In the level view a turn gives its effect parameters to every marked edge on the screen
+// (flag 21, at 0 or more on both axes) but those of kind 4.
+TEST_F(Turns, TheLevelViewsTurnSetsTheEffectsOfTheMarkedEdges) {
+    set_num(f.instances_Data_sprite, 16, 1);
+    struct Case {
+        int32_t x, y;
+        double kind;
+        bool marked, set;
+    };
+    std::vector<std::pair<FrameObject*, bool>> edges;
+    for (const Case& c : {Case{0, 0, 0, true, true}, Case{5, 5, 0, false, false}, Case{5, 5, 4, true, false},
+                          Case{-1, 5, 0, true, false}, Case{5, -1, 0, true, false}}) {
+        FrameObject* edge = make("edge", c.x, c.y);
+        set_num(edge, 0, c.kind);
+        set_flag(edge, 21, c.marked);
+        edges.emplace_back(edge, c.set);
+    }
+    set_num(f.instances_Data_general, 0, 1);
+    frames.run_loop<Loop::update>(1);
+    for (auto [edge, set] : edges) EXPECT_EQ(edge->effect_parameters != nullptr, set) << position_x(edge) << "," << position_y(edge);
+}
+
 TEST_F(Turns, AnUndoTurnRemovesTheMarkedTextsAndRecordsNoUndoStep) {
     FrameObject* marked = make("Level_introtext");
     FrameObject* kept = make("Level_introtext");
