@@ -7,6 +7,7 @@
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
+#include "objects/random.h"
 
 namespace {
 
@@ -145,23 +146,27 @@ TEST_F(Turns, OutOfPlayATurnDoesNothing) {
 }
 
 TEST_F(Turns, UndoRunsAnUndoTurnWhateverTheScriptAnswers) {
-    // One of the sounds "undo1" to "undo5" is on a channel.
-    auto undo_sound_started = [] {
-        return std::any_of(std::begin(game_channels), std::end(game_channels), [](const GameChannel& c) {
+    // The sound "undo1" to "undo5" on a channel, or "".
+    auto undo_sound = [] {
+        for (const GameChannel& c : game_channels)
             for (int n = 1; n <= 5; ++n)
-                if (c.sound_id >= 0 && c.sound_id == lookup_sound(RuntimeString("undo" + std::to_string(n))).id) return true;
-            return false;
-        });
+                if (c.sound_id >= 0 && c.sound_id == lookup_sound(RuntimeString("undo" + std::to_string(n))).id)
+                    return "undo" + std::to_string(n);
+        return std::string();
     };
+    // The variant is one draw of the event generator over 1 to 5.
+    const uint32_t seed = 0x2468ACE1u, drawn = seed * 214013u + 2531011u;
+    const std::string variant = "undo" + std::to_string(((((drawn >> 16) & 0x7FFF) * 5u) >> 15) + 1);
     for (const char* answer : {"1", "0"}) {
         for (GameChannel& c : game_channels) c.sound_id = -1;
+        shared_random_state = seed;
         h.clear_records();
         h.answer("undo", {answer});
         frames.run_loop<Loop::undo>(1);
         EXPECT_EQ(h.call_names().front(), "undo") << answer;
         EXPECT_EQ(h.call_count("reseteffecthistory"), 1) << answer;
         EXPECT_EQ(num(f.instances_Data_general, 0), 0) << answer;
-        EXPECT_EQ(undo_sound_started(), answer == std::string("1")) << answer << ": the sound only when a step was undone";
+        EXPECT_EQ(undo_sound(), answer == std::string("1") ? variant : "") << answer << ": the sound only when a step was undone";
     }
 }
 
