@@ -93,6 +93,7 @@ TEST_F(GateIndicators, AnsweredNoTheSetShrinksForEightUpdatesAndGoes) {
     Active *b = badge(), *c = count(), *t = icon();
     ASSERT_TRUE(b && c && t);
     b->set_scale(1.0f, false);
+    b->set_y_scale(0.99f, false);  // the parts take each axis from the badge's own
     for (int n = 1; n <= 8; ++n) {
         update("0");
         EXPECT_NEAR(b->x_scale, 1 - 0.12 * n, 1e-5) << n;
@@ -148,15 +149,27 @@ TEST_F(GateIndicators, GatesOnOneTileKeepSetsOfTheirOwn) {
 }
 
 TEST_F(GateIndicators, AnIncompleteSetIsReplacedByAWholeOne) {
+    for (bool icon_lost : {false, true}) {
+        SCOPED_TRACE(icon_lost);
+        for (InstanceList* list : {&f.instances_Hud_gateindicator, &f.instances_Hud_gaterequirement, &f.instances_Hud_gatereqtype})
+            destroy_all(*list);
+        h.tick();
+        update("1");
+        update("1");  // grown once
+        (icon_lost ? icon() : count())->destroy();
+        h.tick();  // the destroy queue runs
+        h.clear_records();
+        update("1");
+        EXPECT_EQ(f.instances_Hud_gateindicator.instance_count(), 2) << "a new badge beside the old one";
+        EXPECT_EQ(f.instances_Hud_gaterequirement.instance_count(), icon_lost ? 2 : 1);
+        EXPECT_EQ(f.instances_Hud_gatereqtype.instance_count(), icon_lost ? 1 : 2);
+    }
+    // The two counts now follow a badge each, and take its size: the old badge has grown more.
     update("1");
-    Active* lost = count();
-    lost->destroy();
-    h.tick();  // the destroy queue runs
-    h.clear_records();
-    update("1");
-    EXPECT_EQ(f.instances_Hud_gateindicator.instance_count(), 2) << "a new badge beside the old one";
-    EXPECT_NE(count(), nullptr);
-    EXPECT_EQ(f.instances_Hud_gatereqtype.instance_count(), 2);
+    std::vector<float> scales;
+    each_instance(f.instances_Hud_gaterequirement, [&](FrameObject* o) { scales.push_back(static_cast<Active*>(o)->x_scale); });
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_NE(scales[0], scales[1]);
 }
 
 }  // namespace
