@@ -94,9 +94,10 @@ TEST_F(GateIndicators, AnsweredNoTheSetShrinksForEightUpdatesAndGoes) {
     ASSERT_TRUE(b && c && t);
     b->set_scale(1.0f, false);
     b->set_y_scale(0.99f, false);  // the parts take each axis from the badge's own
+    set_num(f.instances_Hud_prizecount_slash, 0, 0.5);  // the HUD scale sets the step
     for (int n = 1; n <= 8; ++n) {
         update("0");
-        EXPECT_NEAR(b->x_scale, 1 - 0.12 * n, 1e-5) << n;
+        EXPECT_NEAR(b->x_scale, 1 - 0.12 * 0.5 * n, 1e-5) << n;
         EXPECT_EQ(num(b, 6), n + 1) << n;
         EXPECT_EQ(c->x_scale, b->x_scale) << n;
         EXPECT_EQ(t->y_scale, b->y_scale) << n;
