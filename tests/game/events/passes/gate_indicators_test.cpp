@@ -86,6 +86,9 @@ TEST_F(GateIndicators, AGateAnsweredYesGetsASetThatGrowsAndFollowsIt) {
     set_num(gate, 15, 250);
     update("1");
     EXPECT_EQ(c->get_frame(), 100);
+    set_num(f.instances_Hud_prizecount_slash, 0, 2);
+    update("1");
+    EXPECT_EQ(position_x(c), position_x(b) - 32) << "16 pixels at the HUD scale";
 }
 
 TEST_F(GateIndicators, AnsweredNoTheSetShrinksForEightUpdatesAndGoes) {
