@@ -46,6 +46,7 @@ TEST(LoopNames, FoldOnlyAsciiCapitalsAndMatchWholeNames) {
         {"transition", true}, {"TRANSITION", true}, {"Transition", true}, {"transition ", false},
         {"", false},          {"trans", false},     {"x", true},          {"MF_PARSESTRING", true}, {"mf parsestring", false},
         {"mf_parsestring2", true}, {"tr\xC3\x84nsition", false}, {std::string("transition\0", 11), false},
+        {"EDITORZ", true},  // the last capital folds too
     };
     for (const Case& c : cases) EXPECT_EQ(find_named_loop(c.name.data(), c.name.size()) >= 0, c.found) << c.name;
     EXPECT_EQ(find_named_loop("Update", 6), int32_t(Loop::update));

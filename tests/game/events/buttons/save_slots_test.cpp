@@ -37,17 +37,41 @@ TEST_F(SaveSlots, ABegunSlotOpensAndABrokenLevelTreeIsRepaired) {
     struct Case {
         const char* tree;
         int messages;
+        const char* progress;  // of the main world's first level
     };
-    for (const Case& c : {Case{"12level", 0}, Case{"", 1}}) {
+    for (const Case& c : {Case{"12level", 0, "3"}, Case{"", 1, "1"}}) {
         h.clear_records();
         open_save_file(str_BS_ke_DOT_ki);
-        write_save("0ke.ki", std::string("[keki]\r\n0level=3\r\nleveltree=") + c.tree + "\r\n");
+        write_save("0ke.ki", std::string("[keki]\r\n0level=") + c.progress + "\r\nleveltree=" + c.tree + "\r\n");
         press("slots", "s1");
         EXPECT_EQ(times_called("dotransition()"), 1) << c.tree;
         EXPECT_EQ(times_called("submenu(string watchintro)"), 0);
         EXPECT_EQ(times_called("timedmessage(string error: leveltree broken. using default level.)"), c.messages);
         EXPECT_EQ(ini_string(f.instances_Ini_save, str_keki, str_leveltree), *c.tree ? c.tree : "106level");
         EXPECT_EQ(num(f.instances_Data_general, 19), 4);
+    }
+}
+
+// Chosen while another world is current, a slot opens at once; but for the small-screen edition it
+// opens into the main world, where a fresh slot then also asks about the intro.
+TEST_F(SaveSlots, ASlotChosenInAnotherWorldOpensAtOnce) {
+    struct Case {
+        const char* edition;
+        const char* world;  // current once the slot is open
+        int questions;
+    };
+    for (const Case& c : {Case{"release", "keki", 1}, Case{"m", "wood", 0}}) {
+        SCOPED_TRACE(c.edition);
+        h.clear_records();
+        open_save_file(str_BS_ke_DOT_ki);
+        write_save("0ke.ki", "[keki]\r\n0level=0\r\n");
+        set_str(f.instances_Data_general, 5, RuntimeString(c.edition));
+        set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+        set_num(f.instances_Data_editor, 7, 0);
+        press("slots", "s1");
+        EXPECT_EQ(times_called("dotransition()"), 1);
+        EXPECT_EQ(str(f.instances_Data_general, 1), RuntimeString(c.world));
+        EXPECT_EQ(times_called("submenu(string watchintro)"), c.questions);
     }
 }
 

@@ -176,27 +176,50 @@ TEST_F(EditorTools, LineAndRectangleStrokesMarkTheirCellsAndSendThemOnRelease) {
         double tool;
         int from_x, from_y, to_x, to_y;
         std::string expected;
+        int marks;  // while the stroke runs
     };
     const Case cases[] = {
         {1, 2, 3, 6, 3,
          picture({"............", "............", "............", "..wwwww.....", "............", "............",
-                  "............", "............"})},
+                  "............", "............"}),
+         5},
+        // Rising to the right: the pen's row falls as it goes, through every cell it crosses.
+        {1, 2, 5, 8, 2,
+         picture({"............", "............", ".......ww...", ".....www....", "...www......", "..ww........",
+                  "............", "............"}),
+         10},
         // Dragged up and to the left of its anchor: the same rectangle as down and to the right.
         {2, 6, 5, 3, 2,
          picture({"............", "............", "...wwww.....", "...w..w.....", "...w..w.....", "...wwww.....",
-                  "............", "............"})},
+                  "............", "............"}),
+         12},
+        {2, 2, 2, 5, 5,
+         picture({"............", "............", "..wwww......", "..w..w......", "..w..w......", "..wwww......",
+                  "............", "............"}),
+         12},
         {3, 3, 2, 5, 3,
          picture({"............", "............", "...www......", "...www......", "............", "............",
-                  "............", "............"})},
+                  "............", "............"}),
+         6},
+        {3, 4, 2, 4, 4,
+         picture({"............", "............", "....w.......", "....w.......", "....w.......", "............",
+                  "............", "............"}),
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         h.run_script("counts = {}");  // each stroke counts its own calls
         paint("............/............/............/............/............/............/............/............");
         use_tool(c.tool);
-        press_on(c.from_x, c.from_y);
-        drag_to(c.to_x, c.to_y);
-        EXPECT_GT(marks(), 0);
+        {
+            LogEnabledScope logging;
+            StdoutCapture capture;
+            press_on(c.from_x, c.from_y);
+            drag_to(c.to_x, c.to_y);
+            log_flush();
+            EXPECT_EQ(capture.text().find("did not end the line"), std::string::npos) << "the script's end ends the walk";
+        }
+        EXPECT_EQ(marks(), c.marks);
         EXPECT_EQ(calls("placetile_table"), 0) << "nothing sent while the stroke runs";
         h.clear_records();
         release();
@@ -223,6 +246,8 @@ TEST_F(EditorTools, RectangleMarksSitOnTheirCellsAndSelectBordersGetBoxFrames) {
         EXPECT_EQ(num(o, 3), 3 + column);
     });
     EXPECT_EQ(frames_by_column, std::string({char('a' + 8), char('a' + 12), char('a' + 10)}));
+    drag_to(3, 6);  // 3 x 3: the middle cell is no border
+    EXPECT_EQ(marks(), 8);
 
     // Right click cancels the stroke and its marks.
     h.press_mouse(3);
@@ -251,6 +276,44 @@ TEST_F(EditorTools, LineThatTheScriptNeverEndsStopsAfterItsCap) {
     EXPECT_EQ(f.loop(Loop::editor_drawline).running, 0);
     h.release_mouse(1);
     h.tick(2);
+}
+
+TEST_F(EditorTools, TheFillPreviewIsMadeAgainOnlyOffItsOwnMarks) {
+    use_tool(5);
+    at(2, 2);
+    h.tick();
+    ASSERT_EQ(calls("flood_fill"), 1);
+    FrameObject* mark = make("Editor_line_indicator");
+    set_num(mark, 3, 3);
+    set_num(mark, 4, 5);
+    at(3, 2);  // the mark's column, not its row
+    h.tick();
+    EXPECT_EQ(calls("flood_fill"), 2);
+    mark = make("Editor_line_indicator");
+    set_num(mark, 3, 4);
+    set_num(mark, 4, 2);
+    at(4, 2);
+    h.tick();
+    EXPECT_EQ(calls("flood_fill"), 2) << "the cursor is on the preview";
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 16), 0);
+    EXPECT_EQ(marks(), 1);
+}
+
+TEST_F(EditorTools, PickingAnObjectWhileErasingReturnsToTheNormalTool) {
+    struct Case {
+        double tool;
+        const char* object;
+        double after;
+    };
+    for (const Case& c : {Case{6, "wall", 0}, Case{6, "", 6}, Case{2, "wall", 2}}) {
+        use_tool(c.tool);
+        set_str(f.instances_Editor_levelplacer, 0, RuntimeString(c.object));
+        h.clear_records();
+        f.run_loop<Loop::copytile_eraser>(1);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 13), c.after) << c.tool << " " << c.object;
+        EXPECT_EQ(h.call_count("makeselection"), c.after != c.tool ? 1 : 0) << c.tool << " " << c.object;
+        if (c.after != c.tool) EXPECT_EQ(h.calls.back().args.back(), "integer 1") << "the normal tool's entry";
+    }
 }
 
 TEST_F(EditorTools, FillFillsTheRegionOnceAndRefreshesThePreviewNextTick) {

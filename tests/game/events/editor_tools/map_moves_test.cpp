@@ -1,5 +1,6 @@
 // Moving the whole map with D, W, A, S or the controller, and clearing it with left Ctrl + Delete.
 #include "game/events/editor_tools/editor_tools_test.h"
+#include "objects/tile_map.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
     press_with(SDLK_DELETE, SDLK_LCTRL);
     EXPECT_TRUE(calls_of({"clearunits"}).empty()) << "nothing placed";
     place("object001", 2, 2, 0, 0, 1, 1);
+<<<<<<< HEAD
     struct Case {
         const char* what;
         std::function<void()> press;
@@ -98,7 +100,23 @@ TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
         set_num(f.instances_Data_editor, 7, 0);
     }
     h.clear_records();
+=======
+    auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
+    ASSERT_GE(map->get_layer_count(), 3u);
+    const int32_t width = map->get_layer_width(2), empty = map->get_tile(2, 0, 0);
+    for (int32_t layer = 0; layer < 3; ++layer) {
+        map->select_layer(layer);
+        if (!map->get_layer(layer)->data) map->add_data_plane();
+        map->set_tile(1, 1, 2, 0);
+        map->set_data(layer, 1, 1, 5);
+    }
+>>>>>>> faults-d
     press_with(SDLK_DELETE, SDLK_LCTRL);
+    for (int32_t layer = 0; layer < 3; ++layer) {
+        EXPECT_EQ(map->get_tile(layer, 1, 1), empty) << layer;
+        EXPECT_EQ(map->get_data(layer, 1, 1), 0) << layer;
+    }
+    EXPECT_EQ(map->get_layer_width(2), width);
     EXPECT_EQ(calls_of({"clearunits", "resetundo_editor"}), (Strings{"clearunits", "resetundo_editor"}));
     EXPECT_EQ(args_of("clearunits"), (Strings{"boolean true"}));
     EXPECT_EQ(h.pass_count("loop_editor_clearmap"), 1);

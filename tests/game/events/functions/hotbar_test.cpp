@@ -191,17 +191,24 @@ TEST_F(HotbarFunctions, RemovingAnObjectEmptiesEverySlotThatHoldsIt) {
     FrameObject* b = button(2, "baba");
     FrameObject* b_picture = picture(2, "baba");
     FrameObject* c = button(3, "keke");
+    FrameObject* c_picture = picture(3, "keke");
     FrameObject* d = button(4, "baba");  // no picture
     set_num(a, 2, 5);
     set_num(d, 2, 5);
+    for (FrameObject* o : {a, b}) {
+        set_num(o, 3, 6);
+        set_num(o, 4, 7);
+    }
     h.run_script("MF_removequickbar('baba')");
     for (FrameObject* emptied : {a, b}) {
         EXPECT_EQ(str(emptied, 0), "");
         EXPECT_EQ(num(emptied, 3), -1);
+        EXPECT_EQ(num(emptied, 4), -1);
         EXPECT_EQ(num(emptied, 2), 0);
     }
     for (FrameObject* p : {a_picture, b_picture}) EXPECT_FALSE(visible(p));
     EXPECT_EQ(str(c, 0), "keke");
+    EXPECT_TRUE(visible(c_picture));
     EXPECT_EQ(str(d, 0), "baba");
     EXPECT_EQ(num(d, 2), 5);
 }

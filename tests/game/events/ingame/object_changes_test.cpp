@@ -23,6 +23,7 @@ TEST_F(ObjectChangesTest, EachNameOfEachListIsAnnouncedOnce) {
         std::vector<LevelItem> tiles;
         size_t announced;
         const char* last_image;
+        std::string order = "";  // the objects announced, when it matters
     };
     const Case cases[] = {
         {"one list", {{"tiles", "changed", "object001,object002"}, {"tiles", "changed_count", "1"}}, 2, "two"},
@@ -32,7 +33,7 @@ TEST_F(ObjectChangesTest, EachNameOfEachListIsAnnouncedOnce) {
          "two"},
         {"third list empty",
          {{"tiles", "changed", "object001"}, {"tiles", "changed2", "object002"}, {"tiles", "changed_count", "3"}}, 3,
-         "two"},
+         "two", "object001 object002 object002 "},
         {"unknown names are skipped", {{"tiles", "changed", "object001,nothing_of_that_name"}}, 1, ""},
         {"no changes", {}, 0, ""},
     };
@@ -47,6 +48,13 @@ TEST_F(ObjectChangesTest, EachNameOfEachListIsAnnouncedOnce) {
         set_str(f.instances_Data_editor, 6, empty_string);
         f.run_loop<Loop::changes>(1);
         EXPECT_EQ(calls_of("addchange").size(), c.announced) << c.name;
+        if (!c.order.empty()) {
+            std::string order;
+            for (const RecordedCall& call : h.calls)
+                if (call.name == "addchange")
+                    order += object_from_fixed(std::stod(call.args[0].substr(7)))->get_name()->str() + " ";
+            EXPECT_EQ(order, c.order) << c.name;
+        }
         EXPECT_EQ(calls_of("handleobjectchanges").size(), c.announced ? 1u : 0u) << c.name;
         EXPECT_EQ(str(f.instances_Data_editor, 7), c.last_image) << c.name;
         // The short list is what the scripts and the editor's next save see.
@@ -60,15 +68,15 @@ TEST_F(ObjectChangesTest, EachNameOfEachListIsAnnouncedOnce) {
 }
 
 TEST_F(ObjectChangesTest, IconPicturesComeFromTheGameOrTheWorld) {
-    open("icons", {{"icons", "0root", "1"}, {"icons", "0file", "a"}, {"icons", "1root", "0"},
+    open("icons", {{"icons", "0root", "0"}, {"icons", "0file", "a"}, {"icons", "1root", "1"},
                    {"icons", "1file", "b"}, {"icons", "2root", "2"}, {"icons", "2file", "c"},
-                   {"icons", "4file", "..\\..\\..\\..\\..\\x"}});
+                   {"icons", "4root", "0"}, {"icons", "4file", "..\\..\\..\\..\\..\\x"}});
     set_num(f.instances_Data_general_2, 20, 5);
     write_png("./Data\\Sprites\\icon.png", 3, 3, [](int, int) { return 0xFFFFFFFFu; });
     std::string log = logged([&] { f.run_loop<Loop::changes>(1); });
     // Row 2's root is neither: it keeps the folder of the row before; row 3 has no file.
-    for (const char* path : {".\\Data\\Sprites\\a.png", ".\\Data\\Worlds\\fixture\\Sprites\\b.png",
-                             ".\\Data\\Worlds\\fixture\\Sprites\\c.png"})
+    for (const char* path : {".\\Data\\Worlds\\fixture\\Sprites\\a.png", ".\\Data\\Sprites\\b.png",
+                             ".\\Data\\Sprites\\c.png"})
         EXPECT_NE(log.find(std::string("Could not load image ") + path), std::string::npos) << path;
     EXPECT_NE(log.find("Refused the file name \"./Data\\Worlds\\fixture\\Sprites\\..\\..\\..\\..\\..\\x.png\""),
               std::string::npos)
@@ -78,8 +86,8 @@ TEST_F(ObjectChangesTest, IconPicturesComeFromTheGameOrTheWorld) {
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->width, 3);
     EXPECT_EQ(calls_of("savechange"),
-              (std::vector<std::string>{"savechange(string Editor_levelnum, table {integer 0, string a, string 1})",
-                                        "savechange(string Editor_levelnum, table {integer 1, string b, string 0})",
+              (std::vector<std::string>{"savechange(string Editor_levelnum, table {integer 0, string a, string 0})",
+                                        "savechange(string Editor_levelnum, table {integer 1, string b, string 1})",
                                         "savechange(string Editor_levelnum, table {integer 2, string c, string 2})"}));
     EXPECT_EQ(str(f.instances_Data_editor, 8), "Worlds\\fixture\\Sprites");
 }

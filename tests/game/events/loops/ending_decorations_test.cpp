@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +23,7 @@ TEST_F(EndingDecorations, SproutsNeedTheEndingFlowerAndSitAtTheCornerWithoutALin
     list->add_line(RuntimeString("6,8"));
     FrameObject* corner = newest(f.instances_Game_topleft);
     corner->set_position(270, 160);
+    make("Flower_center");  // a flower of the level
     f.run_loop<Loop::endingflowers>(3);
     EXPECT_EQ(instance_count(f.instances_Ending_sprout), 0) << "no ending flower";
 
@@ -34,9 +36,22 @@ TEST_F(EndingDecorations, SproutsNeedTheEndingFlowerAndSitAtTheCornerWithoutALin
     each_instance(f.instances_Ending_sprout, [&](FrameObject* o) {
         sprouts.emplace_back(position_x(o) - position_x(corner), position_y(o) - position_y(corner), num(o, 1));
         EXPECT_FALSE(is_shown(o));
+        EXPECT_FLOAT_EQ(static_cast<Active*>(o)->x_scale, 0.001f) << "they grow from nothing";
     });
     std::sort(sprouts.begin(), sprouts.end());
     EXPECT_EQ(sprouts, (std::vector<std::tuple<int32_t, int32_t, double>>{{0, 0, 50}, {0, 0, 50}, {6, 8, 40}}));
+
+    // The small-screen edition scales the place by its cell size and moves it up and left.
+    destroy_all(f.instances_Ending_sprout);
+    h.tick();
+    f.group_ingame = 1;
+    set_str(f.instances_Data_general, 5, str_m);
+    set_num(f.instances_Data_sprite, 1, 20);
+    f.run_loop<Loop::endingflowers>(1);
+    ASSERT_EQ(instance_count(f.instances_Ending_sprout), 1);
+    FrameObject* small = f.instances_Ending_sprout.newest;
+    EXPECT_EQ(position_x(small) - position_x(corner), 6 * 20 - 64);
+    EXPECT_EQ(position_y(small) - position_y(corner), 8 * 20 - 28);
 }
 
 TEST_F(EndingDecorations, AFinishedBlobIsRingedEveryFifteenDegrees) {
@@ -56,6 +71,7 @@ TEST_F(EndingDecorations, AFinishedBlobIsRingedEveryFifteenDegrees) {
         ring[num(o, 6)] = {num(o, 3), num(o, 4)};
         EXPECT_GE(num(o, 5), 0.95 * 2 / 6);
         EXPECT_LE(num(o, 5), 1.05 * 2 / 6);
+        EXPECT_DOUBLE_EQ(num(o, 8), num(o, 5) * 0.95);
     });
     ASSERT_EQ(ring.size(), 24u);
     EXPECT_EQ(ring.begin()->first, 0);
@@ -74,6 +90,12 @@ TEST_F(EndingDecorations, AFinishedBlobIsRingedEveryFifteenDegrees) {
 TEST_F(EndingDecorations, ATransitionScattersTwoBlobsAPassFromOutsideAnEdge) {
     f.run_loop<Loop::blobsy>(5);
     EXPECT_EQ(instance_count(f.instances_Transition_blob), 10);
+    // Pass i sends one blob toward (-80, 64i - 80) and one toward the left edge, from row 0 on down
+    // in steps of 64 after the second pass.
+    std::multiset<std::pair<double, double>> targets;
+    each_instance(f.instances_Transition_blob, [&](FrameObject* o) { targets.insert({num(o, 12), num(o, 13)}); });
+    EXPECT_EQ(targets, (std::multiset<std::pair<double, double>>{{-80, -80}, {-80, -16}, {-80, 48}, {-80, 112}, {-80, 176},
+                                                                 {0, 0}, {0, 0}, {0, 0}, {0, 64}, {0, 128}}));
     each_instance(f.instances_Transition_blob, [&](FrameObject* o) {
         const int32_t x = position_x(o), y = position_y(o);
         const bool side = num(o, 5) == 1;

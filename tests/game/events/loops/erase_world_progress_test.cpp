@@ -34,7 +34,7 @@ protected:
         save->set_value(RuntimeString("wood_converts"), str_total, 4);
         save->set_string(RuntimeString("wood_converts"), RuntimeString("0"), RuntimeString("wood_a_convert"));
         save->set_string(RuntimeString("wood_converts"), RuntimeString("1"), RuntimeString("wood_b_convert"));
-        save->set_string(RuntimeString("wood_converts"), RuntimeString("2"), RuntimeString("stone"));
+        save->set_string(RuntimeString("wood_converts"), RuntimeString("3"), RuntimeString("stone"));  // "2" missing
         save->load(RuntimeString(file("ke.ki")), false);
         save->set_value(RuntimeString("wood"), RuntimeString("firsttime"), 1);
         flush_pending_ini_files();
@@ -97,8 +97,10 @@ TEST_F(EraseWorldProgress, NothingIsErasedWithoutTheSlotButtonOrAFitSlotName) {
 
 // Started by a script on its own, the converts loop finds no slot file open and deletes nothing.
 TEST_F(EraseWorldProgress, TheConvertsLoopAloneTouchesNoFile) {
-    h.run_script("MF_loop('erase_converts', 3)");
     INI* save = newest_ini(f.instances_Ini_save);
+    save->set_string(RuntimeString("wood_converts"), RuntimeString("0"), RuntimeString("wood"));  // in the general file
+    h.run_script("MF_loop('erase_converts', 3)");
+    EXPECT_EQ(save->get_value(RuntimeString("wood"), RuntimeString("firsttime"), 0), 1) << "the general file keeps it";
     save->load(RuntimeString(file("7ke.ki")), true);
     EXPECT_EQ(level_mark(save, "wood_a_convert"), 1);
 }

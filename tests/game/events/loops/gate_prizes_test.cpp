@@ -13,6 +13,10 @@ using GatePrizes = InGameTest<>;
 
 TEST_F(GatePrizes, PrizesSpreadEvenlyRoundTheNamedUnit) {
     FrameObject* unit = make("object005");
+    set_num(f.instances_Data_general, 10, 12);  // the room is 12 cells of 24 pixels wide
+    set_num(f.instances_Data_general, 9, 24);
+    set_num(f.instances_Data_sprite, 2, 1.5);
+    set_num(f.instances_Data_general_2, 12, 2);
     h.run_script("MF_gateeffect(" + arg(unit) + ", 0, 2)");
     h.run_script("MF_gateeffect(12, 4, 2)");
     EXPECT_EQ(instance_count(f.instances_Prize), 0);
@@ -25,6 +29,8 @@ TEST_F(GatePrizes, PrizesSpreadEvenlyRoundTheNamedUnit) {
         EXPECT_TRUE(holds(o, 6, unit));
         EXPECT_EQ(o->get_direction(), 1);
         EXPECT_TRUE(is_shown(o));
+        EXPECT_EQ(num(o, 10), 576) << "they start twice the room's width out";
+        EXPECT_FLOAT_EQ(static_cast<Active*>(o)->x_scale, 1.95f);
     });
     std::sort(angles.begin(), angles.end());
     EXPECT_EQ(angles, (std::vector<double>{0, 90, 180, 270}));

@@ -60,6 +60,7 @@ TEST_F(BindingTest, AConnectedControllerGivesTheEditorItsOwnBindingsAndLeavesOth
     Frames& f = h.frame();
     ini_set_string(f.instances_Ini_settings, str_gamepad_editor, RuntimeString("custom"), RuntimeString("b12"));
     ini_set_string(f.instances_Ini_settings, str_gamepad, str_confirm, RuntimeString("7"));
+    ini_set_string(f.instances_Ini_settings, str_gamepad, str_move2, RuntimeString("a2"));
     ConnectedPad pad;
     f.run_loop<Loop::default_gamepad>(1);
     f.run_loop<Loop::default_gamepad_editor>(1);
@@ -88,6 +89,10 @@ TEST_F(BindingTest, TheControlsTableTakesEachActionsBindingFromTheSettings) {
     EXPECT_EQ(num(f.instances_Data_controls, 16), 2) << "the first axis of the second stick";
     EXPECT_EQ(num(f.instances_Data_controls, 17), -1) << "the d-pad keeps the loop's -1";
     EXPECT_EQ(str(f.instances_Data_vars, 0).str(), "gamepad_currobjlist");
+    controls()->set(RuntimeString("a4"), 1, 1, -1);  // "move2" on a stick takes its own axis
+    f.run_loop<Loop::controlsetup>(1);
+    EXPECT_EQ(num(f.instances_Data_controls, 16), 2);
+    EXPECT_EQ(num(f.instances_Data_controls, 17), 4);
 }
 
 TEST_F(BindingTest, TheEditorPadDefaultsAreWrittenOnceAndTheirColumnsRefreshed) {
@@ -140,7 +145,9 @@ TEST_F(BindingTest, TheControlHintsDropTheOldTextsAndHaveTheIconTextsRewritten) 
     FrameObject* other_text = make(f.instances_Hud_customtext, 1, "leveltext");
     FrameObject* undo_icon = make(f.instances_ControlIcon, 2, "undo");
     FrameObject* pause_icon = make(f.instances_ControlIcon, 2, "pause");
-    for (FrameObject* icon : {undo_icon, make(f.instances_ControlIcon, 2, "left"), make(f.instances_ControlIcon, 2, "up")})
+    FrameObject* down_icon = make(f.instances_ControlIcon, 2, "down");
+    for (FrameObject* icon : {undo_icon, down_icon, make(f.instances_ControlIcon, 2, "left"),
+                              make(f.instances_ControlIcon, 2, "up"), make(f.instances_ControlIcon, 2, "right")})
         set_num(icon, 6, 1);  // the pause icon is not the scripts' to rewrite
     h.clear_records();
     f.run_loop<Loop::resetcontrolindicators>(1);
@@ -148,9 +155,10 @@ TEST_F(BindingTest, TheControlHintsDropTheOldTextsAndHaveTheIconTextsRewritten) 
     EXPECT_FALSE(other_text->flags & object_destroyed);
     EXPECT_EQ(num(old_text, 2), 2) << "what is left of the old texts is marked";
     EXPECT_EQ(num(other_text, 2), 0);
-    ASSERT_EQ(h.calls.size(), 1u);
+    ASSERT_EQ(h.calls.size(), 2u) << "not the left, up and right icons";
     EXPECT_EQ(h.calls[0].name, "rewritecontrolicontext");
-    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), undo_icon);
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[0].args[0].substr(7))), down_icon);
+    EXPECT_EQ(object_from_fixed(std::stod(h.calls[1].args[0].substr(7))), undo_icon);
     EXPECT_FALSE(pause_icon->flags & object_destroyed);
 }
 

@@ -37,13 +37,27 @@ TEST_F(IntroLoops, AMapGetsNoIntro) {
 
 TEST_F(IntroLoops, ALevelsLinesBecomeLettersAndTheSubMenuOpens) {
     subtitle("Sub");
+    set_num(f.instances_Data_general_3, 8, 3);
     f.run_loop<Loop::showlevelintro>(1);
+    EXPECT_EQ(num(f.instances_Data_general_3, 8), 0);
     EXPECT_EQ(h.call_names(), (Strings{"decode_mmf2", "decode_mmf2", "decode_mmf2", "submenu"}));
     EXPECT_EQ(h.calls[0].text(), "decode_mmf2(string Level 4)");
     EXPECT_EQ(h.calls[2].text(), "decode_mmf2(string Sub)");
     EXPECT_EQ(h.calls[3].text(), "submenu(string levelintro)");
     EXPECT_EQ(instance_count(f.instances_Level_introtext), 9) << "three letters in each of three lines";
     EXPECT_EQ(str(f.instances_Data_general_4, 0).str(), "Sub");
+
+    // Each line keeps whether the scripts leave it out; a main-world level's subtitle comes in
+    // the player's language.
+    h.define("decode_mmf2", "function(text) return '1,2', text == 'Name' end");
+    set_str(f.instances_Data_general, 1, str(f.instances_Data_general, 8));
+    set_str(f.instances_Data_general, 2, RuntimeString("4level"));
+    set_str(f.instances_Data_general, 7, RuntimeString("de"));
+    newest_ini(f.instances_Ini_lang)->set_string(str_texts, RuntimeString("4level_subtitle"), RuntimeString("Unter"));
+    h.clear_records();
+    f.run_loop<Loop::levelintro>(1);
+    EXPECT_EQ(str(f.instances_Data_general_4, 0).str(), "Unter");
+    for (int k : {0, 1, 2}) EXPECT_EQ(num(f.instances_Data_general_5, k), k == 1) << k;
 }
 
 TEST_F(IntroLoops, ASharedLevelNamesItsAuthorAndALevelWithoutSubtitleHasTwoLines) {

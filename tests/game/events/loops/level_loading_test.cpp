@@ -53,6 +53,11 @@ protected:
 TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     h.unrecorded = {"do_mod_hook(string always,"};  // the other mod hooks are part of what this test follows
     write_map_level();
+    FrameObject* prize_count = create_instance_by_name(RuntimeString("Hud_prizecount"), 0, 0, 2);
+    h.answer("getleveltree", {"'1level'"});
+    h.answer("getleveltree_id", {"'map'"});
+    h.answer("newid", {"7"});
+    set_str(f.instances_Data_general_2, 3, RuntimeString("around"));
     start_level("1level");
 
     // The room is the map's layer 0, fitted at the stepped scale 2 and centred.
@@ -110,7 +115,11 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(num(icons[0], 13), 1);
     EXPECT_EQ(num(icons[0], 5), 2);
     EXPECT_EQ(num(icons[0], 14), 5);  // "levelz"
+<<<<<<< HEAD
     EXPECT_EQ(icons[0]->colour & 0xFFFFFF, 0x808080u) << "its palette cell (3, 4)";
+=======
+    EXPECT_EQ(num(icons[0], 20), 7) << "the child's id from the scripts";
+>>>>>>> faults-d
     EXPECT_EQ(position_x(icons[0]), 307 + 48 + 24);
     EXPECT_EQ(position_y(icons[0]), 144 + 96 + 24);
     EXPECT_EQ(str(icons[1], 4), "");  // its child has no data file
@@ -122,6 +131,12 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     // One ordinary child saved as won counts towards the map's prizes.
     EXPECT_EQ(num(f.instances_Data_general_4, 7), 1);
     EXPECT_EQ(ini_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level")), 1);
+    EXPECT_EQ(num(prize_count, 2), 1) << "the counter on the screen shows it";
+    // The map keeps its level tree.
+    const RuntimeString world("fixture");
+    EXPECT_EQ(ini_string(f.instances_Ini_save, world, str_leveltree), "1level");
+    EXPECT_EQ(ini_string(f.instances_Ini_save, world, str_leveltree_id), "map");
+    EXPECT_EQ(ini_string(f.instances_Ini_save, world, str_levelsurrounds), "around");
     // Ini_levels ends on the map's own file.
     EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "The map");
 
@@ -206,6 +221,63 @@ TEST_F(LevelLoadingTest, HostileLevelDataLoadsWhatItCanAndStaysInItsFolders) {
     EXPECT_EQ(ini_value(f.instances_Ini_levels, str_general, str_levels), 0);
 }
 
+// Only the play context 0 keeps a map's prize count, and only contexts other than 5 and 6 its
+// level tree and completion; a map with no won level leaves the prize count saved before. A child
+// map that cannot be completed takes no mouse clicks.
+TEST_F(LevelLoadingTest, AMapKeepsItsTreeAndPrizesByThePlayContext) {
+    write_map_level();
+    write_data(world_path("3level", ".ld"), {{"general", "leveltype", "1"}, {"general", "notcompleteable", "1"}});
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture"), RuntimeString("2level"), 2);
+    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level"), 2);
+    for (double context : {5.0, 6.0, 0.0}) {
+        SCOPED_TRACE(context);
+        set_num(f.instances_Data_general_2, 17, context);
+        h.clear_records();
+        start_level("1level");
+        EXPECT_EQ(calls_of("getleveltree").size(), context == 0 ? 1u : 0u);
+        EXPECT_EQ(h.pass_count("loop_mapcompletecheck"), context == 0 ? 1 : 0);
+        EXPECT_EQ(ini_value(f.instances_Ini_save, RuntimeString("fixture_prize"), RuntimeString("1level")), 2);
+    }
+    for (FrameObject* icon : all(f.instances_level))
+        EXPECT_EQ(bool(icon->flags & object_no_mouse), str(icon, 3) == RuntimeString("3level")) << str(icon, 3).str();
+}
+
+// One row of each kind is read, and the level's music and particle settings are taken.
+TEST_F(LevelLoadingTest, ALevelsSingleRowsAndItsMusicAndParticlesAreTaken) {
+    write_map(world_path("single", ".l"), 3, 3, {});
+    write_data(world_path("single", ".ld"),
+               {{"general", "levels", "1"},       {"general", "paths", "1"},        {"general", "specials", "2"},
+                {"general", "localmusic", "1"},   {"general", "forcemusic", "1"},   {"general", "music", "song"},
+                {"general", "particles", "snow"}, {"images", "total", "1"},         {"images", "0", "back"},
+                {"levels", "0file", "2level"}});
+    for (double particles_off : {1.0, 0.0}) {
+        SCOPED_TRACE(particles_off);
+        set_num(f.instances_Data_general, 22, particles_off);
+        h.clear_records();
+        start_level("single");
+        EXPECT_EQ(all(f.instances_level).size(), 1u);
+        EXPECT_EQ(calls_of("addpath"), std::vector<std::string>{"addpath(integer 0)"});
+        EXPECT_EQ(calls_of("addspecial"), (std::vector<std::string>{"addspecial(integer 0)", "addspecial(integer 1)"}));
+        EXPECT_EQ(num(f.instances_Data_general_5, 19), 1) << "the pictures to load";
+        EXPECT_EQ(num(f.instances_Data_colours, 3), 1);
+        EXPECT_EQ(num(f.instances_Data_colours, 4), 1);
+        EXPECT_EQ(str(f.instances_Data_general_2, 7), "Data\\Worlds\\fixture\\Music\\");
+        EXPECT_EQ(str(f.instances_Data_general_2, 5), "song");
+        EXPECT_EQ(calls_of("levelparticles"),
+                  particles_off ? std::vector<std::string>{} : std::vector<std::string>{"levelparticles(string snow)"});
+    }
+    // With its first clearing off, the debug list is emptied only when asked for.
+    auto* debug = static_cast<ListObject*>(f.instances_Debug_list.newest);
+    ASSERT_NE(debug, nullptr);
+    set_num(f.instances_Data_general_2, 10, 1);
+    for (double asked : {0.0, 1.0}) {
+        debug->add_line(RuntimeString("kept?"));
+        set_num(f.instances_Data_general_3, 7, asked);
+        start_level("single");
+        EXPECT_EQ(debug->get_count() == 0, asked == 1) << asked;
+    }
+}
+
 // Level rows that name files folders deep: reading a row's data file makes no folder, and a name
 // beyond what the system takes (a path over 4096 bytes) is refused with one line.
 TEST_F(LevelLoadingTest, DeepLevelRowsMakeNoFolders) {
@@ -261,17 +333,24 @@ TEST_F(LevelLoadingTest, TheEditorsOpeningLoopsTakeNamesWhileOtherFilesAreOpen) 
     h.run_script("MF_loop('loadl', 1)");
     EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Play-test");
 
-    // The custom parent's name is taken while its file is open.
-    ini_load(f.instances_Ini_levels, RuntimeString(world_path("child", ".ld")));
+    // The custom parent's name is taken while its file is open; the play-test file is opened
+    // again after it only when a play-test is open.
     set_str(f.instances_Data_editor_2, 0, RuntimeString("child"));
-    h.run_script("MF_loop('customparent', 1)");
-    EXPECT_EQ(str(f.instances_Data_editor_2, 1), "Child");
-    EXPECT_EQ(ini_string(f.instances_Ini_levels, str_general, str_name), "Play-test");
+    for (double play_test : {0.0, 1.0}) {
+        ini_load(f.instances_Ini_levels, RuntimeString(world_path("child", ".ld")));
+        set_num(f.instances_Data_editor_4, 8, play_test);
+        h.run_script("MF_loop('customparent', 1)");
+        EXPECT_EQ(str(f.instances_Data_editor_2, 1), "Child");
+        EXPECT_NE(ini_string(f.instances_Ini_levels, str_general, str_name) == "Play-test", play_test == 0) << play_test;
+    }
 
     set_str(f.instances_Editor_levelplacer, 0, RuntimeString("object001"));
+    set_num(f.instances_Editor_levelplacer, 3, 4);
+    set_num(f.instances_Editor_levelplacer, 4, 5);
     h.run_script("MF_loop('loadtileset', 1)");
     EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), "");
     EXPECT_EQ(num(f.instances_Editor_levelplacer, 3), -1);
+    EXPECT_EQ(num(f.instances_Editor_levelplacer, 4), -1);
     EXPECT_FALSE(f.instances_Editor_levelplacer.newest->flags & object_visible);
 
     // In play none of them acts.

@@ -1,6 +1,7 @@
 // Starting a level ("new") and the editor's level slots, identifiers and copies.
 #include "../level_fixture.h"
 
+#include "audio/channels.h"
 #include "game/constants/string_constants.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     set_num(f.instances_Data_general_3, 3, 125.9);
     set_num(f.instances_Data_general_4, 13, 7000);
     h.answer("cursorcheck", {"4"});
+<<<<<<< HEAD
     // The old level's units go marked as removed, and its effects go too.
     FrameObject* old_unit = create_instance(f.instances_object001, 0, 0, 1);
     FrameObject* old_effect = create_instance(f.instances_effect_poof, 0, 0, 1);
@@ -57,6 +59,16 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     EXPECT_TRUE(old_unit->flags & object_destroyed);
     EXPECT_TRUE(flag(old_unit, 15));
     EXPECT_TRUE(old_effect->flags & object_destroyed);
+=======
+    FrameObject* letter = create_instance_by_name(RuntimeString("Letter"), 0, 0, 1);
+    FrameObject* text = create_instance_by_name(RuntimeString("Hud_customtext"), 0, 0, 1);
+    set_num(f.instances_Data_ending, 5, 0);  // no ending music playing
+    set_channel_volume(game_channels, 1, 60);
+    start_level("1level");
+    EXPECT_TRUE(letter->flags & object_destroyed);
+    EXPECT_TRUE(text->flags & object_destroyed);
+    EXPECT_EQ(get_channel_volume(game_channels, 1), 0) << "the last level's music channel silenced";
+>>>>>>> faults-d
     EXPECT_EQ(save_text("fixture", "1level_intro"), "1");
     EXPECT_EQ(save_text("fixture", "time"), "125");
     EXPECT_EQ(save_text("fixture", "time_frames"), "7000");
@@ -64,15 +76,22 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     EXPECT_EQ(calls_of("undostate"), (std::vector<std::string>{"undostate(boolean false)", "undostate(boolean true)"}));
     EXPECT_EQ(calls_of("do_mod_hook"), std::vector<std::string>{"do_mod_hook(string level_start)"});
     EXPECT_EQ(calls_of("clearunits"), std::vector<std::string>{"clearunits()"});
+
+    set_num(f.instances_Data_ending, 5, 1);  // the ending's music plays on
+    set_channel_volume(game_channels, 1, 60);
+    start_level("1level");
+    EXPECT_EQ(get_channel_volume(game_channels, 1), 60);
 }
 
 TEST_F(LevelStartTest, ReturningFromAWinShowsTheClearCountLessTheNewClear) {
-    ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), 1);
     ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), str_total, 6);
     set_num(f.instances_Data_general_2, 17, 2);
     set_num(f.instances_Data_general_2, 19, 1);
-    start_level("1level");
-    EXPECT_EQ(num(f.instances_Hud_clearcount, 0), 5);
+    for (int cleared : {0, 1}) {  // the level just won is taken off the clears shown
+        ini_set_value(f.instances_Ini_save, RuntimeString("fixture_clears"), RuntimeString("1level"), cleared);
+        start_level("1level");
+        EXPECT_EQ(num(f.instances_Hud_clearcount, 0), cleared ? 5 : 6) << cleared;
+    }
 }
 
 // The start of the map after a win (win stage 1) shows the map's counts, marks the won level as
@@ -114,6 +133,11 @@ TEST_F(LevelStartTest, ReturningFromAWinMarksTheWonLevelOnTheMap) {
 }
 
 TEST_F(LevelStartTest, TheMuseumTakesBackAnEarlyClearOfItsLastLevelOnce) {
+    // Another world keeps its clear of a level of that name.
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    ini_set_value(f.instances_Ini_save, RuntimeString("museum_clears"), str_109level, 1);
+    start_level("1level");
+    EXPECT_EQ(save_text("museum_clears", "109level"), "1");
     for (const char* world : {"museum", "museum_m"}) {
         std::string clears = std::string(world) + "_clears";
         set_str(f.instances_Data_general, 1, RuntimeString(world));

@@ -26,6 +26,14 @@ TEST_F(MenuLoopEvents, OnlyShownButtonsFollowTheMenuOffset) {
     EXPECT_EQ(position_y(shown), 46);
     EXPECT_EQ(position_x(hidden), 1);
     EXPECT_EQ(position_x(on_hidden_layer), 1);
+    // While the menu turns a page or slides, the buttons stay where the move put them.
+    for (int k : {2, 16}) {
+        shown->set_position(1, 1);
+        set_num(f.instances_Data_editor_4, k, 1);
+        f.fixpos_menu_buttons();
+        EXPECT_EQ(position_x(shown), 1) << k;
+        set_num(f.instances_Data_editor_4, k, 0);
+    }
 }
 
 TEST_F(MenuLoopEvents, CustomTextsTaggedMainSurviveTheCredits) {
@@ -34,7 +42,9 @@ TEST_F(MenuLoopEvents, CustomTextsTaggedMainSurviveTheCredits) {
     FrameObject* other = make("Hud_customtext");
     set_str(main, 1, str_main);
     set_str(other, 1, RuntimeString("mainx"));
+    FrameObject* credits = make("Ending_credits");
     f.run_loop<Loop::removecredits>(1);
+    EXPECT_TRUE(destroyed(credits));
     EXPECT_FALSE(destroyed(main));
     EXPECT_TRUE(destroyed(untagged));
     EXPECT_TRUE(destroyed(other));

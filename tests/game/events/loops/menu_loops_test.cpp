@@ -42,6 +42,31 @@ TEST_F(MenuLoops, SlidersStepWithinTheirRangeAndTheSettingsOnesAreWritten) {
     EXPECT_EQ(num(zoom, 5), 5);
     EXPECT_EQ(h.calls.back().text(), "slidermoved(string zoomlevel, " + fixed_arg(zoom) + ", integer 5, integer 1)");
     EXPECT_EQ(num(f.instances_Data_general, 14), 1);
+
+    // Each settings slider steps both ways; the delay slider waits longer before its next step.
+    struct Case {
+        const char* name;
+        double cooldown;
+    };
+    for (const Case& c : {Case{"music", 1}, Case{"sound", 1}, Case{"delay", 5}}) {
+        FrameObject* o = slider(c.name, 3, 0, 10);
+        for (auto [loop, value] : {std::pair{Loop::sliderleft, 2}, std::pair{Loop::sliderright, 3}}) {
+            set_num(f.instances_Data_general, 14, 0);
+            highlight("settings", c.name);
+            f.run_loop(loop, 1);
+            EXPECT_EQ(num(o, 5), value) << c.name;
+            EXPECT_EQ(num(f.instances_Data_general, 14), c.cooldown) << c.name;
+        }
+        o->destroy();
+    }
+    // The editor's own slider locks its menu.
+    f.group_editor = 1;
+    FrameObject* autodelay = slider("autodelay", 3, 0, 10);
+    highlight("editorsettingsmenu", "autodelay");
+    set_num(f.instances_Data_editor, 7, 0);
+    f.run_loop<Loop::sliderleft>(1);
+    EXPECT_EQ(num(autodelay, 5), 2);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 4) << "the menu waits";
 }
 
 TEST_F(MenuLoops, SizeCountersShowTheSizeLessTheBorder) {
@@ -63,6 +88,7 @@ TEST_F(MenuLoops, PlayTestSwitchesFromTheEditorToItsLevel) {
     f.group_editor = 1;
     set_str(f.instances_Data_editor, 1, RuntimeString("wood"));
     set_str(f.instances_Data_editor, 3, RuntimeString("3level"));
+    FrameObject* selector = make(f.instances_Editor_currobjlist_selector);
     for (double context : {0.0, 3.0}) {
         set_num(f.instances_Data_editor, 14, context);
         f.run_loop<Loop::testlevel>(1);
@@ -70,8 +96,19 @@ TEST_F(MenuLoops, PlayTestSwitchesFromTheEditorToItsLevel) {
     }
     EXPECT_TRUE(f.group_ingame);
     EXPECT_FALSE(f.group_editor);
+    EXPECT_EQ(str(f.instances_Data_general, 1), "wood");
     EXPECT_EQ(str(f.instances_Data_general, 2), "3level");
     EXPECT_EQ(times_called("changemenu(string ingame)"), 2);
+    EXPECT_EQ(times_called("clearunits()"), 4) << "the switch's own and the level start's, each time";
+    EXPECT_FALSE(selector->flags & object_visible);
+}
+
+TEST_F(MenuLoops, TheLevelSizeFramesGoTogether) {
+    f.group_editor = 1;
+    std::vector<FrameObject*> frames_made{make(f.instances_Editor_levelsizeframe), make(f.instances_Editor_levelsize_w),
+                                          make(f.instances_Editor_levelsize_h)};
+    f.run_loop<Loop::levelsize_delete>(1);
+    for (FrameObject* o : frames_made) EXPECT_TRUE(o->flags & object_destroyed);
 }
 
 // The scripts' "clearunits" sees the game already switched to play: the pause background hidden,

@@ -94,6 +94,7 @@ TEST_F(NameEntryOpening, AListAskingForASearchOpensTheEntryForItsPurpose) {
         f.group_editor = c.purpose >= 20 ? 0 : 1;
         FrameObject* preview = make("Editor_preview_icon", 50, 50);
         preview->set_visible(true);
+        FrameObject* thumbnail = make("Editor_thumbnail_active");
         set_str(f.instances_Data_editor, 2, RuntimeString(c.menu));
         set_str(f.instances_Data_editor_2, 3, RuntimeString("lvl"));
         set_str(f.instances_Data_editor_4, 5, RuntimeString("obj"));
@@ -116,7 +117,9 @@ TEST_F(NameEntryOpening, AListAskingForASearchOpensTheEntryForItsPurpose) {
         if (std::string(c.menu) == "objlist") {
             EXPECT_EQ(position_x(preview), -12);
         }
+        EXPECT_EQ(bool(thumbnail->flags & object_visible), std::string(c.menu) != "objlist");
         preview->destroy();
+        thumbnail->destroy();
         h.tick();
     }
 }
@@ -132,6 +135,12 @@ TEST_F(NameEntryOpening, NoSearchWithoutTheScriptsAskOrWhileLocked) {
     }
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_vars, 12, 1);
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    set_num(f.instances_Data_editor, 13, 1);
+    f.run_loop<Loop::testforsearch>(1);
+    EXPECT_TRUE(h.calls.empty()) << "not while an object is held";
+    set_num(f.instances_Data_editor, 13, 0);
+    set_str(f.instances_Data_editor, 2, str_level);
     f.group_editor = 0;
     f.run_loop<Loop::testforsearch>(1);
     EXPECT_TRUE(h.calls.empty()) << "the editor's lists need the editor group";

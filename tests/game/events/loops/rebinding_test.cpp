@@ -46,6 +46,14 @@ TEST_F(Rebound, AKeyOrEscapeIsStoredForTheWaitingAction) {
         h.release_key(key);
         h.tick();
     }
+    // While the screen transition runs, the prompt takes no key.
+    f.last_key = 'x';
+    for (double transition : {1.0, 0.0}) {
+        prompt(str_change_keyboard, "undo");
+        set_num(f.instances_Data_general, 18, transition);
+        f.run_loop<Loop::setkey>(1);
+        EXPECT_EQ(setting(str_keyboard, "undo"), transition ? "-1" : "120") << transition;
+    }
 }
 
 TEST_F(Rebound, AControllerControlIsStoredAsItsKindAllows) {
@@ -73,6 +81,7 @@ TEST_F(Rebound, AControllerControlIsStoredAsItsKindAllows) {
         SCOPED_TRACE(c.action + std::string(" ") + c.setting);
         prompt(str_change_gamepad, c.action);
         set_num(f.instances_Data_controls, 16 + c.row, 7);
+        newest_set_visible(f.instances_Intro_selector, false);
         h.answer("getcontrolid", {"1", std::to_string(c.row)});
         if (c.button) h.press_pad_button(c.button);
         else h.move_pad_axis(c.axis, c.position);
@@ -82,6 +91,8 @@ TEST_F(Rebound, AControllerControlIsStoredAsItsKindAllows) {
         EXPECT_EQ(num(f.instances_Data_controls, 16 + c.row), c.row < 2 ? c.axis_variable : 7);
         EXPECT_EQ(h.call_names(), (std::vector<std::string>{"getcontrolid", "updatecontrolicons", "closemenu"}));
         EXPECT_EQ(h.calls[1].text(), "updatecontrolicons(boolean true)");
+        ASSERT_TRUE(exists(f.instances_Intro_selector));
+        EXPECT_TRUE(f.instances_Intro_selector.newest->flags & object_visible) << "the menu cursor is back";
         if (c.button) h.release_pad_button(c.button);
         else h.move_pad_axis(c.axis, 0);
         h.tick();

@@ -51,8 +51,13 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
     set_str(icon, 0, RuntimeString("baba"));
     set_num(icon, 5, 8);
     set_num(icon, 7, 1);
+<<<<<<< HEAD
     set_str(f.instances_Data_general, 1, RuntimeString("home"));
     auto loaded = [&] {
+=======
+    make(f.instances_Editor_preview_icon);
+    auto logged_update = [&] {
+>>>>>>> faults-d
         StdoutCapture out;
         {
             LogEnabledScope logging;
@@ -61,6 +66,7 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
         log_flush();
         return out.text();
     };
+<<<<<<< HEAD
     EXPECT_EQ(loaded().find("baba_8_1.png"), std::string::npos) << "not with one preview icon";
     FrameObject* second = make(f.instances_Editor_preview_icon);
     std::string log = loaded();
@@ -72,6 +78,73 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
     set_num(second, 7, 0);
     log = loaded();
     EXPECT_NE(log.find("Data\\Worlds\\home\\Sprites\\keke_0_1.png"), std::string::npos) << log;
+=======
+    std::string log = logged_update();
+    EXPECT_NE(log.find("Data\\Sprites\\baba_8_1.png"), std::string::npos) << log;
+    EXPECT_EQ(times_named("updatecursorthumbnail"), 1) << "only with exactly one preview";
+    // An icon of the world's own sprites loads from the world's folder.
+    set_num(icon, 7, 0);
+    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
+    log = logged_update();
+    EXPECT_NE(log.find("Data\\Worlds\\wood\\Sprites\\baba_8_1.png"), std::string::npos) << log;
+}
+
+// One pass of the credits' end check: lines at or above the gone line keep the credits going
+// (but for a "main" text); with none, the ending's state decides how they end.
+TEST_F(ScreenLoops, TheCreditsEndWhenNoLineIsLeftOnScreen) {
+    set_num(f.instances_Data_general, 9, 24);  // the gone line: -60
+    struct Case {
+        const char* what;
+        double intro_y, custom_y;  // 0: no such line
+        const char* custom_tag;
+        bool blob;
+        double shown6, shown7, stage;  // numbers 6, 7 and 0 of Data_ending
+        int transitions, clears;
+        double stage_after;
+    };
+    const Case cases[] = {
+        {"nothing left", 0, 0, "", false, 0, 0, 0, 1, 0, 0},
+        {"a line at the gone line", -60, 0, "", false, 0, 0, 0, 0, 0, 0},
+        {"a main text at it", 0, -60, "main", false, 0, 0, 0, 1, 0, 0},
+        {"another text at it", 0, -60, "x", false, 0, 0, 0, 0, 0, 0},
+        {"a transition blob flying", 0, 0, "", true, 0, 0, 0, 0, 0, 0},
+        {"the ending shown and counted", 0, 0, "", false, 1, 1, 2, 1, 1, 6},
+        {"the ending shown, nothing counted", 0, 0, "", false, 1, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (InstanceList* list : {&f.instances_Level_introtext, &f.instances_Hud_customtext, &f.instances_Transition_blob})
+            destroy_all(*list);
+        h.tick();
+        FrameObject* below = make(f.instances_Level_introtext);
+        set_num(below, 4, -61);
+        if (c.intro_y) set_num(make(f.instances_Level_introtext), 4, c.intro_y);
+        if (c.custom_y) {
+            FrameObject* text = make(f.instances_Hud_customtext);
+            set_num(text, 8, c.custom_y);
+            set_str(text, 1, RuntimeString(c.custom_tag));
+        }
+        if (c.blob) make(f.instances_Transition_blob);
+        InstanceList& ending = f.instances_Data_ending;
+        set_num(ending, 6, c.shown6);
+        set_num(ending, 7, c.shown7);
+        set_num(ending, 0, c.stage);
+        set_num(f.instances_Data_general_4, 2, 1);
+        set_num(f.instances_Data_general_3, 18, 0);
+        set_num(f.instances_Data_vars, 0, 1);
+        h.clear_records();
+        frames.run_loop<Loop::checkcreditend>(1);
+        EXPECT_TRUE(below->flags & object_destroyed);
+        EXPECT_EQ(times_called("dotransition()"), c.transitions);
+        EXPECT_EQ(times_called("clearunits()"), c.clears);
+        EXPECT_EQ(num(ending, 0), c.stage_after);
+        if (c.transitions) {
+            EXPECT_EQ(num(f.instances_Data_general, 19), 16);
+            EXPECT_EQ(num(f.instances_Data_general_3, 18), 1) << "the transition runs";
+            EXPECT_EQ(num(f.instances_Data_general_4, 2), c.shown6 ? 1 : 0);
+        }
+    }
+>>>>>>> faults-d
 }
 
 TEST_F(ScreenLoops, HideTitleHidesEveryTitleObject) {

@@ -107,6 +107,22 @@ TEST_F(ScriptValuesTest, ConversionAndModLoopsActOnlyInTheirGroup) {
         EXPECT_EQ(h.calls.size(), p.runs ? 1u : 0u) << p.world << " " << p.mods;
     }
     f.group_editor = 0;
+    // The scripts' set-up gets the room's size and offsets, then the frame's size.
+    set_num(f.instances_Data_general, 10, 12);
+    set_num(f.instances_Data_general, 12, 8);
+    set_num(f.instances_Data_general, 9, 24);
+    set_num(f.instances_Data_general_2, 15, 11);
+    set_num(f.instances_Data_general_2, 16, 22);
+    h.clear_records();
+    f.run_loop(Loop::luasetup, 1);
+    ASSERT_EQ(h.calls.size(), 1u);
+    const std::vector<std::string>& init = h.calls[0].args;
+    ASSERT_EQ(init.size(), 15u);
+    EXPECT_EQ(std::vector<std::string>(init.begin() + 1, init.begin() + 6),
+              (std::vector<std::string>{"integer 12", "integer 8", "integer 24", "integer 11", "integer 22"}));
+    EXPECT_EQ(init[13], "integer " + std::to_string(f.width));
+    EXPECT_EQ(init[14], "integer " + std::to_string(f.height));
+
     // The single conversion is counted in the save slot, in play only.
     const RuntimeString group = str(f.instances_Data_general, 1) + RuntimeString("_converts_single");
     set_str(f.instances_Data_general, 2, RuntimeString("9level"));  // a level not counted above

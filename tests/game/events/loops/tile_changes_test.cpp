@@ -43,13 +43,22 @@ TEST_F(TileChangesTest, EmptyingACellClearsItOnEveryLayerAndRestoresTheLayer) {
     set_num(unit, 3, 2);
     set_num(unit, 4, 1);
     set_num(unit, 8, 0);
+    // A level icon and a special object on the cell, on layers 1 and 2: removed too, each
+    // resetting the undo history.
+    for (auto [list, layer] : {std::pair{&f.instances_level, 1}, std::pair{&f.instances_specialobject, 2}}) {
+        FrameObject* o = create_instance(*list, 0, 0, 1);
+        set_num(o, 3, 2);
+        set_num(o, 4, 1);
+        set_num(o, 8, layer);
+    }
     f.group_editor = 1;
     f.run_loop<Loop::emptytile>(int32_t(map()->get_layer_count()) + 2);
     for (int layer = 0; layer < 3; ++layer) {
         EXPECT_EQ(map()->get_tile(layer, 2, 1), -1) << layer;
         EXPECT_EQ(map()->get_tile(layer, 1, 1), 1001) << layer;
     }
-    EXPECT_EQ(calls_of("removetile").size(), 1u);
+    EXPECT_EQ(calls_of("removetile").size(), 3u);
+    EXPECT_EQ(calls_of("resetundo_editor").size(), 2u);
     EXPECT_EQ(num(f.instances_Data_editor, 8), 1);
     EXPECT_EQ(map()->selected, map()->get_layer(1));
 }

@@ -20,8 +20,8 @@ TEST_F(AttachedObjects, APrizeCirclesTheCentreOfItsUnitsCell) {
     FrameObject* origin = newest(f.instances_Game_topleft);
     const double ox = position_x(origin), oy = position_y(origin);
     set_num(f.instances_Data_general, 9, 24);
-    set_num(f.instances_Data_sprite, 2, 2);
-    set_num(f.instances_Data_general_2, 12, 1);  // k = 2
+    set_num(f.instances_Data_sprite, 2, 1);
+    set_num(f.instances_Data_general_2, 12, 2);  // k = 2
     FrameObject* unit = make("object001");
     set_num(unit, 3, 1);
     set_num(unit, 4, 2);
@@ -67,6 +67,7 @@ TEST_F(AttachedObjects, AFlowerFollowsItsUnitAndEffectsGoWithAHiddenUnit) {
     set_num(flower, 13, 6);
     run_on(flower, f.foreach_flower_follow_slot, &Frames::foreach_flower_follow);
     EXPECT_EQ(position_x(flower), position_x(unit));
+    EXPECT_EQ(num(flower, 3), position_x(unit));
     EXPECT_EQ(num(flower, 4), position_y(unit));
 
     for (bool shown : {true, false}) {
@@ -79,8 +80,33 @@ TEST_F(AttachedObjects, AFlowerFollowsItsUnitAndEffectsGoWithAHiddenUnit) {
     }
 }
 
+// A decoration holding the newest unit takes its place, in frame coordinates (mode 0) or from
+// the level's origin (mode 1); any other decoration keeps its numbers.
+TEST_F(AttachedObjects, DecorationsTrackTheNewestUnit) {
+    FrameObject* older = make("object001", 10, 10);
+    FrameObject* unit = make("object001", 120, 80);
+    FrameObject* origin = newest(f.instances_Game_topleft);
+    struct Case {
+        FrameObject* held;
+        double mode, x, y;
+    };
+    for (const Case& c : {Case{unit, 0, 120, 80}, Case{unit, 1, 120.0 - position_x(origin), 80.0 - position_y(origin)},
+                          Case{unit, 2, 7, 7}, Case{older, 0, 7, 7}}) {
+        FrameObject* decoration = make("effect_glow");
+        set_num(decoration, 19, fixed_value(c.held));
+        set_num(decoration, 25, c.mode);
+        set_num(decoration, 3, 7);
+        set_num(decoration, 4, 7);
+        run_on(decoration, f.foreach_decoration_track_slot, &Frames::foreach_decoration_track);
+        EXPECT_EQ(num(decoration, 3), c.x) << c.mode;
+        EXPECT_EQ(num(decoration, 4), c.y) << c.mode;
+    }
+}
+
 TEST_F(AttachedObjects, ABadgeFollowsItsIconAndHidesWithItWhenAsked) {
     FrameObject* icon = make("level", 200, 100);
+    icon->set_layer(1);
+    static_cast<Active*>(icon)->set_scale(1.5f, false);
     set_num(icon, 12, 4.9);
     set_num(icon, 13, 2);
     set_str(icon, 8, RuntimeString("3,5"));
@@ -89,8 +115,21 @@ TEST_F(AttachedObjects, ABadgeFollowsItsIconAndHidesWithItWhenAsked) {
     ASSERT_EQ(instance_count(f.instances_Editor_levelnum), 1);
     FrameObject* badge = f.instances_Editor_levelnum.newest;
     EXPECT_TRUE(flag(icon, 10));
+    EXPECT_EQ(num(badge, 1), 4.9);
+    EXPECT_EQ(num(badge, 2), 2);
     EXPECT_EQ(num(badge, 5), 3);
     EXPECT_EQ(num(badge, 6), 5);
+    EXPECT_EQ(badge->layer, &f.layers[1]);
+    EXPECT_FLOAT_EQ(static_cast<Active*>(badge)->x_scale, 1.5f);
+
+    // A hidden icon that does not ask for it leaves its badge shown.
+    icon->set_visible(false);
+    set_num(icon, 11, 3);
+    set_num(icon, 13, 5);
+    run_on(icon, f.foreach_levelnum_update_slot, &Frames::foreach_levelnum_update);
+    EXPECT_TRUE(badge->flags & object_visible);
+    EXPECT_EQ(num(badge, 4), 3) << "the icon's state";
+    EXPECT_EQ(badge->get_direction(), 5) << "the icon's style";
 
     icon->set_position(230, 110);
     icon->set_visible(false);

@@ -41,6 +41,7 @@ TEST_F(CounterPass, TheNumberShowsWithoutLeadingZeros) {
     const Case cases[] = {
         {7, 1, {7, 0, 0}, {true, false, false}},   {0, 1, {0, 0, 0}, {true, false, false}},
         {1234, 1, {4, 3, 2}, {true, true, true}},  {1234, 0, {4, 3, 2}, {false, false, false}},
+        {0, 1, {0, 0, 0}, {true, false, false}},   // a lone zero shows again after all were hidden
         {105, 1, {5, 0, 1}, {true, true, true}},   // the zero inside the number shows again
         {70, 1, {0, 7, 0}, {true, true, false}},
         {70, 5, {0, 7, 0}, {true, true, false}},   // another mode leaves the visibility alone

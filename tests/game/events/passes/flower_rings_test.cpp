@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/events/interface_test.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
 
@@ -82,7 +83,10 @@ TEST_F(FlowerRings, PetalsTurnByTheirRingAndFlyApartWhenTheFlowerWithers) {
     set_num(third, 10, 8);
     set_num(third, 6, 2);
     set_num(third, 11, 10);
+    set_num(centre, 5, 1);
     motion();
+    EXPECT_EQ(num(third, 9), 1) << "the flower's state";
+    EXPECT_FLOAT_EQ(static_cast<Active*>(third)->get_angle(), 90.0f);
     EXPECT_EQ(num(petal, 7), -350);
     // 10 x cos -350 = 9.8480775, 10 x sin -350 = 1.7364818
     EXPECT_NEAR(num(petal, 3), 109.8480775, 1e-7);
@@ -101,6 +105,43 @@ TEST_F(FlowerRings, PetalsTurnByTheirRingAndFlyApartWhenTheFlowerWithers) {
     set_num(centre, 12, 30);
     motion();
     EXPECT_TRUE(destroyed(petal));
+}
+
+// Each kind's petals take its palette colour (kind 2 its own cell, and a smaller size); the rings
+// turn alternately, the inner ring the fastest; the petals keep the flower's layer and look.
+class FlowerPetals : public InterfaceTest {};
+
+TEST_F(FlowerPetals, EachKindsPetalsTakeItsColourSizeAndTurn) {
+    paint_palette(1, 3, 0x111111);
+    paint_palette(4, 1, 0x222222);
+    paint_palette(5, 6, 0x333333);
+    paint_palette(2, 4, 0x444444);
+    give_parser_delimiters(f);
+    const uint32_t colours[] = {0x111111, 0x222222, 0x333333};
+    const double sizes[] = {0.8, 0.8, 0.55};
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        destroy_all(f.instances_Flower_petal);
+        destroy_all(f.instances_Flower_center);
+        h.tick();
+        FrameObject* centre = create_instance(f.instances_Flower_center, 0, 0, 1);
+        set_num(centre, 9, kind);
+        set_num(centre, 7, 2);
+        set_num(centre, 25, 7);
+        set_str(centre, 0, RuntimeString("5,6"));
+        select_all(&f.instances_Flower_center);
+        run_pass(f.instances_Flower_center, f.flower_setup_pass_slot, &Frames::flower_setup_pass);
+        EXPECT_EQ(centre->colour & 0xFFFFFF, 0x444444u);
+        ASSERT_EQ(instance_count(f.instances_Flower_petal), 9 + 17);
+        each_instance(f.instances_Flower_petal, [&](FrameObject* p) {
+            const double ring = num(p, 8);
+            EXPECT_EQ(p->colour & 0xFFFFFF, colours[kind]);
+            EXPECT_FLOAT_EQ(static_cast<Active*>(p)->x_scale, float(ring * 0.05 + sizes[kind]));
+            EXPECT_DOUBLE_EQ(num(p, 13), ring == 0 ? -1 : 0.6) << ring;
+            EXPECT_EQ(p->layer, &f.layers[1]);
+            EXPECT_EQ(num(p, 25), 7);
+        });
+    }
 }
 
 }  // namespace

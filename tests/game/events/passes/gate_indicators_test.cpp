@@ -86,6 +86,9 @@ TEST_F(GateIndicators, AGateAnsweredYesGetsASetThatGrowsAndFollowsIt) {
     set_num(gate, 15, 250);
     update("1");
     EXPECT_EQ(c->get_frame(), 100);
+    set_num(f.instances_Hud_prizecount_slash, 0, 2);
+    update("1");
+    EXPECT_EQ(position_x(c), position_x(b) - 32) << "16 pixels at the HUD scale";
 }
 
 TEST_F(GateIndicators, AnsweredNoTheSetShrinksForEightUpdatesAndGoes) {
@@ -93,9 +96,11 @@ TEST_F(GateIndicators, AnsweredNoTheSetShrinksForEightUpdatesAndGoes) {
     Active *b = badge(), *c = count(), *t = icon();
     ASSERT_TRUE(b && c && t);
     b->set_scale(1.0f, false);
+    b->set_y_scale(0.99f, false);  // the parts take each axis from the badge's own
+    set_num(f.instances_Hud_prizecount_slash, 0, 0.5);  // the HUD scale sets the step
     for (int n = 1; n <= 8; ++n) {
         update("0");
-        EXPECT_NEAR(b->x_scale, 1 - 0.12 * n, 1e-5) << n;
+        EXPECT_NEAR(b->x_scale, 1 - 0.12 * 0.5 * n, 1e-5) << n;
         EXPECT_EQ(num(b, 6), n + 1) << n;
         EXPECT_EQ(c->x_scale, b->x_scale) << n;
         EXPECT_EQ(t->y_scale, b->y_scale) << n;
@@ -148,15 +153,27 @@ TEST_F(GateIndicators, GatesOnOneTileKeepSetsOfTheirOwn) {
 }
 
 TEST_F(GateIndicators, AnIncompleteSetIsReplacedByAWholeOne) {
+    for (bool icon_lost : {false, true}) {
+        SCOPED_TRACE(icon_lost);
+        for (InstanceList* list : {&f.instances_Hud_gateindicator, &f.instances_Hud_gaterequirement, &f.instances_Hud_gatereqtype})
+            destroy_all(*list);
+        h.tick();
+        update("1");
+        update("1");  // grown once
+        (icon_lost ? icon() : count())->destroy();
+        h.tick();  // the destroy queue runs
+        h.clear_records();
+        update("1");
+        EXPECT_EQ(f.instances_Hud_gateindicator.instance_count(), 2) << "a new badge beside the old one";
+        EXPECT_EQ(f.instances_Hud_gaterequirement.instance_count(), icon_lost ? 2 : 1);
+        EXPECT_EQ(f.instances_Hud_gatereqtype.instance_count(), icon_lost ? 1 : 2);
+    }
+    // The two counts now follow a badge each, and take its size: the old badge has grown more.
     update("1");
-    Active* lost = count();
-    lost->destroy();
-    h.tick();  // the destroy queue runs
-    h.clear_records();
-    update("1");
-    EXPECT_EQ(f.instances_Hud_gateindicator.instance_count(), 2) << "a new badge beside the old one";
-    EXPECT_NE(count(), nullptr);
-    EXPECT_EQ(f.instances_Hud_gatereqtype.instance_count(), 2);
+    std::vector<float> scales;
+    each_instance(f.instances_Hud_gaterequirement, [&](FrameObject* o) { scales.push_back(static_cast<Active*>(o)->x_scale); });
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_NE(scales[0], scales[1]);
 }
 
 }  // namespace
