@@ -312,7 +312,9 @@ TEST_F(EditorTools, PickingAnObjectWhileErasingReturnsToTheNormalTool) {
         f.run_loop<Loop::copytile_eraser>(1);
         EXPECT_EQ(num(f.instances_Data_editor_2, 13), c.after) << c.tool << " " << c.object;
         EXPECT_EQ(h.call_count("makeselection"), c.after != c.tool ? 1 : 0) << c.tool << " " << c.object;
-        if (c.after != c.tool) EXPECT_EQ(h.calls.back().args.back(), "integer 1") << "the normal tool's entry";
+        if (c.after != c.tool) {
+            EXPECT_EQ(h.calls.back().args.back(), "integer 1") << "the normal tool's entry";
+        }
     }
 }
 

@@ -75,7 +75,6 @@ TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
     press_with(SDLK_DELETE, SDLK_LCTRL);
     EXPECT_TRUE(calls_of({"clearunits"}).empty()) << "nothing placed";
     place("object001", 2, 2, 0, 0, 1, 1);
-<<<<<<< HEAD
     struct Case {
         const char* what;
         std::function<void()> press;
@@ -100,7 +99,6 @@ TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
         set_num(f.instances_Data_editor, 7, 0);
     }
     h.clear_records();
-=======
     auto* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
     ASSERT_GE(map->get_layer_count(), 3u);
     const int32_t width = map->get_layer_width(2), empty = map->get_tile(2, 0, 0);
@@ -110,7 +108,6 @@ TEST_F(MapMoves, CtrlDeleteClearsAMapWithPlacedObjects) {
         map->set_tile(1, 1, 2, 0);
         map->set_data(layer, 1, 1, 5);
     }
->>>>>>> faults-d
     press_with(SDLK_DELETE, SDLK_LCTRL);
     for (int32_t layer = 0; layer < 3; ++layer) {
         EXPECT_EQ(map->get_tile(layer, 1, 1), empty) << layer;

@@ -155,7 +155,9 @@ TEST_F(PlayLog, DeveloperKeysStartAPlaybackFromPlay) {
         if (c.key) h.release_key(c.key);
         EXPECT_EQ(transition_started(12), c.starts) << c.debug << c.developer << c.playing << c.control << c.key << c.mode;
         EXPECT_EQ(h.pass_count("loop_transition"), c.starts ? 1 : 0);
-        if (c.starts) EXPECT_EQ(num(f.instances_Data_general_3, 8), 0) << "the tick counter starts again";
+        if (c.starts) {
+            EXPECT_EQ(num(f.instances_Data_general_3, 8), 0) << "the tick counter starts again";
+        }
         playback(false);
         h.tick();
     }

@@ -115,11 +115,8 @@ TEST_F(LevelLoadingTest, AMapLevelLoadsThroughTheRealLoops) {
     EXPECT_EQ(num(icons[0], 13), 1);
     EXPECT_EQ(num(icons[0], 5), 2);
     EXPECT_EQ(num(icons[0], 14), 5);  // "levelz"
-<<<<<<< HEAD
     EXPECT_EQ(icons[0]->colour & 0xFFFFFF, 0x808080u) << "its palette cell (3, 4)";
-=======
     EXPECT_EQ(num(icons[0], 20), 7) << "the child's id from the scripts";
->>>>>>> faults-d
     EXPECT_EQ(position_x(icons[0]), 307 + 48 + 24);
     EXPECT_EQ(position_y(icons[0]), 144 + 96 + 24);
     EXPECT_EQ(str(icons[1], 4), "");  // its child has no data file

@@ -51,24 +51,20 @@ TEST_F(LevelStartTest, AStartIsRecordedAndTheScriptsBuildTheLevelsState) {
     set_num(f.instances_Data_general_3, 3, 125.9);
     set_num(f.instances_Data_general_4, 13, 7000);
     h.answer("cursorcheck", {"4"});
-<<<<<<< HEAD
-    // The old level's units go marked as removed, and its effects go too.
+    // The old level's units go marked as removed, and its effects, letters and texts go too.
     FrameObject* old_unit = create_instance(f.instances_object001, 0, 0, 1);
     FrameObject* old_effect = create_instance(f.instances_effect_poof, 0, 0, 1);
-    start_level("1level");
-    EXPECT_TRUE(old_unit->flags & object_destroyed);
-    EXPECT_TRUE(flag(old_unit, 15));
-    EXPECT_TRUE(old_effect->flags & object_destroyed);
-=======
     FrameObject* letter = create_instance_by_name(RuntimeString("Letter"), 0, 0, 1);
     FrameObject* text = create_instance_by_name(RuntimeString("Hud_customtext"), 0, 0, 1);
     set_num(f.instances_Data_ending, 5, 0);  // no ending music playing
     set_channel_volume(game_channels, 1, 60);
     start_level("1level");
+    EXPECT_TRUE(old_unit->flags & object_destroyed);
+    EXPECT_TRUE(flag(old_unit, 15));
+    EXPECT_TRUE(old_effect->flags & object_destroyed);
     EXPECT_TRUE(letter->flags & object_destroyed);
     EXPECT_TRUE(text->flags & object_destroyed);
     EXPECT_EQ(get_channel_volume(game_channels, 1), 0) << "the last level's music channel silenced";
->>>>>>> faults-d
     EXPECT_EQ(save_text("fixture", "1level_intro"), "1");
     EXPECT_EQ(save_text("fixture", "time"), "125");
     EXPECT_EQ(save_text("fixture", "time_frames"), "7000");

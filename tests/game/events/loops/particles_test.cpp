@@ -136,7 +136,9 @@ TEST_F(ParticlePlacement, BurstParticlesTakeTheirPlaceColourAndLayer) {
             EXPECT_EQ(o->colour & 0xFFFFFF, 0x112233u);
             EXPECT_EQ(o->layer, &f.layers[size_t(c.layer)]);
         }
-        if (c.x) EXPECT_TRUE(moved_x && moved_y) << "each axis is jittered";
+        if (c.x) {
+            EXPECT_TRUE(moved_x && moved_y) << "each axis is jittered";
+        }
     }
 }
 

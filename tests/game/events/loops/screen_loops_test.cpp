@@ -51,13 +51,8 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
     set_str(icon, 0, RuntimeString("baba"));
     set_num(icon, 5, 8);
     set_num(icon, 7, 1);
-<<<<<<< HEAD
     set_str(f.instances_Data_general, 1, RuntimeString("home"));
     auto loaded = [&] {
-=======
-    make(f.instances_Editor_preview_icon);
-    auto logged_update = [&] {
->>>>>>> faults-d
         StdoutCapture out;
         {
             LogEnabledScope logging;
@@ -66,7 +61,6 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
         log_flush();
         return out.text();
     };
-<<<<<<< HEAD
     EXPECT_EQ(loaded().find("baba_8_1.png"), std::string::npos) << "not with one preview icon";
     FrameObject* second = make(f.instances_Editor_preview_icon);
     std::string log = loaded();
@@ -78,15 +72,6 @@ TEST_F(ScreenLoops, TheCursorPreviewIsRefreshedOnlyInTheEditorGroup) {
     set_num(second, 7, 0);
     log = loaded();
     EXPECT_NE(log.find("Data\\Worlds\\home\\Sprites\\keke_0_1.png"), std::string::npos) << log;
-=======
-    std::string log = logged_update();
-    EXPECT_NE(log.find("Data\\Sprites\\baba_8_1.png"), std::string::npos) << log;
-    EXPECT_EQ(times_named("updatecursorthumbnail"), 1) << "only with exactly one preview";
-    // An icon of the world's own sprites loads from the world's folder.
-    set_num(icon, 7, 0);
-    set_str(f.instances_Data_general, 1, RuntimeString("wood"));
-    log = logged_update();
-    EXPECT_NE(log.find("Data\\Worlds\\wood\\Sprites\\baba_8_1.png"), std::string::npos) << log;
 }
 
 // One pass of the credits' end check: lines at or above the gone line keep the credits going
@@ -144,7 +129,6 @@ TEST_F(ScreenLoops, TheCreditsEndWhenNoLineIsLeftOnScreen) {
             EXPECT_EQ(num(f.instances_Data_general_4, 2), c.shown6 ? 1 : 0);
         }
     }
->>>>>>> faults-d
 }
 
 TEST_F(ScreenLoops, HideTitleHidesEveryTitleObject) {

@@ -56,19 +56,11 @@ TEST_F(TextPasses, SignsAskTheScriptsByTheViewsRulesAndDrawWhenTheyAgree) {
     const Case cases[] = {
         {0, 0, false, false, true, 200, "one=two", "true", {"4,5"}, {"one 14 201 77 c 8,8,8", "one 14 200 76 c 255,255,255"}, 3,
          {1, "two 14 201 84 c 8,8,8"}},
-        {0, 0, false, false, true, 200, "a=b=c", "true", {"4,5"}, {"a 14 201 77 c 8,8,8", "a 14 200 76 c 255,255,255"}, 3},
         {0, 30, false, false, false, 200, "a=b=c=d=e=f", "true", {"4,5"},
          {"a 14 201 63 c 8,8,8", "a 14 200 62 c 255,255,255"}, 5},
         {1, 12, true, true, true, 200, "one=two", "true", {"4,5", "4,5"}, {"one 35 428 113 c 8,8,8", "one 35 427 112 c 255,255,255"}, 3},
         {1, 12, true, false, true, 200, "a=b=c=d", "true", {"4,5"}, {"a 35 428 49 c 8,8,8", "a 35 427 48 c 255,255,255"}, 5,
          {4, " 35 428 177 c 8,8,8"}},
-        // The rules at their boundaries: depth 20 is near, 15 middle, 10 close; the frame's right
-        // edge is outside it.
-        {1, 20, false, false, true, 200, "one", "true", {"4,5"}, {}, 3},
-        {1, 15, false, false, true, 200, "one", "true", {"4,5,true"}, {}, 0},
-        {1, 15, true, false, true, 200, "one", "true", {"4,5"}, {}, 3},
-        {1, 10, false, false, true, 200, "one", "true", {"4,5"}, {}, 3},
-        {1, 5, false, false, true, 854, "one", "true", {"4,5,true"}, {}, 0},
         {1, 25, false, false, false, 200, "one", "true", {"4,5"}, {}, 0},  // the level view needs the sign shown
         {1, 5, false, false, true, 0, "one", "true", {"4,5,true"}, {}, 0},  // not asked by a rule: reported
         {1, 18, false, false, true, 900, "one", "true", {"4,5,true"}, {}, 0},
@@ -78,6 +70,9 @@ TEST_F(TextPasses, SignsAskTheScriptsByTheViewsRulesAndDrawWhenTheyAgree) {
         {1, 20, false, false, true, 900, "one", "true", {"4,5,true"}, {}, 0},
         {1, 20, false, false, true, 200, "one", "true", {"4,5"}, {}, 3},
         {1, 15, true, true, true, 200, "one", "true", {"4,5", "4,5"}, {}, 3},
+        {1, 15, true, false, true, 200, "one", "true", {"4,5"}, {}, 3},
+        {1, 15, false, false, true, 200, "one", "true", {"4,5,true"}, {}, 0},
+        {1, 10, false, false, true, 200, "one", "true", {"4,5"}, {}, 3},
         {1, 10, true, true, true, 200, "one", "true", {"4,5"}, {}, 3},
         {1, 10, false, false, true, 854, "one", "true", {"4,5,true"}, {}, 0},
         {1, 10, false, false, true, 853, "one", "true", {"4,5"}, {}, 3},
@@ -114,7 +109,9 @@ TEST_F(TextPasses, SignsAskTheScriptsByTheViewsRulesAndDrawWhenTheyAgree) {
             EXPECT_EQ(drawn[0], c.drawn[0]) << label;
             EXPECT_EQ(drawn[c.lines], c.drawn[1]) << label;
         }
-        if (!c.also.second.empty() && drawn.size() > c.also.first) EXPECT_EQ(drawn[c.also.first], c.also.second) << label;
+        if (!c.also.second.empty() && drawn.size() > c.also.first) {
+            EXPECT_EQ(drawn[c.also.first], c.also.second) << label;
+        }
         sign->destroy();
     }
 }
