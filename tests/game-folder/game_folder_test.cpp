@@ -100,16 +100,18 @@ struct ShowOutput {
     }
 };
 
-// The lines of the program's output that tell of an error: a script error, or a message box,
-// which headless writes its caption and text to standard error (every caption of the program's
-// boxes names an error: "Vertex shader error", "Lua error", ...).
+// The lines of the program's output that tell of an error: a script error, a picture of the game
+// folder that could not be read, or a message box, which headless writes its caption and text to
+// standard error (every caption of the program's boxes names an error: "Vertex shader error",
+// "Lua error", ...).
 std::vector<std::string> error_lines(const std::string& log) {
     std::vector<std::string> found;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
         std::string lower = line;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (lower.find("error") != std::string::npos) found.push_back(line);
+        if (lower.find("error") != std::string::npos || lower.find("could not open image") != std::string::npos)
+            found.push_back(line);
     }
     return found;
 }

@@ -214,6 +214,8 @@ int main(int argc, char** argv) {
     ok = ok && !error;
     ok = ok && write_png(data / "Palettes" / "default.png", palette_size, palette_size, palette_pixel);
     ok = ok && write_sprite(data / "Sprites", "player", player_pixel) && write_sprite(data / "Sprites", "goal", goal_pixel);
+    // The picture a level's icon slots fall back on.
+    ok = ok && write_png(data / "Sprites" / "icon.png", 24, 24, blob_pixel);
     // A play log id: the end of the game writes the session's play log into Logs/.
     ok = ok && write_text(out / "data.txt", "[data]\nid=session\n");
 
