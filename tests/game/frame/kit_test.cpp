@@ -383,6 +383,16 @@ TEST_F(KitTest, CreatingByListSelectsOnlyTheNewInstanceAndEveryInstanceCanBeHidd
     EXPECT_FALSE(second->flags & object_visible);
 }
 
+TEST_F(KitTest, TheObjectUpdateWalksTheListsLiveInstancesInCreationOrder) {
+    std::vector<FrameObject*> made = three(f.instances_level, int32_t(&f.instances_level - f.instance_lists));
+    made[1]->destroy();
+    static std::vector<FrameObject*> visited;
+    visited.clear();
+    walk_list(&f.instances_level, [](FrameObject* o) { visited.push_back(o); });
+    std::erase_if(visited, [&](FrameObject* o) { return std::find(made.begin(), made.end(), o) == made.end(); });
+    EXPECT_EQ(visited, (std::vector<FrameObject*>{made[0], made[2]}));
+}
+
 TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
     EXPECT_EQ(palette_colour(-1, 0), 0u);
     EXPECT_EQ(palette_colour(100000, 100000), 0u);
