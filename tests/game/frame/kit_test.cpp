@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
@@ -372,14 +373,33 @@ TEST_F(KitTest, CreatingByListSelectsOnlyTheNewInstanceAndEveryInstanceCanBeHidd
     // Its position is the layer's offset plus its own, not its action point.
     EXPECT_EQ(position_x(second), 30);
     EXPECT_EQ(position_y(second), 40);
+    FrameObject* third = create_instance_by_name(object_name_level, 0, 0, 1);
+    ASSERT_NE(third, nullptr);
+    std::vector<FrameObject*> chosen;
+    for_selected(f.instances_level, [&](FrameObject* o, int32_t) { chosen.push_back(o); });
+    EXPECT_EQ(chosen, std::vector<FrameObject*>{third}) << "by name too";
     every_set_visible(f.instances_level, false);
     EXPECT_FALSE(first->flags & object_visible);
     EXPECT_FALSE(second->flags & object_visible);
 }
 
+TEST_F(KitTest, TheObjectUpdateWalksTheListsLiveInstancesInCreationOrder) {
+    std::vector<FrameObject*> made = three(f.instances_level, int32_t(&f.instances_level - f.instance_lists));
+    made[1]->destroy();
+    static std::vector<FrameObject*> visited;
+    visited.clear();
+    walk_list(&f.instances_level, [](FrameObject* o) { visited.push_back(o); });
+    std::erase_if(visited, [&](FrameObject* o) { return std::find(made.begin(), made.end(), o) == made.end(); });
+    EXPECT_EQ(visited, (std::vector<FrameObject*>{made[0], made[2]}));
+}
+
 TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
     EXPECT_EQ(palette_colour(-1, 0), 0u);
     EXPECT_EQ(palette_colour(100000, 100000), 0u);
+    destroy_all(f.instances_Data_colours);
+    h.tick();
+    ASSERT_FALSE(exists(f.instances_Data_colours));
+    EXPECT_EQ(palette_colour(0, 0), 0u) << "no palette";
 }
 
 TEST_F(KitTest, OnlyTheNewestInstanceIsShownOrHiddenAndAMissingOneIsNoError) {

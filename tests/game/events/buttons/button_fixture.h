@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "../screens/screen_fixture.h"
+#include "audio/channels.h"
 #include "game/events/events_fixture.h"
 #include "objects/text_input.h"
 #include "online/level_requests.h"
@@ -78,6 +79,14 @@ protected:
         return read_file_text(save_folder_path() + "/" + name);
     }
     bool handled() const { return num(f.instances_Data_editor_2, 7) == 1; }
+    // The sound last started (the test game has no sound data, so every start takes channel 2).
+    static std::string sound() {
+        int32_t id = game_channels[2].sound_id;
+        return id >= 0 && id < int32_t(std::size(sound_names)) ? sound_names[id] : "";
+    }
+    static void forget_sounds() {
+        for (GameChannel& c : game_channels) c.sound_id = -1;
+    }
     std::string save_path() const { return std::string(newest_ini(f.instances_Ini_save)->path.view()); }
     static bool ends_with(const std::string& text, const std::string& end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -3,7 +3,6 @@
 // deleting a level's files and records or a pack's records, and erasing a slot's custom progress.
 #include "button_fixture.h"
 
-#include "audio/channels.h"
 #include "objects/display_objects.h"
 #include "objects/text_input.h"
 
@@ -20,13 +19,8 @@ protected:
     }
     // A fresh press, the sounds started before it forgotten.
     void press_fresh(const std::string& menu, const std::string& name) {
-        for (GameChannel& c : game_channels) c.sound_id = -1;
+        forget_sounds();
         ButtonTest::press_fresh(menu, name);
-    }
-    // The sound last started (the test game has no sound data, so every start takes channel 2).
-    static std::string sound() {
-        int32_t id = game_channels[2].sound_id;
-        return id >= 0 && id < int32_t(std::size(sound_names)) ? sound_names[id] : "";
     }
     double remove_mode() const { return num(f.instances_Data_editor, 1); }
     void set_remove_mode(double mode) { set_num(f.instances_Data_editor, 1, mode); }

@@ -23,7 +23,13 @@ protected:
 };
 
 TEST_F(SaveSlots, ASlotWithoutProgressAsksAboutTheIntro) {
+    set_menu_cursor(0, 2);
+    set_num(f.instances_Data_editor_2, 1, 1);
+    forget_sounds();
     press("slots", "s2");
+    EXPECT_EQ(sound(), "confirm_short");
+    EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << "the cursor on the question's first row";
+    EXPECT_EQ(num(f.instances_Data_editor_2, 1), 0);
     EXPECT_EQ(ini_on_disk(save_folder_path() + "/ke.ki", "keki", "lastslot"), "1")
         << "written into the file held before, which opening the slot saves";
     EXPECT_TRUE(ends_with(save_path(), "\\1ke.ki"));
@@ -42,12 +48,16 @@ TEST_F(SaveSlots, ABegunSlotOpensAndABrokenLevelTreeIsRepaired) {
     for (const Case& c : {Case{"12level", 0, "3"}, Case{"", 1, "1"}}) {
         h.clear_records();
         open_save_file(str_BS_ke_DOT_ki);
-        write_save("0ke.ki", std::string("[keki]\r\n0level=") + c.progress + "\r\nleveltree=" + c.tree + "\r\n");
+        write_save("0ke.ki", std::string("[keki]\r\n0level=") + c.progress + "\r\nleveltree=" + c.tree +
+                                  "\r\nleveltree_id=12\r\n");
+        set_num(f.instances_Data_general_4, 2, 1);
         press("slots", "s1");
         EXPECT_EQ(times_called("dotransition()"), 1) << c.tree;
         EXPECT_EQ(times_called("submenu(string watchintro)"), 0);
         EXPECT_EQ(times_called("timedmessage(string error: leveltree broken. using default level.)"), c.messages);
         EXPECT_EQ(ini_string(f.instances_Ini_save, str_keki, str_leveltree), *c.tree ? c.tree : "106level");
+        EXPECT_EQ(ini_string(f.instances_Ini_save, str_keki, str_leveltree_id), *c.tree ? "12" : "map");
+        EXPECT_EQ(num(f.instances_Data_general_4, 2), 0);
         EXPECT_EQ(num(f.instances_Data_general, 19), 4);
     }
 }

@@ -48,6 +48,7 @@ function impl.editor_drawline(px, py, cx, cy, lx, ly)
 end
 function impl.flood_fill(name, x, y, layer, dir, preview)
   last_fill_preview = preview == true
+  last_fill_cell = x .. ',' .. y
   if preview then return end
   local todo = {{x, y}}
   while #todo > 0 do
@@ -289,6 +290,7 @@ TEST_F(EditorTools, TheFillPreviewIsMadeAgainOnlyOffItsOwnMarks) {
     at(3, 2);  // the mark's column, not its row
     h.tick();
     EXPECT_EQ(calls("flood_fill"), 2);
+    EXPECT_EQ(h.results("last_fill_cell").at(0), "string 3,2");
     mark = make("Editor_line_indicator");
     set_num(mark, 3, 4);
     set_num(mark, 4, 2);

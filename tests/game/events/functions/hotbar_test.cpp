@@ -206,7 +206,10 @@ TEST_F(HotbarFunctions, RemovingAnObjectEmptiesEverySlotThatHoldsIt) {
         EXPECT_EQ(num(emptied, 4), -1);
         EXPECT_EQ(num(emptied, 2), 0);
     }
-    for (FrameObject* p : {a_picture, b_picture}) EXPECT_FALSE(visible(p));
+    for (FrameObject* p : {a_picture, b_picture}) {
+        EXPECT_FALSE(visible(p));
+        EXPECT_EQ(str(p, 0), "");
+    }
     EXPECT_EQ(str(c, 0), "keke");
     EXPECT_TRUE(visible(c_picture));
     EXPECT_EQ(str(d, 0), "baba");

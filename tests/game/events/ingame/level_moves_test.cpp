@@ -163,6 +163,11 @@ TEST_F(LevelMoves, TheEditorsStartWorldButtonAndNumberWidget) {
     for (double setting : {0.0, 1.0}) {
         h.clear_records();
         set_num(f.instances_Data_editor_2, 18, setting);
+        set_num(button, 12, setting);
+        f.group_editor = 0;
+        f.run_loop<Loop::unlockworlds>(1);
+        EXPECT_EQ(num(button, 12), setting) << "only in the editor";
+        f.group_editor = 1;
         f.run_loop<Loop::unlockworlds>(1);
         EXPECT_EQ(num(button, 12), 1 - setting);
         EXPECT_EQ(h.call_names(), Strings{"updatecolours"});
@@ -176,6 +181,10 @@ TEST_F(LevelMoves, TheEditorsStartWorldButtonAndNumberWidget) {
     FrameObject* widget = make("Editor_number");
     FrameObject* other = make("Editor_number");
     set_str(widget, 0, str_objectedit);
+    f.group_editor = 0;
+    f.run_loop<Loop::removelevelnum_hack>(1);
+    EXPECT_FALSE(destroyed(widget)) << "only in the editor";
+    f.group_editor = 1;
     f.run_loop<Loop::removelevelnum_hack>(1);
     EXPECT_TRUE(destroyed(widget));
     EXPECT_FALSE(destroyed(other));

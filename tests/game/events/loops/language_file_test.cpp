@@ -32,6 +32,10 @@ TEST_F(LanguageFile, ThePlatformLanguageLoadsItsFileUnlessMissingMisspeltOrChose
     EXPECT_EQ(language(), "xx") << "no file";
     run("Lang_fi");
     EXPECT_EQ(language(), "xx") << "the prefix is case-sensitive";
+    game.write("Data/Languages/lang_pt-br.txt", "[texts]\r\nhello=Oi\r\n");
+    run("lang_pt-br");
+    EXPECT_EQ(language(), "pt-br");
+    EXPECT_EQ(hello(), "Oi");
     run("lang_fi");
     EXPECT_EQ(language(), "fi");
     EXPECT_EQ(hello(), "Hei");

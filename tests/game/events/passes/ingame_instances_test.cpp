@@ -185,6 +185,9 @@ TEST_F(InGamePasses, DebugShortcutsCompleteOpenedLevelsAndOpenGates) {
     set_num(gate, 11, 0);
     run_pass_over_all(f.instances_path, f.foreach_debug_path_gate_slot, &Frames::foreach_debug_path_gate);
     EXPECT_EQ(num(gate, 11), 0);
+    set_str(open, 3, RuntimeString("3level"));
+    run_pass_over_all(f.instances_level, f.foreach_debug_complete_level_slot, &Frames::foreach_debug_complete_level);
+    EXPECT_EQ(save->get_string(RuntimeString("w"), RuntimeString("3level")), "") << "only in play";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(MenuEditorPasses, AnEditorButtonsPartsFollowIt) {
     FrameObject* strange = make("Letter", 1, 1);  // holds nothing
     f.group_editor = 0;
     run(&Frames::foreach_editor_button_parts, f.foreach_editor_button_parts_slot, button);
-    EXPECT_EQ(at(letter), std::make_pair(0, 0));
+    for (FrameObject* part : {letter, text, icon}) EXPECT_EQ(at(part), std::make_pair(0, 0));
     f.group_editor = 1;
     run(&Frames::foreach_editor_button_parts, f.foreach_editor_button_parts_slot, button);
     EXPECT_EQ(at(letter), std::make_pair(110, 46));
@@ -43,19 +43,23 @@ TEST_F(MenuEditorPasses, AnEditorButtonsPartsFollowIt) {
 }
 
 TEST_F(MenuEditorPasses, ThumbnailsFollowTheirButtons) {
-    f.group_editor = 1;
     FrameObject* slot_button = make("Editor_hotbarbutton", 60, 400);
     set_num(slot_button, 1, 4);
     FrameObject* picture = make("Editor_thumbnail_hotbar");
     set_num(picture, 1, 4);
+    FrameObject* sprite_button = make("Editor_spritebutton", 30, 40);
+    FrameObject* sprite_thumbnail = held_by("Editor_thumbnail_sprite", sprite_button);
+    f.group_editor = 0;
+    run(&Frames::foreach_hotbar_thumbnail, f.foreach_hotbar_thumbnail_slot, slot_button);
+    run(&Frames::foreach_sprite_thumbnail, f.foreach_sprite_thumbnail_slot, sprite_thumbnail);
+    for (FrameObject* o : {picture, sprite_thumbnail}) EXPECT_EQ(at(o), std::make_pair(0, 0)) << "only in the editor";
+    f.group_editor = 1;
     FrameObject* other_picture = make("Editor_thumbnail_hotbar", 5, 5);
     set_num(other_picture, 1, 5);
     run(&Frames::foreach_hotbar_thumbnail, f.foreach_hotbar_thumbnail_slot, slot_button);
     EXPECT_EQ(at(picture), std::make_pair(60, 400));
     EXPECT_EQ(at(other_picture), std::make_pair(5, 5));
 
-    FrameObject* sprite_button = make("Editor_spritebutton", 30, 40);
-    FrameObject* sprite_thumbnail = held_by("Editor_thumbnail_sprite", sprite_button);
     make("Editor_thumbnail_sprite");  // something in front of it
     run(&Frames::foreach_sprite_thumbnail, f.foreach_sprite_thumbnail_slot, sprite_thumbnail);
     EXPECT_EQ(at(sprite_thumbnail), std::make_pair(30, 40));
@@ -148,10 +152,17 @@ TEST_F(MenuEditorPasses, ButtonsAreHandedToTheScripts) {
         set_str(buttons.back(), 0, RuntimeString(entry));
         set_num(buttons.back(), 16, on);
     }
-    select_all(&f.instances_Editor_editorbutton);
-    filter(f.instances_Editor_editorbutton, [&](FrameObject* o) { return std::find(buttons.begin(), buttons.end(), o) != buttons.end(); });
+    auto collect = [&] {
+        select_all(&f.instances_Editor_editorbutton);
+        filter(f.instances_Editor_editorbutton, [&](FrameObject* o) { return std::find(buttons.begin(), buttons.end(), o) != buttons.end(); });
+        run_pass(f.instances_Editor_editorbutton, f.objlist_tag_collect_slot, &Frames::objlist_tag_collect);
+    };
+    f.group_editor = 0;
+    collect();
+    EXPECT_EQ(str(f.instances_Data_editor_4, 7), "") << "only in the editor";
+    f.group_editor = 1;
     h.clear_records();
-    run_pass(f.instances_Editor_editorbutton, f.objlist_tag_collect_slot, &Frames::objlist_tag_collect);
+    collect();
     call_script(RuntimeString("collected"));
     EXPECT_EQ(str(f.instances_Data_editor_4, 7), ",a,b,");  // newest first; "4" has no tag
     ASSERT_EQ(h.calls.size(), 1u);

@@ -72,6 +72,11 @@ TEST_F(EditorScriptPasses, SpecialObjectsAreDeletedFromTheirNewCell) {
     FrameObject* unit = at("object000", 1, 1);
     set_str(special, 2, str_specialobject), set_str(removed, 2, str_specialobject);
     set_flag(removed, 15, true);
+    f.group_editor = 0;
+    run_pass_over_all(f.instances_object000, f.foreach_drag_cancel_slot, &Frames::foreach_drag_cancel);
+    EXPECT_TRUE(h.calls.empty()) << "only in the editor";
+    EXPECT_EQ(num(special, 3), 1);
+    f.group_editor = 1;
     run_pass_over_all(f.instances_object000, f.foreach_drag_cancel_slot, &Frames::foreach_drag_cancel);
     ASSERT_EQ(h.calls.size(), 1u);
     EXPECT_EQ(h.calls[0].text(), "editordelete(" + fixed(special) + ")");

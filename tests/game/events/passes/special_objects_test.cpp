@@ -32,8 +32,10 @@ protected:
         set_num(o, 4, y);
         return o;
     }
-    void won(const char* stem) {
-        static_cast<INI*>(f.instances_Ini_save.newest)->set_string(RuntimeString("w"), RuntimeString(stem), RuntimeString("3"));
+    void won(const char* stem) { save_state("w", stem, "3"); }
+    void save_state(const char* world, const char* stem, const char* value) {
+        static_cast<INI*>(f.instances_Ini_save.newest)
+            ->set_string(RuntimeString(world), RuntimeString(stem), RuntimeString(value));
     }
     void handle_all() {
         run_pass_over_all(f.instances_specialobject, f.foreach_handle_special_slot, &Frames::foreach_handle_special);
@@ -121,6 +123,7 @@ TEST_F(SpecialObjectPasses, ASpecialIsHandledOnceAndOnlyInGame) {
 
 TEST_F(SpecialObjectPasses, WonLinkedLevelsAreCountedWhileTheEditorAsks) {
     won("5level");
+    save_state("w", "7level", "4");
     set_num(f.instances_Data_general_4, 7, 2);
     special("level,5level");
     special("level,6level");
@@ -130,6 +133,7 @@ TEST_F(SpecialObjectPasses, WonLinkedLevelsAreCountedWhileTheEditorAsks) {
     set_num(f.instances_Data_editor, 17, 1);
     special("level,5level");
     special("level,6level");
+    special("level,7level");
     handle_all();
     EXPECT_EQ(num(f.instances_Data_general_4, 7), 3);
 }
@@ -146,12 +150,14 @@ TEST_F(SpecialObjectPasses, MapCountsSkipFlaggedIconsAndTheMainMapsTwoExceptions
     set_flag(flagged15, 15, true);
     set_str(flagged15, 3, RuntimeString("1level"));
     set_str(make("level"), 3, RuntimeString("9level"));  // not won
+    set_str(make("level"), 3, RuntimeString("10level"));  // a value other than 3 is not won
+    for (const char* world : {"w", "keki"}) save_state(world, "10level", "4");
     struct Case {
         const char* world;
         const char* map;
         std::pair<double, double> counted;
     };
-    const Case cases[] = {{"keki", "106level", {9, 8}}, {"keki", "107level", {11, 10}}, {"w", "106level", {11, 10}}};
+    const Case cases[] = {{"keki", "106level", {10, 8}}, {"keki", "107level", {12, 10}}, {"w", "106level", {12, 10}}};
     for (const Case& c : cases) {
         if (std::string(c.world) == "keki")
             for (const char* stem : stems)
@@ -168,6 +174,7 @@ TEST_F(SpecialObjectPasses, MapCountsSkipFlaggedIconsAndTheMainMapsTwoExceptions
 
 TEST_F(SpecialObjectPasses, LinkedLevelsOfSpecialsCount) {
     won("5level");
+    save_state("w", "7level", "4");
     struct Case {
         const char* kind;
         const char* link;
@@ -175,6 +182,7 @@ TEST_F(SpecialObjectPasses, LinkedLevelsOfSpecialsCount) {
         std::pair<double, double> counted;
     };
     const Case cases[] = {{"level", "5level", false, {1, 1}}, {"level", "6level", false, {1, 0}},
+                          {"level", "7level", false, {1, 0}},
                           {"level", "", false, {1, 0}},       {"level", "5level", true, {0, 0}},
                           {"sign", "5level", false, {0, 0}},  {"Level", "5level", false, {0, 0}}};
     for (const Case& c : cases) {

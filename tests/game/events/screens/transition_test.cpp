@@ -106,14 +106,48 @@ TEST_F(Transition, ASharedLevelReturnsToTheListWhenCovered) {
     set_str(f.instances_Data_general_2, 5, RuntimeString("tune"));
     for (int k : {0, 1, 4, 6}) set_num(f.instances_Data_ending, k, 2);
     show_selector(false);
+    f.group_ingame = 1;
+    set_num(f.instances_Data_editor, 0, 1);
+    set_num(f.instances_Data_editor, 1, 1);
+    set_num(f.instances_Data_general, 14, 0);
+    FrameObject* selector = make(f.instances_Editor_selector);
+    set_num(selector, 0, 3);
+    FrameObject* covers[] = {make(f.instances_Game_bordercover), make(f.instances_Game_bordercover_2)};
+    for (FrameObject* cover : covers) cover->set_visible(true);
+    FrameObject* background = make(f.instances_Title_background);
+    background->set_visible(false);
     cover_for(61);
     f.return_to_level_list_on_cover();
     EXPECT_EQ(h.pass_count("loop_backtolevellist"), 1);
+    EXPECT_FALSE(f.group_ingame);
+    EXPECT_TRUE(f.group_title);
+    EXPECT_EQ(num(f.instances_Data_general, 2), 4);
+    for (int k : {0, 1, 14}) EXPECT_EQ(num(f.instances_Data_editor, k), 0) << k;
+    EXPECT_EQ(times_called("changemenu(string playlevels_single)"), 1);
+    EXPECT_EQ(num(selector, 0), 0);
+    EXPECT_EQ(num(f.instances_Data_general, 14), 5) << "the input waits";
+    for (FrameObject* cover : covers) EXPECT_FALSE(is_shown(cover));
+    EXPECT_TRUE(is_shown(background));
     EXPECT_EQ(num(f.instances_Data_editor_3, 14), 0);
     EXPECT_EQ(num(f.instances_Data_general, 17), 0);
     EXPECT_TRUE(str(f.instances_Data_general_2, 5).empty()) << "no music to head for";
     EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest));
     for (int k : {0, 1, 4, 6}) EXPECT_EQ(num(f.instances_Data_ending, k), 0) << k;
+
+    // Out of play the return does nothing; from play the custom-levels menu's return opens its menu
+    // on the code entry.
+    h.clear_records();
+    set_str(f.instances_Data_editor_4, 8, empty_string);
+    f.run_loop<Loop::backtolevellist>(1);
+    f.run_loop<Loop::backtoplaylevels>(1);
+    EXPECT_TRUE(h.calls.empty());
+    EXPECT_TRUE(str(f.instances_Data_editor_4, 8).empty());
+    f.group_ingame = 1;
+    f.group_title = 0;
+    f.run_loop<Loop::backtoplaylevels>(1);
+    EXPECT_EQ(times_called("changemenu(string playlevels)"), 1);
+    EXPECT_TRUE(f.group_title);
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "customlevels_play_get");
 }
 
 }  // namespace
