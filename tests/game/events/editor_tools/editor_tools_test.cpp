@@ -399,4 +399,141 @@ TEST_F(EditorTools, SelectionIsMadePlacedRotatedAndCleared) {
     EXPECT_EQ(num(f.instances_Data_editor_2, 13), 0);
 }
 
+// Each input that ends a selection: with a selection it clears it and keeps the tool; without one
+// it leaves the select tool, except for a right click or pick on a unit (those copy it).
+TEST_F(EditorTools, SelectionInputsClearItOrLeaveTheSelectTool) {
+    enum Input { right_click, middle_click, pad_pick, pad_pickremove, pad_15, pad_17 };
+    FrameObject* unit = make("object001");
+    struct Case {
+        Input input;
+        bool selection, on_unit;
+        double tool_after;  // 4 kept, 0 left
+        bool sound;  // checked where nothing else sounds in that tick
+    };
+    // A click that leaves the tool goes on to act for the normal tool in the same tick.
+    const Case cases[] = {
+        {right_click, true, false, 4, true},    {middle_click, true, false, 4, true},
+        {pad_pick, true, false, 4, true},       {pad_pickremove, true, false, 4, true},
+        {pad_15, true, false, 4, true},         {pad_17, true, false, 4, true},
+        {right_click, false, false, 0, false},  {middle_click, false, false, 0, false},
+        {pad_pick, false, false, 0, true},      {pad_pickremove, false, false, 0, true},
+        {pad_15, false, false, 4, false},       {right_click, false, true, 4, false},
+        {pad_pick, false, true, 4, false},      {middle_click, false, true, 0, false},
+        {pad_pickremove, false, true, 0, true},
+    };
+    InstanceList& sel = f.instances_Data_editor_4;
+    InstanceList& pad = f.instances_Data_controls_editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.input)) + (c.selection ? " with a selection" : " without one") +
+                     (c.on_unit ? " on a unit" : ""));
+        use_tool(4);
+        set_num(sel, 17, c.selection ? 2 : -1);
+        set_num(sel, 19, c.selection ? 3 : 0);
+        set_num(sel, 20, c.selection ? 2 : 0);
+        h.clear_records();
+        auto act = [&] {
+            if (c.input == right_click || c.input == middle_click) {
+                const int button = c.input == right_click ? 3 : 2;
+                if (c.on_unit) set_num(f.instances_Editor_tileplacer, 5, fixed_value(unit));
+                h.press_mouse(button);
+                h.tick();
+                h.release_mouse(button);
+                return;
+            }
+            set_num(f.instances_Editor_tileplacer, 5, c.on_unit ? fixed_value(unit) : 0);
+            set_num(pad, 2, 1);  // the controller drives the cursor
+            set_num(pad, 13, c.input == pad_pick ? 1 : c.input == pad_pickremove ? -1 : 0);
+            set_num(pad, 15, c.input == pad_15);
+            set_num(pad, 17, c.input == pad_17);
+            f.select_tool_exit_pad_pick();
+            f.select_tool_exit_pad_pickremove();
+            f.selection_clear_pad_pick();
+            f.selection_clear_pad_pickremove();
+            f.selection_clear_pad_other();
+            for (int n : {2, 13, 15, 17}) set_num(pad, n, 0);
+        };
+        if (c.sound) {
+            expect_shared_variant(act, "editor_brap", 5);
+        } else {
+            act();
+        }
+        EXPECT_EQ(num(sel, 19), 0);
+        EXPECT_EQ(num(sel, 20), 0);
+        EXPECT_EQ(num(sel, 17), -1);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 13), c.tool_after);
+        EXPECT_EQ(h.call_count("makeselection"), c.tool_after == 0 ? 1 : 0);
+        for (const RecordedCall& call : h.calls) {
+            if (call.name == "makeselection") {
+                EXPECT_EQ(call.args.back(), "integer 1") << "the normal tool shown as chosen";
+            }
+        }
+        set_num(f.instances_Editor_tileplacer, 5, 0);
+        h.tick();
+    }
+}
+
+// A selection of 3 x 2 cells grabbed at its cell (2, 1) is pasted with its lower-right corner at
+// the cursor cell plus the grab; the controller's turns and flips reach the scripts.
+TEST_F(EditorTools, SelectionPastesTurnsAndFlipsByInput) {
+    InstanceList& pad = f.instances_Data_controls_editor;
+    InstanceList& pad2 = f.instances_Data_controls_editor_2;
+    struct Case {
+        void (*event)(Frames&);
+        InstanceList* controls;
+        int number, key;
+        const char* call;
+        Strings args;
+        const char* sound;
+        double grab_x, grab_y;  // after
+    };
+    const Case cases[] = {
+        {[](Frames& fr) { fr.place_selection_plain(); }, &pad2, 0, 0, "editor_selectionrect_place",
+         {"integer 3", "integer 2", "boolean false"}, "editor_bip", 2, 1},
+        {[](Frames& fr) { fr.place_selection_shift(); }, &pad2, 0, SDLK_LSHIFT, "editor_selectionrect_place",
+         {"integer 3", "integer 2", "boolean true"}, "editor_bip", 2, 1},
+        {[](Frames& fr) { fr.place_selection_pad(); }, &pad, 18, 0, "editor_selectionrect_place",
+         {"integer 3", "integer 2", "boolean true"}, "editor_bip", 2, 1},
+        {[](Frames& fr) { fr.selection_rotate_forward(); }, &pad2, 12, 0, "editor_rotateselection",
+         {"integer 1"}, "whoosh_quiet", 1, 2},
+        {[](Frames& fr) { fr.selection_rotate_back(); }, &pad2, 13, 0, "editor_rotateselection",
+         {"integer -1"}, "whoosh_quiet", 1, 2},
+        {[](Frames& fr) { fr.selection_flip_horizontal(); }, &pad, 22, 0, "editor_flipselection",
+         {"integer 1"}, "editor_chuk", 2, 1},
+        {[](Frames& fr) { fr.selection_flip_vertical(); }, &pad, 23, 0, "editor_flipselection",
+         {"integer 2"}, "editor_chuk", 2, 1},
+    };
+    use_tool(4);
+    for (const char* name : {"editor_selectionrect_place", "editor_rotateselection", "editor_flipselection"})
+        h.define(name, std::string("function(...) called = called .. '") + name + " '; last = table.pack(...) end");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.number) + (c.key ? " with Shift" : ""));
+        InstanceList& sel = f.instances_Data_editor_4;
+        set_num(sel, 17, 2);
+        set_num(sel, 18, 2);
+        set_num(sel, 19, 3);
+        set_num(sel, 20, 2);
+        set_num(sel, 21, 1);
+        set_num(f.instances_Editor_tileplacer, 17, 2);
+        set_num(f.instances_Editor_tileplacer, 18, 1);
+        if (c.key) {
+            h.press_key(c.key);
+            h.tick();
+        }
+        h.run_script("called, last = '', {n = 0}");
+        set_num(pad, 2, 1);  // the controller drives the cursor
+        set_num(*c.controls, c.number, 1);
+        expect_shared_variant([&] { c.event(f); }, c.sound, 5);
+        set_num(*c.controls, c.number, 0);
+        set_num(pad, 2, 0);
+        if (c.key) {
+            h.release_key(c.key);
+            h.tick();
+        }
+        EXPECT_EQ(h.results("called").at(0), "string " + std::string(c.call) + " ");
+        EXPECT_EQ(h.results("table.unpack(last, 1, last.n)"), c.args);
+        EXPECT_EQ(num(f.instances_Editor_tileplacer, 17), c.grab_x);
+        EXPECT_EQ(num(f.instances_Editor_tileplacer, 18), c.grab_y);
+    }
+}
+
 }  // namespace
