@@ -257,6 +257,20 @@ TEST_F(EditorTools, RectangleMarksSitOnTheirCellsAndSelectBordersGetBoxFrames) {
     h.release_mouse(3);
     h.release_mouse(1);
     h.tick();
+
+    // So does a menu opened during a stroke, with a selection the scripts made meanwhile.
+    use_tool(2);
+    h.tick(10);  // the right click's lock runs out
+    press_on(2, 2);
+    drag_to(4, 3);
+    ASSERT_EQ(num(f.instances_Data_editor_2, 14), 1);
+    for (int n : {19, 21}) set_num(f.instances_Data_editor_4, n, 1);
+    set_num(f.instances_Data_editor_4, 20, 3);
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    expect_shared_variant([&] { f.stroke_cancel(); }, "editor_brap", 5);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 14), 0);
+    EXPECT_EQ(marks(), 0);
+    for (int n : {19, 20, 21}) EXPECT_EQ(num(f.instances_Data_editor_4, n), 0) << n;
 }
 
 // A script that never ends the line would hold the game: the walk stops with a log line.
