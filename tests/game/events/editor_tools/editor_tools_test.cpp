@@ -550,4 +550,163 @@ TEST_F(EditorTools, SelectionPastesTurnsAndFlipsByInput) {
     }
 }
 
+// Choosing the tool: a tool button, the controller's next and previous controls and left Shift
+// with the wheel, each locking input for four ticks and telling the scripts which button to show;
+// and the tool displays (the tool bar's indicators and the icon beside the cursor).
+class ToolSwitching : public EditorToolTest {
+protected:
+    void use_tool(double tool) { set_num(f.instances_Data_editor_2, 13, tool); }
+    double tool() { return num(f.instances_Data_editor_2, 13); }
+    double lock() { return num(f.instances_Data_editor, 7); }
+    // The chosen tool as the scripts were told it ("<not called>" without a call).
+    std::string shown() { return args_of("makeselection").back(); }
+};
+
+TEST_F(ToolSwitching, AToolButtonChoosesItsToolOnceInATick) {
+    struct Case {
+        void (*event)(Frames&);
+        const char* name;
+        double tool;
+        bool drops_object;  // the select and erase tools work without one
+    };
+    const Case cases[] = {
+        {[](Frames& fr) { fr.tool_button_normal(); }, "tool_normal", 0, false},
+        {[](Frames& fr) { fr.tool_button_line(); }, "tool_line", 1, false},
+        {[](Frames& fr) { fr.tool_button_rectangle(); }, "tool_rectangle", 2, false},
+        {[](Frames& fr) { fr.tool_button_fillrectangle(); }, "tool_fillrectangle", 3, false},
+        {[](Frames& fr) { fr.tool_button_select(); }, "tool_select", 4, true},
+        {[](Frames& fr) { fr.tool_button_fill(); }, "tool_fill", 5, false},
+        {[](Frames& fr) { fr.tool_button_erase(); }, "tool_erase", 6, true},
+    };
+    FrameObject* button = make("Editor_editorbutton");
+    set_num(button, 14, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_str(button, 0, RuntimeString(c.name));
+        set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+        use_tool(c.tool == 3 ? 1 : 3);
+        // Locked, or a press already handled in this tick: nothing.
+        for (int held : {7, 0}) {
+            set_num(f.instances_Data_editor, 7, held == 7);
+            set_num(f.instances_Data_editor_2, 7, held == 0);
+            c.event(f);
+            EXPECT_NE(tool(), c.tool);
+        }
+        set_num(f.instances_Data_editor, 7, 0);
+        set_num(f.instances_Data_editor_2, 7, 0);
+        h.clear_records();
+        c.event(f);
+        EXPECT_EQ(tool(), c.tool);
+        EXPECT_EQ(lock(), 4);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 7), 1) << "the press is handled";
+        EXPECT_EQ(shown(), "integer " + std::to_string(int(c.tool) + 1));
+        EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), RuntimeString(c.drops_object ? "" : "wall"));
+    }
+}
+
+TEST_F(ToolSwitching, TheControlsAndTheShiftedWheelStepRoundTheSevenTools) {
+    struct Case {
+        int control;  // number 12 (next) or 13 (previous) of Data_controls_editor_2, or 0 for the wheel
+        int wheel;
+        double from, to;
+    };
+    const Case cases[] = {
+        {12, 0, 2, 3}, {12, 0, 6, 0}, {13, 0, 2, 1}, {13, 0, 0, 6},
+        {0, -1, 6, 0},  // the wheel turned towards the player: next
+        {0, 1, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + " " + std::to_string(c.wheel) + " from " + std::to_string(int(c.from)));
+        use_tool(c.from);
+        set_num(f.instances_Data_editor, 7, 0);
+        h.tick();
+        h.clear_records();
+        if (c.wheel) {
+            h.press_key(SDLK_LSHIFT);
+            h.wheel(c.wheel);
+            h.tick();
+            h.release_key(SDLK_LSHIFT);
+            h.tick();
+        } else {
+            set_num(f.instances_Data_controls_editor_2, c.control, 1);
+            f.next_tool_by_control();
+            f.previous_tool_by_control();
+            set_num(f.instances_Data_controls_editor_2, c.control, 0);
+        }
+        EXPECT_EQ(tool(), c.to);
+        EXPECT_EQ(shown(), "integer " + std::to_string(int(c.to) + 1));
+        if (!c.wheel) {
+            EXPECT_EQ(lock(), 4);
+        }
+    }
+    // Not without Shift, by Shift alone, during a stroke, with a selection shown, nor while locked.
+    use_tool(2);
+    set_num(f.instances_Data_editor, 7, 0);
+    h.wheel(-1);
+    h.tick();
+    EXPECT_EQ(tool(), 2);
+    h.press_key(SDLK_LSHIFT);
+    h.tick(2);
+    h.release_key(SDLK_LSHIFT);
+    EXPECT_EQ(tool(), 2);
+    for (int n : {0, 1, 2}) {
+        set_num(f.instances_Data_editor_2, 14, n == 0);
+        set_num(f.instances_Data_editor_4, 21, n == 1);
+        set_num(f.instances_Data_editor, 7, n == 2);
+        set_num(f.instances_Data_controls_editor_2, 12, 1);
+        f.next_tool_by_control();
+        EXPECT_EQ(tool(), 2) << n;
+    }
+}
+
+TEST_F(ToolSwitching, TheIndicatorsShowTheToolAndTheIconSitsBesideTheCursor) {
+    FrameObject* indicator = make("Editor_toolindicator", 700, 18);
+    FrameObject* icon = make("Editor_toolselection", 10, 10);
+    FrameObject* pointer = f.instances_Editor_tileplacer.newest;
+    auto frame = [&] { return static_cast<Active*>(indicator)->get_frame(); };
+    cursor_at(3, 4);
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+    use_tool(5);
+    h.tick();
+    f.show_tool_indicator_frames();
+    EXPECT_EQ(frame(), 5);
+    EXPECT_EQ(position_x(icon), 148);
+    EXPECT_EQ(position_y(icon), -58);
+    EXPECT_FALSE(is_shown(icon));
+    pointer->set_visible(true);
+    f.place_tool_selection_icon();
+    f.show_tool_selection_icon();
+    EXPECT_EQ(position_x(icon), position_x(pointer) + 20);
+    EXPECT_EQ(position_y(icon), position_y(pointer) - 20);
+    EXPECT_EQ(icon->get_direction(), 5);
+    EXPECT_TRUE(is_shown(icon));
+    // Not while level icons are placed.
+    f.show_tool_indicator_frames();
+    set_num(f.instances_Data_editor, 1, 1);
+    f.place_tool_selection_icon();
+    EXPECT_EQ(position_x(icon), 148);
+    set_num(f.instances_Data_editor, 1, 0);
+    // The scripts' input block hides the indicators, unless number 14 of Data_general_5 is set.
+    set_num(f.instances_Data_editor_4, 22, 1);
+    for (double keep : {1, 0}) {
+        indicator->set_visible(true);
+        set_num(f.instances_Data_general_5, 14, keep);
+        f.hide_tool_indicators();
+        EXPECT_EQ(is_shown(indicator), keep == 1);
+    }
+    set_num(f.instances_Data_editor_4, 22, 0);
+
+    // The normal tool: no icon, and the indicators show an empty hand without an object.
+    use_tool(0);
+    f.show_tool_indicator_frames();
+    f.place_tool_selection_icon();
+    f.show_tool_selection_icon();
+    f.mark_tool_indicator_empty();
+    EXPECT_FALSE(is_shown(icon));
+    EXPECT_EQ(frame(), 0) << "an object in hand";
+    set_str(f.instances_Editor_levelplacer, 0, empty_string);
+    f.mark_tool_indicator_empty();
+    EXPECT_EQ(frame(), 7);
+}
+
 }  // namespace
