@@ -580,6 +580,7 @@ TEST_F(ToolSwitching, AToolButtonChoosesItsToolOnceInATick) {
     };
     FrameObject* button = make("Editor_editorbutton");
     set_num(button, 14, 1);
+    make("Editor_preview_icon");  // the cursor's picture, which follows the object in hand
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_str(button, 0, RuntimeString(c.name));
@@ -601,6 +602,7 @@ TEST_F(ToolSwitching, AToolButtonChoosesItsToolOnceInATick) {
         EXPECT_EQ(num(f.instances_Data_editor_2, 7), 1) << "the press is handled";
         EXPECT_EQ(shown(), "integer " + std::to_string(int(c.tool) + 1));
         EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), RuntimeString(c.drops_object ? "" : "wall"));
+        EXPECT_EQ(args_of("updatecursorthumbnail").at(0), c.drops_object ? "string " : "string wall");
     }
 }
 

@@ -38,4 +38,88 @@ TEST_F(LayersAndBrushes, TurningAnObjectUnderTheLevelOrSpecialBrushWritesNoTileL
     }
 }
 
+// A layer button (or left Ctrl with its digit) makes its layer the current one: the brush goes back
+// to tiles, the choice is kept for the brushes that leave the tile layers, and the cell may be
+// placed on again.
+TEST_F(LayersAndBrushes, ALayerButtonOrCtrlDigitChoosesTheLayer) {
+    struct Case {
+        void (*event)(Frames&);
+        const char* button;  // or null for the key
+        int key;
+        double layer;
+    };
+    const Case cases[] = {
+        {[](Frames& fr) { fr.editor_layer_select_1(); }, "layer1", 0, 0},
+        {[](Frames& fr) { fr.editor_layer_select_2(); }, "layer2", 0, 1},
+        {[](Frames& fr) { fr.editor_layer_select_3(); }, "layer3", 0, 2},
+        {nullptr, nullptr, SDLK_2, 1},
+    };
+    FrameObject* button = make("Editor_editorbutton");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Ctrl+2");
+        for (auto [list, n] : {std::pair{&f.instances_Data_editor, 8}, {&f.instances_Data_editor_3, 9}})
+            set_num(*list, n, c.layer == 2 ? 0 : 2);
+        set_num(f.instances_Data_editor, 1, 3);
+        set_num(f.instances_Data_editor, 7, 0);
+        set_num(f.instances_Editor_tileplacer, 6, 1);
+        h.clear_records();
+        if (c.button) {
+            set_str(button, 0, RuntimeString(c.button));
+            set_num(button, 14, 1);
+            c.event(f);
+            set_num(button, 14, 0);
+        } else {
+            h.press_key(SDLK_LCTRL);
+            h.press_key(c.key);
+            h.tick();
+            h.release_key(c.key);
+            h.release_key(SDLK_LCTRL);
+        }
+        EXPECT_EQ(num(f.instances_Data_editor, 8), c.layer);
+        EXPECT_EQ(num(f.instances_Data_editor_3, 9), c.layer);
+        EXPECT_EQ(num(f.instances_Data_editor, 1), 0);
+        EXPECT_EQ(args_of("makeselection").back(), "integer " + std::to_string(int(c.layer) + 1));
+        if (c.button) {
+            EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+            EXPECT_EQ(num(f.instances_Editor_tileplacer, 6), 0);
+        }
+    }
+}
+
+// A brush button of the current-object list chooses the brush, its layer (the last tile layer for
+// tiles and paths) and the kind the placer puts down.
+TEST_F(LayersAndBrushes, ABrushButtonChoosesTheBrushItsLayerAndKind) {
+    struct Case {
+        void (*event)(Frames&);
+        const char* button;
+        double brush, layer;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {[](Frames& fr) { fr.editor_brush_select_normal(); }, "brush_normal", 0, 2, ""},
+        {[](Frames& fr) { fr.editor_brush_select_level(); }, "brush_level", 1, 3, "level"},
+        {[](Frames& fr) { fr.editor_brush_select_path(); }, "brush_path", 3, 2, "path"},
+        {[](Frames& fr) { fr.editor_brush_select_special(); }, "brush_special", 4, 4, "specialobject"},
+    };
+    menu(str_currobjlist);
+    make("Editor_preview_icon");  // the cursor's picture, which follows the kind
+    FrameObject* button = make("Editor_editorbutton");
+    set_num(button, 14, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        set_str(button, 0, RuntimeString(c.button));
+        set_num(f.instances_Data_editor_3, 9, 2);
+        set_num(f.instances_Data_editor, 8, 0);
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        c.event(f);
+        EXPECT_EQ(num(f.instances_Data_editor, 1), c.brush);
+        EXPECT_EQ(num(f.instances_Data_editor, 8), c.layer);
+        EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), RuntimeString(c.kind));
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 4);
+        EXPECT_EQ(args_of("makeselection").back(), "integer " + std::to_string(int(c.brush) + 1));
+        EXPECT_EQ(args_of("updatecursorthumbnail").at(0), "string " + std::string(c.kind));
+    }
+}
+
 }  // namespace
