@@ -711,4 +711,88 @@ TEST_F(ToolSwitching, TheIndicatorsShowTheToolAndTheIconSitsBesideTheCursor) {
     EXPECT_EQ(frame(), 7);
 }
 
+// The cursor's bookkeeping: a hold (after a menu closed) latches the cell until the controller's
+// cursor controls are released, a pending undo step is committed once placing stops, and the fill
+// preview is asked for only inside the level's border ring.
+class CursorCell : public EditorToolTest {
+protected:
+    void on_cell(double x, double y) {
+        set_num(f.instances_Editor_tileplacer, 3, x);
+        set_num(f.instances_Editor_tileplacer, 4, y);
+    }
+};
+
+TEST_F(CursorCell, AHoldLatchesTheCellUntilTheControllerIsReleased) {
+    InstanceList& cursor = f.instances_Editor_tileplacer;
+    on_cell(4, 3);
+    set_num(cursor, 21, 1);
+    f.hold_cursor_cell();
+    EXPECT_EQ(num(cursor, 6), 1);
+    EXPECT_EQ(num(cursor, 1), 4);
+    EXPECT_EQ(num(cursor, 2), 3);
+    struct Held {
+        InstanceList* list;
+        int n;
+    };
+    for (Held held : {Held{&f.instances_Data_controls_editor, 12}, Held{&f.instances_Data_controls_editor, 19},
+                      Held{&f.instances_Data_controls_editor_3, 19}}) {
+        set_num(*held.list, held.n, 1);
+        f.release_cursor_hold();
+        EXPECT_EQ(num(cursor, 21), 1) << held.n;
+        set_num(*held.list, held.n, 0);
+    }
+    f.release_cursor_hold();
+    EXPECT_EQ(num(cursor, 21), 0);
+    EXPECT_EQ(num(cursor, 6), 0);
+    // Outside the map view the hold ends whatever is held.
+    set_num(cursor, 21, 1);
+    set_num(f.instances_Data_controls_editor, 12, 1);
+    menu(str_currobjlist);
+    f.release_cursor_hold();
+    EXPECT_EQ(num(cursor, 21), 0);
+}
+
+TEST_F(CursorCell, APendingUndoStepIsCommittedOnceWhenPlacingStops) {
+    struct Case {
+        const char* menu;
+        double brush, screen;  // number 1 of Data_editor, number 2 of Data_general
+        bool commits;
+    };
+    const Case cases[] = {
+        {"editor", 0, 5, true},         {"editor", 2, 5, false},  // the path set-up keeps it
+        {"currobjlist", 0, 5, true},    {"currobjlist", 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " " + std::to_string(int(c.brush)) + " " + std::to_string(int(c.screen)));
+        menu(RuntimeString(c.menu));
+        set_num(f.instances_Data_editor, 1, c.brush);
+        set_num(f.instances_Data_general, 2, c.screen);
+        set_num(f.instances_Data_editor_3, 18, 1);
+        h.clear_records();
+        f.commit_editor_undo();
+        f.commit_editor_undo_outside();
+        EXPECT_EQ(h.call_count("updateundo_editor"), c.commits ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_editor_3, 18), c.commits ? 0 : 1);
+    }
+}
+
+TEST_F(CursorCell, TheFillPreviewIsAskedForInsideTheBorderRingOnly) {
+    set_num(f.instances_Data_editor_2, 13, 5);
+    set_map_size(12, 8);
+    struct Case {
+        double x, y;
+        bool asked;
+    };
+    const Case cases[] = {{1, 1, true}, {10, 6, true}, {0, 3, false}, {11, 3, false}, {4, 0, false}, {4, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.x)) + ", " + std::to_string(int(c.y)));
+        on_cell(c.x, c.y);
+        set_num(f.instances_Data_editor_4, 23, 1);
+        h.clear_records();
+        f.refresh_fill_preview();
+        EXPECT_EQ(h.pass_count("loop_filltest"), c.asked ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_editor_4, 23), c.asked ? 0 : 1);
+    }
+}
+
 }  // namespace
