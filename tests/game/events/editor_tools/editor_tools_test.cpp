@@ -795,4 +795,159 @@ TEST_F(CursorCell, TheFillPreviewIsAskedForInsideTheBorderRingOnly) {
     }
 }
 
+// The placing direction and the unit under the cursor turned by the arrow keys or the
+// controller's direction: the unit's direction in the map's data plane too, with a "changedir"
+// undo entry naming the old direction, once per press.
+class Directions : public EditorToolTest {
+protected:
+    FrameObject* unit = nullptr;
+    void SetUp() override {
+        EditorToolTest::SetUp();
+        set_num(f.instances_Data_editor, 8, 1);
+        unit = place("object001", 3, 4, 1, 0, 5, 6);
+        cursor_at(3, 4);
+        h.tick();
+    }
+    int cell_direction() { return map()->get_data(1, 3, 4); }
+    void face(int direction) {
+        set_num(unit, 5, direction);
+        map()->select_layer(1);
+        map()->set_data(0, 3, 4, direction);
+    }
+};
+
+TEST_F(Directions, AnArrowKeyTurnsTheUnitUnderTheCursorOnce) {
+    const int keys[] = {SDLK_RIGHT, SDLK_UP, SDLK_LEFT, SDLK_DOWN};
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        const int old = (value + 1) % 4;
+        face(old);
+        set_num(f.instances_Data_editor, 9, old);
+        set_num(f.instances_Data_editor_3, 15, 0);
+        h.clear_records();
+        h.press_key(keys[value]);
+        h.tick(3);  // held
+        h.release_key(keys[value]);
+        h.tick();
+        EXPECT_EQ(num(f.instances_Data_editor, 9), value);
+        EXPECT_EQ(num(unit, 5), value);
+        EXPECT_EQ(cell_direction(), value);
+        EXPECT_EQ(h.call_count("addundo_editor"), 1);
+        EXPECT_EQ(args_of("addundo_editor"),
+                  (Strings{"string changedir", "table {string object001, integer 3, integer 4, integer 1, integer " +
+                                                   std::to_string(value) + ", integer " + std::to_string(old) + "}"}));
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1);
+        EXPECT_EQ(h.call_count("updateundo_editor"), 1) << "its undo step committed";
+        EXPECT_EQ(h.pass_count("loop_updateobjdir"), 1);
+    }
+}
+
+TEST_F(Directions, TheControllerTurnsOnlyAlongAnAxisAndWithItsControlsFree) {
+    struct Case {
+        double x, y;
+        int value;  // -1: no turn
+        int blocker;  // 0, or the number of Data_controls_editor_2 held (22, 23), or 21 for a selection
+    };
+    const Case cases[] = {{1, 0, 0, 0},   {0, -1, 1, 0},  {-1, 0, 2, 0}, {0, 1, 3, 0}, {1, 1, -1, 0},
+                          {-1, -1, -1, 0}, {1, 0, -1, 22}, {0, 1, -1, 23}, {0, -1, -1, 21}};
+    InstanceList& pad = f.instances_Data_controls_editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " with " + std::to_string(c.blocker));
+        face(2);
+        set_num(f.instances_Data_editor, 9, 2);
+        set_num(pad, 8, c.x);
+        set_num(pad, 9, c.y);
+        if (c.blocker == 21) {
+            set_num(f.instances_Data_editor_4, 21, 1);
+        } else if (c.blocker) {
+            set_num(f.instances_Data_controls_editor_2, c.blocker, 1);
+        }
+        h.clear_records();
+        f.placing_direction_stick_right();
+        f.placing_direction_stick_up();
+        f.placing_direction_stick_left();
+        f.placing_direction_stick_down();
+        f.turn_unit_stick_right();
+        f.turn_unit_stick_up();
+        f.turn_unit_stick_left();
+        f.turn_unit_stick_down();
+        for (int n : {8, 9}) set_num(pad, n, 0);
+        for (int n : {22, 23}) set_num(f.instances_Data_controls_editor_2, n, 0);
+        set_num(f.instances_Data_editor_4, 21, 0);
+        const double expected = c.value < 0 ? 2 : c.value;
+        EXPECT_EQ(num(f.instances_Data_editor, 9), expected);
+        EXPECT_EQ(num(unit, 5), expected);
+        EXPECT_EQ(h.call_count("addundo_editor"), c.value < 0 ? 0 : 1);
+        h.tick();
+    }
+}
+
+TEST_F(Directions, TheObjectListsDirectionButtonsChooseThePlacingDirection) {
+    FrameObject* icon = make("Editor_preview_icon");
+    FrameObject* button = make("Editor_editorbutton");
+    menu(str_currobjlist);
+    const char* names[] = {"dir_right", "dir_up", "dir_left", "dir_down"};
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(names[value]);
+        set_str(button, 0, RuntimeString(names[value]));
+        set_num(button, 14, 1);
+        set_num(f.instances_Data_editor, 9, (value + 1) % 4);
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        f.direction_button_right();
+        f.direction_button_up();
+        f.direction_button_left();
+        f.direction_button_down();
+        EXPECT_EQ(num(f.instances_Data_editor, 9), value);
+        EXPECT_EQ(num(icon, 6), value) << "the preview faces it";
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+        EXPECT_EQ(args_of("makeselection").back(), "integer " + std::to_string(value + 1));
+        EXPECT_EQ(h.call_count("updatecursorthumbnail"), 1);
+    }
+}
+
+// Beside the cursor: the direction of the unit on a filled cell, or the placing direction on an
+// empty one with an object in hand; parked out of sight otherwise.
+TEST_F(Directions, TheIndicatorShowsTheCellsOrThePlacingDirection) {
+    FrameObject* indicator = make("Editor_direction");
+    FrameObject* pointer = f.instances_Editor_tileplacer.newest;
+    pointer->set_visible(true);
+    set_num(f.instances_Data_sprite, 8, 10);
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+    face(3);
+    set_num(f.instances_Data_editor, 9, 1);
+    struct Case {
+        int x, y;
+        int direction;  // -1: parked
+        const char* in_hand;
+    };
+    const Case cases[] = {{3, 4, 3, "wall"}, {3, 4, 3, ""}, {5, 4, 1, "wall"}, {5, 4, -1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " '" + c.in_hand + "'");
+        set_str(f.instances_Editor_levelplacer, 0, RuntimeString(c.in_hand));
+        set_num(f.instances_Editor_tileplacer, 3, c.x);
+        set_num(f.instances_Editor_tileplacer, 4, c.y);
+        indicator->set_position(0, 0);
+        f.hide_direction_indicator();
+        f.show_brush_direction();
+        f.show_cell_direction();
+        if (c.direction < 0) {
+            EXPECT_EQ(position_x(indicator), 148);
+            EXPECT_EQ(position_y(indicator), -58);
+            EXPECT_FALSE(is_shown(indicator));
+            continue;
+        }
+        EXPECT_EQ(position_x(indicator), position_x(pointer) - 20);
+        EXPECT_EQ(position_y(indicator), std::max(12, position_y(pointer) - 20)) << "not above 1.2 rows";
+        EXPECT_EQ(num(indicator, 0), c.direction);
+        EXPECT_EQ(indicator->get_direction(), c.direction);
+        EXPECT_TRUE(is_shown(indicator));
+    }
+    // Near the top the indicator stays 1.2 times number 8 of Data_sprite down.
+    set_num(f.instances_Data_sprite, 8, 200);
+    set_num(f.instances_Editor_tileplacer, 3, 3);
+    f.show_cell_direction();
+    EXPECT_EQ(position_y(indicator), 240);
+}
+
 }  // namespace
