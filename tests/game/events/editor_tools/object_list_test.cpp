@@ -136,6 +136,9 @@ TEST_F(ObjectList, TheButtonUnderADraggedOneMakesRoomAndSettlesOnTheDrop) {
     EXPECT_EQ(position_x(dragged), 136);
     EXPECT_EQ(num(other, 3), 100);
     EXPECT_EQ(num(other, 6), 0);
+    EXPECT_EQ((std::vector<double>{num(dragged, 17), num(dragged, 18), num(other, 17), num(other, 18)}),
+              (std::vector<double>{136, 50, 100, 50}))
+        << "the places the buttons glide back to";
     EXPECT_EQ(h.call_count("changeobjectgridpos_tempid"), 2);
     EXPECT_EQ(args_of("changeobjectgridpos_tempid"), (Strings{"integer 1", "string rock", "integer 1", "integer 0"}));
     EXPECT_EQ(num(f.instances_Data_editor_3, 0), 0);
