@@ -950,4 +950,76 @@ TEST_F(Directions, TheIndicatorShowsTheCellsOrThePlacingDirection) {
     EXPECT_EQ(position_y(indicator), 240);
 }
 
+// While a selection is shown its outline markers and the scripts' ghost units hang at the cursor
+// (the ghosts faint), the outline hides off the map and turns for a Shift paste; once it is no
+// longer shown they go, the ghosts also from the current-object list.
+class SelectionDisplay : public EditorToolTest {};
+
+TEST_F(SelectionDisplay, MarkersAndGhostsFollowTheCursorWhileShown) {
+    set_num(f.instances_Data_editor_2, 13, 4);  // the select tool, which keeps its selection
+    InstanceList& sel = f.instances_Data_editor_4;
+    set_num(sel, 19, 3);
+    set_num(sel, 20, 2);
+    set_num(sel, 21, 1);
+    FrameObject* marker = make("Editor_selection");
+    set_num(marker, 3, 1);  // column 1, row 0
+    set_num(marker, 4, 0);
+    FrameObject* ghost = place("object001", 0, 0, 1);
+    set_num(ghost, 0, 2);
+    set_num(ghost, 3, 2);  // the selection's last column, last row
+    set_num(ghost, 4, 1);
+    FrameObject* placed = place("object002", 1, 1, 1);
+    InstanceList& cursor = f.instances_Editor_tileplacer;
+    set_num(cursor, 3, 5);
+    set_num(cursor, 4, 4);
+    set_num(cursor, 17, 0);
+    set_num(cursor, 18, 0);
+    marker->set_visible(false);
+    f.selection_markers_follow();
+    f.selection_ghosts_follow();
+    f.selection_ghosts_show();
+    // The selection's lower-right cell at the cursor cell (5, 4): its top-left cell is (3, 3).
+    const int32_t ox = position_x(f.instances_Game_topleft.newest), oy = position_y(f.instances_Game_topleft.newest);
+    const double cell = cell_size();
+    EXPECT_EQ(position_x(marker), to_int(ox + 4 * cell + cell / 2));
+    EXPECT_EQ(position_y(marker), to_int(oy + 3 * cell + cell / 2));
+    EXPECT_TRUE(is_shown(marker));
+    EXPECT_EQ(position_x(ghost), to_int(ox + 5 * cell + cell / 2));
+    EXPECT_EQ(position_y(ghost), to_int(oy + 4 * cell + cell / 2));
+    EXPECT_EQ(ghost->colour >> 24, 135u);
+    EXPECT_EQ(placed->colour >> 24, 255u) << "placed units stay as they are";
+    f.selection_markers_destroy();
+    f.selection_ghosts_destroy_editor();
+    EXPECT_FALSE(destroyed(marker)) << "kept while shown";
+    EXPECT_FALSE(destroyed(ghost));
+
+    f.selection_marker_direction_plain();
+    EXPECT_EQ(marker->get_direction(), 0);
+    h.press_key(SDLK_LSHIFT);
+    h.tick();
+    f.selection_marker_direction_plain();
+    f.selection_marker_direction_shift();
+    h.release_key(SDLK_LSHIFT);
+    EXPECT_EQ(marker->get_direction(), 1) << "a Shift paste";
+
+    for (auto [x, y] : {std::pair{-1, 4}, {5, -1}}) {
+        marker->set_visible(true);
+        set_num(cursor, 3, x);
+        set_num(cursor, 4, y);
+        f.selection_markers_hide_outside();
+        EXPECT_FALSE(is_shown(marker)) << x << ", " << y;
+    }
+
+    // No longer shown: the outline goes, and the ghosts in the map view and in the object list.
+    set_num(sel, 21, 0);
+    f.selection_markers_destroy();
+    EXPECT_TRUE(destroyed(marker));
+    menu(str_currobjlist);
+    f.selection_ghosts_destroy_editor();
+    EXPECT_FALSE(destroyed(ghost));
+    f.selection_ghosts_destroy_list();
+    EXPECT_TRUE(destroyed(ghost));
+    EXPECT_FALSE(destroyed(placed));
+}
+
 }  // namespace
