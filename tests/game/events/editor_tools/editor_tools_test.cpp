@@ -360,7 +360,7 @@ TEST_F(EditorTools, SelectionIsMadePlacedRotatedAndCleared) {
     use_tool(4);
     press_on(4, 3);
     drag_to(2, 2);
-    release();
+    expect_shared_variant([&] { release(); }, "editor_boop", 5);
     InstanceList& sel = f.instances_Data_editor_4;
     EXPECT_EQ(num(sel, 17), 2);
     EXPECT_EQ(num(sel, 18), 2);
@@ -534,6 +534,7 @@ TEST_F(EditorTools, SelectionPastesTurnsAndFlipsByInput) {
             h.tick();
         }
         h.run_script("called, last = '', {n = 0}");
+        h.clear_records();
         set_num(pad, 2, 1);  // the controller drives the cursor
         set_num(*c.controls, c.number, 1);
         expect_shared_variant([&] { c.event(f); }, c.sound, 5);
@@ -545,6 +546,8 @@ TEST_F(EditorTools, SelectionPastesTurnsAndFlipsByInput) {
         }
         EXPECT_EQ(h.results("called").at(0), "string " + std::string(c.call) + " ");
         EXPECT_EQ(h.results("table.unpack(last, 1, last.n)"), c.args);
+        EXPECT_EQ(h.pass_count("loop_recreaterect"), std::string(c.call) == "editor_rotateselection" ? 1 : 0)
+            << "a turned selection's outline is made again";
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 17), c.grab_x);
         EXPECT_EQ(num(f.instances_Editor_tileplacer, 18), c.grab_y);
     }
