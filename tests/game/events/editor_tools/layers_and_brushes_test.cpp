@@ -122,4 +122,40 @@ TEST_F(LayersAndBrushes, ABrushButtonChoosesTheBrushItsLayerAndKind) {
     }
 }
 
+// A special object no longer in hand drops its brush back to tiles on the last tile layer, shown to
+// the scripts and in the cursor; the cursor faces its brush; resting selectors park off the map.
+TEST_F(LayersAndBrushes, TheSpecialBrushDropsAndTheSelectorsRest) {
+    make("Editor_preview_icon");
+    set_num(f.instances_Data_editor, 1, 4);
+    set_num(f.instances_Data_editor, 8, 4);
+    set_num(f.instances_Data_editor_3, 9, 2);
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+    h.clear_records();
+    f.editor_brush_drop_special();
+    EXPECT_EQ(num(f.instances_Data_editor, 1), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 8), 2);
+    EXPECT_EQ(args_of("makeselection").back(), "integer 1");
+    EXPECT_EQ(h.call_count("updatecursorthumbnail"), 1);
+
+    set_num(f.instances_Data_editor, 1, 3);
+    f.editor_tileplacer_brush_direction();
+    EXPECT_EQ(f.instances_Editor_tileplacer.newest->get_direction(), 3);
+
+    set_num(f.instances_Data_general, 9, 24);
+    FrameObject* resting = make("Editor_selector", 50, 50);
+    set_num(resting, 3, 0);
+    set_num(resting, 4, 0);
+    FrameObject* on_row = make("Editor_selector", 50, 50);
+    set_num(on_row, 3, 0);
+    set_num(on_row, 4, 2);
+    for (FrameObject* o : {resting, on_row}) o->set_visible(true);
+    f.editor_selector_park();
+    EXPECT_EQ((std::vector<int>{position_x(resting), position_y(resting)}), (std::vector<int>{-24, -24}));
+    EXPECT_EQ((std::vector<double>{num(resting, 3), num(resting, 4)}), (std::vector<double>{-1, -1}));
+    EXPECT_EQ(position_x(on_row), 50);
+    f.editor_selector_hide();
+    EXPECT_FALSE(is_shown(resting));
+    EXPECT_TRUE(is_shown(on_row));
+}
+
 }  // namespace
