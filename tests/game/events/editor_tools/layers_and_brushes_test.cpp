@@ -158,4 +158,20 @@ TEST_F(LayersAndBrushes, TheSpecialBrushDropsAndTheSelectorsRest) {
     EXPECT_TRUE(is_shown(on_row));
 }
 
+TEST_F(LayersAndBrushes, ThePathSetUpButtonOpensItsMenu) {
+    menu(str_currobjlist);
+    FrameObject* button = make("Editor_editorbutton");
+    set_str(button, 0, RuntimeString("brush_pathsetup"));
+    set_num(button, 14, 1);
+    FrameObject* selector = make("Editor_selector");
+    selector->set_visible(true);
+    set_num(f.instances_Data_editor, 12, 3);
+    h.clear_records();
+    f.editor_pathsetup_open();
+    EXPECT_EQ(args_of("submenu"), (Strings{"string setpath", "integer 0"}));
+    EXPECT_FALSE(is_shown(selector));
+    EXPECT_EQ(num(f.instances_Data_editor, 12), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+}
+
 }  // namespace
