@@ -111,6 +111,14 @@ TEST_F(Dragging, ACarriedObjectTellsTheScriptsOfEachCellItEnters) {
         if (o == unit) {
             EXPECT_EQ(args_of("updateunitmap").at(1), args_of("updateunitmap").at(3)) << "old and new cell agree";
         }
+        h.clear_records();
+        held_ticks(1);
+        EXPECT_TRUE(calls_of({"updateunitmap"}).empty()) << "once per layer";
+        // A cell straight below.
+        cursor_at(x + 1, y + 1);
+        held_ticks(1);
+        EXPECT_EQ(num(o, 4), y + 1);
+        EXPECT_EQ(calls_of({"updateunitmap"}).size(), tells ? 1u : 0u);
         release();
         set_num(f.instances_Data_editor, 7, 0);
     }

@@ -114,8 +114,14 @@ TEST_F(EditorControlsTest, LayersStepAroundAndStayOnTheMap) {
     set_num(f.instances_Data_editor, 7, 0);
     set_num(f.instances_Data_controls_editor, 24, 0);
     set_num(f.instances_Data_controls_editor, 25, 1);
+    set_num(f.instances_Data_editor, 1, 3);  // the path brush goes back to tiles
+    set_num(f.instances_Editor_tileplacer, 6, 1);
     f.editor_layer_previous();
     EXPECT_EQ(num(f.instances_Data_editor, 8), 2);
+    EXPECT_EQ(num(f.instances_Data_editor_3, 9), 2);
+    EXPECT_EQ(num(f.instances_Data_editor, 1), 0);
+    EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 6), 0) << "the cell may be placed on again";
 
     // The level brush leaves the tile layers until it is dropped.
     set_str(f.instances_Data_editor, 2, str_currobjlist);

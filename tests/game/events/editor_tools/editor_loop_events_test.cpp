@@ -171,6 +171,10 @@ TEST_F(EditorLoopEvents, IconLabelsHideAndMenuButtonsAreHeld) {
     f.run_loop<Loop::hideicons>(1);
     EXPECT_FALSE(marked->flags & object_visible);
     EXPECT_TRUE(plain->flags & object_visible);
+    // "removeicons" destroys the same labels.
+    f.run_loop<Loop::removeicons>(1);
+    EXPECT_TRUE(destroyed(marked));
+    EXPECT_FALSE(destroyed(plain));
 
     FrameObject* button = make("Editor_editorbutton");
     FrameObject* other = make("Editor_levelbutton");

@@ -258,6 +258,20 @@ TEST_F(EditorTools, RectangleMarksSitOnTheirCellsAndSelectBordersGetBoxFrames) {
     h.release_mouse(3);
     h.release_mouse(1);
     h.tick();
+
+    // So does a menu opened during a stroke, with a selection the scripts made meanwhile.
+    use_tool(2);
+    h.tick(10);  // the right click's lock runs out
+    press_on(2, 2);
+    drag_to(4, 3);
+    ASSERT_EQ(num(f.instances_Data_editor_2, 14), 1);
+    for (int n : {19, 21}) set_num(f.instances_Data_editor_4, n, 1);
+    set_num(f.instances_Data_editor_4, 20, 3);
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    expect_shared_variant([&] { f.stroke_cancel(); }, "editor_brap", 5);
+    EXPECT_EQ(num(f.instances_Data_editor_2, 14), 0);
+    EXPECT_EQ(marks(), 0);
+    for (int n : {19, 20, 21}) EXPECT_EQ(num(f.instances_Data_editor_4, n), 0) << n;
 }
 
 // A script that never ends the line would hold the game: the walk stops with a log line.
@@ -348,7 +362,7 @@ TEST_F(EditorTools, SelectionIsMadePlacedRotatedAndCleared) {
     use_tool(4);
     press_on(4, 3);
     drag_to(2, 2);
-    release();
+    expect_shared_variant([&] { release(); }, "editor_boop", 5);
     InstanceList& sel = f.instances_Data_editor_4;
     EXPECT_EQ(num(sel, 17), 2);
     EXPECT_EQ(num(sel, 18), 2);
@@ -399,6 +413,618 @@ TEST_F(EditorTools, SelectionIsMadePlacedRotatedAndCleared) {
     h.tick();
     h.release_mouse(3);
     EXPECT_EQ(num(f.instances_Data_editor_2, 13), 0);
+}
+
+// Each input that ends a selection: with a selection it clears it and keeps the tool; without one
+// it leaves the select tool, except for a right click or pick on a unit (those copy it).
+TEST_F(EditorTools, SelectionInputsClearItOrLeaveTheSelectTool) {
+    enum Input { right_click, middle_click, pad_pick, pad_pickremove, pad_15, pad_17 };
+    FrameObject* unit = make("object001");
+    struct Case {
+        Input input;
+        bool selection, on_unit;
+        double tool_after;  // 4 kept, 0 left
+        bool sound;  // checked where nothing else sounds in that tick
+    };
+    // A click that leaves the tool goes on to act for the normal tool in the same tick.
+    const Case cases[] = {
+        {right_click, true, false, 4, true},    {middle_click, true, false, 4, true},
+        {pad_pick, true, false, 4, true},       {pad_pickremove, true, false, 4, true},
+        {pad_15, true, false, 4, true},         {pad_17, true, false, 4, true},
+        {right_click, false, false, 0, false},  {middle_click, false, false, 0, false},
+        {pad_pick, false, false, 0, true},      {pad_pickremove, false, false, 0, true},
+        {pad_15, false, false, 4, false},       {right_click, false, true, 4, false},
+        {pad_pick, false, true, 4, false},      {middle_click, false, true, 0, false},
+        {pad_pickremove, false, true, 0, true},
+    };
+    InstanceList& sel = f.instances_Data_editor_4;
+    InstanceList& pad = f.instances_Data_controls_editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.input)) + (c.selection ? " with a selection" : " without one") +
+                     (c.on_unit ? " on a unit" : ""));
+        use_tool(4);
+        set_num(sel, 17, c.selection ? 2 : -1);
+        set_num(sel, 19, c.selection ? 3 : 0);
+        set_num(sel, 20, c.selection ? 2 : 0);
+        h.clear_records();
+        auto act = [&] {
+            if (c.input == right_click || c.input == middle_click) {
+                const int button = c.input == right_click ? 3 : 2;
+                if (c.on_unit) set_num(f.instances_Editor_tileplacer, 5, fixed_value(unit));
+                h.press_mouse(button);
+                h.tick();
+                h.release_mouse(button);
+                return;
+            }
+            set_num(f.instances_Editor_tileplacer, 5, c.on_unit ? fixed_value(unit) : 0);
+            set_num(pad, 2, 1);  // the controller drives the cursor
+            set_num(pad, 13, c.input == pad_pick ? 1 : c.input == pad_pickremove ? -1 : 0);
+            set_num(pad, 15, c.input == pad_15);
+            set_num(pad, 17, c.input == pad_17);
+            f.select_tool_exit_pad_pick();
+            f.select_tool_exit_pad_pickremove();
+            f.selection_clear_pad_pick();
+            f.selection_clear_pad_pickremove();
+            f.selection_clear_pad_other();
+            for (int n : {2, 13, 15, 17}) set_num(pad, n, 0);
+        };
+        if (c.sound) {
+            expect_shared_variant(act, "editor_brap", 5);
+        } else {
+            act();
+        }
+        EXPECT_EQ(num(sel, 19), 0);
+        EXPECT_EQ(num(sel, 20), 0);
+        EXPECT_EQ(num(sel, 17), -1);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 13), c.tool_after);
+        EXPECT_EQ(h.call_count("makeselection"), c.tool_after == 0 ? 1 : 0);
+        for (const RecordedCall& call : h.calls) {
+            if (call.name == "makeselection") {
+                EXPECT_EQ(call.args.back(), "integer 1") << "the normal tool shown as chosen";
+            }
+        }
+        set_num(f.instances_Editor_tileplacer, 5, 0);
+        h.tick();
+    }
+}
+
+// A selection of 3 x 2 cells grabbed at its cell (2, 1) is pasted with its lower-right corner at
+// the cursor cell plus the grab; the controller's turns and flips reach the scripts.
+TEST_F(EditorTools, SelectionPastesTurnsAndFlipsByInput) {
+    InstanceList& pad = f.instances_Data_controls_editor;
+    InstanceList& pad2 = f.instances_Data_controls_editor_2;
+    struct Case {
+        void (*event)(Frames&);
+        InstanceList* controls;
+        int number, key;
+        const char* call;
+        Strings args;
+        const char* sound;
+        double grab_x, grab_y;  // after
+    };
+    const Case cases[] = {
+        {[](Frames& fr) { fr.place_selection_plain(); }, &pad2, 0, 0, "editor_selectionrect_place",
+         {"integer 3", "integer 2", "boolean false"}, "editor_bip", 2, 1},
+        {[](Frames& fr) { fr.place_selection_shift(); }, &pad2, 0, SDLK_LSHIFT, "editor_selectionrect_place",
+         {"integer 3", "integer 2", "boolean true"}, "editor_bip", 2, 1},
+        {[](Frames& fr) { fr.place_selection_pad(); }, &pad, 18, 0, "editor_selectionrect_place",
+         {"integer 3", "integer 2", "boolean true"}, "editor_bip", 2, 1},
+        {[](Frames& fr) { fr.selection_rotate_forward(); }, &pad2, 12, 0, "editor_rotateselection",
+         {"integer 1"}, "whoosh_quiet", 1, 2},
+        {[](Frames& fr) { fr.selection_rotate_back(); }, &pad2, 13, 0, "editor_rotateselection",
+         {"integer -1"}, "whoosh_quiet", 1, 2},
+        {[](Frames& fr) { fr.selection_flip_horizontal(); }, &pad, 22, 0, "editor_flipselection",
+         {"integer 1"}, "editor_chuk", 2, 1},
+        {[](Frames& fr) { fr.selection_flip_vertical(); }, &pad, 23, 0, "editor_flipselection",
+         {"integer 2"}, "editor_chuk", 2, 1},
+    };
+    use_tool(4);
+    for (const char* name : {"editor_selectionrect_place", "editor_rotateselection", "editor_flipselection"})
+        h.define(name, std::string("function(...) called = called .. '") + name + " '; last = table.pack(...) end");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.number) + (c.key ? " with Shift" : ""));
+        InstanceList& sel = f.instances_Data_editor_4;
+        set_num(sel, 17, 2);
+        set_num(sel, 18, 2);
+        set_num(sel, 19, 3);
+        set_num(sel, 20, 2);
+        set_num(sel, 21, 1);
+        set_num(f.instances_Editor_tileplacer, 17, 2);
+        set_num(f.instances_Editor_tileplacer, 18, 1);
+        if (c.key) {
+            h.press_key(c.key);
+            h.tick();
+        }
+        h.run_script("called, last = '', {n = 0}");
+        h.clear_records();
+        set_num(pad, 2, 1);  // the controller drives the cursor
+        set_num(*c.controls, c.number, 1);
+        expect_shared_variant([&] { c.event(f); }, c.sound, 5);
+        set_num(*c.controls, c.number, 0);
+        set_num(pad, 2, 0);
+        if (c.key) {
+            h.release_key(c.key);
+            h.tick();
+        }
+        EXPECT_EQ(h.results("called").at(0), "string " + std::string(c.call) + " ");
+        EXPECT_EQ(h.results("table.unpack(last, 1, last.n)"), c.args);
+        EXPECT_EQ(h.pass_count("loop_recreaterect"), std::string(c.call) == "editor_rotateselection" ? 1 : 0)
+            << "a turned selection's outline is made again";
+        EXPECT_EQ(num(f.instances_Editor_tileplacer, 17), c.grab_x);
+        EXPECT_EQ(num(f.instances_Editor_tileplacer, 18), c.grab_y);
+    }
+}
+
+// Choosing the tool: a tool button, the controller's next and previous controls and left Shift
+// with the wheel, each locking input for four ticks and telling the scripts which button to show;
+// and the tool displays (the tool bar's indicators and the icon beside the cursor).
+class ToolSwitching : public EditorToolTest {
+protected:
+    void use_tool(double tool) { set_num(f.instances_Data_editor_2, 13, tool); }
+    double tool() { return num(f.instances_Data_editor_2, 13); }
+    double lock() { return num(f.instances_Data_editor, 7); }
+    // The chosen tool as the scripts were told it ("<not called>" without a call).
+    std::string shown() { return args_of("makeselection").back(); }
+};
+
+TEST_F(ToolSwitching, AToolButtonChoosesItsToolOnceInATick) {
+    struct Case {
+        void (*event)(Frames&);
+        const char* name;
+        double tool;
+        bool drops_object;  // the select and erase tools work without one
+    };
+    const Case cases[] = {
+        {[](Frames& fr) { fr.tool_button_normal(); }, "tool_normal", 0, false},
+        {[](Frames& fr) { fr.tool_button_line(); }, "tool_line", 1, false},
+        {[](Frames& fr) { fr.tool_button_rectangle(); }, "tool_rectangle", 2, false},
+        {[](Frames& fr) { fr.tool_button_fillrectangle(); }, "tool_fillrectangle", 3, false},
+        {[](Frames& fr) { fr.tool_button_select(); }, "tool_select", 4, true},
+        {[](Frames& fr) { fr.tool_button_fill(); }, "tool_fill", 5, false},
+        {[](Frames& fr) { fr.tool_button_erase(); }, "tool_erase", 6, true},
+    };
+    FrameObject* button = make("Editor_editorbutton");
+    set_num(button, 14, 1);
+    make("Editor_preview_icon");  // the cursor's picture, which follows the object in hand
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_str(button, 0, RuntimeString(c.name));
+        set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+        use_tool(c.tool == 3 ? 1 : 3);
+        // Locked, or a press already handled in this tick: nothing.
+        for (int held : {7, 0}) {
+            set_num(f.instances_Data_editor, 7, held == 7);
+            set_num(f.instances_Data_editor_2, 7, held == 0);
+            c.event(f);
+            EXPECT_NE(tool(), c.tool);
+        }
+        set_num(f.instances_Data_editor, 7, 0);
+        set_num(f.instances_Data_editor_2, 7, 0);
+        h.clear_records();
+        c.event(f);
+        EXPECT_EQ(tool(), c.tool);
+        EXPECT_EQ(lock(), 4);
+        EXPECT_EQ(num(f.instances_Data_editor_2, 7), 1) << "the press is handled";
+        EXPECT_EQ(shown(), "integer " + std::to_string(int(c.tool) + 1));
+        EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), RuntimeString(c.drops_object ? "" : "wall"));
+        EXPECT_EQ(args_of("updatecursorthumbnail").at(0), c.drops_object ? "string " : "string wall");
+    }
+}
+
+TEST_F(ToolSwitching, TheControlsAndTheShiftedWheelStepRoundTheSevenTools) {
+    struct Case {
+        int control;  // number 12 (next) or 13 (previous) of Data_controls_editor_2, or 0 for the wheel
+        int wheel;
+        double from, to;
+    };
+    const Case cases[] = {
+        {12, 0, 2, 3}, {12, 0, 6, 0}, {13, 0, 2, 1}, {13, 0, 0, 6},
+        {0, -1, 6, 0},  // the wheel turned towards the player: next
+        {0, 1, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + " " + std::to_string(c.wheel) + " from " + std::to_string(int(c.from)));
+        use_tool(c.from);
+        set_num(f.instances_Data_editor, 7, 0);
+        h.tick();
+        h.clear_records();
+        if (c.wheel) {
+            h.press_key(SDLK_LSHIFT);
+            h.wheel(c.wheel);
+            h.tick();
+            h.release_key(SDLK_LSHIFT);
+            h.tick();
+        } else {
+            set_num(f.instances_Data_controls_editor_2, c.control, 1);
+            f.next_tool_by_control();
+            f.previous_tool_by_control();
+            set_num(f.instances_Data_controls_editor_2, c.control, 0);
+        }
+        EXPECT_EQ(tool(), c.to);
+        EXPECT_EQ(shown(), "integer " + std::to_string(int(c.to) + 1));
+        if (!c.wheel) {
+            EXPECT_EQ(lock(), 4);
+        }
+    }
+    // Not without Shift, by Shift alone, during a stroke, with a selection shown, nor while locked.
+    use_tool(2);
+    set_num(f.instances_Data_editor, 7, 0);
+    h.wheel(-1);
+    h.tick();
+    EXPECT_EQ(tool(), 2);
+    h.press_key(SDLK_LSHIFT);
+    h.tick(2);
+    h.release_key(SDLK_LSHIFT);
+    EXPECT_EQ(tool(), 2);
+    for (int n : {0, 1, 2}) {
+        set_num(f.instances_Data_editor_2, 14, n == 0);
+        set_num(f.instances_Data_editor_4, 21, n == 1);
+        set_num(f.instances_Data_editor, 7, n == 2);
+        set_num(f.instances_Data_controls_editor_2, 12, 1);
+        f.next_tool_by_control();
+        EXPECT_EQ(tool(), 2) << n;
+    }
+}
+
+TEST_F(ToolSwitching, TheIndicatorsShowTheToolAndTheIconSitsBesideTheCursor) {
+    FrameObject* indicator = make("Editor_toolindicator", 700, 18);
+    FrameObject* icon = make("Editor_toolselection", 10, 10);
+    FrameObject* pointer = f.instances_Editor_tileplacer.newest;
+    auto frame = [&] { return static_cast<Active*>(indicator)->get_frame(); };
+    cursor_at(3, 4);
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+    use_tool(5);
+    h.tick();
+    f.show_tool_indicator_frames();
+    EXPECT_EQ(frame(), 5);
+    EXPECT_EQ(position_x(icon), 148);
+    EXPECT_EQ(position_y(icon), -58);
+    EXPECT_FALSE(is_shown(icon));
+    pointer->set_visible(true);
+    f.place_tool_selection_icon();
+    f.show_tool_selection_icon();
+    EXPECT_EQ(position_x(icon), position_x(pointer) + 20);
+    EXPECT_EQ(position_y(icon), position_y(pointer) - 20);
+    EXPECT_EQ(icon->get_direction(), 5);
+    EXPECT_TRUE(is_shown(icon));
+    // Not while level icons are placed.
+    f.show_tool_indicator_frames();
+    set_num(f.instances_Data_editor, 1, 1);
+    f.place_tool_selection_icon();
+    EXPECT_EQ(position_x(icon), 148);
+    set_num(f.instances_Data_editor, 1, 0);
+    // The scripts' input block hides the indicators, unless number 14 of Data_general_5 is set.
+    set_num(f.instances_Data_editor_4, 22, 1);
+    for (double keep : {1, 0}) {
+        indicator->set_visible(true);
+        set_num(f.instances_Data_general_5, 14, keep);
+        f.hide_tool_indicators();
+        EXPECT_EQ(is_shown(indicator), keep == 1);
+    }
+    set_num(f.instances_Data_editor_4, 22, 0);
+
+    // The normal tool: no icon, and the indicators show an empty hand without an object.
+    use_tool(0);
+    f.show_tool_indicator_frames();
+    f.place_tool_selection_icon();
+    f.show_tool_selection_icon();
+    f.mark_tool_indicator_empty();
+    EXPECT_FALSE(is_shown(icon));
+    EXPECT_EQ(frame(), 0) << "an object in hand";
+    set_str(f.instances_Editor_levelplacer, 0, empty_string);
+    f.mark_tool_indicator_empty();
+    EXPECT_EQ(frame(), 7);
+}
+
+// The cursor's bookkeeping: a hold (after a menu closed) latches the cell until the controller's
+// cursor controls are released, a pending undo step is committed once placing stops, and the fill
+// preview is asked for only inside the level's border ring.
+class CursorCell : public EditorToolTest {
+protected:
+    void on_cell(double x, double y) {
+        set_num(f.instances_Editor_tileplacer, 3, x);
+        set_num(f.instances_Editor_tileplacer, 4, y);
+    }
+};
+
+TEST_F(CursorCell, AHoldLatchesTheCellUntilTheControllerIsReleased) {
+    InstanceList& cursor = f.instances_Editor_tileplacer;
+    on_cell(4, 3);
+    set_num(cursor, 21, 1);
+    f.hold_cursor_cell();
+    EXPECT_EQ(num(cursor, 6), 1);
+    EXPECT_EQ(num(cursor, 1), 4);
+    EXPECT_EQ(num(cursor, 2), 3);
+    struct Held {
+        InstanceList* list;
+        int n;
+    };
+    for (Held held : {Held{&f.instances_Data_controls_editor, 12}, Held{&f.instances_Data_controls_editor, 19},
+                      Held{&f.instances_Data_controls_editor_3, 19}}) {
+        set_num(*held.list, held.n, 1);
+        f.release_cursor_hold();
+        EXPECT_EQ(num(cursor, 21), 1) << held.n;
+        set_num(*held.list, held.n, 0);
+    }
+    f.release_cursor_hold();
+    EXPECT_EQ(num(cursor, 21), 0);
+    EXPECT_EQ(num(cursor, 6), 0);
+    // Outside the map view the hold ends whatever is held.
+    set_num(cursor, 21, 1);
+    set_num(f.instances_Data_controls_editor, 12, 1);
+    menu(str_currobjlist);
+    f.release_cursor_hold();
+    EXPECT_EQ(num(cursor, 21), 0);
+}
+
+TEST_F(CursorCell, APendingUndoStepIsCommittedOnceWhenPlacingStops) {
+    struct Case {
+        const char* menu;
+        double brush, screen;  // number 1 of Data_editor, number 2 of Data_general
+        bool commits;
+    };
+    const Case cases[] = {
+        {"editor", 0, 5, true},         {"editor", 2, 5, false},  // the path set-up keeps it
+        {"currobjlist", 0, 5, true},    {"currobjlist", 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " " + std::to_string(int(c.brush)) + " " + std::to_string(int(c.screen)));
+        menu(RuntimeString(c.menu));
+        set_num(f.instances_Data_editor, 1, c.brush);
+        set_num(f.instances_Data_general, 2, c.screen);
+        set_num(f.instances_Data_editor_3, 18, 1);
+        h.clear_records();
+        f.commit_editor_undo();
+        f.commit_editor_undo_outside();
+        EXPECT_EQ(h.call_count("updateundo_editor"), c.commits ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_editor_3, 18), c.commits ? 0 : 1);
+    }
+}
+
+TEST_F(CursorCell, TheFillPreviewIsAskedForInsideTheBorderRingOnly) {
+    set_num(f.instances_Data_editor_2, 13, 5);
+    set_map_size(12, 8);
+    struct Case {
+        double x, y;
+        bool asked;
+    };
+    const Case cases[] = {{1, 1, true}, {10, 6, true}, {0, 3, false}, {11, 3, false}, {4, 0, false}, {4, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.x)) + ", " + std::to_string(int(c.y)));
+        on_cell(c.x, c.y);
+        set_num(f.instances_Data_editor_4, 23, 1);
+        h.clear_records();
+        f.refresh_fill_preview();
+        EXPECT_EQ(h.pass_count("loop_filltest"), c.asked ? 1 : 0);
+        EXPECT_EQ(num(f.instances_Data_editor_4, 23), c.asked ? 0 : 1);
+    }
+}
+
+// The placing direction and the unit under the cursor turned by the arrow keys or the
+// controller's direction: the unit's direction in the map's data plane too, with a "changedir"
+// undo entry naming the old direction, once per press.
+class Directions : public EditorToolTest {
+protected:
+    FrameObject* unit = nullptr;
+    void SetUp() override {
+        EditorToolTest::SetUp();
+        set_num(f.instances_Data_editor, 8, 1);
+        unit = place("object001", 3, 4, 1, 0, 5, 6);
+        cursor_at(3, 4);
+        h.tick();
+    }
+    int cell_direction() { return map()->get_data(1, 3, 4); }
+    void face(int direction) {
+        set_num(unit, 5, direction);
+        map()->select_layer(1);
+        map()->set_data(0, 3, 4, direction);
+    }
+};
+
+TEST_F(Directions, AnArrowKeyTurnsTheUnitUnderTheCursorOnce) {
+    const int keys[] = {SDLK_RIGHT, SDLK_UP, SDLK_LEFT, SDLK_DOWN};
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        const int old = (value + 1) % 4;
+        face(old);
+        set_num(f.instances_Data_editor, 9, old);
+        set_num(f.instances_Data_editor_3, 15, 0);
+        h.clear_records();
+        h.press_key(keys[value]);
+        h.tick(3);  // held
+        h.release_key(keys[value]);
+        h.tick();
+        EXPECT_EQ(num(f.instances_Data_editor, 9), value);
+        EXPECT_EQ(num(unit, 5), value);
+        EXPECT_EQ(cell_direction(), value);
+        EXPECT_EQ(h.call_count("addundo_editor"), 1);
+        EXPECT_EQ(args_of("addundo_editor"),
+                  (Strings{"string changedir", "table {string object001, integer 3, integer 4, integer 1, integer " +
+                                                   std::to_string(value) + ", integer " + std::to_string(old) + "}"}));
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), 1);
+        EXPECT_EQ(h.call_count("updateundo_editor"), 1) << "its undo step committed";
+        EXPECT_EQ(h.pass_count("loop_updateobjdir"), 1);
+    }
+}
+
+TEST_F(Directions, TheControllerTurnsOnlyAlongAnAxisAndWithItsControlsFree) {
+    struct Case {
+        double x, y;
+        int value;  // -1: no turn
+        int blocker;  // 0, or the number of Data_controls_editor_2 held (22, 23), or 21 for a selection
+    };
+    const Case cases[] = {{1, 0, 0, 0},   {0, -1, 1, 0},  {-1, 0, 2, 0}, {0, 1, 3, 0}, {1, 1, -1, 0},
+                          {-1, -1, -1, 0}, {1, 0, -1, 22}, {0, 1, -1, 23}, {0, -1, -1, 21}};
+    InstanceList& pad = f.instances_Data_controls_editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " with " + std::to_string(c.blocker));
+        face(2);
+        set_num(f.instances_Data_editor, 9, 2);
+        set_num(pad, 8, c.x);
+        set_num(pad, 9, c.y);
+        if (c.blocker == 21) {
+            set_num(f.instances_Data_editor_4, 21, 1);
+        } else if (c.blocker) {
+            set_num(f.instances_Data_controls_editor_2, c.blocker, 1);
+        }
+        h.clear_records();
+        f.placing_direction_stick_right();
+        f.placing_direction_stick_up();
+        f.placing_direction_stick_left();
+        f.placing_direction_stick_down();
+        f.turn_unit_stick_right();
+        f.turn_unit_stick_up();
+        f.turn_unit_stick_left();
+        f.turn_unit_stick_down();
+        for (int n : {8, 9}) set_num(pad, n, 0);
+        for (int n : {22, 23}) set_num(f.instances_Data_controls_editor_2, n, 0);
+        set_num(f.instances_Data_editor_4, 21, 0);
+        const double expected = c.value < 0 ? 2 : c.value;
+        EXPECT_EQ(num(f.instances_Data_editor, 9), expected);
+        EXPECT_EQ(num(unit, 5), expected);
+        EXPECT_EQ(h.call_count("addundo_editor"), c.value < 0 ? 0 : 1);
+        h.tick();
+    }
+}
+
+TEST_F(Directions, TheObjectListsDirectionButtonsChooseThePlacingDirection) {
+    FrameObject* icon = make("Editor_preview_icon");
+    FrameObject* button = make("Editor_editorbutton");
+    menu(str_currobjlist);
+    const char* names[] = {"dir_right", "dir_up", "dir_left", "dir_down"};
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(names[value]);
+        set_str(button, 0, RuntimeString(names[value]));
+        set_num(button, 14, 1);
+        set_num(f.instances_Data_editor, 9, (value + 1) % 4);
+        set_num(f.instances_Data_editor, 7, 0);
+        h.clear_records();
+        f.direction_button_right();
+        f.direction_button_up();
+        f.direction_button_left();
+        f.direction_button_down();
+        EXPECT_EQ(num(f.instances_Data_editor, 9), value);
+        EXPECT_EQ(num(icon, 6), value) << "the preview faces it";
+        EXPECT_EQ(num(f.instances_Data_editor, 7), 5);
+        EXPECT_EQ(args_of("makeselection").back(), "integer " + std::to_string(value + 1));
+        EXPECT_EQ(h.call_count("updatecursorthumbnail"), 1);
+    }
+}
+
+// Beside the cursor: the direction of the unit on a filled cell, or the placing direction on an
+// empty one with an object in hand; parked out of sight otherwise.
+TEST_F(Directions, TheIndicatorShowsTheCellsOrThePlacingDirection) {
+    FrameObject* indicator = make("Editor_direction");
+    FrameObject* pointer = f.instances_Editor_tileplacer.newest;
+    pointer->set_visible(true);
+    set_num(f.instances_Data_sprite, 8, 10);
+    set_str(f.instances_Editor_levelplacer, 0, RuntimeString("wall"));
+    face(3);
+    set_num(f.instances_Data_editor, 9, 1);
+    struct Case {
+        int x, y;
+        int direction;  // -1: parked
+        const char* in_hand;
+    };
+    const Case cases[] = {{3, 4, 3, "wall"}, {3, 4, 3, ""}, {5, 4, 1, "wall"}, {5, 4, -1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " '" + c.in_hand + "'");
+        set_str(f.instances_Editor_levelplacer, 0, RuntimeString(c.in_hand));
+        set_num(f.instances_Editor_tileplacer, 3, c.x);
+        set_num(f.instances_Editor_tileplacer, 4, c.y);
+        indicator->set_position(0, 0);
+        f.hide_direction_indicator();
+        f.show_brush_direction();
+        f.show_cell_direction();
+        if (c.direction < 0) {
+            EXPECT_EQ(position_x(indicator), 148);
+            EXPECT_EQ(position_y(indicator), -58);
+            EXPECT_FALSE(is_shown(indicator));
+            continue;
+        }
+        EXPECT_EQ(position_x(indicator), position_x(pointer) - 20);
+        EXPECT_EQ(position_y(indicator), std::max(12, position_y(pointer) - 20)) << "not above 1.2 rows";
+        EXPECT_EQ(num(indicator, 0), c.direction);
+        EXPECT_EQ(indicator->get_direction(), c.direction);
+        EXPECT_TRUE(is_shown(indicator));
+    }
+    // Near the top the indicator stays 1.2 times number 8 of Data_sprite down.
+    set_num(f.instances_Data_sprite, 8, 200);
+    set_num(f.instances_Editor_tileplacer, 3, 3);
+    f.show_cell_direction();
+    EXPECT_EQ(position_y(indicator), 240);
+}
+
+// While a selection is shown its outline markers and the scripts' ghost units hang at the cursor
+// (the ghosts faint), the outline hides off the map and turns for a Shift paste; once it is no
+// longer shown they go, the ghosts also from the current-object list.
+class SelectionDisplay : public EditorToolTest {};
+
+TEST_F(SelectionDisplay, MarkersAndGhostsFollowTheCursorWhileShown) {
+    set_num(f.instances_Data_editor_2, 13, 4);  // the select tool, which keeps its selection
+    InstanceList& sel = f.instances_Data_editor_4;
+    set_num(sel, 19, 3);
+    set_num(sel, 20, 2);
+    set_num(sel, 21, 1);
+    FrameObject* marker = make("Editor_selection");
+    set_num(marker, 3, 1);  // column 1, row 0
+    set_num(marker, 4, 0);
+    FrameObject* ghost = place("object001", 0, 0, 1);
+    set_num(ghost, 0, 2);
+    set_num(ghost, 3, 2);  // the selection's last column, last row
+    set_num(ghost, 4, 1);
+    FrameObject* placed = place("object002", 1, 1, 1);
+    InstanceList& cursor = f.instances_Editor_tileplacer;
+    set_num(cursor, 3, 5);
+    set_num(cursor, 4, 4);
+    set_num(cursor, 17, 0);
+    set_num(cursor, 18, 0);
+    marker->set_visible(false);
+    f.selection_markers_follow();
+    f.selection_ghosts_follow();
+    f.selection_ghosts_show();
+    // The selection's lower-right cell at the cursor cell (5, 4): its top-left cell is (3, 3).
+    const int32_t ox = position_x(f.instances_Game_topleft.newest), oy = position_y(f.instances_Game_topleft.newest);
+    const double cell = cell_size();
+    EXPECT_EQ(position_x(marker), to_int(ox + 4 * cell + cell / 2));
+    EXPECT_EQ(position_y(marker), to_int(oy + 3 * cell + cell / 2));
+    EXPECT_TRUE(is_shown(marker));
+    EXPECT_EQ(position_x(ghost), to_int(ox + 5 * cell + cell / 2));
+    EXPECT_EQ(position_y(ghost), to_int(oy + 4 * cell + cell / 2));
+    EXPECT_EQ(ghost->colour >> 24, 135u);
+    EXPECT_EQ(placed->colour >> 24, 255u) << "placed units stay as they are";
+    f.selection_markers_destroy();
+    f.selection_ghosts_destroy_editor();
+    EXPECT_FALSE(destroyed(marker)) << "kept while shown";
+    EXPECT_FALSE(destroyed(ghost));
+
+    f.selection_marker_direction_plain();
+    EXPECT_EQ(marker->get_direction(), 0);
+    h.press_key(SDLK_LSHIFT);
+    h.tick();
+    f.selection_marker_direction_plain();
+    f.selection_marker_direction_shift();
+    h.release_key(SDLK_LSHIFT);
+    EXPECT_EQ(marker->get_direction(), 1) << "a Shift paste";
+
+    for (auto [x, y] : {std::pair{-1, 4}, {5, -1}}) {
+        marker->set_visible(true);
+        set_num(cursor, 3, x);
+        set_num(cursor, 4, y);
+        f.selection_markers_hide_outside();
+        EXPECT_FALSE(is_shown(marker)) << x << ", " << y;
+    }
+
+    // No longer shown: the outline goes, and the ghosts in the map view and in the object list.
+    set_num(sel, 21, 0);
+    f.selection_markers_destroy();
+    EXPECT_TRUE(destroyed(marker));
+    menu(str_currobjlist);
+    f.selection_ghosts_destroy_editor();
+    EXPECT_FALSE(destroyed(ghost));
+    f.selection_ghosts_destroy_list();
+    EXPECT_TRUE(destroyed(ghost));
+    EXPECT_FALSE(destroyed(placed));
 }
 
 }  // namespace

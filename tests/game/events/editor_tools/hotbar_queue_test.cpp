@@ -64,6 +64,9 @@ TEST_F(HotbarQueue, AnObjectAlreadyInASlotChangesNothing) {
         EXPECT_EQ(num(f.instances_Data_editor_4, 0), 3);
         EXPECT_EQ(h.call_count("hotbar_updatethumbnail"), 0);
     }
+    in_hand("rock");
+    f.run_loop<Loop::hotbar_updateslot>(1);
+    EXPECT_EQ(slots()[0], "rock") << "the next new object enters again";
 }
 
 TEST_F(HotbarQueue, AllSlotsFixedOrNoPicturesLeaveTheQueueAsItIs) {
@@ -99,6 +102,7 @@ TEST_F(HotbarQueue, ChoosingASlotTakesItsObjectAndLeavesTheSelectTool) {
         const char* menu;
         const char* in_hand;
     } cases[] = {{4, "editor", "o4"}, {-1, "editor", "rock"}, {4, "objlist", "rock"}};
+    make("Editor_preview_icon");  // the cursor's picture, which follows the object in hand
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         in_hand("rock");
@@ -108,6 +112,7 @@ TEST_F(HotbarQueue, ChoosingASlotTakesItsObjectAndLeavesTheSelectTool) {
         h.clear_records();
         f.run_loop<Loop::hotbar_updatetile>(1);
         EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), RuntimeString(c.in_hand));
+        EXPECT_EQ(h.call_count("updatecursorthumbnail"), c.in_hand == std::string("o4") ? 1 : 0);
         EXPECT_EQ(num(f.instances_Data_editor_2, 13), 0);
         EXPECT_EQ(args_of("makeselection").back(), "integer 1");
     }

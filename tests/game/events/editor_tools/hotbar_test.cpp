@@ -36,55 +36,97 @@ TEST_F(Hotbar, SlotsAreChosenByDigitControllerPageAndClick) {
         const char* how;
         std::function<void()> input;
         double expected;
+        const char* sound;  // of five variants, or none
     } steps[] = {
-        {"key 1", [&] { h.press_key(SDLK_1); h.tick(); h.release_key(SDLK_1); }, 0},
-        {"key 0", [&] { h.press_key(SDLK_0); h.tick(); h.release_key(SDLK_0); }, 9},
-        {"Ctrl+4", [&] { press_with(SDLK_4, SDLK_LCTRL); }, 9},
-        {"page on from 9", [&] { pad_press(1, 22); }, 0},
-        {"page back from 0", [&] { pad_press(1, 23); }, 9},
-        {"page with a selection", [&] { select_cells(); pad_press(1, 22); set_num(f.instances_Data_editor_4, 21, 0); }, 9},
-        {"page on from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 22); }, 0},
-        {"page back from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 23); }, 8},
+        {"key 1", [&] { h.press_key(SDLK_1); h.tick(); h.release_key(SDLK_1); }, 0, "editor_chok"},
+        {"key 0", [&] { h.press_key(SDLK_0); h.tick(); h.release_key(SDLK_0); }, 9, "editor_chok"},
+        {"Ctrl+4", [&] { press_with(SDLK_4, SDLK_LCTRL); }, 9, nullptr},
+        {"key 4 in the tutorial",
+         [&] {
+             set_num(f.instances_Data_editor_4, 22, 1);
+             h.press_key(SDLK_4);
+             h.tick();
+             h.release_key(SDLK_4);
+             set_num(f.instances_Data_editor_4, 22, 0);
+         },
+         9, nullptr},
+        {"page on from 9", [&] { pad_press(1, 22); }, 0, "editor_chk"},
+        {"page back from 0", [&] { pad_press(1, 23); }, 9, "editor_chk"},
+        {"page with a selection", [&] { select_cells(); pad_press(1, 22); set_num(f.instances_Data_editor_4, 21, 0); }, 9,
+         nullptr},
+        {"page with Shift",
+         [&] {
+             h.press_key(SDLK_LSHIFT);
+             h.tick();
+             pad_press(1, 22);
+             h.release_key(SDLK_LSHIFT);
+         },
+         9, nullptr},
+        {"page on from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 22); }, 0, "editor_chk"},
+        {"page back from none", [&] { set_num(f.instances_Data_editor_4, 0, -1); pad_press(1, 23); }, 8, "editor_chk"},
     };
     for (Step& s : steps) {
         SCOPED_TRACE(s.how);
-        s.input();
+        h.tick();  // the controller's flags of the last step cleared
+        if (s.sound) {
+            expect_shared_variant(s.input, s.sound, 5);
+        } else {
+            s.input();
+        }
         EXPECT_EQ(slot(), s.expected);
     }
     EXPECT_EQ(h.pass_count("loop_hotbar_updatetile"), 6);
 
     set_str(buttons[4], 0, RuntimeString("object005"));
     set_num(buttons[4], 3, 2);
+    set_num(buttons[4], 4, 6);
     set_num(buttons[4], 14, 1);
     set_num(f.instances_Data_editor, 7, 3);
     h.tick();
     EXPECT_EQ(slot(), 8) << "not during the menu cooldown";
     set_num(f.instances_Data_editor, 7, 0);
     set_num(buttons[4], 14, 1);  // the click marks last one tick
-    h.tick();
+    expect_shared_variant([&] { h.tick(); }, "editor_chok", 5);
     EXPECT_EQ(slot(), 4);
     EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), "object005");
     EXPECT_EQ(num(f.instances_Editor_levelplacer, 3), 2);
+    EXPECT_EQ(num(f.instances_Editor_levelplacer, 4), 6);
+    EXPECT_EQ(h.pass_count("loop_hotbar_updatetile"), 7);
 }
 
 TEST_F(Hotbar, TheControllerLocksAndClearsTheCurrentSlot) {
     FrameObject* thumbnail = make("Editor_thumbnail_hotbar");
     set_num(thumbnail, 1, 3);
     set_str(thumbnail, 0, RuntimeString("object007"));
+    thumbnail->set_visible(true);
     set_str(buttons[3], 0, RuntimeString("object007"));
+    set_num(buttons[3], 3, 4);
+    set_num(buttons[3], 4, 5);
     pad_press(3, 5);
     EXPECT_EQ(instance_count(f.instances_Editor_flair), 0) << "no slot chosen";
 
     set_num(f.instances_Data_editor_4, 0, 3);
+    set_num(f.instances_Data_editor_4, 22, 1);
     pad_press(3, 5);
+    EXPECT_EQ(num(buttons[3], 2), 0) << "not in the tutorial";
+    set_num(f.instances_Data_editor_4, 22, 0);
+    h.tick();
+    expect_shared_variant([&] { pad_press(3, 5); }, "editor_lock", 4);
     EXPECT_EQ(num(buttons[3], 2), 1);
-    EXPECT_EQ(instance_count(f.instances_Editor_flair), 1);
+    ASSERT_EQ(instance_count(f.instances_Editor_flair), 1);
+    EXPECT_NE(buttons[3]->layer->index, 2);
+    EXPECT_EQ(f.instances_Editor_flair.newest->layer->index, 2) << "the flair on the interface's layer";
+    h.tick();
     pad_press(3, 6);
     EXPECT_EQ(str(buttons[3], 0), "");
     EXPECT_EQ(num(buttons[3], 3), -1);
+    EXPECT_EQ(num(buttons[3], 4), -1);
     EXPECT_EQ(num(buttons[3], 2), 1) << "the lock stays";
     EXPECT_EQ(str(thumbnail, 0), "");
     EXPECT_FALSE(thumbnail->flags & object_visible);
+    h.tick();
+    pad_press(3, 5);
+    EXPECT_EQ(num(buttons[3], 2), 0) << "a second press unlocks";
 }
 
 TEST_F(Hotbar, TheMarkerSitsOnTheCurrentSlotOrAboveTheScreen) {

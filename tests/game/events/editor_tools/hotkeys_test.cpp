@@ -97,8 +97,10 @@ TEST_F(Hotkeys, F4NeedsTheNormalBrushTheControllerAnyBrush) {
     press(SDLK_F4);
     EXPECT_EQ(num(f.instances_Data_editor, 3), 0) << "F4 with the level brush";
 
-    set_num(f.instances_Data_controls_editor, 2, 1);
     set_num(f.instances_Data_controls_editor_3, 0, 1);
+    f.editor_autopick_entry();
+    EXPECT_EQ(num(f.instances_Data_editor, 3), 0) << "the control while the mouse drives the cursor";
+    set_num(f.instances_Data_controls_editor, 2, 1);
     h.tick();
     EXPECT_EQ(num(f.instances_Data_editor, 3), 17);
     EXPECT_EQ(static_cast<EditObject*>(f.instances_Editor_naming.newest)->get_text(), "");
@@ -114,6 +116,7 @@ TEST_F(Hotkeys, F4NeedsTheNormalBrushTheControllerAnyBrush) {
 
 TEST_F(Hotkeys, ROpensTheCurrentObjectListThenThePalette) {
     set_num(f.instances_Data_editor_3, 3, 2);
+    set_num(f.instances_Data_editor_4, 2, 3);
     FrameObject* background = f.instances_Pausemenu_background.newest;
     ASSERT_NE(background, nullptr);
     background->set_visible(false);
@@ -132,6 +135,8 @@ TEST_F(Hotkeys, ROpensTheCurrentObjectListThenThePalette) {
     EXPECT_TRUE(is_shown(f.instances_Intro_selector.newest));
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 2);
     EXPECT_LT(num(f.instances_Data_editor_2, 24), 0) << "the list slides in from the left";
+    EXPECT_EQ(num(f.instances_Data_editor_4, 2), 0);
+    EXPECT_GT(num(f.instances_Data_editor, 7), 0) << "input locked";
 }
 
 TEST_F(Hotkeys, MassDirectionLastsWhileFIsHeldInTheMapView) {
@@ -162,9 +167,14 @@ TEST_F(Hotkeys, MassDirectionLastsWhileFIsHeldInTheMapView) {
     EXPECT_EQ(h.call_count("editor_massdir"), 2) << "not with the special brush";
 
     set_num(f.instances_Data_editor, 1, 0);
+    set_num(f.instances_Data_controls_editor_2, 24, 1);  // the controller's control, held
+    for (int tick = 0; tick < 3; ++tick) f.editor_massdir_on();
+    EXPECT_EQ(h.call_count("editor_massdir"), 3) << "once while the control is held";
+    set_num(f.instances_Data_controls_editor_2, 24, 0);
+    set_flag(f.instances_Data_general_5, 1, false);
     set_str(f.instances_Data_editor_4, 6, str_multidir);
     h.tick(3);
-    EXPECT_EQ(h.call_count("editor_massdir"), 5) << "the scripts' request repeats the call every tick";
+    EXPECT_EQ(h.call_count("editor_massdir"), 6) << "the scripts' request repeats the call every tick";
 }
 
 }  // namespace

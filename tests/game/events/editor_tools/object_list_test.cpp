@@ -41,6 +41,15 @@ TEST_F(ObjectList, AClickPicksTheObjectAndLeavesTheSelectTool) {
     };
     tick_with_ctrl(true);
     EXPECT_TRUE(h.calls.empty()) << "left Control held";
+    // Nor during a drag in the list (number 2 of Data_editor_3), nor a pick under another brush.
+    for (auto [list, n] : {std::pair{&f.instances_Data_editor_3, 2}, {&f.instances_Data_editor, 1}}) {
+        set_num(*list, n, 1);
+        tick_with_ctrl(false);
+        set_num(*list, n, 0);
+        EXPECT_EQ(h.call_count("editor_pickobj"), 0) << n;
+    }
+    set_num(f.instances_Data_editor_2, 13, 4);
+    f.instances_Pausemenu_background.newest->set_visible(true);
     tick_with_ctrl(false);
     EXPECT_EQ(h.call_names(), (Strings{"makeselection", "editor_pickobj", "closemenu"}));
     EXPECT_EQ(args_of("makeselection").back(), "integer 1");
@@ -53,6 +62,7 @@ TEST_F(ObjectList, AClickPicksTheObjectAndLeavesTheSelectTool) {
     EXPECT_EQ(str(f.instances_Data_editor_4, 0), "rock") << "the hotbar queue took it";
     EXPECT_EQ(num(f.instances_Data_editor, 7), 10);
     EXPECT_FALSE(f.instances_Intro_selector.newest->flags & object_visible);
+    EXPECT_FALSE(f.instances_Pausemenu_background.newest->flags & object_visible);
 
     h.clear_records();
     f.run_loop<Loop::currobjlist_click>(1);
@@ -79,16 +89,17 @@ TEST_F(ObjectList, ARemovedObjectLeavesTheHandOnlyWhenItIsTheOneInHand) {
     for (const char* removed : {"tree", "rock"}) {
         SCOPED_TRACE(removed);
         in_hand("rock");
-        set_num(f.instances_Editor_levelplacer, 3, 4);
+        set_str(f.instances_Data_editor, 9, RuntimeString("rock"));
+        for (int k : {3, 4, 5, 6}) set_num(f.instances_Editor_levelplacer, k, 4);
         set_str(f.instances_Data_vars, 0, RuntimeString(removed));
         h.clear_records();
         f.run_loop<Loop::currobjlist_removalcheck>(1);
         const bool gone = std::string(removed) == "rock";
         EXPECT_EQ(str(f.instances_Editor_levelplacer, 0), gone ? "" : "rock");
-        EXPECT_EQ(num(f.instances_Editor_levelplacer, 3), gone ? -1 : 4);
+        for (int k : {3, 4, 5, 6}) EXPECT_EQ(num(f.instances_Editor_levelplacer, k), gone ? -1 : 4) << k;
+        EXPECT_EQ(str(f.instances_Data_editor, 9), gone ? "" : "rock");
         EXPECT_EQ(h.call_count("updatecursorthumbnail"), gone ? 1 : 0);
     }
-    EXPECT_EQ(str(f.instances_Data_editor, 9), "");
 }
 
 TEST_F(ObjectList, TheButtonUnderADraggedOneMakesRoomAndSettlesOnTheDrop) {
@@ -125,6 +136,9 @@ TEST_F(ObjectList, TheButtonUnderADraggedOneMakesRoomAndSettlesOnTheDrop) {
     EXPECT_EQ(position_x(dragged), 136);
     EXPECT_EQ(num(other, 3), 100);
     EXPECT_EQ(num(other, 6), 0);
+    EXPECT_EQ((std::vector<double>{num(dragged, 17), num(dragged, 18), num(other, 17), num(other, 18)}),
+              (std::vector<double>{136, 50, 100, 50}))
+        << "the places the buttons glide back to";
     EXPECT_EQ(h.call_count("changeobjectgridpos_tempid"), 2);
     EXPECT_EQ(args_of("changeobjectgridpos_tempid"), (Strings{"integer 1", "string rock", "integer 1", "integer 0"}));
     EXPECT_EQ(num(f.instances_Data_editor_3, 0), 0);

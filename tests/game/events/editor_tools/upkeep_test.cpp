@@ -88,6 +88,19 @@ TEST_F(Upkeep, ObjectsOnTheBorderRingGoToTheScriptsOnceEachUntilRemoved) {
     EXPECT_EQ(h.call_count("removetile"), 0) << "only in the map view";
 }
 
+// Level icons take the editor's drawing depth (number 20 of Data_general_5) in the map view.
+TEST_F(Upkeep, LevelIconsKeepTheEditorsDepth) {
+    FrameObject* icon = place("level", 3, 3, 3);
+    set_num(f.instances_Data_general_5, 20, 7);
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    set_num(icon, 14, 2);
+    f.editor_level_depth();
+    EXPECT_EQ(num(icon, 14), 2) << "only in the map view";
+    set_str(f.instances_Data_editor, 2, str_editor);
+    f.editor_level_depth();
+    EXPECT_EQ(num(icon, 14), 7);
+}
+
 TEST_F(Upkeep, ASpecialObjectInHandIsDroppedWhenItsBrushIsNotChosen) {
     struct Case {
         const char* in_hand;

@@ -164,9 +164,11 @@ TEST_F(ViewFunctions, TheRoomMovesItsAnchorTellsTheScriptAndMovesTheGrid) {
         {"MF_setroomoffset('x', 0)", -110.5, -30, 0, 0, "updatescreen(integer 0, integer 0)"},
     };
     Active* line = sprite("Grid_horizontal");
+    Active* column = sprite("Grid_vertical");
     for (const Case& c : cases) {
         set_num(unit, 21, 8);
         line->set_position(200, 200);
+        column->set_position(200, 200);
         h.clear_records();
         h.run_script(c.call);
         EXPECT_EQ((std::vector<double>{num(f.instances_Data_vars, 0), num(f.instances_Data_vars, 1),
@@ -182,6 +184,9 @@ TEST_F(ViewFunctions, TheRoomMovesItsAnchorTellsTheScriptAndMovesTheGrid) {
         EXPECT_EQ((std::vector<int>{position_x(line), position_y(line)}),
                   (std::vector<int>{int(200 + c.shift_x), int(200 + c.shift_y)}))
             << c.call << ": the grid moves with the room";
+        EXPECT_EQ((std::vector<int>{position_x(column), position_y(column)}),
+                  (std::vector<int>{int(200 + c.shift_x), int(200 + c.shift_y)}))
+            << c.call << ": its columns too";
     }
 
     set_num(line, 0, 0);

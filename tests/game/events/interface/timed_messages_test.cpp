@@ -38,6 +38,8 @@ TEST_F(TimedMessages, LettersAndTextsLastTheirLifetimeInTicks) {
         {46, 0, "timedmessage", 0, 160},  {46, 0, "timedmessage", 150, 10}, {46, 0, "timedmessage", 161, 0},
         {46, 0, "timedmessage", 0.5, 0},  {46, 0, "timedmessage ", 0, 0},   {46, 1, "timedmessage", 0, 0},
         {311, 1, "timedmessage", 0, 100}, {311, 0, "timedmessage", 0, 0},   {311, 1, "Timedmessage", 0, 0},
+        // Untagged ones at the lifetime's age stay.
+        {46, 0, "other", 160, 0},         {311, 1, "other", 100, 0},
     };
     std::vector<FrameObject*> made;
     for (const Case& c : cases) made.push_back(notice(c.type_id, c.tag, c.text, c.age));
@@ -56,6 +58,12 @@ TEST_F(TimedMessages, LettersAndTextsLastTheirLifetimeInTicks) {
 }
 
 TEST_F(TimedMessages, ControlJShowsTheVersion) {
+    h.press_key(SDLK_j);
+    h.clear_records();
+    h.tick();
+    h.release_key(SDLK_j);
+    h.tick();
+    EXPECT_EQ(h.call_count("timedmessage"), 0) << "J alone";
     for (int i = 0; i < 2; ++i) {
         h.press_key(SDLK_LCTRL);
         h.press_key(SDLK_j);

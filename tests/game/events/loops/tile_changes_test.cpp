@@ -57,7 +57,12 @@ TEST_F(TileChangesTest, EmptyingACellClearsItOnEveryLayerAndRestoresTheLayer) {
         EXPECT_EQ(map()->get_tile(layer, 2, 1), -1) << layer;
         EXPECT_EQ(map()->get_tile(layer, 1, 1), 1001) << layer;
     }
-    EXPECT_EQ(calls_of("removetile").size(), 3u);
+    const std::vector<std::string> removals = calls_of("removetile");
+    EXPECT_EQ(removals.size(), 3u);
+    EXPECT_EQ(std::count_if(removals.begin(), removals.end(),
+                            [](const std::string& c) { return c.ends_with(", boolean true)"); }),
+              2)
+        << "the level icon and the special object with the scripts' flag";
     EXPECT_EQ(calls_of("resetundo_editor").size(), 2u);
     EXPECT_EQ(num(f.instances_Data_editor, 8), 1);
     EXPECT_EQ(map()->selected, map()->get_layer(1));
