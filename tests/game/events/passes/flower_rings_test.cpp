@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/events/functions/function_results.h"
 #include "game/events/interface_test.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
