@@ -82,14 +82,16 @@ TEST_F(ControlsMenu, EachMenuReturnsWithTheCursorOnItsOpener) {
     struct Case {
         const char* menu;
         double row;
+        int setups;  // the controls table read again
     };
-    for (const Case& c : {Case{"controls", 4}, Case{"keyboard", 3}, Case{"gamepad", 1}, Case{"languages", 3}}) {
+    for (const Case& c : {Case{"controls", 4, 1}, Case{"keyboard", 3, 0}, Case{"gamepad", 1, 0}, Case{"languages", 3, 0}}) {
         SCOPED_TRACE(c.menu);
         set_num(f.instances_Data_editor_2, 2, 9);
         h.clear_records();
         press(c.menu, "return");
         EXPECT_TRUE(handled());
         EXPECT_EQ(times_called("closemenu()"), 1);
+        EXPECT_EQ(h.pass_count("loop_controlsetup"), c.setups);
         EXPECT_EQ(num(f.instances_Data_editor_2, 2), c.row);
     }
 }

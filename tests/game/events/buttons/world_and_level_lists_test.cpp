@@ -69,12 +69,28 @@ TEST_F(WorldAndLevelLists, ALevelPressActsByModeOnlyOnTheNamedButton) {
     set_num(f.instances_Data_editor, 1, 2);
     press_level(two, two);
     EXPECT_EQ(ini_string(f.instances_Ini_map, str_general, str_start), RuntimeString("2level"));
+    EXPECT_EQ(str(f.instances_Editor_mapselector, 0), RuntimeString("2level"));
 
     set_num(f.instances_Data_general, 9, 0);
+    set_num(f.instances_Data_editor_4, 22, 1);  // the tutorial: no level opens, no start level is chosen
+    press_level(one, one);
+    set_num(f.instances_Data_editor, 1, 2);
+    press_level(one, one);
+    EXPECT_FALSE(handled());
+    EXPECT_EQ(ini_string(f.instances_Ini_map, str_general, str_start), RuntimeString("2level"));
+    EXPECT_EQ(times_named("changemenu"), 0);
+    set_num(f.instances_Data_editor, 1, 1);
+    press_level(two, two);
+    set_num(f.instances_Data_editor_4, 22, 0);
+    EXPECT_EQ(str(f.instances_Editor_startselector, 0), RuntimeString("2level")) << "the first level also then";
+    set_num(f.instances_Data_editor, 1, 0);
     press_level(one, one);
     EXPECT_EQ(str(f.instances_Data_general, 2), RuntimeString("1level"));
     EXPECT_EQ(str(f.instances_Data_general, 3), RuntimeString("1level title"));
+    EXPECT_EQ(str(f.instances_Data_editor, 3), RuntimeString("1level"));
+    EXPECT_EQ(str(f.instances_Data_editor, 4), RuntimeString("1level title"));
     EXPECT_EQ(num(f.instances_Editor_tileplacer, 1), 0);
+    EXPECT_EQ(num(f.instances_Editor_tileplacer, 6), 1);
     // The level opens in the editor: the open loop's own calls come first, the editor's menu last.
     EXPECT_EQ(times_named("changemenu"), 1);
     ASSERT_FALSE(menu_calls().empty());
@@ -84,14 +100,17 @@ TEST_F(WorldAndLevelLists, ALevelPressActsByModeOnlyOnTheNamedButton) {
 TEST_F(WorldAndLevelLists, LevelPagesStopAtZeroAndTheLastPage) {
     struct Case {
         const char* button;
-        double from, to;
+        double from, to, slide;
     };
     set_num(f.instances_Data_editor_3, 17, 6);
-    for (const Case& c : {Case{"scroll_left", 0, 0}, Case{"scroll_left2", 3, 0}, Case{"scroll_right", 9, 10},
-                          Case{"scroll_right2", 4, 6}}) {
+    for (const Case& c : {Case{"scroll_left", 0, 0, -854}, Case{"scroll_left2", 3, 0, -854},
+                          Case{"scroll_right", 9, 10, 854}, Case{"scroll_right2", 4, 6, 854}}) {
         set_num(f.instances_Data_editor_3, 3, c.from);
         press_fresh("level", c.button);
         EXPECT_EQ(num(f.instances_Data_editor_3, 3), c.to) << c.button;
+        EXPECT_EQ(num(f.instances_Data_editor_2, 24), c.slide) << c.button;
+        EXPECT_EQ(num(f.instances_Data_editor_4, 2), 2) << c.button << ": a page's slide";
+        EXPECT_EQ(str(f.instances_Data_editor_4, 8), c.button) << "the cursor stays on the button";
         EXPECT_EQ(times_called("changemenu(string level, integer " + std::to_string(int(c.to)) + ")"), 1);
     }
 }
@@ -99,8 +118,14 @@ TEST_F(WorldAndLevelLists, LevelPagesStopAtZeroAndTheLastPage) {
 TEST_F(WorldAndLevelLists, AWorldOpensItsOwnDataOnly) {
     fs::create_directories("Data/Worlds/mine");
     std::ofstream("Data/Worlds/mine/world_data.txt") << "[general]\nauthor=me\n";
+    show_selector(false);
     press_fresh("world", "mine");
     EXPECT_EQ(str(f.instances_Data_general, 1), RuntimeString("mine"));
+    EXPECT_EQ(str(f.instances_Data_editor, 1), RuntimeString("mine"));
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), 854) << "the level list slides in from the right";
+    EXPECT_EQ(h.pass_count("loop_addlevelpackmods"), 1);
+    EXPECT_TRUE(f.instances_Intro_selector.newest->flags & object_visible);
+    EXPECT_EQ(str(f.instances_Data_editor_4, 8), "return") << "the cursor on the list's way back";
     EXPECT_EQ(str(f.instances_Data_editor_2, 8), RuntimeString("me"));
     EXPECT_EQ(times_called("worldinit()"), 1);
     press_fresh("world", "../../../mine");  // out of the game's folder
@@ -179,7 +204,9 @@ TEST_F(WorldAndLevelLists, TheLevelListReturnsToWhereItWasReached) {
         set_num(f.instances_Data_editor, 1, 2);
         placer->set_visible(true);
         show_selector(false);
+        set_num(f.instances_Data_editor_2, 2, 9);
         press_fresh("level", "return");
+        EXPECT_EQ(num(f.instances_Data_editor_2, 2), 0) << "the cursor on the first row";
         EXPECT_EQ(menu_calls(), std::vector<std::string>{c.menu});
         EXPECT_EQ(position_x(placer), c.x);
         EXPECT_EQ(position_y(placer), c.y);
@@ -192,6 +219,7 @@ TEST_F(WorldAndLevelLists, TheLevelListReturnsToWhereItWasReached) {
 
     press_fresh("world", "return");
     EXPECT_EQ(menu_calls(), std::vector<std::string>{"changemenu(string editor_start)"});
+    EXPECT_EQ(num(f.instances_Data_editor_2, 24), -854) << "the start menu slides in from the left";
     EXPECT_EQ(num(f.instances_Data_editor_2, 2), 1);
 }
 

@@ -40,6 +40,35 @@ TEST_F(EditorSwap, F3SwapsWhereItMay) {
         EXPECT_EQ(h.pass_count("loop_swapeditor"), c.swaps);
         EXPECT_EQ(h.pass_count("loop_tempsave"), c.tempsaves);
     }
+
+    // From the editor the values the test play reads are written first, and the level is saved
+    // before the swap loads it.
+    static_cast<INI*>(f.instances_Ini_settings.newest)->set_value(str_settings, str_debug, 1);
+    auto press_f3 = [&] {
+        set_num(f.instances_Data_general, 2, 5);
+        set_str(f.instances_Data_editor, 2, str_editor);
+        set_num(f.instances_Data_general, 14, 0);
+        h.clear_records();
+        h.press_key(SDLK_F3);
+        h.tick();
+        h.release_key(SDLK_F3);
+    };
+    set_num(f.instances_Data_editor_3, 14, 0);
+    set_num(f.instances_Data_editor_3, 9, 2);
+    press_f3();
+    EXPECT_EQ(num(f.instances_Data_editor_3, 14), 1);
+    EXPECT_EQ(num(f.instances_Data_editor, 8), 2);
+    auto tempsave = std::find(h.loop_passes.begin(), h.loop_passes.end(), int32_t(Loop::tempsave));
+    EXPECT_NE(std::find(tempsave, h.loop_passes.end(), int32_t(Loop::swapeditor)), h.loop_passes.end());
+
+    // Nothing swaps while a level intro runs or a block value that lasts the tick is set.
+    for (auto [list, k] : {std::pair{&f.instances_Data_general, 18}, {&f.instances_Data_general_3, 18},
+                           {&f.instances_Data_editor_4, 22}}) {
+        set_num(*list, k, 1);
+        press_f3();
+        set_num(*list, k, 0);
+        EXPECT_EQ(h.pass_count("loop_swapeditor"), 0) << k;
+    }
 }
 
 }  // namespace

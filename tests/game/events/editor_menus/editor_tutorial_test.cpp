@@ -86,6 +86,8 @@ TEST_F(EditorTutorial, ArrowsAimAtTheirTargetOrTheScreenCentreAndSwayAlongTheirD
     set_num(down, 2, 200);
     set_num(down, 3, 100);
     set_num(down, 4, 100);
+    FrameObject* on_left_edge = make("Tutorial_arrow_base");  // aimed at (0, 200)
+    set_num(on_left_edge, 2, 200);
     FrameObject* scripted = make("Tutorial_arrow_base", 7, 8);
     set_num(scripted, 0, 1);
     set_num(scripted, 1, 300);
@@ -95,6 +97,8 @@ TEST_F(EditorTutorial, ArrowsAimAtTheirTargetOrTheScreenCentreAndSwayAlongTheirD
 
     EXPECT_EQ(num(centred, 1), 427);
     EXPECT_EQ(num(centred, 2), 240);
+    EXPECT_EQ(num(on_left_edge, 1), 0) << "only an arrow aimed at (0, 0) takes the centre";
+    EXPECT_EQ(num(on_left_edge, 2), 200);
     EXPECT_NEAR(centred->get_angle(), 45, 1e-4);
     EXPECT_EQ(position_x(centred), 334);
     EXPECT_EQ(position_y(centred), 332);

@@ -104,13 +104,18 @@ TEST_F(EditorUpkeep, StateAndLooksKeptEveryTick) {
     h.tick();
     EXPECT_EQ(num(f.instances_Data_editor_3, 18), 0);
 
-    // Disabled palette buttons face direction 3.
+    // Disabled palette buttons face direction 3; in the current-object list the shown buttons
+    // play animation 1.
     FrameObject* disabled = make("Editor_objlistbutton");
     set_num(disabled, 12, 1);
     FrameObject* enabled = make("Editor_objlistbutton");
+    FrameObject* hidden = make("Editor_objlistbutton");
+    hidden->set_visible(false);
     h.tick();
     EXPECT_EQ(disabled->get_direction(), 3);
     EXPECT_EQ(enabled->get_direction(), 0);
+    EXPECT_EQ(static_cast<Active*>(enabled)->forced_animation, 1);
+    EXPECT_EQ(static_cast<Active*>(hidden)->forced_animation, -1);
 
     // The tutorial arrows' sides sit on their base.
     FrameObject* base = make("Tutorial_arrow_base", 120, 80);

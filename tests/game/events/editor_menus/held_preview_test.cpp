@@ -30,6 +30,7 @@ protected:
 
 TEST_F(HeldPreview, GrowingUnitsReachTheDrawingScaleOnTheirCellAndShrinkingOnesStopAtOne) {
     set_str(f.instances_Data_editor, 2, str_objlist);  // the map view removes state-2 units as selection ghosts
+    set_num(f.instances_Data_sprite, 1, 1.5);
     Active* growing = unit(3, 0);
     set_num(growing, 3, 4);
     set_num(growing, 4, 2);
@@ -41,9 +42,9 @@ TEST_F(HeldPreview, GrowingUnitsReachTheDrawingScaleOnTheirCellAndShrinkingOnesS
     EXPECT_NEAR(big->x_scale, 1.4f, 1e-6);
     EXPECT_EQ(position_x(growing), 188 + 24 * 4 * 2 + 24);
     EXPECT_EQ(position_y(growing), -160 + 24 * 2 * 2 + 24);
-    h.tick(25);
-    EXPECT_EQ(growing->x_scale, 2.0f) << "zoom x scale of Data_sprite";
-    EXPECT_EQ(growing->y_scale, 2.0f);
+    h.tick(30);
+    EXPECT_EQ(growing->x_scale, 3.0f) << "zoom x scale of Data_sprite";
+    EXPECT_EQ(growing->y_scale, 3.0f);
     EXPECT_EQ(big->x_scale, 1.0f);
 }
 

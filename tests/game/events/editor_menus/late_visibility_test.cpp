@@ -11,18 +11,25 @@ using LateVisibility = InterfaceTest;
 TEST_F(LateVisibility, DirectionButtonsGiveWayToTheControllerOnlyWithFrameAndIcon) {
     set_str(f.instances_Data_editor, 2, str_currobjlist);
     set_num(f.instances_Data_controls_editor, 2, 1);
-    FrameObject* right = make("Editor_editorbutton");
-    set_str(right, 0, str_dir_right);
-    FrameObject* up = make("Editor_editorbutton");
-    set_str(up, 0, str_dir_up);
-    for (FrameObject* b : {right, up}) set_num(make("Editor_button_s_edge"), 0, fixed_value(b));
-    FrameObject* icon = make("Editor_ebutton_icon");
-    set_num(icon, 0, fixed_value(right));
-    h.tick();
-    EXPECT_FALSE(is_shown(right));
-    EXPECT_EQ(num(right, 12), 1);
-    EXPECT_FALSE(is_shown(icon));
-    EXPECT_TRUE(is_shown(up)) << "a button without an icon stays";
+    auto direction_button = [&](const RuntimeString& name) {
+        FrameObject* o = make("Editor_editorbutton");
+        set_str(o, 0, name);
+        set_num(make("Editor_button_s_edge"), 0, fixed_value(o));
+        return o;
+    };
+    FrameObject* left = direction_button(str_dir_left);
+    for (const RuntimeString* name : {&str_dir_right, &str_dir_up, &str_dir_down}) {
+        FrameObject* button = direction_button(*name);
+        FrameObject* frame = f.instances_Editor_button_s_edge.newest;
+        FrameObject* icon = make("Editor_ebutton_icon");
+        set_num(icon, 0, fixed_value(button));
+        h.tick();
+        EXPECT_FALSE(is_shown(button)) << name->view();
+        EXPECT_EQ(num(button, 12), 1) << name->view();
+        EXPECT_FALSE(is_shown(frame)) << name->view();
+        EXPECT_FALSE(is_shown(icon)) << name->view();
+    }
+    EXPECT_TRUE(is_shown(left)) << "a button without an icon stays";
 }
 
 TEST_F(LateVisibility, StateTwoObjectsHideWhileASelectionHasNoCursorCell) {
@@ -34,6 +41,9 @@ TEST_F(LateVisibility, StateTwoObjectsHideWhileASelectionHasNoCursorCell) {
     h.tick();
     EXPECT_TRUE(is_shown(placed)) << "no selection";
     set_num(f.instances_Data_editor_4, 21, 1);
+    set_num(f.instances_Editor_tileplacer, 4, 0);
+    h.tick();
+    EXPECT_TRUE(is_shown(placed)) << "row 0 is on the map";
     set_num(f.instances_Editor_tileplacer, 4, -1);
     h.tick();
     EXPECT_FALSE(is_shown(placed));

@@ -49,6 +49,13 @@ TEST_F(LevelObjects, EOverALevelMarkerOpensThatLevel) {
     FrameObject* marker = make("level");
     set_str(marker, 3, RuntimeString("12level"));
     point_at(marker, 3, 2);
+    // Not while something is held or the level-click mode sets the map's start level.
+    for (auto [k, value] : {std::pair{0, 1.0}, {1, 2.0}}) {
+        set_num(f.instances_Data_editor, k, value);
+        press(SDLK_e);
+        set_num(f.instances_Data_editor, k, 0);
+        EXPECT_EQ(h.pass_count("loop_fullsave"), 0) << k;
+    }
     FrameObject* label = make("Editor_levelnum");
     FrameObject* selector = f.instances_Editor_selector.newest;
     FrameObject* number = make("Editor_number");
@@ -149,7 +156,8 @@ TEST_F(LevelObjects, DeveloperKeysFollowTheDebugSettingOrTheEdition) {
     f.group_ingame = 1;
     h.calls.clear();
     press(SDLK_m, SDLK_LCTRL);
-    EXPECT_TRUE(calls_of({"fixspriteroot"}).empty()) << "not while a level is played";
+    press(SDLK_v, SDLK_LCTRL);
+    EXPECT_TRUE(calls_of({"fixspriteroot", "editordebug"}).empty()) << "not while a level is played";
     f.group_ingame = 0;
 
     TileMap* map = static_cast<TileMap*>(f.instances_Tile_Map.newest);
@@ -166,6 +174,7 @@ TEST_F(LevelObjects, DeveloperKeysFollowTheDebugSettingOrTheEdition) {
         EXPECT_EQ(map->get_layer_height(layer), 18);
     }
     EXPECT_EQ(h.pass_count("loop_roomsize"), 1);
+    EXPECT_EQ(h.pass_count("loop_clearedges"), 1) << "the border cleared before the resize";
     press(SDLK_g, SDLK_LSHIFT);
     EXPECT_EQ(map->get_layer_width(2), 20);
     h.clear_records();

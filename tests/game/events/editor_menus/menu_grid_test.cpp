@@ -206,19 +206,21 @@ TEST_F(MenuGrid, ATurnedPageSlidesIntoPlaceAndSnapsInTheFifteenthTick) {
     FrameObject* play = button_named(f.instances_Editor_editorbutton, "play");
     set_num(play, 17, 100);
     set_num(play, 18, 40);
-    set_num(f.instances_Data_editor_2, 24, 854);
-    std::vector<int32_t> xs;
-    int snapped = 0;
-    for (int tick = 1; tick <= 16 && !snapped; ++tick) {
-        h.tick();
-        xs.push_back(position_x(play));
-        if (num(f.instances_Data_editor_2, 24) == 0) snapped = tick;
+    for (int from : {854, -854}) {  // from the right and from the left
+        set_num(f.instances_Data_editor_2, 24, from);
+        std::vector<int32_t> xs;
+        int snapped = 0;
+        for (int tick = 1; tick <= 16 && !snapped; ++tick) {
+            h.tick();
+            xs.push_back(position_x(play));
+            if (num(f.instances_Data_editor_2, 24) == 0) snapped = tick;
+        }
+        EXPECT_EQ(xs[0], 100 + (from > 0 ? 555 : -555)) << "854 x 0.65 = 555.1";
+        EXPECT_EQ(position_y(play), 40);
+        EXPECT_EQ(snapped, 15) << from;
+        EXPECT_EQ(xs[14], 100) << "loop \"fixpos\" puts it at its place in the snapping tick";
+        EXPECT_EQ(f.loop(Loop::fixpos).index, 1);  // the snapping tick runs loop "fixpos" once
     }
-    EXPECT_EQ(xs[0], 100 + 555) << "854 x 0.65 = 555.1";
-    EXPECT_EQ(position_y(play), 40);
-    EXPECT_EQ(snapped, 15);
-    EXPECT_EQ(xs[14], 100) << "loop \"fixpos\" puts it at its place in the snapping tick";
-    EXPECT_EQ(f.loop(Loop::fixpos).index, 1);  // the snapping tick runs loop "fixpos" once
 
     // A page's slide (mode 2) ends in the plain mode.
     set_num(f.instances_Data_editor_4, 2, 2);
@@ -264,6 +266,62 @@ TEST_F(MenuGrid, TheMenusObjectsFollowTheSlideByModeAndSlidingOffCancelsIt) {
     EXPECT_EQ(position_y(page_text), 120);
     EXPECT_EQ(position_y(shown_text), 20 + 312);
 
+    // Each kind of widget follows from its own base numbers (j, j + 1), in its slide mode only.
+    struct Row {
+        InstanceList* list;
+        int j;
+        std::function<void()> follow;
+        double mode;
+    };
+    const Row rows[] = {
+        {&f.instances_Editor_ebutton_icon, 4, [&] { f.menugrid_slide_follow_ebutton_icons(); }, 0},
+        {&f.instances_Editor_slider, 17, [&] { f.menugrid_slide_follow_sliders(); }, 0},
+        {&f.instances_Editor_number, 5, [&] { f.menugrid_slide_follow_numbers(); }, 0},
+        {&f.instances_Tutorial_arrow_base, 23, [&] { f.menugrid_slide_follow_tutorial_arrows(); }, 0},
+        {&f.instances_Editor_colourselector, 2, [&] { f.menugrid_slide_follow_colourselectors(); }, 0},
+        {&f.instances_Hud_completionicon, 3, [&] { f.menugrid_slide_follow_completion(); }, 0},
+        {&f.instances_Hud_completionicon, 3, [&] { f.menugrid_slide_follow_completion_m2(); }, 2},
+        {&f.instances_Letter, 5, [&] { f.menugrid_slide_follow_letters(); }, 0},
+        {&f.instances_Letter, 5, [&] { f.menugrid_slide_follow_letters_m2(); }, 2},
+        {&f.instances_Editor_objlistbutton, 17, [&] { f.menugrid_slide_follow_objlist_m1(); }, 1},
+        {&f.instances_Editor_editorbutton, 17, [&] { f.menugrid_slide_follow_flagged_m2(); }, 2},
+        {&f.instances_Editor_levelsizeframe, 3, [&] { f.menugrid_slide_follow_levelsize(); }, 0},
+        {&f.instances_Editor_objlistbuttonback, 5, [&] { f.menugrid_slide_follow_levelsize(); }, 0},
+    };
+    set_num(f.instances_Data_editor_2, 24, 100);
+    set_num(f.instances_Data_editor_2, 25, 50);
+    for (const Row& r : rows) {
+        FrameObject* o = make(*r.list);
+        set_num(o, r.j, 7);
+        set_num(o, r.j + 1, 9);
+        set_num(o, 7, 1);  // a letter marked for a page's slide
+        set_flag(o, 20, true);  // a button with a custom text
+        for (double mode : {r.mode + 1, r.mode}) {
+            set_num(f.instances_Data_editor_4, 2, mode);
+            o->set_position(0, 0);
+            r.follow();
+            const bool follows = mode == r.mode;
+            EXPECT_EQ(position_x(o), follows ? 107 : 0) << r.j << " in mode " << mode;
+            EXPECT_EQ(position_y(o), follows ? 59 : 0) << r.j << " in mode " << mode;
+        }
+        destroy_all(*r.list);
+    }
+    // Hidden widgets, the hovered name's letters and buttons without a custom text stay.
+    set_num(f.instances_Data_editor_4, 2, 0);
+    FrameObject* hidden_slider = make(f.instances_Editor_slider);
+    hidden_slider->set_visible(false);
+    FrameObject* name_letter = make(f.instances_Letter);
+    set_str(name_letter, 0, str_editorname);
+    f.menugrid_slide_follow_sliders();
+    f.menugrid_slide_follow_letters();
+    EXPECT_EQ(position_x(hidden_slider), 0);
+    EXPECT_EQ(position_x(name_letter), 0);
+    set_num(f.instances_Data_editor_4, 2, 2);
+    FrameObject* plain_button = make(f.instances_Editor_editorbutton);
+    set_num(plain_button, 17, 7);
+    f.menugrid_slide_follow_flagged_m2();
+    EXPECT_EQ(position_x(plain_button), 0);
+
     set_num(f.instances_Data_editor_4, 16, 1);  // sliding off
     h.tick();
     EXPECT_EQ(num(f.instances_Data_editor_2, 24), 0);
@@ -282,15 +340,31 @@ TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
     EXPECT_EQ(position_y(selector), 120 - 2);
     EXPECT_EQ(selector->direction, 0);
 
-    at_cursor("play", 3, 4, "bigcursor");
-    h.tick();
-    EXPECT_EQ(selector->direction, 2);
-    EXPECT_EQ(position_x(selector), 205);
+    // Each kind of marker has its look, sits at the button's hot spot and comes to the front.
+    for (auto [kind, look] : {std::pair{"cursor", 1}, {"longcursor", 3}, {"bigcursor", 2}}) {
+        FrameObject* cover = make(f.instances_Editor_background, 0, 0);  // made after: drawn over it
+        at_cursor("play", 3, 4, kind);
+        h.tick();
+        EXPECT_EQ(selector->direction, look) << kind;
+        EXPECT_EQ(position_x(selector), 205) << kind;
+        EXPECT_GT(selector->depth, cover->depth) << kind << " in front";
+    }
 
     // With the controller the current-object list has a look of its own; the settings keep theirs.
     set_num(f.instances_Data_controls_editor, 2, 1);
     h.tick();
     EXPECT_EQ(selector->direction, 2);
+    FrameObject* list_selector = f.instances_Editor_currobjlist_selector.newest;
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    for (double searching : {1, 0}) {  // number 23 of Data_editor_3
+        set_num(f.instances_Data_editor_3, 23, searching);
+        list_selector->set_direction(0, true);
+        h.tick();
+        EXPECT_EQ(selector->direction, searching ? 2 : 5) << searching;
+        EXPECT_EQ(list_selector->direction, searching ? 0 : 1) << searching;
+    }
+    set_str(f.instances_Data_editor, 2, RuntimeString("settings"));
+    set_num(f.instances_Data_controls_editor, 2, 0);
 
     // An automatic press holds the selector where it is for one tick.
     set_num(selector, 1, 1);
@@ -311,6 +385,24 @@ TEST_F(MenuGrid, TheSelectorSitsAtTheCursorsButtonAndHidesWithoutOne) {
     set_num(f.instances_Data_general_2, 5, 0);
     h.tick();
     EXPECT_EQ(selector->direction, 0) << "navigation off: the plain look";
+
+    // The touch edition's plain marker stands 4 pixels further left and shows only while global
+    // value 1 is above 1 or with a controller.
+    set_num(f.instances_Data_general_2, 5, 1);
+    play->set_visible(true);
+    at_cursor("play", 3, 4);
+    set_str(f.instances_Data_general, 5, str_m);
+    for (int value : {2, 1}) {
+        global_values[1] = value;
+        h.tick();
+        EXPECT_EQ(position_x(selector), int32_t(200 - 0.6 * 24 + 5 - 4)) << value;
+        EXPECT_EQ(bool(selector->flags & object_visible), value > 1) << value;
+    }
+    h.press_pad_button(1);
+    h.release_pad_button(1);
+    h.tick();
+    EXPECT_TRUE(selector->flags & object_visible) << "a controller is connected";
+    global_values[1] = 0;
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(PicturesAndPaths, PathsFaceTheirStoredDirection) {
         double stored;
         int32_t direction;
     };
-    for (const Case& c : {Case{5, 5}, Case{-1, 7}, Case{33, 1}}) {
+    for (const Case& c : {Case{5, 5}, Case{0, 0}, Case{-1, 7}, Case{33, 1}}) {
         FrameObject* path = make("path");
         path->set_direction(7, true);
         set_num(path, 13, c.stored);

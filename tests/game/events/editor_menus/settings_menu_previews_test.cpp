@@ -52,6 +52,12 @@ TEST_F(SettingsMenuPreviews, ThePaletteAtTheCursorOrUnderTheMouseIsPreviewed) {
     h.tick();
     EXPECT_EQ(h.call_count("getpath"), 0);
     EXPECT_EQ(previewed(), "default,0");
+
+    // Nor for a hidden palette button under the mouse.
+    set_str(hovered, 0, RuntimeString("dusk,1"));
+    hovered->set_visible(false);
+    h.tick();
+    EXPECT_EQ(previewed(), "default,0");
 }
 
 TEST_F(SettingsMenuPreviews, TheSizeFrameSpansTheLevelAndItsBorderAtEightPixelsATile) {

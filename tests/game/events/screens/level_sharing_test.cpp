@@ -217,11 +217,25 @@ TEST_F(LevelSharing, AFetchedLevelIsPlayedOnceTheScreenIsCovered) {
     set_str(f.instances_Data_editor, 2, str_uploadlevel_wait);
     set_num(f.instances_Data_general, 19, 62);
     set_num(f.instances_Data_general, 18, 1);
+    set_num(f.instances_Data_general, 17, 1);
+    f.upload_test_play();
+    EXPECT_EQ(h.pass_count("loop_testlevel"), 0) << "not before the screen is covered";
     set_num(f.instances_Data_general, 17, 2);
     f.upload_test_play();
     EXPECT_EQ(times_called("worldinit()"), 1);
     EXPECT_EQ(h.pass_count("loop_testlevel"), 1);
+    EXPECT_EQ(h.pass_count("loop_showlevelintro"), 1);
     EXPECT_FALSE(is_shown(background));
+    EXPECT_EQ(num(f.instances_Data_general, 18), 0);
+
+    // The editor's own test play (action 20) needs no world set up.
+    f.group_editor = 1;
+    set_num(f.instances_Data_general, 19, 20);
+    set_num(f.instances_Data_general, 18, 1);
+    h.clear_records();
+    f.upload_test_play_editor();
+    EXPECT_EQ(h.pass_count("loop_testlevel"), 1);
+    EXPECT_EQ(times_called("worldinit()"), 0);
     EXPECT_EQ(num(f.instances_Data_general, 18), 0);
 }
 
