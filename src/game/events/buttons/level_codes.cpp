@@ -7,16 +7,17 @@
 #include "online/level_operations.h"
 #include "online/level_requests.h"
 #include "platform/clipboard.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
 namespace {
 
 const RuntimeString copy_failed_word{std::string_view("fileerror")};
-const RuntimeString* const level_extensions[] = {&str_DOT_l, &str_DOT_ld, &str_DOT_png};
+const RuntimeString* const level_extensions[] = {&str_DOT_l, &str_DOT_png, &str_DOT_ld};
 const RuntimeString* const downloads[] = {&str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_l,
-                                          &str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld,
-                                          &str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_png};
+                                          &str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_png,
+                                          &str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld};
 
 bool tutorial_menus() { return num(frames.instances_Data_editor_4, 22) != 0; }
 void reset_selector_row() { set_num(frames.instances_Intro_selector, 0, 0); }
@@ -120,20 +121,19 @@ void back_from_code_list(double cursor_row, const RuntimeString& opener) {
 }
 
 // The saved copy of the fetched level: the downloads copied to k + "level" in the world's
-// folder (k from "findfreelevelslot"). False when a file could not be copied; the copies made
-// are then taken away again, so that no half level stays in the list.
+// folder (k from "findfreelevelslot") as one set, the data file last, as a save writes them.
+// False when a file could not be copied: then none is, so no half level stays in the list.
 bool copy_fetched_level(const RuntimeString& stem) {
     const RuntimeString& world = str(frames.instances_Data_general, 1);
     RuntimeString targets[3];
-    for (int i = 0; i < 3; ++i)
-        if ((targets[i] = world_level_file(world, stem, *level_extensions[i])).empty()) return false;
+    FileCopy files[3];
     for (int i = 0; i < 3; ++i) {
-        if (copy_file(downloads[i]->view(), targets[i].view())) continue;
-        log_line("Could not save the fetched level as ", targets[i]);
-        for (int j = 0; j < i; ++j) delete_file(targets[j].view());
-        return false;
+        if ((targets[i] = world_level_file(world, stem, *level_extensions[i])).empty()) return false;
+        files[i] = {downloads[i]->view(), targets[i].view()};
     }
-    return true;
+    if (copy_files(files)) return true;
+    log_line("Could not save the fetched level as ", targets[2]);
+    return false;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST_F(LevelCodes, SaveCopiesTheFetchedFilesOrShowsTheFailure) {
     press("playlevels_get_success", "get_save");
     EXPECT_EQ(times_called("changemenu(string playlevels_get_fail)"), 1) << "the picture is missing";
     EXPECT_EQ(times_called("storelevelcode(string 7level, string ABCD-EFGH)"), 0);
-    EXPECT_FALSE(std::filesystem::exists(game_folder.path() + "/Data/Worlds/levels/7level.l")) << "no half level stays";
+    for (const char* copy : {"7level.l", "7level.ld", "7level.png"})
+        EXPECT_FALSE(std::filesystem::exists(game_folder.path() + "/Data/Worlds/levels/" + copy)) << "no half level stays";
     EXPECT_EQ(str(f.instances_Data_editor_2, 9), "fileerror");
     EXPECT_TRUE(handled());
 
