@@ -25,6 +25,7 @@
 #include "online/word_filter.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/file_changes.h"
 #include "support/https_test_server.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
@@ -104,20 +105,6 @@ bool wait_workers(uint32_t count) {
     return wait_until([&] { return running_level_workers() == count; }, patience);
 }
 
-// The files the polls reported as written over to the caches above the file layer.
-std::vector<std::string> reported_changes;
-
-void record_change(const RuntimeString& path, bool deleted) {
-    if (!deleted) reported_changes.push_back(path.str());
-}
-
-// Starts recording the reported changes afresh.
-void record_changes() {
-    static const bool watching = (watch_file_changes(record_change), true);
-    (void)watching;
-    reported_changes.clear();
-}
-
 ReportLevelRequest* report(const char* code) {
     auto* request = new ReportLevelRequest;
     request->code = code;
@@ -177,14 +164,15 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
     serve_level("AbC123xyz", "id\x01" "AbC123xyz\x01name\x01" "crap tower\x01" "author\x01" "Ann\x01" "difficulty\x01" "3\x01" "desc\x01" "a cat",
                 std::string(3000, 'm'), "name=crap\nother=crap\n", thumbnail);
     take_written_level_files();
-    record_changes();
+    record_file_changes();
     get("AbC123xyz");
     LevelRequest* request = newest_request;
     ASSERT_TRUE(wait_finished(request));
     // Each written file is reported once, by the next poll, in the order of writing: the caches
     // drop what they held of it.
     ASSERT_EQ(wait_for_current(), request);
-    EXPECT_EQ(reported_changes, (std::vector<std::string>{"./temp.l", "./temp.ld", "./temp.png"}));
+    EXPECT_EQ(reported_file_changes, (std::vector<std::pair<std::string, bool>>{
+                                         {"./temp.l", false}, {"./temp.ld", false}, {"./temp.png", false}}));
     EXPECT_TRUE(level_get_succeeded());
     EXPECT_FALSE(level_get_failed());
     EXPECT_EQ(get_level_request_error(), "");
@@ -197,7 +185,7 @@ TEST_F(LevelClient, GetLevelWritesInflatedFilteredFilesAndTheRawThumbnail) {
 
     // Current for one frame update only.
     poll_level_requests();
-    EXPECT_EQ(reported_changes.size(), 3u);
+    EXPECT_EQ(reported_file_changes.size(), 3u);
     EXPECT_FALSE(level_get_succeeded());
     EXPECT_EQ(get_level_name(), "");
     EXPECT_EQ(get_level_request_error(), "(no error)");

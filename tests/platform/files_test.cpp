@@ -13,24 +13,9 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/file_changes.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
-
-namespace {
-
-// The changes reported to the caches above the file layer, as (path, deleted).
-std::vector<std::pair<std::string, bool>> reported_changes;
-
-void record_change(const RuntimeString& path, bool deleted) { reported_changes.emplace_back(path.str(), deleted); }
-
-// Starts recording the reported changes afresh.
-void record_changes() {
-    static const bool watching = (watch_file_changes(record_change), true);
-    (void)watching;
-    reported_changes.clear();
-}
-
-}  // namespace
 
 using CopyFile = InTempFolder;
 using DeleteFile = InTempFolder;
@@ -200,7 +185,7 @@ TEST_F(ListDirectory, SkipsDotNamesAndMatchesPatterns) {
 }
 
 TEST_F(CopyFile, ReplacesTheTargetWhole) {
-    record_changes();
+    record_file_changes();
     dir.write("a.txt", "new contents");
     dir.write("b.txt", "old");
     chmod("b.txt", 0600);
@@ -214,7 +199,7 @@ TEST_F(CopyFile, ReplacesTheTargetWhole) {
     ASSERT_EQ(stat("c.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);  // a new target is readable by all
     // The caches drop what they hold of both targets.
-    EXPECT_EQ(reported_changes, (std::vector<std::pair<std::string, bool>>{{"./b.txt", false}, {"./c.txt", false}}));
+    EXPECT_EQ(reported_file_changes, (std::vector<std::pair<std::string, bool>>{{"./b.txt", false}, {"./c.txt", false}}));
 
     std::vector<std::string> names;
     list_directory(".", [&](std::string_view name, bool) { names.emplace_back(name); });
@@ -246,15 +231,15 @@ TEST_F(CopyFile, FailureLeavesTheTargetAsItWas) {
 }
 
 TEST_F(DeleteFile, RemovesFilesOnly) {
-    record_changes();
+    record_file_changes();
     dir.write("Data/x.txt", "x");
     EXPECT_TRUE(delete_file("./data\\X.txt"));
-    EXPECT_EQ(reported_changes, (std::vector<std::pair<std::string, bool>>{{"./data\\X.txt", true}}));
+    EXPECT_EQ(reported_file_changes, (std::vector<std::pair<std::string, bool>>{{"./data\\X.txt", true}}));
     EXPECT_FALSE(file_exists("./Data\\x.txt"));
     EXPECT_FALSE(delete_file("./Data\\x.txt"));
     EXPECT_FALSE(delete_file("./Data"));
     EXPECT_TRUE(path_exists("./Data"));
-    EXPECT_EQ(reported_changes.size(), 1u) << "a failed delete reports nothing";
+    EXPECT_EQ(reported_file_changes.size(), 1u) << "a failed delete reports nothing";
 }
 
 namespace {

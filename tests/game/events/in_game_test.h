@@ -30,6 +30,16 @@ protected:
         EXPECT_NE(o, nullptr) << type;
         return o;
     }
+    // The ending's finished blob (numbers 0 and 6 set), centred at (x, y) at the given scale.
+    FrameObject* finished_blob(double x, double y, double scale) {
+        FrameObject* blob = make("Ending_done_blob");
+        set_num(blob, 0, 1);
+        set_num(blob, 6, 1);
+        set_num(blob, 3, x);
+        set_num(blob, 4, y);
+        set_num(blob, 5, scale);
+        return blob;
+    }
     // The instance's fixed value as script text.
     static std::string arg(FrameObject* o) { return lua_number(fixed_value(o)); }
     // A fixed value that names nothing: an instance's after the instance has gone. (Storage given

@@ -57,12 +57,7 @@ TEST_F(EndingDecorations, SproutsNeedTheEndingFlowerAndSitAtTheCornerWithoutALin
 TEST_F(EndingDecorations, AFinishedBlobIsRingedEveryFifteenDegrees) {
     f.run_loop<Loop::ending_done_subblob>(24);
     EXPECT_EQ(instance_count(f.instances_Ending_done_subblob), 0) << "no finished blob";
-    FrameObject* blob = make("Ending_done_blob");
-    set_num(blob, 0, 1);
-    set_num(blob, 6, 1);
-    set_num(blob, 3, 400);
-    set_num(blob, 4, 200);
-    set_num(blob, 5, 2);
+    finished_blob(400, 200, 2);
     f.run_loop<Loop::ending_done_subblob>(24);
     ASSERT_EQ(instance_count(f.instances_Ending_done_subblob), 24);
     // A ring of radius 2 x 1.2 x 49 = 117.6 about (400, 200).

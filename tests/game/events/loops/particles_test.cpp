@@ -179,12 +179,7 @@ TEST_F(ParticlePlacement, SingleParticlesAreMadeOnlyThroughTheOpenGate) {
 // while particles are off.
 TEST_F(ParticlePlacement, EndSparksCircleBelowTheFinishedBlob) {
     make("Background_image");
-    FrameObject* blob = make("Ending_done_blob");
-    set_num(blob, 0, 1);
-    set_num(blob, 6, 1);
-    set_num(blob, 3, 400);
-    set_num(blob, 4, 200);
-    set_num(blob, 5, 2);
+    finished_blob(400, 200, 2);
     const int32_t before = instance_count(f.instances_Level_particle);
     frames.run_loop<Loop::ending_done_particle>(20);
     int32_t made = 0;
