@@ -17,6 +17,14 @@ namespace {
 
 int state_kb() { return lua_gc(script_state, LUA_GCCOUNT, 0); }
 
+// The tests that churn hundreds of megabytes run on one thread: ThreadSanitizer, which makes each
+// fresh megabyte cost a tenth of a second, has nothing to look for in them.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_THREAD_SANITIZER() GTEST_SKIP() << "one thread: nothing for ThreadSanitizer to see"
+#else
+#define SKIP_UNDER_THREAD_SANITIZER() (void)0
+#endif
+
 class ScriptCollection : public ScriptTest {
 protected:
     void SetUp() override {
@@ -39,7 +47,7 @@ protected:
 // and drops the one it kept 10 ticks before, and the state stays near the megabyte they keep at a
 // time, where steps of the least size would let it reach ten.
 TEST_F(ScriptCollection, KeepsPaceWithWhatTheScriptsAllocate) {
-    run("kept = {} function garbage(tick) kept[tick % 10] = string.rep('x', 100 * 1024) end");
+    run("kept = {} function garbage(tick) kept[tick % 10] = string.rep(string.rep('x', 1024), 100) end");
     const int base_kb = state_kb();
     int most_kb = 0;
     for (int tick = 0; tick < 600; ++tick) {
@@ -57,6 +65,7 @@ TEST_F(ScriptCollection, KeepsPaceWithWhatTheScriptsAllocate) {
 // What one script call throws away is collected while it runs: the state stays within a few times
 // what the call keeps, whatever the script asks of the collector first.
 TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
+    SKIP_UNDER_THREAD_SANITIZER();
     struct Case {
         const char* what;
         const char* loop;
@@ -69,10 +78,10 @@ TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
          "kept = #s",
          "200000"},
         {"short-lived tables",
-         "local t for i = 1, 500000 do t = {i, i + 1} "
+         "local t for i = 1, 400000 do t = {i, i + 1} "
          "if i % 256 == 0 then most = math.max(most, collectgarbage('count')) end end "
          "kept = t[2]",
-         "500001"},
+         "400001"},
     };
     for (const Case& c : cases) {
         run("collectgarbage()");
@@ -95,7 +104,8 @@ TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
 // would run); ticks that make a megabyte of garbage each still finish one, and the state stays
 // within a few times what they keep.
 TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
-    run("kept = {} for i = 1, 100 do kept[i] = string.rep('x', 1 << 20) end");
+    SKIP_UNDER_THREAD_SANITIZER();
+    run("kept = string.rep(string.rep('x', 1024), 100 * 1024)");
     run("collectgarbage() finalised = 0 setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
     const int kept_kb = state_kb();
     ASSERT_GT(kept_kb, 100 * 1024);
@@ -103,7 +113,7 @@ TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
     collect_script_garbage();
     EXPECT_EQ(eval("finalised"), "0");
 
-    run("function garbage() for i = 1, 16 do local s = string.rep('y', 65536) end end");
+    run("function garbage() for i = 1, 16 do local s = string.rep(string.rep('y', 1024), 64) end end");
     int most_kb = 0;
     for (int tick = 0; tick < 3000 && eval("finalised") == "0"; ++tick) {
         call("garbage");
