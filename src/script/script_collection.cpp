@@ -15,6 +15,8 @@ namespace {
 constexpr size_t step_bytes = 64 * 1024;  // allocated while scripts run, brings a step on
 // After a cycle, the next begins only once this much more is allocated: a state that keeps little
 // would otherwise begin a cycle, and pay its fixed costs, every few kilobytes.
+// The tick's steps count towards it as their least work does, so that a cycle still begins, and
+// garbage already thrown away is still finalised, when the scripts allocate nothing.
 constexpr size_t rest_bytes = 256 * 1024;
 // Collection work per kilobyte allocated: the collector's own pace when it runs by itself.
 constexpr size_t work_per_kb = 2;
@@ -27,6 +29,7 @@ size_t allocated;             // bytes of new blocks and growth since the last s
 lua_State* collected_state;   // once made
 bool step_due;                // the count hook is set
 bool resting;                 // a cycle has ended, the next waits for rest_bytes of allocation
+size_t rested;                // the least work of the steps skipped while resting, in bytes
 
 void step_hook(lua_State* L, lua_Debug*);
 
@@ -80,8 +83,12 @@ void step(int least_kb) {
         lua_sethook(L, nullptr, 0, 0);
         step_due = false;
     }
-    if (resting && allocated < rest_bytes) return;
+    if (resting) {
+        rested += size_t(least_kb) * 1024;
+        if (allocated + rested < rest_bytes) return;
+    }
     resting = false;
+    rested = 0;
     Step step{int(std::clamp<size_t>(allocated / 1024 * work_per_kb, size_t(least_kb), INT_MAX / 1024))};
     allocated = 0;
     run_protected(step_collector, &step);

@@ -124,6 +124,25 @@ TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
     EXPECT_LT(most_kb, 3 * kept_kb);
 }
 
+// Between two cycles the collector rests until the scripts allocate more; ticks alone still end
+// the rest, so what was thrown away before a quiet stretch is finalised during it.
+TEST_F(ScriptCollection, TicksAloneFinaliseGarbageWhileTheScriptsAllocateNothing) {
+    auto finalised = [] {  // read without compiling a chunk, which would allocate
+        lua_getglobal(script_state, "finalised");
+        const lua_Integer n = lua_tointeger(script_state, -1);
+        lua_pop(script_state, 1);
+        return n;
+    };
+    run("finalised = 0 setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
+    for (int tick = 0; tick < 1000 && finalised() == 0; ++tick) collect_script_garbage();
+    ASSERT_EQ(finalised(), 1);
+    for (int tick = 0; tick < 200; ++tick) collect_script_garbage();  // the cycle ends, and rests
+
+    run("setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
+    for (int tick = 0; tick < 600 && finalised() == 1; ++tick) collect_script_garbage();
+    EXPECT_EQ(finalised(), 2);
+}
+
 // A finaliser that raises is reported as any script error is, wherever its step ran, and the game
 // goes on: the stack as it was, the script that was running carries on, the state's own collector
 // still stopped, later finalisers run.
