@@ -17,6 +17,14 @@ namespace {
 
 int state_kb() { return lua_gc(script_state, LUA_GCCOUNT, 0); }
 
+// Reads a global without compiling a chunk, which would allocate and so step the collector.
+lua_Integer global_int(const char* name) {
+    lua_getglobal(script_state, name);
+    const lua_Integer n = lua_tointeger(script_state, -1);
+    lua_pop(script_state, 1);
+    return n;
+}
+
 // The tests that churn hundreds of megabytes run on one thread: ThreadSanitizer, which makes each
 // fresh megabyte cost a tenth of a second, has nothing to look for in them.
 #if defined(__SANITIZE_THREAD__)
@@ -127,12 +135,7 @@ TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
 // Between two cycles the collector rests until the scripts allocate more; ticks alone still end
 // the rest, so what was thrown away before a quiet stretch is finalised during it.
 TEST_F(ScriptCollection, TicksAloneFinaliseGarbageWhileTheScriptsAllocateNothing) {
-    auto finalised = [] {  // read without compiling a chunk, which would allocate
-        lua_getglobal(script_state, "finalised");
-        const lua_Integer n = lua_tointeger(script_state, -1);
-        lua_pop(script_state, 1);
-        return n;
-    };
+    auto finalised = [] { return global_int("finalised"); };
     run("finalised = 0 setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
     for (int tick = 0; tick < 1000 && finalised() == 0; ++tick) collect_script_garbage();
     ASSERT_EQ(finalised(), 1);
@@ -221,27 +224,32 @@ void nested_game_function() {
 }
 
 // Values queued for a call are pushed onto the stack while a finaliser may run: nothing of the game
-// lets it run there, so the collector is forced to. The finaliser's game function queues and pushes
-// values of its own; the call still gets exactly its own arguments, and the finaliser its results.
+// lets it run there, so the collector is forced to, a whole cycle at each of the push's allocations.
+// The finaliser's game function queues and pushes values of its own; the call still gets exactly its
+// own arguments, and the finaliser its results.
 TEST_F(ScriptCollection, FinalisersCallingGameFunctionsDuringAPushLeaveTheValuesWhole) {
     register_lua_function("MF_nested", script_function_wrapper<nested_game_function>);
     run(R"(
         function nested_target(s, n) return s .. n end
         finalised, early, started, nested_results = 0, 0, false, true
-        local function finaliser()
+        finalisable = {__gc = function()
             finalised = finalised + 1
             if not started then early = early + 1 end
             local text, n = MF_nested()
             nested_results = nested_results and text == 'nested argument 7' and n == 42
-        end
-        function garbage() for i = 1, 2000 do setmetatable({}, {__gc = finaliser}) end end
+        end}
         function sink(...) started = true received = table.pack(...) end
     )");
     lua_State* L = script_state;
-    call("garbage");
-    // Stepped until the first finalisers ran: the others wait for the next steps.
-    while (eval("finalised") == "0") lua_gc(L, LUA_GCSTEP, 0);
-    const int finalised_before = std::stoi(eval("finalised"));
+    // The garbage is made where no script runs, so that no step finalises any of it before the push.
+    lua_getglobal(L, "finalisable");
+    for (int i = 0; i < 200; ++i) {
+        lua_newtable(L);
+        lua_pushvalue(L, -2);
+        lua_setmetatable(L, -2);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
 
     std::vector<std::string> words;
     for (int i = 0; i < 300; ++i) {
@@ -251,13 +259,16 @@ TEST_F(ScriptCollection, FinalisersCallingGameFunctionsDuringAPushLeaveTheValues
         push_lua_arg_int(i);
         end_lua_arg_table();
     }
+    const int pause = lua_gc(L, LUA_GCSETPAUSE, 100);
+    const int step_multiplier = lua_gc(L, LUA_GCSETSTEPMUL, 1 << 20);
     lua_gc(L, LUA_GCRESTART, 0);
     call_lua_function("sink");
     lua_gc(L, LUA_GCSTOP, 0);
+    lua_gc(L, LUA_GCSETPAUSE, pause);
+    lua_gc(L, LUA_GCSETSTEPMUL, step_multiplier);
 
     EXPECT_TRUE(shown_boxes().empty()) << shown_boxes().front();
-    EXPECT_GT(std::stoi(eval("finalised")), finalised_before);
-    EXPECT_NE(eval("early"), "0") << "no finaliser ran while the values were pushed";
+    EXPECT_NE(global_int("early"), 0) << "no finaliser ran while the values were pushed";
     EXPECT_EQ(eval("nested_results"), "true");
     ASSERT_EQ(eval("received.n"), "600");
     for (int i = 0; i < 300; ++i) {
