@@ -5,7 +5,8 @@
 # running side by side. Every test runs in a folder of its own with an empty save folder
 # (tests/support/test_isolation.h), so any tests may share a process. The output of a failing
 # shard ends with the names of its failing tests; after a crash, the last test started is the one.
-# The long soak tests (QUILLOW_SOAK_TESTS) are entries of their own that ctest starts first.
+# The long soak tests (QUILLOW_SOAK_TESTS) are entries of their own that ctest starts first, with a
+# limit of ten minutes: a loaded machine slows these most, and they wait on what they check.
 # Inputs: QUILLOW_TEST_EXE, QUILLOW_TEST_COUNT (cache of the program's test count),
 # QUILLOW_TEST_DIR (working folder), QUILLOW_TEST_ENV (environment of every shard).
 set(QUILLOW_SHARD_TESTS 25)
@@ -59,7 +60,7 @@ endif()
 foreach(soak IN LISTS soaks)
   add_test("${program}:${soak}" "${QUILLOW_TEST_EXE}" "--gtest_filter=${soak}")
   set_tests_properties("${program}:${soak}" PROPERTIES
-    WORKING_DIRECTORY "${QUILLOW_TEST_DIR}" COST 100000 ENVIRONMENT "${QUILLOW_TEST_ENV}")
+    WORKING_DIRECTORY "${QUILLOW_TEST_DIR}" COST 100000 TIMEOUT 600 ENVIRONMENT "${QUILLOW_TEST_ENV}")
 endforeach()
 set(filter "")
 if(soaks)

@@ -1,8 +1,11 @@
 #include "support/program_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,12 +59,29 @@ ProgramRun run_program_until_closed(const std::string& program, const std::strin
     // The main loop looks at the close request only after the tick's update, so the update that
     // follows (for "Frame set", the start of the frame) runs in full. A program that ends first
     // (a crash, say) is not waited for.
+    // A loaded machine can make a long run much longer, so the wait gives up only when the
+    // program has written nothing for a minute, or after four minutes in all. The output is read
+    // as it grows, not again from its start at every look.
     int status = 0;
     bool ended = false;
-    wait_until([&] {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        return ended || read_file_text(output_path(folder)).find(close_after) != std::string::npos;
-    });
+    std::ifstream output(output_path(folder), std::ios::binary);
+    std::string seen;  // the end of the output read so far, as long as close_after less one
+    auto wrote_last = std::chrono::steady_clock::now();
+    wait_until(
+        [&] {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (ended) return true;
+            char piece[65536];
+            output.clear();
+            output.read(piece, sizeof piece);
+            if (output.gcount() == 0) return std::chrono::steady_clock::now() - wrote_last > std::chrono::minutes(1);
+            wrote_last = std::chrono::steady_clock::now();
+            seen.append(piece, size_t(output.gcount()));
+            if (seen.find(close_after) != std::string::npos) return true;
+            seen.erase(0, seen.size() - std::min(seen.size(), close_after.size() - 1));
+            return false;
+        },
+        std::chrono::minutes(4));
     if (!ended) {
         kill(child, SIGTERM);
         if (waitpid(child, &status, 0) != child) return {};
