@@ -85,10 +85,12 @@ std::string ini_item(const std::string& path, const char* group, const char* ite
     return value ? value->str() : "<missing>";
 }
 
-// The program played in a fresh copy of our game folder, with the save folder under data_home.
+// The program played in a fresh copy of our game folder, with the save folder under data_home. The
+// player ends the program when the game stops making progress; the limit here only catches a
+// program that does not end, and is generous for a loaded machine under a sanitizer.
 ProgramRun play(const TempFolder& game, const TempFolder& data_home) {
     std::filesystem::copy(GAME_FOLDER, game.path(), std::filesystem::copy_options::recursive);
-    return run_program_to_end(PLAY_GAME_FOLDER, game.path(), data_home.path(), 120);
+    return run_program_to_end(PLAY_GAME_FOLDER, game.path(), data_home.path(), 280);
 }
 
 // The program's output once, below whatever failed.
@@ -101,9 +103,9 @@ struct ShowOutput {
 };
 
 // The lines of the program's output that tell of an error: a script error, a picture or a sound of
-// the game folder that could not be read (the title and the world ask for their music), or a message box, which headless writes its caption and text to
-// standard error (every caption of the program's boxes names an error: "Vertex shader error",
-// "Lua error", ...).
+// the game folder that could not be read (the title and the world ask for their music), or a
+// message box, which headless writes its caption and text to standard error (every caption of the
+// program's boxes names an error: "Vertex shader error", "Lua error", ...).
 std::vector<std::string> error_lines(const std::string& log) {
     std::vector<std::string> found;
     std::istringstream lines(log);

@@ -43,9 +43,12 @@ auto look_at_game(Look look) {
 }
 
 // Waits until `ready` holds, testing it under the script lock; false (and a line saying what it
-// waited for) when the program ends first, when the game has run no update for 40 seconds, or after
-// 200 seconds in all. On a busy machine under a sanitizer an update can take a second or more: the
-// game's own progress is the measure, not the clock.
+// waited for) when the program ends first, when the game has run no update for 40 seconds since it
+// began updating, or after 200 seconds in all. On a busy machine under a sanitizer an update can
+// take a second or more, and the start (the window, the image bank) much longer: the game's own
+// progress is the measure, not the clock.
+bool game_updating = false;  // an update has been seen since the program started
+
 template <typename Ready>
 bool wait_for(const char* what, Ready ready) {
     int32_t updates = -1;
@@ -54,10 +57,11 @@ bool wait_for(const char* what, Ready ready) {
     while (!program_ended && std::chrono::steady_clock::now() < last_limit) {
         if (look_at_game(ready)) return true;
         const int32_t now_updates = look_at_game([] { return frames.loop_count; });
+        if (updates != -1 && now_updates != updates) game_updating = true;
         if (now_updates != updates) {
             updates = now_updates;
             limit = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-        } else if (std::chrono::steady_clock::now() > limit) {
+        } else if (game_updating && std::chrono::steady_clock::now() > limit) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
