@@ -39,7 +39,14 @@ TEST_F(IniTest, ObjectsOnOneFileShareContentsIgnoringCase) {
     a->set_value("g", "k", 7);
     EXPECT_EQ(b->get_value("g", "k", -1), 7);
     EXPECT_EQ(b->get_string(" g", " k"), "7");
+    EXPECT_EQ(b->get_string("g", " k"), "7");
     EXPECT_EQ(b->get_value(" g", "k", -1), -1);
+
+    // A later object on the file takes the cached contents, not the file's older ones.
+    a->delete_item("g", "k");
+    INI* c = make();
+    c->load(file("Save.txt"), false);
+    EXPECT_EQ(c->get_value("g", "k", -1), -1);
 }
 
 TEST_F(IniTest, ValuesReadWithDefaultsAndNumbers) {
@@ -63,6 +70,26 @@ TEST_F(IniTest, DeferredSaveWritesOnThe45thUpdate) {
     save_pending_ini_files();
     EXPECT_EQ(folder.get("d/s.txt"), "[g]\nk=v\n\n");
     EXPECT_FALSE(ini->dirty);
+}
+
+TEST_F(IniTest, LoadingAnotherFileFirstSavesTheChangesToTheOld) {
+    INI* ini = make();
+    ini->load(file("a.txt"), false);
+    ini->set_value("g", "k", 1);
+    ini->load(file("b.txt"), false);
+    EXPECT_EQ(folder.get("a.txt"), "[g]\nk=1\n\n");
+    flush_pending_ini_files();
+    EXPECT_FALSE(folder.has("b.txt"));
+}
+
+TEST_F(IniTest, ReadOnlyObjectWritesOnlyWhenForced) {
+    INI* ini = make();
+    ini->load(file("r.txt"), true);
+    ini->set_value("g", "k", 1);
+    flush_pending_ini_files();
+    EXPECT_FALSE(folder.has("r.txt"));
+    EXPECT_TRUE(ini->save(ini->path, true));
+    EXPECT_EQ(folder.get("r.txt"), "[g]\nk=1\n\n");
 }
 
 TEST_F(IniTest, FailedSaveKeepsOldFileAndStaysDirty) {
