@@ -107,6 +107,26 @@ TEST_F(IniTest, FailedSaveKeepsOldFileAndStaysDirty) {
     EXPECT_EQ(folder.get("keep.txt"), "[g]\nk=new\n\n");
 }
 
+TEST_F(IniTest, SavingOneFileNowLeavesTheOthersQueued) {
+    INI* one = make();
+    one->load(file("One.txt"), false);
+    one->set_value("g", "k", 1);
+    INI* two = make();
+    two->load(file("two.txt"), false);
+    two->set_value("g", "k", 2);
+    save_pending_ini_file(file("ONE.TXT"));
+    EXPECT_EQ(folder.get("One.txt"), "[g]\nk=1\n\n");
+    EXPECT_FALSE(folder.has("two.txt"));
+
+    // Bytes taken for a write by other means leave nothing for the deferred save to write.
+    EXPECT_EQ(two->take_file_bytes().view(), "[g]\nk=2\n\n");
+    flush_pending_ini_files();
+    EXPECT_FALSE(folder.has("two.txt"));
+    two->set_value("g", "k", 3);  // a later change is queued again
+    flush_pending_ini_files();
+    EXPECT_EQ(folder.get("two.txt"), "[g]\nk=3\n\n");
+}
+
 TEST_F(IniTest, DestroyedObjectLeavesTheQueue) {
     INI* ini = make();
     ini->load(file("gone.txt"), false);
