@@ -39,6 +39,9 @@ TEST(ArrayObject, GrowsKeepingCellsAndRemembersIndex) {
             for (int32_t x = 0; x < 2; ++x) cube.set("full", x, y, z);
     EXPECT_EQ(cube.get(2, 0, 0), "");
     EXPECT_EQ(cube.get(0, 2, 0), "");
+    cube.set("grown", 0, 2, 0);
+    EXPECT_EQ(cube.get(0, 1, 1), "full") << "the second slice moves with the longer side";
+    EXPECT_EQ(cube.get(0, 2, 1), "");
 }
 
 TEST(ListObject, IndexRulesAndTextFiles) {
@@ -58,8 +61,9 @@ TEST(ListObject, IndexRulesAndTextFiles) {
 
     std::string out = folder.at("out.txt");
     list.add_line("c");
-    list.save_file(RuntimeString(out));
+    EXPECT_TRUE(list.save_file(RuntimeString(out)));
     EXPECT_EQ(folder.get("out.txt"), "b\r\nc\r\n");
+    EXPECT_FALSE(list.save_file(RuntimeString(folder.at("no/such/folder.txt"))));
 }
 
 TEST(ListObject, FolderAndFileListings) {
