@@ -22,10 +22,12 @@ TEST(Utf8, DecodesAndMarksMalformedSequences) {
         {"\xC3\xA9", 0xE9, 2},
         {"\xE2\x99\x84", 0x2644, 3},
         {"\xF0\x9F\x98\x80", 0x1F600, 4},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},  // the last code point
         {"\x80", -1, 1},              // a continuation byte as lead
         {"\xF5\x80\x80\x80", -1, 1},  // lead above 0xF4
         {"\xC3\x41", -1, 2},          // bad continuation: the sequence is consumed
         {"\xED\xA0\x80", -1, 3},      // surrogate
+        {"\xED\xBF\xBF", -1, 3},      // the last surrogate
         {"\xE2\x99", -1, 2},          // cut off by the end
     };
     for (const Case& c : cases) {

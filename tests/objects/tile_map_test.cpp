@@ -78,6 +78,7 @@ TEST(TileMap, SaveLoadAndDamagedFile) {
     map.save(path);
 
     TileMap back(0, 0, 2);
+    back.add_layer(7, 7);  // replaced by the loaded layers
     back.load(path);
     EXPECT_EQ(back.get_layer_count(), 2u);
     EXPECT_EQ(back.selected, nullptr);
