@@ -22,10 +22,12 @@ TEST(Utf8, DecodesAndMarksMalformedSequences) {
         {"\xC3\xA9", 0xE9, 2},
         {"\xE2\x99\x84", 0x2644, 3},
         {"\xF0\x9F\x98\x80", 0x1F600, 4},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},  // the last code point
         {"\x80", -1, 1},              // a continuation byte as lead
         {"\xF5\x80\x80\x80", -1, 1},  // lead above 0xF4
         {"\xC3\x41", -1, 2},          // bad continuation: the sequence is consumed
         {"\xED\xA0\x80", -1, 3},      // surrogate
+        {"\xED\xBF\xBF", -1, 3},      // the last surrogate
         {"\xE2\x99", -1, 2},          // cut off by the end
     };
     for (const Case& c : cases) {
@@ -42,6 +44,14 @@ TEST(Utf8, AppendsOneToFourBytesAndNothingBeyondTheCodeSpace) {
     for (int32_t cp : {0x41, 0xE9, 0x2644, 0x1F600, 0x110000}) utf8_append(cp, s);
     EXPECT_EQ(s.view(), "A\xC3\xA9\xE2\x99\x84\xF0\x9F\x98\x80");
     EXPECT_EQ(utf8_length(s.data(), s.data() + s.size()), 4u);
+
+    // The last and first code point of each length.
+    RuntimeString edges;
+    for (int32_t cp : {0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}) utf8_append(cp, edges);
+    EXPECT_EQ(edges.view(), "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF");
+
+    const char counted[] = "A\xC3\xA9\x80\x42";  // stops at the stray continuation byte
+    EXPECT_EQ(utf8_length(counted, counted + 5), 2u);
 }
 
 TEST(CaseMap, SingleCodePointMappingsOfUnicode11) {

@@ -30,6 +30,18 @@ TEST(ArrayObject, GrowsKeepingCellsAndRemembersIndex) {
     array.set("never", -2, 0, 0);
     EXPECT_EQ(array.current_x, -2);
     EXPECT_EQ(array.get(-1, 0, 0), "");
+
+    // One past the end of a side reads nothing, not the next row or slice.
+    ArrayObject cube(0, 0, 249);
+    cube.init(false, 0, 2, 2, 2);
+    for (int32_t z = 0; z < 2; ++z)
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 2; ++x) cube.set("full", x, y, z);
+    EXPECT_EQ(cube.get(2, 0, 0), "");
+    EXPECT_EQ(cube.get(0, 2, 0), "");
+    cube.set("grown", 0, 2, 0);
+    EXPECT_EQ(cube.get(0, 1, 1), "full") << "the second slice moves with the longer side";
+    EXPECT_EQ(cube.get(0, 2, 1), "");
 }
 
 TEST(ListObject, IndexRulesAndTextFiles) {
@@ -40,14 +52,18 @@ TEST(ListObject, IndexRulesAndTextFiles) {
     EXPECT_EQ(lines_of(list), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(list.get_line(2), "");
     list.set_line(5, "x");
+    list.delete_line(2);
+    list.set_line(2, "x");
+    EXPECT_EQ(lines_of(list), (std::vector<std::string>{"a", "b"}));
     list.delete_line(-1);
     list.delete_line(0);
     EXPECT_EQ(lines_of(list), (std::vector<std::string>{"b"}));
 
     std::string out = folder.at("out.txt");
     list.add_line("c");
-    list.save_file(RuntimeString(out));
+    EXPECT_TRUE(list.save_file(RuntimeString(out)));
     EXPECT_EQ(folder.get("out.txt"), "b\r\nc\r\n");
+    EXPECT_FALSE(list.save_file(RuntimeString(folder.at("no/such/folder.txt"))));
 }
 
 TEST(ListObject, FolderAndFileListings) {
@@ -82,6 +98,8 @@ TEST(StringParser, SplitsAtDelimitersInOrderAdded) {
              {{","}, ",a,,b,", {"a", "b"}},
              {{" -", "="}, "k=v -w", {"k", "v", "w"}},
              {{}, "whole", {"whole"}},
+             {{"ab", "a"}, "xaby", {"x", "y"}},  // at one place the delimiter added first wins
+             {{"", ","}, "a,b", {"a", "b"}},     // an empty delimiter is not kept
              {{","}, "", {}},
          }) {
         StringParser parser(0, 0, 2);

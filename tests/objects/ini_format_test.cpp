@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"value_starting_with_semicolon_stays", "[g]\nk=  ;x", "[g]k=;x;", 0},
         ParseCase{"colon_separator", "[g]\nk: v", "[g]k=v;", 0},
         ParseCase{"equals_wins_over_earlier_colon", "[g]\na:b=c", "[g]a:b=c;", 0},
+        ParseCase{"comment_before_separator_is_bad", "[g]\nk ;=v\nj=1", "[g]j=1;", 2},
         ParseCase{"line_without_separator_is_bad", "[g]\njunk\nk=1\nmore junk", "[g]k=1;", 2},
         ParseCase{"first_value_of_repeated_key_wins", "[g]\nk=1\nk=2", "[g]k=1;", 0},
         ParseCase{"repeated_group_merges", "[g]\na=1\n[h]\n[g]\nb=2", "[g]a=1;b=2;[h]", 0},
@@ -94,6 +95,12 @@ TEST(IniHuffman, RoundTripsAndSizes) {
     }
     EXPECT_EQ(huffman_pack(RuntimeString("")).size(), 9u);
     EXPECT_EQ(huffman_pack(RuntimeString("aaaa")).size(), 14u);
+    // A merged node goes after the nodes of the same count, which fixes the codes of files
+    // written before: here a=1, b=01, c=00 in the order written (from the lowest bit).
+    const std::string aabc("\x3C\xB8\x82\xE4\x04\0\0\0\x02"
+                           "\x02\0\0\0a\x01\0\0\0b\x01\0\0\0c\x0B",
+                           25);
+    EXPECT_EQ(huffman_pack(RuntimeString("aabc")).view(), aabc);
 }
 
 // Damaged or hostile files are refused without unpacking more than their code can hold: a

@@ -39,7 +39,14 @@ TEST_F(IniTest, ObjectsOnOneFileShareContentsIgnoringCase) {
     a->set_value("g", "k", 7);
     EXPECT_EQ(b->get_value("g", "k", -1), 7);
     EXPECT_EQ(b->get_string(" g", " k"), "7");
+    EXPECT_EQ(b->get_string("g", " k"), "7");
     EXPECT_EQ(b->get_value(" g", "k", -1), -1);
+
+    // A later object on the file takes the cached contents, not the file's older ones.
+    a->delete_item("g", "k");
+    INI* c = make();
+    c->load(file("Save.txt"), false);
+    EXPECT_EQ(c->get_value("g", "k", -1), -1);
 }
 
 TEST_F(IniTest, ValuesReadWithDefaultsAndNumbers) {
@@ -65,6 +72,26 @@ TEST_F(IniTest, DeferredSaveWritesOnThe45thUpdate) {
     EXPECT_FALSE(ini->dirty);
 }
 
+TEST_F(IniTest, LoadingAnotherFileFirstSavesTheChangesToTheOld) {
+    INI* ini = make();
+    ini->load(file("a.txt"), false);
+    ini->set_value("g", "k", 1);
+    ini->load(file("b.txt"), false);
+    EXPECT_EQ(folder.get("a.txt"), "[g]\nk=1\n\n");
+    flush_pending_ini_files();
+    EXPECT_FALSE(folder.has("b.txt"));
+}
+
+TEST_F(IniTest, ReadOnlyObjectWritesOnlyWhenForced) {
+    INI* ini = make();
+    ini->load(file("r.txt"), true);
+    ini->set_value("g", "k", 1);
+    flush_pending_ini_files();
+    EXPECT_FALSE(folder.has("r.txt"));
+    EXPECT_TRUE(ini->save(ini->path, true));
+    EXPECT_EQ(folder.get("r.txt"), "[g]\nk=1\n\n");
+}
+
 TEST_F(IniTest, FailedSaveKeepsOldFileAndStaysDirty) {
     folder.put("keep.txt", "[g]\nk=old\n");
     INI* ini = make();
@@ -78,6 +105,26 @@ TEST_F(IniTest, FailedSaveKeepsOldFileAndStaysDirty) {
     std::filesystem::remove(folder.at("keep.txt.tmp"));
     flush_pending_ini_files();  // still queued: written on the next round
     EXPECT_EQ(folder.get("keep.txt"), "[g]\nk=new\n\n");
+}
+
+TEST_F(IniTest, SavingOneFileNowLeavesTheOthersQueued) {
+    INI* one = make();
+    one->load(file("One.txt"), false);
+    one->set_value("g", "k", 1);
+    INI* two = make();
+    two->load(file("two.txt"), false);
+    two->set_value("g", "k", 2);
+    save_pending_ini_file(file("ONE.TXT"));
+    EXPECT_EQ(folder.get("One.txt"), "[g]\nk=1\n\n");
+    EXPECT_FALSE(folder.has("two.txt"));
+
+    // Bytes taken for a write by other means leave nothing for the deferred save to write.
+    EXPECT_EQ(two->take_file_bytes().view(), "[g]\nk=2\n\n");
+    flush_pending_ini_files();
+    EXPECT_FALSE(folder.has("two.txt"));
+    two->set_value("g", "k", 3);  // a later change is queued again
+    flush_pending_ini_files();
+    EXPECT_EQ(folder.get("two.txt"), "[g]\nk=3\n\n");
 }
 
 TEST_F(IniTest, DestroyedObjectLeavesTheQueue) {

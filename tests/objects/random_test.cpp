@@ -53,6 +53,16 @@ TEST(Random, RandomIntStaysInItsRange) {
     }
 }
 
+// Over the full range a word w maps to INT_MIN + w, so the draws show the seeded sequence.
+TEST(Random, SeedingRepeatsTheStandardSequence) {
+    for (int round = 0; round < 2; ++round) {
+        seed_random_int(5489);
+        std::mt19937 standard(5489);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(random_int(INT_MIN, INT_MAX), int32_t(int64_t(standard()) + INT_MIN)) << round << " " << i;
+    }
+}
+
 TEST(Random, SharedGenerator) {
     seed_shared_random(0);
     EXPECT_EQ(shared_random(), 38);

@@ -74,6 +74,21 @@ TEST(TileMapFormat, UnknownTopLevelTagIsSkippedByItsHeader) {
     EXPECT_TRUE(back.list.empty());
 }
 
+TEST(TileMapFormat, UnknownLayerSubChunkIsSkippedByItsLength) {
+    Layers map;
+    TileMapLayer* a = map.new_layer(1, 1);
+    a->tiles[0] = 9;
+    a->tiles[1] = 8;
+    std::string file = map.encode().str();
+    file[30 + 40] = 2;  // the sub-chunk count
+    file.insert(30 + 41, std::string("XTRA\x03\0\0\0abc", 11));
+    Layers back;
+    ASSERT_TRUE(decode_tile_map(file, back));
+    ASSERT_EQ(back.list.size(), 1u);
+    EXPECT_EQ(back.list[0]->tiles[0], 9);
+    EXPECT_EQ(back.list[0]->tiles[1], 8);
+}
+
 TEST(TileMapFormat, DamagedFilesAreRefused) {
     Layers map;
     map.new_layer(4, 4);

@@ -30,6 +30,20 @@ TEST(TileMap, CellReadsAndWrites) {
     map.set_data(9, 4, 2, 200);
     EXPECT_EQ(map.get_data(0, 4, 2), -56);
     EXPECT_EQ(map.get_data(0, 4, 4), 0);
+    EXPECT_EQ(map.get_layer(1), nullptr);
+
+    map.fill_data(3);
+    EXPECT_EQ(map.get_data(0, 0, 0), 3);
+    map.clear_data();
+    EXPECT_EQ(map.get_data(0, 4, 2), 0);
+    map.set_data(0, 4, 2, 5);
+    map.remove_data_plane();
+    EXPECT_EQ(map.get_data(0, 4, 2), 0);
+    map.add_data_plane();
+    EXPECT_EQ(map.get_data(0, 4, 2), 0) << "a new plane starts cleared";
+    map.clear_tiles();
+    EXPECT_EQ(map.get_tile(0, 1, 1), -1);
+    EXPECT_EQ(map.get_tile(0, 0, 3), -1);
 }
 
 TEST(TileMap, ResizeKeepsTopLeft) {
@@ -39,8 +53,12 @@ TEST(TileMap, ResizeKeepsTopLeft) {
     map.set_tile(0, 0, 1, 2);
     map.set_tile(2, 2, 5, 5);
     map.set_data(0, 0, 0, 9);
+    map.set_tile(1, 1, 3, 4);
+    map.set_data(0, 1, 1, 6);
     map.resize_layer(2, 5);
     EXPECT_EQ(map.get_tile(0, 0, 0), 1002);
+    EXPECT_EQ(map.get_tile(0, 1, 1), 3004);
+    EXPECT_EQ(map.get_data(0, 1, 1), 6);
     EXPECT_EQ(map.get_tile(0, 1, 4), -1);
     EXPECT_EQ(map.get_data(0, 0, 0), 9);
     EXPECT_EQ(map.get_data(0, 1, 4), 0);
@@ -60,6 +78,7 @@ TEST(TileMap, SaveLoadAndDamagedFile) {
     map.save(path);
 
     TileMap back(0, 0, 2);
+    back.add_layer(7, 7);  // replaced by the loaded layers
     back.load(path);
     EXPECT_EQ(back.get_layer_count(), 2u);
     EXPECT_EQ(back.selected, nullptr);
@@ -74,6 +93,21 @@ TEST(TileMap, SaveLoadAndDamagedFile) {
     back.add_layer(2, 2);
     back.load(RuntimeString(folder.at("missing.l")));  // unreadable: layers stay
     EXPECT_EQ(back.get_layer_count(), 1u);
+}
+
+TEST(TileMap, SixteenLayersAtMostAndTheyLoadAgain) {
+    TestFolder folder;
+    RuntimeString path(folder.at("layers.l"));
+    TileMap map(0, 0, 2);
+    for (int i = 0; i < 17; ++i) map.add_layer(1, 1);
+    ASSERT_EQ(map.get_layer_count(), 16u);
+    map.set_tile(0, 0, 1, 2);  // on the last layer made
+    map.save(path);
+
+    TileMap back(0, 0, 2);
+    back.load(path);
+    EXPECT_EQ(back.get_layer_count(), 16u);
+    EXPECT_EQ(back.get_tile(15, 0, 0), 1002);
 }
 
 TEST(TileMap, AFailedSaveKeepsTheLevelThatWasThere) {
