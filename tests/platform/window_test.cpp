@@ -25,8 +25,8 @@ protected:
         present_frame();
     }
 
-    static void alt_enter() {
-        SDL_SetModState(KMOD_LALT);
+    static void alt_enter(SDL_Keymod alt = KMOD_LALT) {
+        SDL_SetModState(alt);
         push_key(SDLK_RETURN, true);
         push_key(SDLK_RETURN, false);
         tick();
@@ -65,6 +65,7 @@ TEST_F(WindowTest, AltEnterSwitchesModeAndTheNextFrameResetsOnce) {
     take_log();
     alt_enter();
     EXPECT_FALSE(is_key_down(SDLK_RETURN)) << "the shortcut is not seen as Return";
+    EXPECT_EQ(key_table.count, 0);
     EXPECT_TRUE(window_state.fullscreen);
     frame();
     frame();
@@ -79,7 +80,7 @@ TEST_F(WindowTest, AltEnterSwitchesModeAndTheNextFrameResetsOnce) {
     EXPECT_EQ(width, mode.w) << "fullscreen is the desktop's size";
     EXPECT_EQ(height, mode.h);
 
-    alt_enter();
+    alt_enter(KMOD_RALT);
     EXPECT_FALSE(window_state.fullscreen);
     frame();
     frame();
@@ -156,7 +157,7 @@ TEST_F(WindowTest, SlowVsyncIsTurnedOffAndTheNextFrameResets) {
     EXPECT_EQ(needs_frame_limiter(), !device->waits_for_vertical_sync()) << "the display's rate is the tick rate";
     take_log();
     FramePacer::delta = 1.2 / 60;
-    for (int i = 0; i < 125; ++i) check_swap_interval();
+    for (int i = 0; i < 125; ++i) tick();  // every event pump checks the tick lengths
     frame();
     EXPECT_EQ(window_state.vsync, 0);
     EXPECT_TRUE(needs_frame_limiter());
