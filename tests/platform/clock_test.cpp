@@ -99,7 +99,9 @@ TEST_F(Pacing, TheWakeUpMarginGrowsWithEveryOvershootUpToFiveMilliseconds) {
     for (int tick = 0; tick < 600; tick++) {
         FakeClock::now += 0.003;
         FramePacer::wait();  // the first wait finds its deadline passed and only starts the period
-        if (tick == 10) EXPECT_NEAR(FramePacer::margin, 10 * 0.00001, 1e-12);
+        if (tick == 10) {
+            EXPECT_NEAR(FramePacer::margin, 10 * 0.00001, 1e-12);
+        }
     }
     EXPECT_EQ(FramePacer::overshoots, 599);
     EXPECT_EQ(FramePacer::margin, 0.005);
@@ -234,5 +236,11 @@ TEST(Clock, RealSleepAndTime) {
     sleep_seconds(0);
     sleep_seconds(-1);
     EXPECT_GE(platform_time() - t0, 0.005);
+    // Whatever the clock's fraction of a second, one of two half-second sleeps ends in the next
+    // second, where the wake-up time's nanoseconds carry into its seconds.
+    const double before_halves = platform_time();
+    sleep_seconds(0.5);
+    sleep_seconds(0.5);
+    EXPECT_GE(platform_time() - before_halves, 1.0);
     EXPECT_GT(get_unix_time(), 1700000000);
 }

@@ -372,9 +372,11 @@ TEST_F(ControllersTest, MappingFilesInTheGameFolderAreRead) {
 
 TEST(JoyToKeyText, IdsAndBindingTextsConvertBothWays) {
     // Every id of a button, an axis side or a hat direction has a binding text.
-    for (int id = 0; id < 148; ++id)
-        if (id < 10 || (id >= 128 && id < 140) || id >= 144)
+    for (int id = 0; id < 148; ++id) {
+        if (id < 10 || (id >= 128 && id < 140) || id >= 144) {
             EXPECT_EQ(JoyToKey::name_to_id(JoyToKey::id_to_text(id)), id) << id;
+        }
+    }
     for (int axis = 0; axis < 6; ++axis)
         EXPECT_EQ(JoyToKey::name_to_id(RuntimeString("a" + std::to_string(axis))), 128 + 2 * axis) << axis;
     // SDL's names of the controls read back to their ids (the guide and the y axes have none).
