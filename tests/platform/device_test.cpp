@@ -125,6 +125,8 @@ TEST_F(DeviceTest, ClearOfAViewportReadsBackTopLeftOnEverySurface) {
     clear_part({0, 0, 64, 48, 0.0f, 1.0f}, 0x80402010);
     EXPECT_EQ(read(target)[0], 0x80402010u) << "a render target keeps alpha";
     EXPECT_EQ(device->set_viewport({40, 0, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "past the right edge";
+    EXPECT_EQ(device->set_viewport({33, 0, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "one past the right edge";
+    EXPECT_EQ(device->set_viewport({0, 25, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "one past the bottom edge";
     device->set_render_target(0, back);
     back->release();
     target->release();
