@@ -35,7 +35,7 @@ TEST(PlatformServices, LanguageKeysAreLowerCaseWithChineseAsSimplified) {
         const char* platform_language;
         const char* key;
     } cases[] = {{"German", "german"}, {"Chinese", "schinese"}, {"TChinese", "tchinese"},
-                 {"English", "english"}, {"Korean", "korean"},   {"", ""}};
+                 {"English", "english"}, {"Korean", "korean"},   {"Zulu", "zulu"}, {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(language_key_of(RuntimeString(c.platform_language)).view(), c.key) << c.platform_language;
 }

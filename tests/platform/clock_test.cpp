@@ -48,6 +48,7 @@ class Pacing : public ::testing::Test {
 protected:
     void SetUp() override {
         FakeClock::now = 100;
+        FakeClock::oversleep = 0.0002;
         FakeClock::sleeps = FakeClock::yields = 0;
         set_clock_hooks(&fake_hooks);
         set_pacing_display(&display);
@@ -91,6 +92,33 @@ TEST_F(Pacing, HoldsSixtyTicksPerSecondBySleeping) {
     EXPECT_NEAR(FramePacer::delta, period, 0.0005);
 }
 
+// Sleeps that always end 10 ms late: the margin grows by 10 µs at every wait, up to 5 ms.
+TEST_F(Pacing, TheWakeUpMarginGrowsWithEveryOvershootUpToFiveMilliseconds) {
+    display.interval = 0;
+    FakeClock::oversleep = 0.01;
+    for (int tick = 0; tick < 600; tick++) {
+        FakeClock::now += 0.003;
+        FramePacer::wait();  // the first wait finds its deadline passed and only starts the period
+        if (tick == 10) {
+            EXPECT_NEAR(FramePacer::margin, 10 * 0.00001, 1e-12);
+        }
+    }
+    EXPECT_EQ(FramePacer::overshoots, 599);
+    EXPECT_EQ(FramePacer::margin, 0.005);
+}
+
+TEST_F(Pacing, AHiddenWindowSleepsTheWholeRestOfTheTick) {
+    display.visible = false;
+    FramePacer::margin = 0.004;
+    for (int tick = 0; tick < 2; tick++) {
+        FakeClock::now += 0.003;
+        FramePacer::wait();
+    }
+    EXPECT_EQ(FakeClock::sleeps, 1);
+    EXPECT_EQ(FakeClock::yields, 0) << "no margin is taken off the sleep";
+    EXPECT_DOUBLE_EQ(FramePacer::margin, 0.00001) << "the sleep overshot with no margin applied";
+}
+
 TEST_F(Pacing, LeavesPacingToVerticalSyncWhenItCanBeTrusted) {
     for (int tick = 0; tick < 10; tick++) {
         FakeClock::now += 1.0 / 60;
@@ -99,6 +127,10 @@ TEST_F(Pacing, LeavesPacingToVerticalSyncWhenItCanBeTrusted) {
     EXPECT_EQ(FakeClock::sleeps, 0);
     EXPECT_EQ(FakeClock::yields, 0);
     EXPECT_NEAR(FramePacer::delta, 1.0 / 60, 1e-9);
+    FakeClock::now += 0.005;  // a presentation that returned early is not held back either
+    FramePacer::wait();
+    EXPECT_EQ(FakeClock::sleeps, 0);
+    EXPECT_EQ(FakeClock::yields, 0);
 }
 
 TEST_F(Pacing, WhenTheFrameLimiterIsNeeded) {
@@ -122,6 +154,21 @@ TEST_F(Pacing, WhenTheFrameLimiterIsNeeded) {
         swap_interval_check.vsync_too_fast = c.too_fast;
         EXPECT_EQ(needs_frame_limiter(), c.limit)
             << c.visible << " " << c.interval << " " << c.refresh << " " << c.too_fast;
+    }
+}
+
+// The bounds are single-precision 1.08 and 0.9259259.
+TEST_F(Pacing, TickLengthRatiosCountAsSlowSteadyOrFast) {
+    struct Case {
+        double ratio;
+        bool slow, fast;
+    } cases[] = {{1.09, true, false}, {1.07, false, false}, {0.93, false, false}, {0.92, false, true}};
+    for (const Case& c : cases) {
+        swap_interval_check = {};
+        FramePacer::delta = c.ratio / 60;
+        for (int tick = 0; tick < 3; tick++) check_swap_interval();
+        EXPECT_EQ(swap_interval_check.slow_time > 0, c.slow) << c.ratio;
+        EXPECT_EQ(swap_interval_check.fast_time > 0, c.fast) << c.ratio;
     }
 }
 
@@ -163,6 +210,15 @@ TEST_F(Pacing, SteadyTicksDecayAndHiddenWindowsAreNotWatched) {
     FramePacer::delta = 1.0 / 60;
     for (int tick = 0; tick < 10; tick++) check_swap_interval();  // the history needs 3 to settle
     EXPECT_LT(swap_interval_check.slow_time, slow);
+    // One more slow tick while slow lengths fill the history, then nine that take a quarter
+    // period off each.
+    EXPECT_NEAR(swap_interval_check.slow_time, 235.0 / 240, 1e-9);
+    swap_interval_check = {};
+    FramePacer::delta = 1.0 / 60 * 0.5;
+    for (int tick = 0; tick < 3; tick++) check_swap_interval();
+    FramePacer::delta = 1.0 / 60;
+    for (int tick = 0; tick < 3; tick++) check_swap_interval();
+    EXPECT_NEAR(swap_interval_check.fast_time, 19.0 / 240, 1e-9) << "five fast ticks, then one of decay";
 
     display.visible = false;
     SwapIntervalCheck before = swap_interval_check;
@@ -180,5 +236,11 @@ TEST(Clock, RealSleepAndTime) {
     sleep_seconds(0);
     sleep_seconds(-1);
     EXPECT_GE(platform_time() - t0, 0.005);
+    // Whatever the clock's fraction of a second, one of two half-second sleeps ends in the next
+    // second, where the wake-up time's nanoseconds carry into its seconds.
+    const double before_halves = platform_time();
+    sleep_seconds(0.5);
+    sleep_seconds(0.5);
+    EXPECT_GE(platform_time() - before_halves, 1.0);
     EXPECT_GT(get_unix_time(), 1700000000);
 }

@@ -14,8 +14,8 @@ protected:
         SDL_ClearHints();
     }
 
-    // Attaches a virtual device and lets the pump open it; returns its handle for setting inputs.
-    SDL_Joystick* attach(const char* name, bool controller, Uint16 vendor = 0, Uint16 product = 0) {
+    // Attaches a virtual device; returns its device index.
+    static int plug_in(const char* name, bool controller, Uint16 vendor, Uint16 product) {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = Uint16(controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN);
@@ -27,6 +27,12 @@ protected:
         desc.name = name;
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
+        return index;
+    }
+
+    // Attaches a virtual device and lets the pump open it; returns its handle for setting inputs.
+    SDL_Joystick* attach(const char* name, bool controller, Uint16 vendor = 0, Uint16 product = 0) {
+        const int index = plug_in(name, controller, vendor, product);
         SDL_Joystick* joystick = SDL_JoystickOpen(index);  // a second reference to the pad's handle
         if (controller) {
             // Triggers at rest (a virtual axis starts in the middle of its range).
@@ -62,6 +68,7 @@ TEST_F(ControllersTest, AVirtualControllerDrivesThePadMasksAndJoyToKey) {
     press(pad, SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(pad_pressed, 1u << 4);
     EXPECT_TRUE(is_joystick_button_pressed(1, 1));
+    EXPECT_FALSE(is_joystick_button_pressed(2, 1)) << "only player 1 has a pad";
     EXPECT_EQ(JoyToKey::get_pressed(), 0);
     EXPECT_TRUE(is_pad_button_pressed(0));
     tick();
@@ -99,6 +106,9 @@ TEST_F(ControllersTest, AVirtualControllerDrivesThePadMasksAndJoyToKey) {
     EXPECT_EQ(pad_buttons & 0xF, 9u);
     EXPECT_TRUE(is_pad_button_pressed(128));
     EXPECT_TRUE(is_pad_button_pressed(131));
+    tick();
+    EXPECT_FALSE(is_pad_button_pressed(131)) << "a held push is pressed in its first tick only";
+    EXPECT_TRUE(is_pad_button_down(131));
 
     struct Case {
         Sint16 raw;
@@ -129,6 +139,7 @@ TEST_F(ControllersTest, APlainJoystickFoldsItsHatsIntoTheButtonNumbers) {
         {-1, 0, SDL_HAT_RIGHT, 15, 20},
         {-1, 1, SDL_HAT_UP, 21, 0},
         {-1, 1, SDL_HAT_DOWN, 22, 0},
+        {-1, 1, SDL_HAT_LEFT, 23, 0},
     };
     for (const Case& c : cases) {
         if (c.button >= 0) SDL_JoystickSetVirtualButton(stick, c.button, 1);
@@ -137,10 +148,15 @@ TEST_F(ControllersTest, APlainJoystickFoldsItsHatsIntoTheButtonNumbers) {
         for (int n = 1; n <= 23; ++n)
             EXPECT_EQ(is_joystick_button_down(1, n), n == c.answers_as || n == c.also_as)
                 << "button " << c.button << " hat " << c.hat << " n " << n;
+        EXPECT_EQ(pad_buttons, (1u << (c.answers_as + 3)) | (c.also_as ? 1u << (c.also_as + 3) : 0u))
+            << "button " << c.button << " hat " << c.hat;
         if (c.button >= 0) SDL_JoystickSetVirtualButton(stick, c.button, 0);
         else SDL_JoystickSetVirtualHat(stick, c.hat, SDL_HAT_CENTERED);
     }
     EXPECT_FALSE(is_joystick_button_down(1, 0));
+    SDL_JoystickSetVirtualAxis(stick, 0, 32767);  // its first axis is the stick's x
+    tick();
+    EXPECT_EQ(stick_direction(1), 0);
 }
 
 TEST_F(ControllersTest, InputChoosesThePadAndRemovingTheActiveOneLeavesNone) {
@@ -159,6 +175,156 @@ TEST_F(ControllersTest, InputChoosesThePadAndRemovingTheActiveOneLeavesNone) {
     EXPECT_NE(log.find("Removing joystick (device index): "), std::string::npos) << log;
 }
 
+// Controllers are chosen by their buttons and by a firm push of the left stick. The first pad's
+// left stick stays pushed right, so the active pad shows in the first axis.
+TEST_F(ControllersTest, AControllerIsChosenByItsButtonsAndAFirmPushOfItsLeftStick) {
+    SDL_Joystick* first = attach("First", true);
+    SDL_Joystick* second = attach("Second", true);
+    struct Case {
+        SDL_Joystick* pad;
+        int button;  // or -1 for an axis
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        bool first_active;
+    } cases[] = {
+        {first, -1, SDL_CONTROLLER_AXIS_LEFTX, 32767, true},
+        {second, -1, SDL_CONTROLLER_AXIS_RIGHTX, 32767, true},  // not the left stick
+        {second, -1, SDL_CONTROLLER_AXIS_LEFTY, 16384, true},   // not firm: 0.5
+        {second, -1, SDL_CONTROLLER_AXIS_LEFTY, -32768, false},
+        {first, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_AXIS_INVALID, 0, true},
+        {second, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_AXIS_INVALID, 0, false},
+    };
+    for (const Case& c : cases) {
+        if (c.button >= 0) press(c.pad, c.button);
+        else SDL_JoystickSetVirtualAxis(c.pad, c.axis, c.value), tick();
+        EXPECT_EQ(get_joystick_axis(1, 1), c.first_active ? 1.0f : 0.0f)
+            << (c.pad == first ? "first" : "second") << " " << c.button << " " << c.axis << " " << c.value;
+        if (c.button >= 0) press(c.pad, c.button, false);
+    }
+}
+
+TEST_F(ControllersTest, TheLeftStickGivesEightDirectionsAndTheirMaskBits) {
+    SDL_Joystick* pad = attach("Test Pad", true);
+    struct Case {
+        Sint16 x, y;  // raw, y down
+        int direction;
+        uint32_t bits;
+    } cases[] = {
+        {32767, 0, 0, 8},       {32767, -32768, 1, 9}, {0, -32768, 2, 1},     {-32768, -32768, 3, 5},
+        {-32768, 0, 4, 4},      {-32768, 32767, 5, 6}, {0, 32767, 6, 2},      {32767, 32767, 7, 10},
+        {16384, 8192, 0, 8},  // 0.42 and 0.13 after the dead zone
+        {8192, 0, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, c.x);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, c.y);
+        tick();
+        EXPECT_EQ(stick_direction(1), c.direction) << c.x << ", " << c.y;
+        EXPECT_EQ(direction_bits(1), c.bits) << c.x << ", " << c.y;
+        EXPECT_EQ(pad_buttons & 0xF, c.bits) << c.x << ", " << c.y;
+    }
+}
+
+// Every button and axis side of a controller presses its JoyToKey id in its first tick and holds
+// it down until let go; the guide button has no id.
+TEST_F(ControllersTest, EveryControlPressesItsJoyToKeyId) {
+    SDL_Joystick* pad = attach("Test Pad", true);
+    struct Case {
+        int button;  // or -1 for an axis
+        SDL_GameControllerAxis axis;
+        Sint16 value, rest;
+        int id;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, {}, 0, 0, 0},
+        {SDL_CONTROLLER_BUTTON_B, {}, 0, 0, 1},
+        {SDL_CONTROLLER_BUTTON_X, {}, 0, 0, 2},
+        {SDL_CONTROLLER_BUTTON_Y, {}, 0, 0, 3},
+        {SDL_CONTROLLER_BUTTON_BACK, {}, 0, 0, 9},
+        {SDL_CONTROLLER_BUTTON_GUIDE, {}, 0, 0, -1},
+        {SDL_CONTROLLER_BUTTON_START, {}, 0, 0, 8},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, {}, 0, 0, 4},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {}, 0, 0, 5},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}, 0, 0, 6},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {}, 0, 0, 7},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {}, 0, 0, 144},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {}, 0, 0, 146},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {}, 0, 0, 147},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {}, 0, 0, 145},
+        {-1, SDL_CONTROLLER_AXIS_LEFTX, -32768, 0, 129},
+        {-1, SDL_CONTROLLER_AXIS_LEFTY, 32767, 0, 130},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTX, 32767, 0, 132},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTY, -32768, 0, 135},
+        {-1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, -32768, 136},
+        {-1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, -32768, 138},
+    };
+    auto set = [&](const Case& c, bool on) {
+        if (c.button >= 0) SDL_JoystickSetVirtualButton(pad, c.button, on);
+        else SDL_JoystickSetVirtualAxis(pad, c.axis, on ? c.value : c.rest);
+        tick();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " axis " << c.axis);
+        set(c, true);
+        EXPECT_EQ(JoyToKey::get_pressed(), c.id);
+        if (c.id < 0) {
+            set(c, false);
+            continue;
+        }
+        EXPECT_TRUE(is_pad_button_pressed(c.id));
+        EXPECT_TRUE(is_pad_button_down(c.id));
+        tick();
+        EXPECT_FALSE(is_pad_button_pressed(c.id));
+        EXPECT_TRUE(is_pad_button_down(c.id));
+        set(c, false);
+        EXPECT_FALSE(is_pad_button_down(c.id));
+    }
+}
+
+// A pad already present at start-up is opened there; SDL's announcement of it opens nothing more.
+TEST_F(ControllersTest, APadPresentAtStartUpIsOpenedOnce) {
+    shutdown_platform();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    plug_in("Early", false, 0, 0);
+    init_platform();
+    tick();
+    tick();
+    EXPECT_EQ(get_joystick_name(1), "Early");
+    EXPECT_EQ(count(take_log(), "Add joystick: Early\n"), 1);
+}
+
+// The device lists come from the hints as text or from a file they name (below); the steam hint
+// lets every device through.
+TEST_F(ControllersTest, TheIgnoreListsDecideWhichPadsAreIgnored) {
+    struct Case {
+        const char* ignore;
+        const char* ignore_except;
+        bool allow_steam_pad;
+        Uint16 vendor, product;
+        const char* logged;  // vendor_product and the ignored flag
+    } cases[] = {
+        {"0x1234/0x5678", nullptr, false, 0x1234, 0x5678, " 305419896 1\n"},
+        {"0x1234/0x5678", nullptr, false, 0x1111, 0x2222, " 286335522 0\n"},
+        {nullptr, "0x1234/0x5678", false, 0x1234, 0x5678, " 305419896 0\n"},
+        {nullptr, "0x1234/0x5678", false, 0x1111, 0x2222, " 286335522 1\n"},
+        {"0x1234/0x5678", nullptr, true, 0x1234, 0x5678, " 305419896 0\n"},
+        {"0x1234", nullptr, false, 0x1234, 0x5678, " 305419896 0\n"},  // a vendor without a product
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.ignore ? c.ignore : "-") << " " << (c.ignore_except ? c.ignore_except : "-")
+                                        << " " << c.allow_steam_pad << " " << c.vendor);
+        shutdown_platform();
+        SDL_ClearHints();
+        if (c.ignore) SDL_SetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES", c.ignore);
+        if (c.ignore_except) SDL_SetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", c.ignore_except);
+        if (c.allow_steam_pad) SDL_SetHint("SDL_GAMECONTROLLER_ALLOW_STEAM_VIRTUAL_GAMEPAD", "1");
+        init_platform();
+        take_log();
+        attach("Pad", false, c.vendor, c.product);
+        const std::string log = take_log();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
 // An ignored pad (vendor 0x1234, product 0x5678, listed in a file named by the hint) is made
 // active only when it is the last opened or every pad is ignored.
 TEST_F(ControllersTest, AnIgnoredPadGivesWayToOneThatIsNot) {
@@ -168,6 +334,7 @@ TEST_F(ControllersTest, AnIgnoredPadGivesWayToOneThatIsNot) {
     SDL_SetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES", ("@" + dir.path() + "/ignore.txt").c_str());
     init_platform();
     EXPECT_STREQ(SDL_GetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES"), "") << "SDL itself hides nothing";
+    EXPECT_STREQ(SDL_GetHint("SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT"), "");
 
     SDL_Joystick* plain = attach("Plain", false, 0x1111, 0x2222);
     SDL_Joystick* ignored = attach("Ignored", false, 0x1234, 0x5678);
@@ -204,8 +371,17 @@ TEST_F(ControllersTest, MappingFilesInTheGameFolderAreRead) {
 }
 
 TEST(JoyToKeyText, IdsAndBindingTextsConvertBothWays) {
-    for (int id : {0, 3, 9, 128, 129, 131, 138, 139, 144, 145, 146, 147})
-        EXPECT_EQ(JoyToKey::name_to_id(JoyToKey::id_to_text(id)), id) << id;
+    // Every id of a button, an axis side or a hat direction has a binding text.
+    for (int id = 0; id < 148; ++id) {
+        if (id < 10 || (id >= 128 && id < 140) || id >= 144) {
+            EXPECT_EQ(JoyToKey::name_to_id(JoyToKey::id_to_text(id)), id) << id;
+        }
+    }
+    for (int axis = 0; axis < 6; ++axis)
+        EXPECT_EQ(JoyToKey::name_to_id(RuntimeString("a" + std::to_string(axis))), 128 + 2 * axis) << axis;
+    // SDL's names of the controls read back to their ids (the guide and the y axes have none).
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 128, 132, 136, 138, 144, 145, 146, 147})
+        EXPECT_EQ(JoyToKey::name2_to_id(JoyToKey::get_mapping(id)), id) << id;
     EXPECT_EQ(JoyToKey::id_to_text(129), "a0-");
     EXPECT_EQ(JoyToKey::id_to_text(131), "a1-");
     EXPECT_EQ(JoyToKey::id_to_text(146), "h0.4");

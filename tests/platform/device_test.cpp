@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,6 +126,8 @@ TEST_F(DeviceTest, ClearOfAViewportReadsBackTopLeftOnEverySurface) {
     clear_part({0, 0, 64, 48, 0.0f, 1.0f}, 0x80402010);
     EXPECT_EQ(read(target)[0], 0x80402010u) << "a render target keeps alpha";
     EXPECT_EQ(device->set_viewport({40, 0, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "past the right edge";
+    EXPECT_EQ(device->set_viewport({33, 0, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "one past the right edge";
+    EXPECT_EQ(device->set_viewport({0, 25, 32, 24, 0.0f, 1.0f}), DEVICEERR_INVALIDCALL) << "one past the bottom edge";
     device->set_render_target(0, back);
     back->release();
     target->release();
@@ -306,6 +309,42 @@ TEST_F(DeviceTest, ShadersAreMadeFromBytecodeAndBadBytecodeIsRefused) {
     device->release();
     device = nullptr;
     ps->release();
+}
+
+// Draws follow the pixel shader set, whether it changes under the same vertex shader or is made
+// after the one before it was deleted (the translator may give it the same address).
+TEST_F(DeviceTest, DrawsFollowThePixelShaderSet) {
+    const std::vector<uint8_t> vertex = assemble_shader(passthrough_vertex_shader());
+    DeviceVertexShader* vs = nullptr;
+    ASSERT_EQ(device->create_vertex_shader(vertex.data(), uint32_t(vertex.size()), &vs), DEVICE_OK);
+    device->set_vertex_shader(vs);
+    auto one_colour = [&](const char* constant) {
+        const std::vector<uint8_t> pixel = assemble_shader(std::string("ps_2_0\ndef c1, ") + constant + "\nmov oC0, c1\n");
+        DevicePixelShader* ps = nullptr;
+        EXPECT_EQ(device->create_pixel_shader(pixel.data(), uint32_t(pixel.size()), &ps), DEVICE_OK);
+        return ps;
+    };
+    DeviceSurface* back = back_buffer();
+    auto draw_with = [&](DevicePixelShader* ps) {
+        device->set_pixel_shader(ps);
+        device->clear(CLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        draw_top_left_quarter(device, 64, 48, 0xFFFFFFFF);
+        return read(back)[0];
+    };
+    DevicePixelShader* red = one_colour("1, 0, 0, 1");
+    DevicePixelShader* green = one_colour("0, 1, 0, 1");
+    EXPECT_EQ(draw_with(red), 0xFFFF0000u);
+    EXPECT_EQ(draw_with(green), 0xFF00FF00u);
+    device->set_pixel_shader(nullptr);
+    green->release();
+    DevicePixelShader* blue = one_colour("0, 0, 1, 1");
+    EXPECT_EQ(draw_with(blue), 0xFF0000FFu);
+    device->set_pixel_shader(nullptr);
+    device->set_vertex_shader(nullptr);
+    red->release();
+    blue->release();
+    vs->release();
+    back->release();
 }
 
 }  // namespace

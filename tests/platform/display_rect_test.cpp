@@ -32,6 +32,7 @@ TEST(DisplayRect, PlacesThePictureInTheWindowByMode) {
     }
     update_display_rect(320, 200, 1000, 480, 0, -1);
     EXPECT_EQ(get_display_rect().target_width, 320) << "a given game size is the target size";
+    EXPECT_EQ(get_display_rect().target_height, 200);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ TEST(KeyNames, CodeToName) {
         {122, "Z"}, {48, "0"}, {1, "Mouse Left"}, {5, "Mouse X2"}, {92, "\\"}, {0x40000039, "Capslock"},
         {0x40000045, "F12"}, {0x40000068, "F13"}, {0x40000073, "F24"}, {0x4000004E, "Page down"},
         {0x40000062, "0 numeric"}, {0x40000059, "1 numeric"}, {0x400000DC, ". numeric"}, {0x4000009C, "Clear"},
-        {0x400000E7, "Right Window"},
+        {0x400000E7, "Right Window"}, {0x4000004F, "Right"}, {0x40000050, "Left"}, {0x40000051, "Down"},
+        {0x40000052, "Up"},
         // Codes without a name.
         {35, "K 35"}, {0, "K 0"}, {-1, "K -1"}, {0x4000004C, "K 1073741900"},
     };

@@ -17,7 +17,8 @@ TEST(Language, LocaleCodesToNames) {
         {"de_DE.UTF-8", "German"}, {"DE-at", "German"},      {"agq-CM", "Aghem"},        {"gsw", "German"},
         {"nn_NO", "Norwegian"},    {"fil-PH", "Filipino"},   {"zu", "Zulu"},             {"af", "Afrikaans"},
         {"x", "English"},          {"", "English"},          {"C", "English"},           {"xx-YY", "English"},
-        {"en_US.UTF-8", "English"}, {"ko-KR", "Korean"},
+        {"en_US.UTF-8", "English"}, {"ko-KR", "Korean"},   {"pt_BR.UTF-8", "Brazilian"}, {"zh_TW.Big5", "TChinese"},
+        {"es-419-u-nu-latn-x-y", "Latam"},  // only the first 15 characters are read
     };
     for (const Case& c : cases) EXPECT_STREQ(language_from_locale(c.code), c.name) << c.code;
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/log.h"
 #include "support/stdout_capture.h"
@@ -114,4 +118,46 @@ TEST(Log, LinesOfTwoThreadsStayWhole) {
     }
     EXPECT_EQ(next['A'], lines);
     EXPECT_EQ(next['B'], lines);
+}
+
+// Standard output is a pipe far smaller than the line, so the writer can finish only as the
+// pipe is read: when a flush returns, no more than a pipeful may be left to read.
+TEST(Log, AFlushReturnsOnlyOnceTheLineIsWritten) {
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const size_t capacity = size_t(::fcntl(pipe_ends[0], F_GETPIPE_SZ));
+    std::string line(64 * capacity, 'x');
+    line.back() = '\n';
+    std::fflush(stdout);
+    const int saved_stdout = ::dup(STDOUT_FILENO);
+    ::dup2(pipe_ends[1], STDOUT_FILENO);
+    std::atomic<bool> flushed{false};
+    bool flush_seen = false;
+    size_t read_total = 0, unread_when_flushed = 0;
+    {
+        LogEnabledScope on;
+        log_write(line);
+        std::thread flusher([&] {
+            log_flush();
+            flushed = true;
+        });
+        std::vector<char> chunk(4096);
+        while (read_total < line.size()) {
+            if (!flush_seen && flushed) {
+                flush_seen = true;
+                unread_when_flushed = line.size() - read_total;
+            }
+            ssize_t n = ::read(pipe_ends[0], chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            read_total += size_t(n);
+        }
+        flusher.join();
+    }
+    ::dup2(saved_stdout, STDOUT_FILENO);
+    ::close(saved_stdout);
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    EXPECT_EQ(read_total, line.size());
+    EXPECT_LE(unread_when_flushed, capacity);
 }

@@ -16,7 +16,7 @@ TEST(MessageBox, WithoutADisplayTheDefaultButtonAnswers) {
         bool answer;
     };
     const Case cases[] = {
-        {nullptr, 1, true},    {"ok", 0, true},      {"okcancel", 1, true}, {"okcancel", 0, false},
+        {nullptr, 1, true},    {nullptr, 0, true},   {"ok", 0, true},      {"okcancel", 1, true}, {"okcancel", 0, false},
         {"yesno", 1, true},    {"yesno", 0, false},  {"other", 0, true},
     };
     for (const Case& c : cases) {
@@ -45,6 +45,7 @@ TEST(OpenUrl, OnlyWebAddresses) {
         {"https:///path", false},
         {"https://example.org/a b", false},
         {"https://example.org/\n--flag", false},
+        {"https://example.org/\x7f", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(url_may_open(c.url), c.opens) << c.url;
@@ -54,6 +55,9 @@ TEST(Clipboard, OwnCopyWinsOnlyWithinItsTick) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     set_clipboard_text(RuntimeString("ABCD-1234"));
+    char* system_text = SDL_GetClipboardText();
+    EXPECT_STREQ(system_text, "ABCD-1234");
+    SDL_free(system_text);
     SDL_SetClipboardText("changed elsewhere");
     EXPECT_EQ(get_clipboard_text().view(), "ABCD-1234");
     forget_own_clipboard_copy();

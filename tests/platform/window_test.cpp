@@ -1,10 +1,12 @@
 // The game window and its device: start-up, mode switches, resizes and device sources.
 #include <csignal>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/device/opengl/gl_device.h"
+#include "platform/display_rect.h"
 #include "platform/window_state.h"
 #include "render/render_target.h"
 #include "render/renderer.h"
@@ -25,12 +27,21 @@ protected:
         present_frame();
     }
 
-    static void alt_enter() {
-        SDL_SetModState(KMOD_LALT);
+    static void alt_enter(SDL_Keymod alt = KMOD_LALT) {
+        SDL_SetModState(alt);
         push_key(SDLK_RETURN, true);
         push_key(SDLK_RETURN, false);
         tick();
         SDL_SetModState(KMOD_NONE);
+    }
+
+    static void expect_centred(int width, int height) {
+        SDL_Rect bounds;
+        ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_state.window), &bounds), 0);
+        int x, y;
+        SDL_GetWindowPosition(window_state.window, &x, &y);
+        EXPECT_EQ(x, bounds.x + (bounds.w - width) / 2);
+        EXPECT_EQ(y, bounds.y + (bounds.h - height) / 2);
     }
 };
 
@@ -58,13 +69,20 @@ TEST_F(WindowTest, OpensTheGameWindowWithADeviceBehindIt) {
     EXPECT_EQ(pixels[0], 0xFF336699u);
     EXPECT_EQ(pixels.back(), 0xFF336699u);
     present_frame();
+
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "text input runs only when the game asks for it";
+    SDL_HideWindow(window_state.window);
+    EXPECT_FALSE(window_visible());
+    EXPECT_TRUE(needs_frame_limiter()) << "a hidden window is paced by sleeping";
 }
 
 TEST_F(WindowTest, AltEnterSwitchesModeAndTheNextFrameResetsOnce) {
     set_fullscreen(false);
+    SDL_SetWindowPosition(window_state.window, 10, 10);
     take_log();
     alt_enter();
     EXPECT_FALSE(is_key_down(SDLK_RETURN)) << "the shortcut is not seen as Return";
+    EXPECT_EQ(key_table.count, 0);
     EXPECT_TRUE(window_state.fullscreen);
     frame();
     frame();
@@ -79,13 +97,14 @@ TEST_F(WindowTest, AltEnterSwitchesModeAndTheNextFrameResetsOnce) {
     EXPECT_EQ(width, mode.w) << "fullscreen is the desktop's size";
     EXPECT_EQ(height, mode.h);
 
-    alt_enter();
+    alt_enter(KMOD_RALT);
     EXPECT_FALSE(window_state.fullscreen);
     frame();
     frame();
     log = take_log();
     EXPECT_EQ(count(log, "Reset D3D device: "), 1) << log;
     EXPECT_FALSE(SDL_GetWindowFlags(window_state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    expect_centred(854, 480);
 }
 
 // The first check after creation always resets; later, fullscreen and back before a frame
@@ -120,6 +139,16 @@ TEST_F(WindowTest, AResizedWindowIsMatchedByTheBackBufferAndTheGameTarget) {
     EXPECT_NE(log.find("Size changed: 1000 600\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Reset D3D device: 1000 600 false true\n"), std::string::npos) << log;
     EXPECT_NE(log.find("FBO resized: 1000 562\n"), std::string::npos) << log;
+
+    // A change of the width or the height alone is matched too.
+    for (auto [window_width, window_height] : {std::pair{1100, 600}, std::pair{1100, 700}}) {
+        SDL_SetWindowSize(window_state.window, window_width, window_height);
+        begin_frame();
+        get_backbuffer_size(width, height);
+        EXPECT_EQ(width, window_width);
+        EXPECT_EQ(height, window_height);
+        present_frame();
+    }
 }
 
 TEST_F(WindowTest, DisplayScaleSetsAWholeMultipleOfHalfTheGameSize) {
@@ -135,6 +164,23 @@ TEST_F(WindowTest, DisplayScaleSetsAWholeMultipleOfHalfTheGameSize) {
     EXPECT_EQ(width, 1281);
     EXPECT_EQ(height, 720);
     EXPECT_EQ(take_log(), "Set display scale: 3 854,480 -> 1281,720\nSet scale type: 1\n");
+    expect_centred(1281, 720);
+    SDL_SetWindowSize(window_state.window, 854, 600);
+    set_display_scale(2);  // the width is right already, the height is not
+    SDL_GetWindowSize(window_state.window, &width, &height);
+    EXPECT_EQ(height, 480);
+
+    // In fullscreen the scale type places the picture: 2 stretches it over the whole screen.
+    set_scale_type(2);
+    set_fullscreen(true);
+    frame();
+    SDL_DisplayMode mode;
+    SDL_GetCurrentDisplayMode(0, &mode);
+    const DisplayRect& r = get_display_rect();
+    EXPECT_EQ(r.x1, 0);
+    EXPECT_EQ(r.y1, 0);
+    EXPECT_EQ(r.x2, mode.w);
+    EXPECT_EQ(r.y2, mode.h);
 }
 
 TEST_F(WindowTest, QuitEventAndSigtermRequestQuit) {
@@ -151,12 +197,13 @@ TEST_F(WindowTest, QuitEventAndSigtermRequestQuit) {
 // until ticks run slow for 2 s; then vertical sync goes off with a device reset at the next frame.
 TEST_F(WindowTest, SlowVsyncIsTurnedOffAndTheNextFrameResets) {
     set_fullscreen(false);
+    reset_device(false);  // the first check always resets; from here on only a change does
     FramePacer::set_rate(60);
     frame();
     EXPECT_EQ(needs_frame_limiter(), !device->waits_for_vertical_sync()) << "the display's rate is the tick rate";
     take_log();
     FramePacer::delta = 1.2 / 60;
-    for (int i = 0; i < 125; ++i) check_swap_interval();
+    for (int i = 0; i < 125; ++i) tick();  // every event pump checks the tick lengths
     frame();
     EXPECT_EQ(window_state.vsync, 0);
     EXPECT_TRUE(needs_frame_limiter());
@@ -172,15 +219,25 @@ TEST_F(WindowTest, SdlLogReachesTheProgramLogOnlyWhenAsked) {
     SDL_LogOutputFunction sdl_default;
     void* sdl_default_data;
     SDL_LogGetOutputFunction(&sdl_default, &sdl_default_data);
-    shutdown_platform();
-    {
-        ScopedEnv warnings("BRINDLE_SDL_LOG", "1");
-        init_platform();
+    struct Case {
+        const char* variable;
+        const char* logged;
+    } cases[] = {
+        {"BRINDLE_SDL_LOG", "SDL log (7, 4): warned\n"},
+        {"BRINDLE_SDL_DEBUG", "SDL log (7, 4): warned\nSDL log (7, 3): only with BRINDLE_SDL_DEBUG\n"},
+    };
+    for (const Case& c : cases) {
+        shutdown_platform();
+        {
+            ScopedEnv asked(c.variable, "1");
+            init_platform();
+        }
+        SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "warned");
+        SDL_LogInfo(SDL_LOG_CATEGORY_INPUT, "only with BRINDLE_SDL_DEBUG");
+        SDL_LogSetOutputFunction(sdl_default, sdl_default_data);
+        SDL_LogResetPriorities();
+        EXPECT_EQ(take_log(), c.logged) << c.variable;
     }
-    SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "warned");
-    SDL_LogInfo(SDL_LOG_CATEGORY_INPUT, "only with BRINDLE_SDL_DEBUG");
-    SDL_LogSetOutputFunction(sdl_default, sdl_default_data);
-    EXPECT_EQ(take_log(), "SDL log (7, 4): warned\n");
 }
 
 // A library that reports the software rasteriser as its driver and otherwise is the OpenGL one.
@@ -240,6 +297,19 @@ TEST_F(WindowTest, ASoftwareOnlyDeviceIsAcceptedOnlyByTheLastSource) {
     EXPECT_LT(warp, missing);
     EXPECT_LT(missing, created);
     EXPECT_EQ(count(log, "D3D create device: "), 1);
+}
+
+const DeviceModule plain_module{nullptr, opengl_device_module().create_library};
+
+TEST_F(WindowTest, ALibraryWithoutTheExtendedInterfaceGivesAPlainDevice) {
+    set_device_module_loader([](const char* name) -> const DeviceModule* {
+        return std::strcmp(name, "d3d9.dll") == 0 ? &plain_module : nullptr;
+    });
+    set_fullscreen(false);
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->is_extended());
+    EXPECT_EQ(device_ex, nullptr);
+    EXPECT_EQ(d3d_ex, nullptr);
 }
 
 TEST_F(WindowTest, NoDeviceSourceEndsTheProgramWithTheMessage) {
