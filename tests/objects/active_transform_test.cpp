@@ -296,6 +296,19 @@ TEST(ActiveReplaceFrame, ReplacedImagesStayOwnedByTheImageCache) {
     EXPECT_EQ(load_image_file(normalize_path(second), 0)->pixels[1], 0xFF);
 }
 
+TEST(ActiveReplaceFrame, AFrameWhoseFileWasWrittenOverIsReadAgainWhenItShows) {
+    PngFolder files;
+    RuntimeString picture = files.write("picture.png", 4, 4, 0xFF0000FFu);
+    SpriteScene scene;
+    Active* a = scene.add(0, 0);
+    a->replace_frame(picture, 0, 0, 1, 0, 0, 0, 0, 0);
+    files.write("picture.png", 4, 4, 0xFF00FF00u);
+    unload_image_file(normalize_path(picture));  // as the file layer's notice of the write does
+    a->update();
+    ASSERT_EQ(a->get_frame(), 1);
+    EXPECT_EQ(a->get_pixel(3, 3), 0x00FF00u);
+}
+
 TEST(ActiveReplaceFrame, RefusesMissingRecordsFramesAndFiles) {
     PngFolder files;
     RuntimeString picture = files.write("p.png", 2, 2, 0xFFFFFFFFu);
