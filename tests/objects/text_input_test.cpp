@@ -357,3 +357,32 @@ TEST_F(TextInputOverlay, DrawsTheKeyboardTextAndCompositionAndTakesClicks) {
     EXPECT_TRUE(text_input_confirmed());
     EXPECT_EQ(get_entered_text().view(), "AB1W");
 }
+
+TEST_F(TextInputOverlay, TheOnScreenShiftSwapsTheLayoutsBothWaysAndBackspaceDeletes) {
+    write_keyboard("keyboardlower");
+    write_keyboard("keyboardupper");
+    start("");
+    type("ab");
+    draw_text_input_overlay();
+    ASSERT_EQ(text_input.layout, &keyboard_lower);
+    struct Click {
+        int32_t kx, ky;
+        const char* entered;
+        const KeyboardLayout* layout;
+    } clicks[] = {
+        {830, 230, "ab", &keyboard_upper},  // Shift
+        {80, 80, "abW", &keyboard_upper},
+        {830, 230, "abW", &keyboard_lower},
+        {80, 80, "abWw", &keyboard_lower},
+        {830, 10, "abW", &keyboard_lower},  // Backspace
+    };
+    for (const Click& c : clicks) {
+        text_input.kx = c.kx, text_input.ky = c.ky;
+        mouse_table.count = 0;
+        on_mouse_button_event(1, true);
+        draw_text_input_overlay();
+        EXPECT_EQ(text_input.entered.view(), c.entered) << c.kx << "," << c.ky;
+        EXPECT_EQ(text_input.layout, c.layout) << c.kx << "," << c.ky;
+    }
+    EXPECT_TRUE(is_text_input_active());
+}
