@@ -53,6 +53,7 @@ TEST_F(TextInput, OptionsFiltersCaseAndLength) {
         {"upper,maxlen8", "", {"a long pasted piece of text"}, "A LONG P"},
         {"UPPER", "", {"abc"}, "abc"},  // option tokens are case-sensitive
         {"lower", "", {"\xC3\x80" "B"}, "\xC3\xA0" "b"},
+        {"upper", "", {"a\xFF" "b"}, "A\xFF" "B"},  // a byte that is not UTF-8 is kept
         {"maxlen", "", {"abcdefghijk"}, "abcdefghijk"},  // no digits: ignored
         {"maxlen0", "", {"abc"}, ""},
         {"maxlen-3,upper", "", {"abc"}, ""},
@@ -342,6 +343,12 @@ TEST_F(TextInputOverlay, DrawsTheKeyboardTextAndCompositionAndTakesClicks) {
     const KeyboardKey* selected = keyboard_key_at(keyboard_upper, text_input.kx, text_input.ky, true);
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->code, 'W');
+    mouse_table.count = 0;
+    mouse_x = int(150 + 74 * scale);  // the gap between 1 and 2: the selection stays on W
+    mouse_y = int(top + 10 * scale);
+    draw_text_input_overlay();
+    EXPECT_EQ(text_input.kx, 108);  // where the mouse over W put it
+    EXPECT_EQ(text_input.ky, 108);
     mouse_table.count = 0;
     on_mouse_button_event(1, true);
     draw_text_input_overlay();
