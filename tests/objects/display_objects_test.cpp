@@ -131,6 +131,15 @@ TEST_F(Surface, ResizeMovesTheBoxAndSelectionFollowsTheSlots) {
     surface->resize(5, 5);  // nothing without a selected slot
     EXPECT_EQ(surface->slots[0].width, 216);
     surface->draw();  // no image: nothing
+
+    // A slot selected but not shown is resized without changing the object's size.
+    surface->slots.resize(2);
+    surface->init_slot(surface->slots[1], 40, 30);
+    surface->select_slot(1, false);
+    surface->resize(50, 60);
+    EXPECT_EQ((std::vector<int32_t>{surface->width, surface->height}), (std::vector<int32_t>{216, 112}));
+    surface->select_slot(1, true);
+    EXPECT_EQ((std::vector<int32_t>{surface->width, surface->height}), (std::vector<int32_t>{50, 60}));
 }
 
 TEST_F(Surface, LoadsPicturesAndReadsSavedOnesAgain) {

@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "objects/keki_object.h"
@@ -170,6 +171,25 @@ TEST_F(TextInput, TheObjectUpdateLatchesTicksAndKeepsAnUndrawnQueueForTheNextDra
     EXPECT_EQ(notes.quads.size(), 100u);
     EXPECT_TRUE(text_service.commands.empty());
     keki->dispose();
+}
+
+TEST(KekiObjectClient, EachObjectStartsPollsAndStopsTheLevelClient) {
+    static std::vector<char> calls;
+    calls.clear();
+    set_keki_level_client({[] { calls.push_back('s'); }, [] { calls.push_back('p'); }, [] { calls.push_back('x'); }});
+    auto* keki = pool_new<KekiObject>(keki_object_pool, 0, 0, 310);
+    keki->update();
+    keki->update();
+    keki->dispose();
+    EXPECT_EQ(calls, (std::vector<char>{'s', 'p', 'p', 'x'}));
+    // A client that cannot start is logged, and the object is made all the same.
+    set_keki_level_client({[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+                           nullptr, nullptr});
+    keki = pool_new<KekiObject>(keki_object_pool, 0, 0, 310);
+    EXPECT_EQ(keki->width, 1000);
+    keki->update();
+    keki->dispose();
+    set_keki_level_client({});
 }
 
 // --- on-screen keyboard
