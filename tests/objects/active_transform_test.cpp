@@ -268,7 +268,7 @@ TEST(ActiveReplaceFrame, ChangesThatFrameForEveryInstanceOfTheTypeOnly) {
     Active* b = static_cast<Active*>(scene.frame.add_instance(other.create(90, 10, 11), 0));
     Image* b_image = b->frame_image;
 
-    a1->replace_frame(red, 0, 0, 0, 100000, 110000, 3, 110000, 0);
+    a2->replace_frame(red, 0, 0, 0, 100000, 110000, 3, 110000, 0);  // the first in the list is refreshed too
     Image* loaded = load_image_file(normalize_path(red), 0);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(scene.sprite.frame_image(0, 0, 0), loaded);
