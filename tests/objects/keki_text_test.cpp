@@ -105,6 +105,9 @@ TEST_F(KekiText, BuiltInSymbols) {
         EXPECT_EQ(g.advance, float(c.advance));
     }
     EXPECT_EQ(get_glyph(font_size_entry(16), 0x1F608).x0, 2 * -3 + 6);
+    // The top is 6 - h, raised by half the font's ascent: 1901 of 2048 units, at 32 and 46 pixels.
+    EXPECT_EQ(get_glyph(font_size_entry(16), 0x1F600).y0, -32);
+    EXPECT_EQ(get_glyph(font_size_entry(23), 0x2644).y0, -63);
 }
 
 TEST_F(KekiText, MissingFontLogsMeasuresZeroAndDrawsNothing) {
