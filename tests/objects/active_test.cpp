@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/frame.h"
 #include "objects/sprite_fixture.h"
 #include "platform/log.h"
 #include "support/runtime_fixture.h"
@@ -33,12 +34,36 @@ TEST(ActiveAnimation, MissingAnimationsFallBackByTheTable) {
         EXPECT_EQ(a->current_animation, c.chosen) << "asked " << c.asked;
         EXPECT_EQ(a->frame_image, sprite.frame_image(c.chosen, 0, 0)) << "asked " << c.asked;
     }
+    // Asked every tick for an animation it lacks, it keeps playing the substitute.
+    for (int tick = 0; tick < 2; ++tick) {
+        a->set_animation(1);
+        a->update();
+    }
+    EXPECT_EQ(a->get_frame(), 2);
+
     SpriteClass high(16);  // no row for 13: the lowest existing slot
     high.add(9);
     high.add(14);
     ActivePtr b(high.create(0, 0, 2, 14));
     b->set_animation(13);
     EXPECT_EQ(b->chosen_animation, 9);
+
+    // Numbers past the table are lowered to its last slot first; 12 and up have no row.
+    SpriteClass gaps(16);
+    for (int n : {1, 2, 3, 15}) gaps.add(n);
+    SpriteClass ends(14);
+    ends.add(0);
+    ends.add(13);
+    ActivePtr g(gaps.create(0, 0, 2, 1)), e(ends.create(0, 0));
+    struct Nearest {
+        Active* instance;
+        int asked, found;
+    } nearest[] = {
+        {g.get(), 0, 3}, {g.get(), 20, 15}, {g.get(), 12, 1}, {g.get(), 4, 1}, {e.get(), 12, 0}, {e.get(), 30, 13},
+    };
+    for (auto c : nearest)
+        EXPECT_EQ(c.instance->nearest_animation(c.asked), c.found)
+            << "asked " << c.asked << " of " << c.instance->animations->count;
 }
 
 TEST(ActiveAnimation, MissingDirectionsWalkTowardTheLastExactOne) {
@@ -59,6 +84,50 @@ TEST(ActiveAnimation, MissingDirectionsWalkTowardTheLastExactOne) {
     EXPECT_EQ(a->last_exact_direction, 3);
     a->set_direction(31, false);  // from 3, 31 is 28 ahead: forward, wrapping to 0
     EXPECT_EQ(a->direction_record, records[0]);
+
+    // The edges of the walk. Direction 24 shares the record made for 20: not an exact match.
+    sprite.table.animations[0]->directions[24] = records[20];
+    struct Walk {
+        int direction, last_exact, found, last_exact_after;
+    } walks[] = {
+        {18, 3, 3, 3},       // 15 ahead of the last exact one: back
+        {19, 3, 20, 3},      // 16 ahead: forward
+        {1, 255, 3, 255},    // none matched exactly yet: forward
+        {24, 3, 20, 3},
+        {20, 3, 20, 20},
+    };
+    for (auto w : walks) {
+        a->animation_direction = uint8_t(w.direction);
+        a->last_exact_direction = uint8_t(w.last_exact);
+        EXPECT_EQ(a->nearest_direction(), records[w.found]) << w.direction << " from " << w.last_exact;
+        EXPECT_EQ(a->last_exact_direction, w.last_exact_after) << w.direction << " from " << w.last_exact;
+    }
+    // A lone record one step behind is found on the walk's last step, all the way round.
+    SpriteClass lone(1);
+    lone.add_directions(0, {19});
+    ActivePtr b(lone.create(0, 0));
+    b->animation_direction = 20;
+    b->last_exact_direction = 0;
+    EXPECT_EQ(b->nearest_direction(), lone.table.animations[0]->directions[19]);
+}
+
+TEST(ActiveAnimation, ARecordWithFewerFramesDropsTheFramesPastItsEnd) {
+    SpriteClass sprite(1);
+    sprite.add_directions(0, {0}, {.frames = 3});
+    sprite.add_directions(0, {8}, {.frames = 2});
+    ActivePtr a(sprite.create(0, 0));
+    frames_over(a.get(), 2);
+    ASSERT_EQ(a->get_frame(), 2);
+    a->set_direction(8, false);
+    EXPECT_EQ(a->get_frame(), 0);
+    EXPECT_EQ(a->frame_image, sprite.frame_image(0, 8, 0));
+
+    a->set_direction(0, false);
+    a->force_frame(2);
+    a->set_direction(8, false);
+    EXPECT_EQ(a->forced_frame, -1);
+    EXPECT_EQ(a->get_frame(), 0);
+    EXPECT_EQ(a->frame_image, sprite.frame_image(0, 8, 0));
 }
 
 TEST(ActiveAnimation, ACurrentAnimationWithoutSlotIsLoggedAndChangesNothing) {
@@ -85,6 +154,7 @@ TEST(ActiveAnimation, FramesAdvanceBySpeedAndFrameRate) {
         {100, 0, 0, {1, 2, 0, 1, 2, 0}},
         {50, 0, 0, {0, 1, 1, 2, 2, 0}},
         {100, 0, 1, {1, 2, 1, 2, 1, 2}},
+        {100, 0, 3, {1, 2, 0, 1, 2, 0}},  // a back-to frame past the last: from the first
         {100, 50, 0, {1, 2, 0, 1, 1, 2}},  // 83 a tick
         {0, 0, 0, {0, 0, 0, 0, 0, 0}},
     };
@@ -102,32 +172,49 @@ TEST(ActiveAnimation, FramesAdvanceBySpeedAndFrameRate) {
     }
 }
 
-TEST(ActiveAnimation, APlayOnceAnimationStopsOnItsLastFrame) {
-    SpriteClass sprite(2);
-    sprite.add(0, {.frames = 2, .repeat = 1});
-    ActivePtr a(sprite.create(0, 0));
-    EXPECT_EQ(a->counter, 100);
-    std::vector<int> finished;
-    for (int i = 0; i < 4; ++i) {
-        a->update();
-        finished.push_back(a->finished_animation);
-        EXPECT_EQ(a->get_frame(), 1);
+TEST(ActiveAnimation, AnAnimationOfSomePlaysStopsOnItsLastFrame) {
+    struct Case {
+        int16_t repeat;
+        std::vector<int> frames, finished;
+    } cases[] = {
+        {1, {1, 1, 1, 1, 1}, {255, 0, 255, 255, 255}},
+        {2, {1, 0, 1, 1, 1}, {255, 255, 255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SpriteClass sprite(2);
+        sprite.add(0, {.frames = 2, .repeat = c.repeat});
+        ActivePtr a(sprite.create(0, 0));
+        EXPECT_EQ(a->counter, 100);
+        std::vector<int> frames, finished;
+        for (int i = 0; i < 5; ++i) {
+            a->update();
+            frames.push_back(a->get_frame());
+            finished.push_back(a->finished_animation);
+        }
+        EXPECT_EQ(frames, c.frames) << c.repeat << " plays";
+        EXPECT_EQ(finished, c.finished) << c.repeat << " plays: reported for exactly one tick";
+        EXPECT_FALSE(a->is_animation_playing(0));
+        a->force_frame(0);
+        EXPECT_EQ(a->get_frame(), 1) << "an ended animation ignores forced frames";
+        a->set_direction(8, false);  // the same record in every direction: still ended
+        EXPECT_FALSE(a->is_animation_playing(0));
     }
-    EXPECT_EQ(finished, (std::vector<int>{255, 0, 255, 255})) << "reported for exactly one tick";
-    EXPECT_FALSE(a->is_animation_playing(0));
-    a->force_frame(0);
-    EXPECT_EQ(a->get_frame(), 1) << "an ended animation ignores forced frames";
 }
 
 TEST(ActiveAnimation, AnimationsThreeAndFourPlayOnceFromConstruction) {
     SpriteClass sprite(5);
     sprite.add(0, {.frames = 2});
     sprite.add(3, {.frames = 2, .speed = 100});
+    sprite.add(4, {.frames = 2, .speed = 100});
+    ActivePtr four(sprite.create(0, 0, 2, 4));
     ActivePtr a(sprite.create(0, 0, 2, 3));
-    EXPECT_EQ(a->repeat, 1);
-    EXPECT_EQ(a->counter, 200) << "twice the speed";
+    for (Active* opening : {four.get(), a.get()}) {
+        EXPECT_EQ(opening->repeat, 1) << int(opening->current_animation);
+        EXPECT_EQ(opening->counter, 200) << int(opening->current_animation) << ": twice the speed";
+    }
     a->chosen_animation = 0;
     a->forced_animation = 3;  // the classes that open with animation 3 force it
+    a->set_animation_speed(50);  // for the forced animation only: it goes when that ends
     // The counter carries over into animation 0, which shows from the tick after 3 ended.
     EXPECT_EQ(frames_over(a.get(), 3), (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(a->current_animation, 0) << "the forced animation ended and released itself";
@@ -148,7 +235,12 @@ TEST(ActiveAnimation, ForcedAnimationAndFrameRestore) {
     EXPECT_EQ(a->current_animation, 2);
     a->restore_animation();
     EXPECT_EQ(a->current_animation, 0);
+    EXPECT_EQ(a->forced_animation, -1);
     EXPECT_EQ(a->frame_image, sprite.frame_image(0, 0, 0));
+    a->force_animation(0);  // the one shown: it plays on, and restoring it keeps its frame
+    frames_over(a.get(), 1);
+    a->restore_animation();
+    EXPECT_EQ(a->get_frame(), 1);
 
     a->force_frame(9);
     EXPECT_EQ(a->get_frame(), 3) << "clamped to the last frame";
@@ -176,6 +268,29 @@ TEST(ActiveAnimation, SpeedIsAPercentOfTheRecordsRange) {
     ActivePtr b(fixed.create(0, 0));
     b->set_animation_speed(70);
     EXPECT_EQ(b->speed, 70) << "min = max: the percentage itself";
+}
+
+TEST(ActiveAnimation, FlashingTurnsTheInstanceOffAndOnEveryInterval) {
+    SpriteClass sprite(1);
+    sprite.add(0);
+    ActivePtr a(sprite.create(0, 0));
+    const float saved_frame_time = frame_time;
+    frame_time = 0.25f;
+    auto shown_over = [&](int ticks) {
+        std::vector<bool> shown;
+        for (int i = 0; i < ticks; ++i) {
+            a->update();
+            shown.push_back(a->flags & object_visible);
+        }
+        return shown;
+    };
+    a->flash(0.5f);
+    EXPECT_EQ(shown_over(4), (std::vector<bool>{true, false, false, true}));
+    a->flash(0.5f);
+    shown_over(2);
+    a->flash(0);  // stops it where it is
+    EXPECT_EQ(shown_over(3), (std::vector<bool>{false, false, false}));
+    frame_time = saved_frame_time;
 }
 
 TEST(ActiveDestroy, DisappearAnimationPlaysOnceThenTheInstanceGoes) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "objects/sprite_fixture.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "render/draw_state.h"
 #include "render/image_files.h"
 #include "support/runtime_fixture.h"
 #include "support/stdout_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 // A sprite class of one animation with 8 x 6 frames, and a frame with one layer to put it in.
@@ -92,6 +94,10 @@ TEST(ActiveTransform, ShapeFollowsScaleAndTheGridSeesIt) {
     a->set_scale(1, false);
     EXPECT_EQ(a->shape.kind, shape_kind_mask);
     EXPECT_EQ(a->shape.box(), (Box{98, 49, 106, 55}));
+    a->set_x_scale(2, false);  // each axis on its own
+    EXPECT_EQ(a->shape.box(), (Box{96, 49, 112, 55}));
+    a->set_y_scale(3, false);
+    EXPECT_EQ(a->shape.box(), (Box{96, 47, 112, 65}));
 
     SpriteClass boxed(1);
     boxed.add(0);
@@ -157,6 +163,7 @@ TEST(ActiveTransform, ActionPointIsTurnedAndScaledWithTheImage) {
     SpriteScene scene(2, 1, 6, 2);
     Active* a = scene.add(100, 50);
     scene.frame.layers[0].origin_x = 10;
+    scene.frame.layers[0].origin_y = 20;
     struct Case {
         float angle, scale;
         int32_t action_x, action_y;
@@ -167,7 +174,7 @@ TEST(ActiveTransform, ActionPointIsTurnedAndScaledWithTheImage) {
         EXPECT_EQ(a->action_x, c.action_x) << c.angle << " " << c.scale;
         EXPECT_EQ(a->action_y, c.action_y) << c.angle << " " << c.scale;
         EXPECT_EQ(a->get_x(), 10 + 100 + c.action_x);
-        EXPECT_EQ(a->get_y(), 50 + c.action_y);
+        EXPECT_EQ(a->get_y(), 20 + 50 + c.action_y);
     }
 }
 
@@ -230,6 +237,14 @@ TEST(ActiveDraw, ChoosesImagePositionAndEffect) {
     draw_scale = saved_scale;
 
     noted.calls.clear();
+    a->set_x_scale(0.35f, false);
+    a->set_y_scale(0.5f, false);
+    a->draw();
+    ASSERT_EQ(noted.calls.size(), 1u);
+    EXPECT_EQ(noted.calls[0].scale_x, 0.35f);
+    EXPECT_EQ(noted.calls[0].scale_y, 0.5f);
+
+    noted.calls.clear();
     a->set_scale(1.5f, false);
     a->draw_image_flip(a->frame_image, 5, 6, 0xFFFFFFFF, 0, 1.5f, 1.5f, true);
     ASSERT_EQ(noted.calls.size(), 1u);
@@ -253,7 +268,7 @@ TEST(ActiveReplaceFrame, ChangesThatFrameForEveryInstanceOfTheTypeOnly) {
     Active* b = static_cast<Active*>(scene.frame.add_instance(other.create(90, 10, 11), 0));
     Image* b_image = b->frame_image;
 
-    a1->replace_frame(red, 0, 0, 0, 100000, 110000, 3, 110000, 0);
+    a2->replace_frame(red, 0, 0, 0, 100000, 110000, 3, 110000, 0);  // the first in the list is refreshed too
     Image* loaded = load_image_file(normalize_path(red), 0);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(scene.sprite.frame_image(0, 0, 0), loaded);
@@ -275,9 +290,25 @@ TEST(ActiveReplaceFrame, ChangesThatFrameForEveryInstanceOfTheTypeOnly) {
     EXPECT_EQ(noted.calls[1].image, loaded);
     EXPECT_EQ(noted.calls[2].image, b_image);
 
-    // A frame that is not shown changes too, and shows when the animation reaches it.
-    a2->replace_frame(red, 0, 0, 1, 0, 0, 0, 0, 0);
-    EXPECT_EQ(scene.sprite.frame_image(0, 0, 1), loaded);
+    // A frame that is not shown changes too, and shows when the animation reaches it; 31 is
+    // the last direction there is.
+    a2->replace_frame(red, 0, 31, 1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(scene.sprite.frame_image(0, 31, 1), loaded);
+}
+
+TEST(ActiveReplaceFrame, DataPathsAreReadAsTheGameWritesThemWithTheColourKey) {
+    TempFolder dir;
+    InFolder inside{dir.path()};
+    ASSERT_TRUE(create_directories("temp"));
+    const uint32_t black_then_white[] = {0xFF000000u, 0xFFFFFFFFu};
+    ASSERT_NE(stbi_write_png("temp/key.png", 2, 1, 4, black_then_white, 8), 0);
+    SpriteScene scene;
+    Active* a = scene.add(0, 0);
+    a->replace_frame("Data/Temp/key.png", 0, 0, 0, 0, 0, 0, 0, int32_t(0xFF000000u));  // the temp folder
+    ASSERT_EQ(a->frame_image, load_image_file(normalize_path("./Data/Temp/key.png"), 0));
+    EXPECT_EQ(a->frame_image->pixels[3], 0) << "black, the key, is clear";
+    EXPECT_EQ(a->frame_image->pixels[7], 255);
+    unload_image_file(normalize_path("./Data/Temp/key.png"));  // the cache outlives the folder
 }
 
 TEST(ActiveReplaceFrame, ReplacedImagesStayOwnedByTheImageCache) {
@@ -294,6 +325,19 @@ TEST(ActiveReplaceFrame, ReplacedImagesStayOwnedByTheImageCache) {
     a->replace_frame(second, 0, 0, 1, 0, 0, 0, 0, 0);
     EXPECT_EQ(scene.sprite.frame_image(0, 0, 1), load_image_file(normalize_path(second), 0));
     EXPECT_EQ(load_image_file(normalize_path(second), 0)->pixels[1], 0xFF);
+}
+
+TEST(ActiveReplaceFrame, AFrameWhoseFileWasWrittenOverIsReadAgainWhenItShows) {
+    PngFolder files;
+    RuntimeString picture = files.write("picture.png", 4, 4, 0xFF0000FFu);
+    SpriteScene scene;
+    Active* a = scene.add(0, 0);
+    a->replace_frame(picture, 0, 0, 1, 0, 0, 0, 0, 0);
+    files.write("picture.png", 4, 4, 0xFF00FF00u);
+    unload_image_file(normalize_path(picture));  // as the file layer's notice of the write does
+    a->update();
+    ASSERT_EQ(a->get_frame(), 1);
+    EXPECT_EQ(a->get_pixel(3, 3), 0x00FF00u);
 }
 
 TEST(ActiveReplaceFrame, RefusesMissingRecordsFramesAndFiles) {

@@ -7,7 +7,10 @@
 #include "objects/display_objects.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "render/frame_capture.h"
 #include "render/image.h"
+#include "render/textures.h"
+#include "support/runtime_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -59,6 +62,20 @@ TEST_F(EditBox, ClicksGiveAndTakeTheFocusThatTypingNeeds) {
     EXPECT_EQ(edit->get_text().view(), "abc");
 }
 
+TEST_F(EditBox, ClicksAreTakenInTheFramesCoordinates) {
+    TestFrame frame;
+    frame.camera_x = 500;
+    edit->frame = &frame;
+    edit->x = 600;
+    edit->shape.update_box();
+    tick(150, 60, "a");  // 650 in the frame
+    EXPECT_TRUE(focused());
+    tick(650, 60, "b");  // 1150 in the frame: outside
+    EXPECT_FALSE(focused());
+    EXPECT_EQ(edit->get_text().view(), "a");
+    edit->frame = nullptr;
+}
+
 TEST_F(EditBox, BackspaceOnAnEmptyBoxAndDrawingHides) {
     tick(150, 60, "", {8});
     EXPECT_TRUE(edit->get_text().empty());
@@ -105,12 +122,24 @@ TEST_F(Surface, ResizeMovesTheBoxAndSelectionFollowsTheSlots) {
     EXPECT_EQ(surface->height, 112);
     EXPECT_EQ(surface->shape.box(), (Box{10, 20, 226, 132}));
 
-    surface->select_slot(3, false);  // no such slot
-    EXPECT_EQ(surface->selected, -1);
-    EXPECT_EQ(surface->shown, 0);
+    for (int32_t missing : {1, 3, -1}) {
+        surface->select_slot(0, false);
+        surface->select_slot(missing, false);
+        EXPECT_EQ(surface->selected, -1) << missing;
+        EXPECT_EQ(surface->shown, 0) << missing;
+    }
     surface->resize(5, 5);  // nothing without a selected slot
     EXPECT_EQ(surface->slots[0].width, 216);
     surface->draw();  // no image: nothing
+
+    // A slot selected but not shown is resized without changing the object's size.
+    surface->slots.resize(2);
+    surface->init_slot(surface->slots[1], 40, 30);
+    surface->select_slot(1, false);
+    surface->resize(50, 60);
+    EXPECT_EQ((std::vector<int32_t>{surface->width, surface->height}), (std::vector<int32_t>{216, 112}));
+    surface->select_slot(1, true);
+    EXPECT_EQ((std::vector<int32_t>{surface->width, surface->height}), (std::vector<int32_t>{50, 60}));
 }
 
 TEST_F(Surface, LoadsPicturesAndReadsSavedOnesAgain) {
@@ -133,4 +162,45 @@ TEST_F(Surface, LoadsPicturesAndReadsSavedOnesAgain) {
     EXPECT_EQ(surface->slots[0].image, nullptr);
     EXPECT_EQ(surface->width, 0);
     surface->draw();
+}
+
+TEST_F(Surface, TheCapturePathShowsTheCapturedPictureWithoutReadingAFile) {
+    set_capture_path("savegames/level.png");  // no such file
+    surface->load_image("savegames/level.png");
+    EXPECT_EQ(surface->slots[0].image, get_capture_image());
+    EXPECT_EQ(surface->width, capture_width);
+    EXPECT_EQ(surface->height, capture_height);
+    set_capture_path("");
+    surface->load_image("");  // no capture path: an empty path is no picture
+    EXPECT_EQ(surface->slots[0].image, nullptr);
+}
+
+TEST_F(Surface, DrawsTheShownPictureFromItsTopLeftAtTheSlotsSize) {
+    write_png("picture.png", 20, 10);
+    surface->load_image("picture.png");
+    Image* image = surface->slots[0].image;
+    ASSERT_NE(image, nullptr);
+    image->hot_spot_x = 5, image->hot_spot_y = 3;
+    surface->resize(40, 30);
+    surface->colour = 0x80FFFFFFu;
+    std::vector<ImageDrawCall> calls;
+    RenderNotes notes;
+    noted_image_draws = &calls;
+    render_notes = &notes;
+    surface->draw();
+    noted_image_draws = nullptr;
+    render_notes = nullptr;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].image, image);
+    EXPECT_EQ((std::vector<float>{float(calls[0].x), float(calls[0].y), calls[0].angle, calls[0].scale_x, calls[0].scale_y}),
+              (std::vector<float>{10, 20, 0, 2, 3}));
+    EXPECT_EQ(calls[0].colour, 0x80FFFFFFu);
+    EXPECT_FALSE(calls[0].flipped);
+    // The hot spot is left out of the draw and kept on the image.
+    ASSERT_EQ(notes.quads.size(), 1u);
+    const QuadCorners& c = notes.quads[0].corners;
+    EXPECT_EQ((std::vector<float>{c.x[0], c.y[0], c.x[2], c.y[2]}), (std::vector<float>{10, 20, 50, 50}));
+    EXPECT_EQ(image->hot_spot_x, 5);
+    EXPECT_EQ(image->hot_spot_y, 3);
+    EXPECT_TRUE(image->flags & image_linear);
 }

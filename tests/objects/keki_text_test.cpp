@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "objects/keki_object.h"
 #include "objects/random.h"
@@ -104,6 +105,9 @@ TEST_F(KekiText, BuiltInSymbols) {
         EXPECT_EQ(g.advance, float(c.advance));
     }
     EXPECT_EQ(get_glyph(font_size_entry(16), 0x1F608).x0, 2 * -3 + 6);
+    // The top is 6 - h, raised by half the font's ascent: 1901 of 2048 units, at 32 and 46 pixels.
+    EXPECT_EQ(get_glyph(font_size_entry(16), 0x1F600).y0, -32);
+    EXPECT_EQ(get_glyph(font_size_entry(23), 0x2644).y0, -63);
 }
 
 TEST_F(KekiText, MissingFontLogsMeasuresZeroAndDrawsNothing) {
@@ -217,6 +221,34 @@ TEST_F(KekiText, EffectStatesAreSharedPerKindAndTick) {
     EXPECT_EQ(letter_effect_for("x")->type, letter_effect_none);
 }
 
+TEST_F(KekiText, EffectStepsDriftTurnAndGrowTheLetters) {
+    // Ending: each step drifts by a fifth of the letter's velocity and turns by its spin.
+    LetterEffectState ending;
+    ending.type = letter_effect_ending;
+    ending.letter_count = 1;
+    ending.letters[0] = {{0, 0, 0.5f, -0.25f, 0, 3}};
+    step_letter_effect(ending);
+    step_letter_effect(ending);
+    const float* L = ending.letters[0].L;
+    EXPECT_EQ((std::vector<float>{L[0], L[1], L[4]}), (std::vector<float>{0.2f, -0.1f, 6}));
+
+    // Congrats: a letter grows a tenth of the way to full size per step once its delay (in
+    // seconds of ticks) has passed; a delay of 0 grows on the first step.
+    LetterEffectState congrats;
+    congrats.type = letter_effect_congrats;
+    congrats.letter_count = 2;
+    congrats.start_tick = congrats.last_tick = 5;
+    congrats.letters[0] = {{0, 0.02f, 0, 0, 0, 0}};
+    congrats.letters[1] = {{0, 0, 0, 0, 0, 0}};
+    step_letter_effect(congrats);
+    EXPECT_FLOAT_EQ(congrats.letters[0].L[0], 0);
+    EXPECT_FLOAT_EQ(congrats.letters[1].L[0], 0.1f);
+    congrats.last_tick = 7;
+    step_letter_effect(congrats);
+    EXPECT_FLOAT_EQ(congrats.letters[0].L[0], 0.1f);
+    EXPECT_FLOAT_EQ(congrats.letters[1].L[0], 0.19f);
+}
+
 TEST_F(KekiText, LettersBeyondFortyReuseTheFirstRecords) {
     seed_shared_random(99);
     KekiObject::set_text_effect(0, "ending");
@@ -252,4 +284,46 @@ TEST_F(KekiText, MarksAboveTheBaselineStackUpwards) {
     EXPECT_FLOAT_EQ(notes.quads[2].corners.y[0], -30 - 13);  // lifted by 1.3 x the first mark's height
     entry.glyphs.erase(0x0E31);
     entry.glyphs.erase(0x0E34);
+}
+
+TEST_F(KekiText, LetterEffectsMoveScaleSqueezeAndTurnEachLetter) {
+    // A made-up glyph 40 wide and 20 high above the baseline, advancing 100 layout units.
+    FontSizeEntry& entry = font_size_entry(16);
+    entry.glyphs[0xE000] = Glyph{true, true, 100, 0, -20, 40, 0, 900};
+    struct Case {
+        const char* name;
+        uint8_t type;
+        float squeeze;
+        LetterState second;
+        std::vector<float> xs, ys;  // the second letter's four corners
+    } cases[] = {
+        // Moved by twice the offsets, cut toward 0, then a quarter turn about the box's centre.
+        {"ending", letter_effect_ending, 0, {{3.4f, -2.6f, 0, 0, 90, 0}}, {216, 216, 236, 236}, {5, -35, -35, 5}},
+        // Pulled halfway to the command's x (100), then drawn at half size about its centre.
+        {"congrats", letter_effect_congrats, 0.5f, {{0.5f, 0, 0, 0, 0, 0}}, {160, 180, 180, 160}, {-15, -15, -5, -5}},
+        {"wave", letter_effect_wave, 0, {{0.5f, 1.6f, -1.6f, 0, 0, 0}}, {213, 233, 233, 213}, {-18, -18, -8, -8}},
+    };
+    for (const Case& c : cases) {
+        LetterEffectState state;
+        state.type = c.type;
+        state.squeeze = c.squeeze;
+        state.letters[0] = {{c.type == letter_effect_congrats || c.type == letter_effect_wave ? 1.0f : 0, 0, 0, 0, 0, 0}};
+        state.letters[1] = c.second;
+        TextCommand command = text_command("\xEE\x80\x80\xEE\x80\x80", 16, 50, 0);
+        command.red = 10, command.green = 20, command.blue = 30, command.alpha = 40;
+        command.effect = &state;
+        notes.quads.clear();
+        draw_text_command(command);
+        ASSERT_EQ(notes.quads.size(), 2u) << c.name;
+        const QuadCorners& first = notes.quads[0].corners;  // unmoved, at the pen
+        EXPECT_EQ((std::vector<float>{first.x[0], first.y[0], first.x[2], first.y[2]}),
+                  (std::vector<float>{100, -20, 140, 0}))
+            << c.name;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(notes.quads[1].corners.x[i], c.xs[size_t(i)], 1e-3) << c.name << " corner " << i;
+            EXPECT_NEAR(notes.quads[1].corners.y[i], c.ys[size_t(i)], 1e-3) << c.name << " corner " << i;
+        }
+        for (const RenderNotes::Quad& q : notes.quads) EXPECT_EQ(q.colour, 0x281E140Au) << c.name;
+    }
+    entry.glyphs.erase(0xE000);
 }

@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "objects/keki_object.h"
@@ -53,6 +54,7 @@ TEST_F(TextInput, OptionsFiltersCaseAndLength) {
         {"upper,maxlen8", "", {"a long pasted piece of text"}, "A LONG P"},
         {"UPPER", "", {"abc"}, "abc"},  // option tokens are case-sensitive
         {"lower", "", {"\xC3\x80" "B"}, "\xC3\xA0" "b"},
+        {"upper", "", {"a\xFF" "b"}, "A\xFF" "B"},  // a byte that is not UTF-8 is kept
         {"maxlen", "", {"abcdefghijk"}, "abcdefghijk"},  // no digits: ignored
         {"maxlen0", "", {"abc"}, ""},
         {"maxlen-3,upper", "", {"abc"}, ""},
@@ -169,6 +171,25 @@ TEST_F(TextInput, TheObjectUpdateLatchesTicksAndKeepsAnUndrawnQueueForTheNextDra
     EXPECT_EQ(notes.quads.size(), 100u);
     EXPECT_TRUE(text_service.commands.empty());
     keki->dispose();
+}
+
+TEST(KekiObjectClient, EachObjectStartsPollsAndStopsTheLevelClient) {
+    static std::vector<char> calls;
+    calls.clear();
+    set_keki_level_client({[] { calls.push_back('s'); }, [] { calls.push_back('p'); }, [] { calls.push_back('x'); }});
+    auto* keki = pool_new<KekiObject>(keki_object_pool, 0, 0, 310);
+    keki->update();
+    keki->update();
+    keki->dispose();
+    EXPECT_EQ(calls, (std::vector<char>{'s', 'p', 'p', 'x'}));
+    // A client that cannot start is logged, and the object is made all the same.
+    set_keki_level_client({[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+                           nullptr, nullptr});
+    keki = pool_new<KekiObject>(keki_object_pool, 0, 0, 310);
+    EXPECT_EQ(keki->width, 1000);
+    keki->update();
+    keki->dispose();
+    set_keki_level_client({});
 }
 
 // --- on-screen keyboard
@@ -343,6 +364,12 @@ TEST_F(TextInputOverlay, DrawsTheKeyboardTextAndCompositionAndTakesClicks) {
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->code, 'W');
     mouse_table.count = 0;
+    mouse_x = int(150 + 74 * scale);  // the gap between 1 and 2: the selection stays on W
+    mouse_y = int(top + 10 * scale);
+    draw_text_input_overlay();
+    EXPECT_EQ(text_input.kx, 108);  // where the mouse over W put it
+    EXPECT_EQ(text_input.ky, 108);
+    mouse_table.count = 0;
     on_mouse_button_event(1, true);
     draw_text_input_overlay();
     EXPECT_EQ(text_input.entered.view(), "AB1W");
@@ -356,4 +383,33 @@ TEST_F(TextInputOverlay, DrawsTheKeyboardTextAndCompositionAndTakesClicks) {
     latch_text_input();
     EXPECT_TRUE(text_input_confirmed());
     EXPECT_EQ(get_entered_text().view(), "AB1W");
+}
+
+TEST_F(TextInputOverlay, TheOnScreenShiftSwapsTheLayoutsBothWaysAndBackspaceDeletes) {
+    write_keyboard("keyboardlower");
+    write_keyboard("keyboardupper");
+    start("");
+    type("ab");
+    draw_text_input_overlay();
+    ASSERT_EQ(text_input.layout, &keyboard_lower);
+    struct Click {
+        int32_t kx, ky;
+        const char* entered;
+        const KeyboardLayout* layout;
+    } clicks[] = {
+        {830, 230, "ab", &keyboard_upper},  // Shift
+        {80, 80, "abW", &keyboard_upper},
+        {830, 230, "abW", &keyboard_lower},
+        {80, 80, "abWw", &keyboard_lower},
+        {830, 10, "abW", &keyboard_lower},  // Backspace
+    };
+    for (const Click& c : clicks) {
+        text_input.kx = c.kx, text_input.ky = c.ky;
+        mouse_table.count = 0;
+        on_mouse_button_event(1, true);
+        draw_text_input_overlay();
+        EXPECT_EQ(text_input.entered.view(), c.entered) << c.kx << "," << c.ky;
+        EXPECT_EQ(text_input.layout, c.layout) << c.kx << "," << c.ky;
+    }
+    EXPECT_TRUE(is_text_input_active());
 }
