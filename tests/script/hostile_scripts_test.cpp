@@ -169,6 +169,14 @@ TEST_F(HostileScriptTest, TheGamesProtectedEntryRefusesCallsFromScripts) {
     EXPECT_TRUE(shown_boxes().empty());
     expect_reported("entry(5)", "not callable from scripts");
     expect_reported("entry(select(2, debug.getupvalue(p.moveToFront, 1)))", "not callable from scripts");
+
+    // A finaliser that collectgarbage runs finds below it the function that runs the collection.
+    // Called by a script with option 1 it would restart the state's own collector.
+    run("setmetatable({}, {__gc = function() below = debug.getinfo(2, 'f').func end}) collectgarbage()");
+    ASSERT_EQ(eval("type(below)"), "function");
+    EXPECT_EQ(eval("below ~= collectgarbage"), "true");
+    expect_reported("below(1, 0)", "not callable from scripts");
+    EXPECT_EQ(eval("collectgarbage('isrunning')"), "false");
 }
 
 // A handle is any number: what names no instance (of the kind asked for) gives nil.
