@@ -19,7 +19,7 @@ namespace {
 const char* const scripts = R"(
 function keep(mb)
     kept = {}
-    local n = mb * 1024 * 1024 // 180
+    local n = mb * 1024 * 1024 // 149  -- as the state counts an entry
     for i = 1, n do kept[i] = {i, i + 1, name = 'u'} end
 end
 function churn(kb)
@@ -69,7 +69,8 @@ void BM_ScriptTick(benchmark::State& state) {
 BENCHMARK(BM_ScriptTick)
     ->ArgsProduct({{0, 24, 100}, {0, 1024, 4096}})
     ->ArgNames({"live_MB", "garbage_KB"})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(5);  // a cycle over the largest state spans a hundred ticks
 
 // A tight script loop that makes a short-lived table each pass, and the tick's collection after
 // it: the figure is per table.

@@ -63,14 +63,14 @@ struct ProtectedRun {
 };
 const ProtectedRun* starting_run;
 
-// The function under every protected run. Its first argument is the run's own address, which no
+// The function under every protected run. Its last argument is the run's own address, which no
 // script can make or see. Scripts can reach the function (debug.getinfo of a level below them) and
 // call it; it refuses them, so a body and its context never come from a Lua value.
 int start_protected_run(lua_State* L) {
     const ProtectedRun* run = starting_run;
-    if (!run || lua_touserdata(L, 1) != run) return luaL_error(L, "not callable from scripts");
+    if (!run || lua_gettop(L) < 1 || lua_touserdata(L, -1) != run) return luaL_error(L, "not callable from scripts");
     starting_run = nullptr;
-    lua_remove(L, 1);
+    lua_pop(L, 1);
     return run->body(L, run->context);
 }
 
@@ -253,9 +253,8 @@ int call_protected(ProtectedBody body, void* context, int nargs, int nresults) {
     lua_State* L = script_state;
     ProtectedRun run{body, context};
     lua_pushcfunction(L, start_protected_run);
-    lua_insert(L, -nargs - 1);
+    if (nargs > 0) lua_insert(L, -nargs - 1);
     lua_pushlightuserdata(L, &run);
-    lua_insert(L, -nargs - 1);
     // A run that starts while another is starting gives that one back.
     const ProtectedRun* outer = std::exchange(starting_run, &run);
     int status = lua_pcall(L, nargs + 1, nresults, 0);

@@ -13,6 +13,11 @@
 namespace {
 
 constexpr size_t step_bytes = 64 * 1024;  // allocated while scripts run, brings a step on
+// After a cycle, the next begins only once this much more is allocated: a state that keeps little
+// would otherwise begin a cycle, and pay its fixed costs, every few kilobytes.
+// The tick's steps count towards it as their least work does, so that a cycle still begins, and
+// garbage already thrown away is still finalised, when the scripts allocate nothing.
+constexpr size_t rest_bytes = 256 * 1024;
 // Collection work per kilobyte allocated: the collector's own pace when it runs by itself.
 constexpr size_t work_per_kb = 2;
 constexpr int least_tick_step_kb = 10;  // a cycle moves on when the scripts allocate nothing
@@ -23,6 +28,8 @@ size_t in_use;                // bytes the state holds
 size_t allocated;             // bytes of new blocks and growth since the last step
 lua_State* collected_state;   // once made
 bool step_due;                // the count hook is set
+bool resting;                 // a cycle has ended, the next waits for rest_bytes of allocation
+size_t rested;                // the least work of the steps skipped while resting, in bytes
 
 void step_hook(lua_State* L, lua_Debug*);
 
@@ -35,14 +42,14 @@ void* allocate(void*, void* block, size_t old_size, size_t size) {
     }
     const bool grows = size > old;
     if (grows && (in_use >= memory_limit || size - old > memory_limit - in_use)) return nullptr;
-    void* moved = std::realloc(block, size);
+    void* moved = block ? std::realloc(block, size) : std::malloc(size);
     if (!moved) return nullptr;
     in_use = in_use - old + size;
     if (grows) {
         allocated += size - old;
         // The hook runs before the running script's next instruction. Setting it is what the
         // interpreter allows from anywhere, a signal handler included: it only stores fields.
-        if (allocated >= step_bytes && !step_due && collected_state) {
+        if (allocated >= (resting ? rest_bytes : step_bytes) && !step_due && collected_state) {
             step_due = true;
             lua_sethook(collected_state, step_hook, LUA_MASKCOUNT, 1);
         }
@@ -57,23 +64,37 @@ int panic(lua_State* L) {
     return 0;  // the interpreter aborts
 }
 
-int step_collector(lua_State* L, void* kilobytes) {
-    lua_gc(L, LUA_GCSTEP, *static_cast<int*>(kilobytes));
+struct Step {
+    int kilobytes;
+    bool cycle_ended = false;
+};
+
+int step_collector(lua_State* L, void* context) {
+    auto& step = *static_cast<Step*>(context);
+    step.cycle_ended = lua_gc(L, LUA_GCSTEP, step.kilobytes) == 1;
     return 0;
 }
 
-// One incremental step worth what the scripts allocated since the last, and at least least_kb.
+// One incremental step worth what the scripts allocated since the last, and at least least_kb;
+// none while the collector rests between two cycles.
 void step(int least_kb) {
     lua_State* L = collected_state;
     if (step_due) {
         lua_sethook(L, nullptr, 0, 0);
         step_due = false;
     }
-    int kilobytes = int(std::clamp<size_t>(allocated / 1024 * work_per_kb, size_t(least_kb), INT_MAX / 1024));
+    if (resting) {
+        rested += size_t(least_kb) * 1024;
+        if (allocated + rested < rest_bytes) return;
+    }
+    resting = false;
+    rested = 0;
+    Step step{int(std::clamp<size_t>(allocated / 1024 * work_per_kb, size_t(least_kb), INT_MAX / 1024))};
     allocated = 0;
-    run_protected(step_collector, &kilobytes);
+    run_protected(step_collector, &step);
     // An error out of a finaliser skips the step's own putting back of the stopped collector.
     lua_gc(L, LUA_GCSTOP, 0);
+    resting = step.cycle_ended;
 }
 
 void step_hook(lua_State*, lua_Debug*) { step(1); }

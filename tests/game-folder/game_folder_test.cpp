@@ -101,7 +101,7 @@ struct ShowOutput {
 };
 
 // The lines of the program's output that tell of an error: a script error, a picture or a sound of
-// the game folder that could not be read (the title asks for its music), or a message box, which headless writes its caption and text to
+// the game folder that could not be read (the title and the world ask for their music), or a message box, which headless writes its caption and text to
 // standard error (every caption of the program's boxes names an error: "Vertex shader error",
 // "Lua error", ...).
 std::vector<std::string> error_lines(const std::string& log) {

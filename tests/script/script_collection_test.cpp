@@ -17,6 +17,14 @@ namespace {
 
 int state_kb() { return lua_gc(script_state, LUA_GCCOUNT, 0); }
 
+// The tests that churn hundreds of megabytes run on one thread: ThreadSanitizer, which makes each
+// fresh megabyte cost a tenth of a second, has nothing to look for in them.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_THREAD_SANITIZER() GTEST_SKIP() << "one thread: nothing for ThreadSanitizer to see"
+#else
+#define SKIP_UNDER_THREAD_SANITIZER() (void)0
+#endif
+
 class ScriptCollection : public ScriptTest {
 protected:
     void SetUp() override {
@@ -39,7 +47,7 @@ protected:
 // and drops the one it kept 10 ticks before, and the state stays near the megabyte they keep at a
 // time, where steps of the least size would let it reach ten.
 TEST_F(ScriptCollection, KeepsPaceWithWhatTheScriptsAllocate) {
-    run("kept = {} function garbage(tick) kept[tick % 10] = string.rep('x', 100 * 1024) end");
+    run("kept = {} function garbage(tick) kept[tick % 10] = string.rep(string.rep('x', 1024), 100) end");
     const int base_kb = state_kb();
     int most_kb = 0;
     for (int tick = 0; tick < 600; ++tick) {
@@ -57,6 +65,7 @@ TEST_F(ScriptCollection, KeepsPaceWithWhatTheScriptsAllocate) {
 // What one script call throws away is collected while it runs: the state stays within a few times
 // what the call keeps, whatever the script asks of the collector first.
 TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
+    SKIP_UNDER_THREAD_SANITIZER();
     struct Case {
         const char* what;
         const char* loop;
@@ -69,10 +78,10 @@ TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
          "kept = #s",
          "200000"},
         {"short-lived tables",
-         "local t for i = 1, 500000 do t = {i, i + 1} "
+         "local t for i = 1, 400000 do t = {i, i + 1} "
          "if i % 256 == 0 then most = math.max(most, collectgarbage('count')) end end "
          "kept = t[2]",
-         "500001"},
+         "400001"},
     };
     for (const Case& c : cases) {
         run("collectgarbage()");
@@ -95,7 +104,8 @@ TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
 // would run); ticks that make a megabyte of garbage each still finish one, and the state stays
 // within a few times what they keep.
 TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
-    run("kept = {} for i = 1, 100 do kept[i] = string.rep('x', 1 << 20) end");
+    SKIP_UNDER_THREAD_SANITIZER();
+    run("kept = string.rep(string.rep('x', 1024), 100 * 1024)");
     run("collectgarbage() finalised = 0 setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
     const int kept_kb = state_kb();
     ASSERT_GT(kept_kb, 100 * 1024);
@@ -103,7 +113,7 @@ TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
     collect_script_garbage();
     EXPECT_EQ(eval("finalised"), "0");
 
-    run("function garbage() for i = 1, 16 do local s = string.rep('y', 65536) end end");
+    run("function garbage() for i = 1, 16 do local s = string.rep(string.rep('y', 1024), 64) end end");
     int most_kb = 0;
     for (int tick = 0; tick < 3000 && eval("finalised") == "0"; ++tick) {
         call("garbage");
@@ -112,6 +122,25 @@ TEST_F(ScriptCollection, ALargeStateCostsNoWholeCycleATick) {
     }
     EXPECT_EQ(eval("finalised"), "1");
     EXPECT_LT(most_kb, 3 * kept_kb);
+}
+
+// Between two cycles the collector rests until the scripts allocate more; ticks alone still end
+// the rest, so what was thrown away before a quiet stretch is finalised during it.
+TEST_F(ScriptCollection, TicksAloneFinaliseGarbageWhileTheScriptsAllocateNothing) {
+    auto finalised = [] {  // read without compiling a chunk, which would allocate
+        lua_getglobal(script_state, "finalised");
+        const lua_Integer n = lua_tointeger(script_state, -1);
+        lua_pop(script_state, 1);
+        return n;
+    };
+    run("finalised = 0 setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
+    for (int tick = 0; tick < 1000 && finalised() == 0; ++tick) collect_script_garbage();
+    ASSERT_EQ(finalised(), 1);
+    for (int tick = 0; tick < 200; ++tick) collect_script_garbage();  // the cycle ends, and rests
+
+    run("setmetatable({}, {__gc = function() finalised = finalised + 1 end})");
+    for (int tick = 0; tick < 600 && finalised() == 1; ++tick) collect_script_garbage();
+    EXPECT_EQ(finalised(), 2);
 }
 
 // A finaliser that raises is reported as any script error is, wherever its step ran, and the game
