@@ -152,6 +152,11 @@ TEST_F(HostileScriptTest, HostileScriptsEndInAReportedError) {
          "error in __gc metamethod"},
         {"getmetatable('').__index = function() error('no string methods') end return ('x'):upper()",
          "no string methods"},
+        // Error values that are not strings: a number's text, a stand-in for the others (no
+        // script code runs while the error is reported).
+        {"error(42)", "Lua error: 42\n"},
+        {"error(setmetatable({}, {__tostring = function() error('reported twice') end}))",
+         "Lua error: (error object is a table value)\n"},
     };
     for (const Case& c : cases) expect_reported(c.script, c.error);
 }
