@@ -253,7 +253,7 @@ TEST_F(ScriptFileTest, DofileLoadfileAndRequireOpenThroughTheGameFolder) {
         package.path = "Data/?.lua"
         where = require("mods.where")
     )");
-    EXPECT_EQ(eval("dofile('Data/marked.lua')"), "2");
+    EXPECT_EQ(eval("dofile('Data/marked.lua', 'no result')"), "2");  // arguments past the name are dropped
     EXPECT_EQ(eval("loadfile('Data/env.lua', 't', {x = 7})()"), "7");
     EXPECT_EQ(eval("where"), "Data/mods/where.lua");
     EXPECT_EQ(eval("package.searchpath('mods.helper', 'Data/?.lua', '.', '\\\\')"), "Data/mods\\helper.lua");

@@ -210,13 +210,14 @@ TEST_F(ObjectProxyTest, VariablesProxiesReadAndWriteTheBlock) {
     EXPECT_EQ(eval("math.type(p.values[1]) .. p.values[1]"), "integer2");
     EXPECT_EQ(eval("p.values[2]"), "2.5");
     EXPECT_EQ(eval("p.values[27] .. p.values[0]"), "00");
+    EXPECT_EQ(eval("p.values[26]"), "7");  // the last slot
     baba_->variables->values[4] = 4294967296.0;
     EXPECT_EQ(eval("math.type(p.values[5])"), "float");
 
     run("p.strings[1] = 'hello' p.strings[10] = 12 p.strings[11] = 'lost'");
     EXPECT_EQ(baba_->variables->strings[0], "hello");
     EXPECT_EQ(baba_->variables->strings[9], "12");
-    EXPECT_EQ(eval("p.strings[0] .. '|' .. p.strings[1]"), "|hello");
+    EXPECT_EQ(eval("p.strings[0] .. '|' .. p.strings[1] .. '|' .. p.strings[10]"), "|hello|12");
 
     run("p.flags[0] = true p.flags[33] = 1 p.flags[5] = nil");
     EXPECT_EQ(baba_->variables->flags, 0x3u);

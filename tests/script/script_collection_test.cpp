@@ -200,7 +200,15 @@ TEST_F(ScriptCollection, AFinaliserThatRaisesIsReportedAndCollectionGoesOn) {
 // to the script, and the state's own collector stays stopped.
 TEST_F(ScriptCollection, ScriptsKeepCountCollectAndStep) {
     run("garbage = {} for i = 1, 20000 do garbage[i] = {i} end garbage = nil");
-    EXPECT_EQ(eval("type(collectgarbage('count'))"), "number");
+    // The count is in kilobytes, the bytes past the last whole kilobyte its fraction. The global is
+    // there before the count goes in, so that nothing is allocated between the count and the read.
+    run("count = 0");
+    run("count = collectgarbage('count')");
+    lua_getglobal(script_state, "count");
+    const double counted_bytes = lua_tonumber(script_state, -1) * 1024;
+    lua_pop(script_state, 1);
+    EXPECT_EQ(counted_bytes, double(state_kb()) * 1024 + lua_gc(script_state, LUA_GCCOUNTB, 0));
+    run("count = nil");
     EXPECT_EQ(eval("type(collectgarbage('step'))"), "boolean");
     const int before_kb = state_kb();
     EXPECT_EQ(eval("collectgarbage('collect')"), "0");
