@@ -238,12 +238,19 @@ void register_lua_function(const RuntimeString& name, lua_CFunction function) {
 }
 
 bool run_protected(ProtectedBody body, void* context, int nargs, int nresults) {
-    lua_State* L = script_state;
-    if (!lua_checkstack(L, 2)) {
-        lua_pop(L, nargs);
+    if (!lua_checkstack(script_state, 2)) {
+        lua_pop(script_state, nargs);
         report_error_text("not enough memory");
         return false;
     }
+    int status = call_protected(body, context, nargs, nresults);
+    if (status == LUA_OK) return true;
+    report_lua_error(status);
+    return false;
+}
+
+int call_protected(ProtectedBody body, void* context, int nargs, int nresults) {
+    lua_State* L = script_state;
     ProtectedRun run{body, context};
     lua_pushcfunction(L, start_protected_run);
     if (nargs > 0) lua_insert(L, -nargs - 1);
@@ -252,9 +259,7 @@ bool run_protected(ProtectedBody body, void* context, int nargs, int nresults) {
     const ProtectedRun* outer = std::exchange(starting_run, &run);
     int status = lua_pcall(L, nargs + 1, nresults, 0);
     starting_run = outer;  // also when the call failed before it began
-    if (status == LUA_OK) return true;
-    report_lua_error(status);
-    return false;
+    return status;
 }
 
 void report_lua_error(int status) {

@@ -126,6 +126,10 @@ inline bool is_int32_value(double value) {
 // enters Lua only through this, lua_pcall and report_lua_error.
 using ProtectedBody = int (*)(lua_State* L, void* context);
 bool run_protected(ProtectedBody body, void* context, int nargs = 0, int nresults = 0);
+// As run_protected, for a C function that a script called: a failed call leaves its error value on
+// top of the stack (the arguments gone) for the caller to raise. Returns the status; needs two
+// free stack slots.
+int call_protected(ProtectedBody body, void* context, int nargs = 0, int nresults = 0);
 // Reports the error value a failed load or protected call left on top of the stack, and pops it.
 // Raises nothing itself: what it has to make, it makes under a protected call.
 void report_lua_error(int status);

@@ -100,22 +100,24 @@ void step(int least_kb) {
 void step_hook(lua_State*, lua_Debug*) { step(1); }
 
 // collectgarbage's work under a protected call of its own, so that the stopped collector is put
-// back whatever a finaliser does; then its error, if any, goes on to the script as it would.
-int gc_body(lua_State* L) {
-    lua_pushinteger(L, lua_gc(L, int(lua_tointeger(L, 1)), int(lua_tointeger(L, 2))));
-    return 1;
-}
-
+// back whatever a finaliser does; then its error, if any, goes on to the script as it would. The
+// finalisers find the function below them that runs the work (debug.getinfo): it is the guarded
+// entry of call_protected, which refuses scripts, so they cannot restart the collector through it.
 int run_gc(lua_State* L, int what, int data) {
-    lua_pushcfunction(L, gc_body);
-    lua_pushinteger(L, what);
-    lua_pushinteger(L, data);
-    const int status = lua_pcall(L, 2, 1, 0);
+    struct Request {
+        int what, data, result;
+    } request{what, data, 0};
+    luaL_checkstack(L, 2, nullptr);
+    const int status = call_protected(
+        [](lua_State* L, void* context) {
+            auto& request = *static_cast<Request*>(context);
+            request.result = lua_gc(L, request.what, request.data);
+            return 0;
+        },
+        &request);
     lua_gc(L, LUA_GCSTOP, 0);
     if (status != LUA_OK) lua_error(L);
-    const int result = int(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    return result;
+    return request.result;
 }
 
 int script_collectgarbage(lua_State* L) {

@@ -21,8 +21,9 @@ const char* const game_files[] = {
 // Stand-ins for what the game's scripts and MF_ functions give the boot script.
 const char* game_fixture = R"(
     ran = ran or {}
-    editor_objlist_order = { "baba", "text_baba", "keke", "text_keke", "cursor" }
-    objtypes = { baba = 0, text_baba = 0, keke = 0, text_keke = 0, text_is = 1, text_text = 0, text_group_x = 0 }
+    editor_objlist_order = { "baba", "text_baba", "keke", "text_keke", "cursor", "text_cursor" }
+    objtypes = { baba = 0, text_baba = 0, keke = 0, text_keke = 0, text_is = 1, text_text = 0, text_group_x = 0,
+                 text_all = 0, text_level = 0, text_empty = 0 }
     function MF_read(file, section, key) return level[section][key] or "" end
     function MF_parsestring(s)
         local items = {}
@@ -80,7 +81,8 @@ TEST_F(BootScriptTest, SanityCheckAcceptsOnlyShareableLevels) {
         editor_currobjlist = {
             { name = "baba", object = "baba" }, { name = "text_baba", object = "text_baba" },
             { name = "text_is", object = "text_is" }, { name = "text_text", object = "text_text" },
-            { name = "text_group_x", object = "text_group_x" },
+            { name = "text_group_x", object = "text_group_x" }, { name = "text_all", object = "text_all" },
+            { name = "text_level", object = "text_level" }, { name = "text_empty", object = "text_empty" },
         }
     )";
     struct Case {
@@ -91,15 +93,18 @@ TEST_F(BootScriptTest, SanityCheckAcceptsOnlyShareableLevels) {
     const Case cases[] = {
         {"", 0, ""},
         {"editor_currobjlist[2] = nil", -1, "Couldn't find text_baba, baba"},
-        {"editor_currobjlist[6] = { name = 'text_keke', object = 'text_keke' }", -1, "Couldn't find keke, text_keke"},
-        {"editor_currobjlist[6] = { name = 'ghost', object = 'ghost' }", -1, "Type is nil for ghost"},
+        {"editor_currobjlist[9] = { name = 'text_keke', object = 'text_keke' }", -1, "Couldn't find keke, text_keke"},
+        {"editor_currobjlist[9] = { name = 'ghost', object = 'ghost' }", -1, "Type is nil for ghost"},
         {"level.general.name = nil", -1, ""},
+        {"level.general.currobjlist_total = '154'", 0, ""},
         {"level.general.currobjlist_total = '155'", -1, ""},
         {"level.general.currobjlist_total = 'many'", -1, ""},
         {"level.general.paths = '1'", -1, ""},
         {"level.general.levels = '2'", -1, ""},
+        {"level.general.levels = '1'", -1, ""},
         {"level.tiles.b_name = 'flag'", -1, "flag"},
         {"level.tiles.b_name = 'cursor'", -1, ""},
+        {"level.tiles.b_name = 'text_cursor'", -1, ""},
         {"level.tiles.b_unittype = 'tile'", -1, ""},
         {"level.tiles.b_unittype = 'text'", 0, ""},
     };
@@ -109,6 +114,14 @@ TEST_F(BootScriptTest, SanityCheckAcceptsOnlyShareableLevels) {
         EXPECT_EQ(eval("sanitycheck()"), std::to_string(c.result)) << c.change;
         EXPECT_EQ(eval("alerts[1] or ''"), c.alert) << c.change;
     }
+
+    // An error in the boot script's own code names its chunk and its line: the six empty lines
+    // at the head of the text count.
+    run(passing_level);
+    run("editor_currobjlist = { 5 }");
+    call_lua_function("sanitycheck");
+    ASSERT_EQ(shown_boxes().size(), 1u);
+    EXPECT_THAT(shown_boxes()[0], testing::HasSubstr("[string \"Main\"]:80: attempt to index a number value (local 'entry')"));
 }
 
 }  // namespace

@@ -152,6 +152,11 @@ TEST_F(HostileScriptTest, HostileScriptsEndInAReportedError) {
          "error in __gc metamethod"},
         {"getmetatable('').__index = function() error('no string methods') end return ('x'):upper()",
          "no string methods"},
+        // Error values that are not strings: a number's text, a stand-in for the others (no
+        // script code runs while the error is reported).
+        {"error(42)", "Lua error: 42\n"},
+        {"error(setmetatable({}, {__tostring = function() error('reported twice') end}))",
+         "Lua error: (error object is a table value)\n"},
     };
     for (const Case& c : cases) expect_reported(c.script, c.error);
 }
@@ -169,6 +174,14 @@ TEST_F(HostileScriptTest, TheGamesProtectedEntryRefusesCallsFromScripts) {
     EXPECT_TRUE(shown_boxes().empty());
     expect_reported("entry(5)", "not callable from scripts");
     expect_reported("entry(select(2, debug.getupvalue(p.moveToFront, 1)))", "not callable from scripts");
+
+    // A finaliser that collectgarbage runs finds below it the function that runs the collection.
+    // Called by a script with option 1 it would restart the state's own collector.
+    run("setmetatable({}, {__gc = function() below = debug.getinfo(2, 'f').func end}) collectgarbage()");
+    ASSERT_EQ(eval("type(below)"), "function");
+    EXPECT_EQ(eval("below ~= collectgarbage"), "true");
+    expect_reported("below(1, 0)", "not callable from scripts");
+    EXPECT_EQ(eval("collectgarbage('isrunning')"), "false");
 }
 
 // A handle is any number: what names no instance (of the kind asked for) gives nil.

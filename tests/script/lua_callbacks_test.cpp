@@ -79,20 +79,26 @@ TEST_F(LuaCallbackTest, NestedCallbacksKeepTheirQueuesApart) {
             local ten, word = MF_inner(n)
             return ten + 1, word
         end
-        function outer_script() return MF_outer() end
+        function outer_script()
+            local kept = 'kept'
+            local t, flag, extra = MF_outer()
+            return t, flag, extra, kept
+        end
+        function before() return 'a', 'b', 'c' end
     )");
-    run("function before() return 'a', 'b' end");
     call_lua_function("before");
-    ASSERT_EQ(lua_result_count, 2);
+    ASSERT_EQ(lua_result_count, 3);
 
     int height = lua_gettop(script_state);
-    run("t, flag, extra = outer_script()");
+    run("t, flag, extra, kept = outer_script()");
     EXPECT_EQ(eval("t[1]"), "41");
     EXPECT_EQ(eval("t[2]"), "inner");
     EXPECT_EQ(eval("flag"), "true");
     EXPECT_EQ(eval("extra"), "nil");
+    // The callback's own call popped none of the script's values below it.
+    EXPECT_EQ(eval("kept"), "kept");
     // The outer call's results are untouched by the calls made inside the callback.
-    EXPECT_EQ(lua_result_count, 2);
+    EXPECT_EQ(lua_result_count, 3);
     EXPECT_EQ(get_lua_result_string(2), "b");
     EXPECT_EQ(lua_gettop(script_state), height);
     EXPECT_EQ(lua_results.count, 0u);
@@ -110,6 +116,13 @@ TEST_F(LuaCallbackTest, AFailedCallbackLeavesNoResultsForTheNext) {
     run("n = select('#', MF_fine()) first = MF_fine()");
     EXPECT_EQ(eval("n"), "1");
     EXPECT_EQ(eval("first"), "ok");
+
+    // Failing inside a script's own protected call, it gives back the result count it found.
+    run("function before_failing() return 'a', 'b', 'c' end");
+    call_lua_function("before_failing");
+    run("pcall(MF_failing, nil)");
+    EXPECT_EQ(lua_result_count, 3);
+    EXPECT_EQ(get_lua_result_string(3), "c");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -37,6 +39,10 @@ const char* describe_script = R"(
     function echo(v) return v end
 )";
 
+// The state's own collector as the state is first made, before anything (a test, a step) could
+// stop it: no allocation may collect from the start.
+const bool collector_ran_at_start = (open_lua_state(), lua_gc(script_state, LUA_GCISRUNNING, 0) != 0);
+
 class LuaHostTest : public ScriptTest {
 protected:
     void SetUp() override {
@@ -67,12 +73,13 @@ TEST_F(LuaHostTest, QueuedArgumentsArriveWithTheirLuaTypes) {
     push_lua_arg_number(std::nan(""));
     push_lua_arg_double(3.0);
     push_lua_arg_bool(0);
+    push_lua_arg_bool(256);
     push_lua_arg_nil();
     push_lua_arg_string(RuntimeString());
     call_lua_function("describe_args");
     EXPECT_EQ(eval("received"),
               "integer:3 integer:-2147483648 float:2.5 float:4294967296.0 float:nan float:3.0 "
-              "boolean:false nil:nil string:");
+              "boolean:false boolean:true nil:nil string:");
 }
 
 TEST_F(LuaHostTest, AnEmptyQueueCallsWithNoArguments) {
@@ -91,6 +98,17 @@ TEST_F(LuaHostTest, DeepAndUnbalancedTablesStayInsideTheQueue) {
     EXPECT_EQ(get_lua_result_int(1), 1000);
     EXPECT_EQ(get_lua_result_int(2), 42);
 
+    // As many tables left open as there are items: each level needs its counter.
+    for (int i = 0; i < 16; ++i) begin_lua_arg_table();
+    call_lua_function("depth");
+    EXPECT_EQ(get_lua_result_int(1), 16);
+
+    // A close without its open is dropped; what follows stays a top-level value.
+    end_lua_arg_table();
+    push_lua_arg_int(7);
+    call_lua_function("describe_args");
+    EXPECT_EQ(eval("received"), "integer:7");
+
     // A full queue drops what does not fit (here the table's close); the open table still ends.
     begin_lua_arg_table();
     for (uint32_t i = 1; i < lua_queue_capacity; ++i) push_lua_arg_string("s");
@@ -106,6 +124,7 @@ TEST_F(LuaHostTest, DeepAndUnbalancedTablesStayInsideTheQueue) {
 
 TEST_F(LuaHostTest, ResultsAreReadByPositionUntilTheNextCall) {
     lua_State* L = script_state;
+    lua_pushliteral(L, "below the results");
     int height = lua_gettop(L);
     call_lua_function("three_results");
     EXPECT_EQ(lua_result_count, 3);
@@ -128,7 +147,17 @@ TEST_F(LuaHostTest, ResultsAreReadByPositionUntilTheNextCall) {
     EXPECT_EQ(get_lua_result_string(5), "3.0");
     EXPECT_EQ(get_lua_result_int(6), 0);
     EXPECT_EQ(get_lua_result_bool(7), 7);
+
+    // An integer beyond 32 bits gives its low 32 bits.
+    run("function wide() return (1 << 32) + 5, -(1 << 31) - 1, 2^32 + 6 end");
+    call_lua_function("wide");
+    EXPECT_EQ(get_lua_result_int(1), 5);
+    EXPECT_EQ(get_lua_result_int(2), 2147483647);
+    EXPECT_EQ(get_lua_result_int(3), 6);
+    EXPECT_EQ(get_lua_result_string(0), "");
     EXPECT_TRUE(shown_boxes().empty());
+    lua_settop(L, height - 1);
+    lua_result_count = 0;
 }
 
 TEST_F(LuaHostTest, AScriptErrorShowsOneBoxAndTheGameGoesOn) {
@@ -150,7 +179,13 @@ TEST_F(LuaHostTest, AScriptErrorShowsOneBoxAndTheGameGoesOn) {
 }
 
 TEST_F(LuaHostTest, AMissingFunctionShowsTheNotNilBoxThenTheError) {
-    call_lua_function("no_such_function");
+    StdoutCapture capture;
+    {
+        LogEnabledScope log_on;
+        call_lua_function("no_such_function");
+        log_flush();
+    }
+    EXPECT_EQ(capture.text(), "Lua error: invalid function\nLua error: attempt to call a nil value\n");
     ASSERT_EQ(shown_boxes().size(), 2u);
     EXPECT_EQ(shown_boxes()[0], "Lua error|Lua error (notnil): invalid function\nPlease report this to the developers.");
     EXPECT_EQ(shown_boxes()[1], "Lua error|Lua error: attempt to call a nil value\nPlease report this to the developers.");
@@ -183,6 +218,7 @@ TEST_F(LuaHostTest, TheStateHasOnlyTheChosenLibrariesAndNoNativeLoading) {
     EXPECT_EQ(eval("package.loaded.mmf == mmf and type(mmf.newObject)"), "function");
     EXPECT_EQ(eval("package.loaded.TileMap == TileMap and type(TileMap.new)"), "function");
     EXPECT_EQ(eval("collectgarbage('isrunning')"), "false");
+    EXPECT_FALSE(collector_ran_at_start);
 }
 
 TEST(FixedToStr, GivesTenBytesThatTellNumbersApart) {
@@ -202,6 +238,10 @@ TEST(FixedToStr, GivesTenBytesThatTellNumbersApart) {
 TEST_F(ScriptFileTest, DofileLoadfileAndRequireOpenThroughTheGameFolder) {
     write("Data/first.lua", "#!shebang line\nfirst_ran = (first_ran or 0) + 1\nreturn 'one', 'two'");
     write("Data/mods/helper.lua", "return { name = 'helper' }");
+    // A byte-order mark and a first '#' line are skipped; the line numbers stay the file's.
+    write("Data/marked.lua", "\xEF\xBB\xBF#!first line\nreturn debug.getinfo(1, 'l').currentline");
+    write("Data/env.lua", "return x");
+    write("Data/mods/where.lua", "return (select(2, ...))");  // what the searcher hands the module
     run(R"(
         a, b = dofile("Data\\first.lua")
         again = dofile("data/FIRST.lua")  -- the game's data ignores case
@@ -210,7 +250,14 @@ TEST_F(ScriptFileTest, DofileLoadfileAndRequireOpenThroughTheGameFolder) {
         package.path = "Data/mods/?.lua"
         helper = require("helper")
         ok, err = pcall(require, "absent")
+        package.path = "Data/?.lua"
+        where = require("mods.where")
     )");
+    EXPECT_EQ(eval("dofile('Data/marked.lua', 'no result')"), "2");  // arguments past the name are dropped
+    EXPECT_EQ(eval("loadfile('Data/env.lua', 't', {x = 7})()"), "7");
+    EXPECT_EQ(eval("where"), "Data/mods/where.lua");
+    EXPECT_EQ(eval("package.searchpath('mods.helper', 'Data/?.lua', '.', '\\\\')"), "Data/mods\\helper.lua");
+    EXPECT_EQ(eval("package.searchpath('helper', ';;Data/mods/?.lua')"), "Data/mods/helper.lua");
     EXPECT_EQ(eval("first_ran"), "2");
     EXPECT_EQ(eval("again"), "one");
     EXPECT_EQ(eval("a .. b"), "onetwo");
@@ -252,6 +299,9 @@ TEST_F(ScriptFileTest, ChunksLoadAsTextOnly) {
 
     EXPECT_EQ(eval("load('return type(print)')()"), "function");  // no env given: the globals
     EXPECT_EQ(eval("load('return x', 'c', 't', {x = 7})()"), "7");
+    EXPECT_EQ(eval("select(2, load('x x'))"), "[string \"x x\"]:1: syntax error near 'x'");
+    run("local parts = {'return ', '4', '2'} from_pieces = load(function() return table.remove(parts, 1) end)()");
+    EXPECT_EQ(eval("from_pieces"), "42");
     EXPECT_EQ(eval("select(2, load('return 1', 'c', 'b'))"), "attempt to load a text chunk (mode is '')");
     write("Data/text.lua", "return 'text'");
     EXPECT_EQ(eval("dofile('Data/text.lua') .. loadfile('Data/text.lua', 'bt')()"), "texttext");
@@ -348,6 +398,8 @@ TEST_F(ScriptTest, TheDebugLibraryOnlyReads) {
     for (lua_CFunction writer : writers) EXPECT_EQ(found.count(writer), 0u);
 
     EXPECT_EQ(eval("package.loaded.debug == debug and require('debug') == debug"), "true");
+    run("debug_names = {} for name in pairs(debug) do debug_names[#debug_names + 1] = name end table.sort(debug_names)");
+    EXPECT_EQ(eval("table.concat(debug_names, ' ')"), "gethook getinfo getupvalue getuservalue traceback upvalueid");
     EXPECT_EQ(eval("debug.getinfo(1, 'S').what"), "main");
     EXPECT_THAT(eval("debug.traceback('here')"), testing::StartsWith("here\nstack traceback:"));
     EXPECT_EQ(eval("select(2, debug.getupvalue(function() return debug end, 1)) == _ENV"), "true");
@@ -394,7 +446,7 @@ TEST_F(ScriptFileTest, ScriptFilesOpenOnlyInsideTheGameFolder) {
     }
     EXPECT_EQ(eval("secret_ran"), "nil");
     EXPECT_EQ(eval("ok_do"), "false");
-    EXPECT_THAT(eval("err_do"), testing::HasSubstr("cannot open ../secret.lua"));
+    EXPECT_THAT(eval("err_do"), testing::HasSubstr("cannot open ../secret.lua: " + std::string(std::strerror(EACCES))));
     EXPECT_EQ(eval("chunk"), "nil");
     EXPECT_THAT(eval("err_load"), testing::HasSubstr("cannot open Data\\..\\..\\secret.lua"));
     EXPECT_EQ(eval("ok_require"), "false");

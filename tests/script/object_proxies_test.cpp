@@ -80,6 +80,8 @@ TEST_F(ObjectProxyTest, ReadsGoStraightToTheInstance) {
     EXPECT_EQ(eval("p.x .. ',' .. p.y"), "110,70");  // frame coordinates: layer origin + position
     EXPECT_EQ(eval("math.type(p.x)"), "integer");
     EXPECT_EQ(eval("p.yTop .. ',' .. p.yBottom"), "70,80");
+    baba_->set_direction(21, false);
+    EXPECT_EQ(eval("p.direction"), "21");
     EXPECT_EQ(eval("p.visible"), "true");
     baba_->flags &= ~uint32_t(object_layer_visible);
     EXPECT_EQ(eval("p.visible"), "false");
@@ -95,8 +97,15 @@ TEST_F(ObjectProxyTest, WritesActOnTheInstance) {
     run("p.x = -2.7 p.y = 7.5");
     EXPECT_EQ(baba_->get_x(), -2);
     EXPECT_EQ(baba_->get_y(), 8);
+    struct DirectionTaker : AnimationObject {
+        int32_t direction = -1;
+        void set_direction(int32_t value, bool) override { direction = value; }
+    };
+    auto* taker = new DirectionTaker;  // the instance deletes it
+    baba_->current_animation_object = taker;
     run("p.direction = 2.5");
     EXPECT_EQ(baba_->get_direction(), 3);
+    EXPECT_EQ(taker->direction, 3) << "forwarded to the instance's animation object";
     run("p.direction = 33");
     EXPECT_EQ(baba_->get_direction(), 1);
     run("p.visible = false");
@@ -162,6 +171,18 @@ TEST_F(ObjectProxyTest, AnimationKeysActOnSpritesOnly) {
     run("s.animSet = 1 s.angle = 90");
     EXPECT_EQ(a->current_animation, 1);
     EXPECT_EQ(a->get_angle(), 90.0f);
+    run("s.scaleX = 1.5");
+    EXPECT_EQ(eval("s.scaleX .. ',' .. s.scaleY"), "1.5,0.5");
+    // What scripts scale or turn is not resampled.
+    for (const char* write : {"s.scale = 2", "s.scaleX = 2", "s.scaleY = 2", "s.angle = 45"}) {
+        a->active_flags |= active_resample;
+        run(write);
+        EXPECT_EQ(a->active_flags & active_resample, 0) << write;
+    }
+    // The position as stored, not the action point that a sprite's own reads give.
+    a->action_x = 3;
+    a->action_y = 4;
+    EXPECT_EQ(eval("s.x .. ',' .. s.y"), "0,0");
     run("ok = pcall(function() s.animSet = 'run' end)");
     EXPECT_EQ(eval("ok"), "false");
 
@@ -169,6 +190,7 @@ TEST_F(ObjectProxyTest, AnimationKeysActOnSpritesOnly) {
     run("p.scale = 3 p.animFrame = 1");
     EXPECT_EQ(eval("p.scaleX"), "nil");
     EXPECT_EQ(eval("rawget(p, 'scale')"), "nil");
+    EXPECT_EQ(eval("rawget(p, 'animFrame')"), "nil");
 }
 
 TEST_F(ObjectProxyTest, MoveToFrontPutsTheInstanceLast) {
@@ -188,20 +210,33 @@ TEST_F(ObjectProxyTest, VariablesProxiesReadAndWriteTheBlock) {
     EXPECT_EQ(eval("math.type(p.values[1]) .. p.values[1]"), "integer2");
     EXPECT_EQ(eval("p.values[2]"), "2.5");
     EXPECT_EQ(eval("p.values[27] .. p.values[0]"), "00");
+    EXPECT_EQ(eval("p.values[26]"), "7");  // the last slot
     baba_->variables->values[4] = 4294967296.0;
     EXPECT_EQ(eval("math.type(p.values[5])"), "float");
 
     run("p.strings[1] = 'hello' p.strings[10] = 12 p.strings[11] = 'lost'");
     EXPECT_EQ(baba_->variables->strings[0], "hello");
     EXPECT_EQ(baba_->variables->strings[9], "12");
-    EXPECT_EQ(eval("p.strings[0] .. '|' .. p.strings[1]"), "|hello");
+    EXPECT_EQ(eval("p.strings[0] .. '|' .. p.strings[1] .. '|' .. p.strings[10]"), "|hello|12");
 
     run("p.flags[0] = true p.flags[33] = 1 p.flags[5] = nil");
     EXPECT_EQ(baba_->variables->flags, 0x3u);
     EXPECT_EQ(eval("p.flags[1] and not p.flags[5]"), "true");
+    run("p.flags[20] = true");
+    EXPECT_EQ(baba_->variables->flags, 0x100003u);
+    EXPECT_EQ(eval("p.flags[20] and not p.flags[4]"), "true");
 
     run("ok1 = pcall(function() return p.values.x end) ok2 = pcall(function() p.strings[2] = {} end)");
     EXPECT_EQ(eval("ok1 or ok2"), "false");
+
+    // Keys past either end neither write nor read a neighbour: the strings lie just before the
+    // values, the flag word just after them.
+    run("p.values[1] = 0.1 p.strings[10] = string.rep('z', 62)");
+    unsigned char before[sizeof(ObjectVariables)];
+    std::memcpy(before, baba_->variables, sizeof before);
+    run("p.values[0] = 0.1 p.values[27] = 0.1 p.strings[0] = 'x' p.strings[11] = 'x'");
+    EXPECT_EQ(std::memcmp(before, baba_->variables, sizeof before), 0);
+    EXPECT_EQ(eval("p.values[0] .. '|' .. p.strings[11]"), "0|");
 
     // An instance without a variables block reads as cleared and ignores writes.
     bind("q", keke_);

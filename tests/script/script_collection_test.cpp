@@ -4,12 +4,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/log.h"
 #include "script/lua_callbacks.h"
 #include "script/lua_host.h"
 #include "script/script_collection.h"
+#include "script/script_lock.h"
 #include "script_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -104,6 +107,8 @@ TEST_F(ScriptCollection, GarbageGoesWhileTheScriptThatMadeItRuns) {
         EXPECT_GT(std::stoi(eval("math.floor(most)")), base_kb) << c.what;
         EXPECT_EQ(eval("collectgarbage('isrunning')"), "false") << c.what;
         EXPECT_EQ(eval("kept"), c.kept) << c.what;
+        // Each step takes its count hook away: the scripts run without it until the next is due.
+        EXPECT_EQ(eval("debug.gethook()"), "nil") << c.what;
     }
 }
 
@@ -198,11 +203,20 @@ TEST_F(ScriptCollection, AFinaliserThatRaisesIsReportedAndCollectionGoesOn) {
 // to the script, and the state's own collector stays stopped.
 TEST_F(ScriptCollection, ScriptsKeepCountCollectAndStep) {
     run("garbage = {} for i = 1, 20000 do garbage[i] = {i} end garbage = nil");
-    EXPECT_EQ(eval("type(collectgarbage('count'))"), "number");
+    // The count is in kilobytes, the bytes past the last whole kilobyte its fraction. The global is
+    // there before the count goes in, so that nothing is allocated between the count and the read.
+    run("count = 0");
+    run("count = collectgarbage('count')");
+    lua_getglobal(script_state, "count");
+    const double counted_bytes = lua_tonumber(script_state, -1) * 1024;
+    lua_pop(script_state, 1);
+    EXPECT_EQ(counted_bytes, double(state_kb()) * 1024 + lua_gc(script_state, LUA_GCCOUNTB, 0));
+    run("count = nil");
     EXPECT_EQ(eval("type(collectgarbage('step'))"), "boolean");
     const int before_kb = state_kb();
     EXPECT_EQ(eval("collectgarbage('collect')"), "0");
     EXPECT_LT(state_kb(), before_kb - 500);
+    EXPECT_EQ(eval("collectgarbage('step', 1 << 20)"), "true");  // a step of a gigabyte ends a cycle
     EXPECT_THAT(eval("select(2, pcall(collectgarbage, 'generational'))"),
                 testing::HasSubstr("invalid option 'generational'"));
 
@@ -300,6 +314,49 @@ TEST_F(ScriptCollection, AScriptAtTheMemoryLimitGetsNotEnoughMemoryAndTheGameGoe
     EXPECT_EQ(get_lua_result_string(1), RuntimeString(std::string(1000, 'y')));
     EXPECT_EQ(shown_boxes().size(), 1u);
     set_script_memory_limit(previous);
+}
+
+// The limit leaves room for exactly what the state does not hold: a block that shrank counts at its
+// new size. An array of 2^18 values (4 MB) cut down to one would otherwise still count, and a
+// megabyte string (its buffer and itself, 2 MB at the most) would not fit in the 4 MB left.
+TEST_F(ScriptCollection, TheLimitCountsABlockThatShrankAtItsNewSize) {
+    run("local t = {} for i = 1, 1 << 18 do t[i] = i end for i = 2, 1 << 18 do t[i] = nil end t.x = true");
+    run("collectgarbage()");
+    const size_t in_use = size_t(lua_gc(script_state, LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(script_state, LUA_GCCOUNTB, 0));
+    const size_t previous = set_script_memory_limit(in_use + (size_t(4) << 20));
+    EXPECT_EQ(previous, size_t(1) << 30);
+    run("s = string.rep('x', 1 << 20)");
+    set_script_memory_limit(previous);
+    EXPECT_EQ(eval("#s"), "1048576");
+    EXPECT_TRUE(shown_boxes().empty());
+    run("s = nil");
+}
+
+int finalisers_noted;  // by the game function a finaliser calls
+
+// The tick's step holds the script lock: a thread that looks at the game under the lock sees what
+// a finaliser in that step did, with no race between them (ThreadSanitizer watches this).
+TEST_F(ScriptCollection, TheTicksStepHoldsTheScriptLock) {
+    lua_register(script_state, "note_finalised", [](lua_State*) {
+        ++finalisers_noted;
+        return 0;
+    });
+    finalisers_noted = 0;
+    run("setmetatable({}, {__gc = function() note_finalised() end})");
+    std::atomic<bool> seen = false, given_up = false;
+    std::thread looker([&] {
+        while (!seen && !given_up)
+            with_script_lock(
+                [](void* seen) {
+                    if (finalisers_noted > 0) static_cast<std::atomic<bool>*>(seen)->store(true);
+                },
+                &seen);
+    });
+    for (int tick = 0; tick < 1000 && finalisers_noted == 0; ++tick) collect_script_garbage();
+    given_up = finalisers_noted == 0;
+    looker.join();
+    EXPECT_TRUE(seen);
+    run("note_finalised = nil");
 }
 
 }  // namespace

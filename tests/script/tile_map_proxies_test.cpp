@@ -67,6 +67,7 @@ TEST_F(TileMapProxyTest, UnknownLayerKeysRaiseTheirErrors) {
     run("ok2, err2 = pcall(function() tm[0].get_x = 1 end)");
     EXPECT_EQ(eval("err1"), "get: no such attribute foo");
     EXPECT_EQ(eval("err2"), "set: no such attribute get_x");
+    EXPECT_EQ(eval("select(2, pcall(function() return tm[0][true] end))"), "get: no such attribute (null)");
 }
 
 TEST_F(TileMapProxyTest, AProxyOfAnEndedMapTouchesNothing) {
