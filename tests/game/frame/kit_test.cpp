@@ -10,6 +10,7 @@
 
 #include "audio/channels.h"
 #include "game/constants/string_constants.h"
+#include "game/objects/object_types.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
 #include "platform/log.h"
@@ -381,6 +382,10 @@ TEST_F(KitTest, CreatingByListSelectsOnlyTheNewInstanceAndEveryInstanceCanBeHidd
     every_set_visible(f.instances_level, false);
     EXPECT_FALSE(first->flags & object_visible);
     EXPECT_FALSE(second->flags & object_visible);
+    // Type ids just outside the table, and unknown names, create nothing.
+    for (int32_t outside : {first_object_type_id - 1, first_object_type_id + object_type_count})
+        EXPECT_EQ(create_instance(outside, 0, 0, 1), nullptr) << outside;
+    EXPECT_EQ(create_instance_by_name(RuntimeString("no such object"), 0, 0, 1), nullptr);
 }
 
 TEST_F(KitTest, TheObjectUpdateWalksTheListsLiveInstancesInCreationOrder) {

@@ -59,6 +59,15 @@ protected:
         set_num(o, 13, depth);
         return o;
     }
+    // An object of the level view: its sort value (number 24), nearness (number 14) and flag 22.
+    FrameObject* view_object(const std::string& name, const char* type, double value, double depth,
+                             bool flagged = false) {
+        FrameObject* o = make(name, type);
+        set_num(o, 24, value);
+        set_num(o, 14, depth);
+        set_flag(o, 22, flagged);
+        return o;
+    }
 };
 
 TEST_F(SortTest, TheLevelLiesByBlockThenDepthWithUnmovedInstancesInFront) {
@@ -254,14 +263,6 @@ TEST_F(SortTest, PetalsStackByRingWithTheInnermostInFront) {
 }
 
 TEST_F(SortTest, TheLevelViewStacksByBandWithNearObjectsBehindAll) {
-    auto view_object = [&](const std::string& name, const char* type, double value, double depth,
-                           bool flagged = false) {
-        FrameObject* o = make(name, type);
-        set_num(o, 24, value);
-        set_num(o, 14, depth);
-        set_flag(o, 22, flagged);
-        return o;
-    };
     FrameObject* l1 = view_object("l1", "level", 7.9, 15, true);
     FrameObject* u1 = view_object("u1", "object000", 3.3, 15);
     view_object("u2", "object000", 3.5, 15);
@@ -293,6 +294,34 @@ TEST_F(SortTest, TheLevelViewStacksByBandWithNearObjectsBehindAll) {
     restack();
     EXPECT_EQ(sorted(), (Names{"u3", "l3", "l1", "e1", "l2", "u2", "u1", "u6", "u4", "u5"}));
     EXPECT_EQ(num(l2, 24), 3.6);
+}
+
+// Bands 8 and 9 of icons and edges are the tail's own steps, between the rows of the units: each
+// step takes its half band (the flagged objects the whole band), and icons nearer than 11 go behind
+// everything last.
+TEST_F(SortTest, TheTailStepsStackTheIconsAndEdgesOfBands8And9) {
+    view_object("e8", "edge", 8, 15);
+    view_object("l85", "level", 8.5, 15);
+    view_object("e85", "edge", 8.99, 15);
+    view_object("e8f", "edge", 8.2, 15, true);  // a row's, before the tail's steps of band 8
+    view_object("l9f", "level", 9.7, 15, true);
+    view_object("e9f", "edge", 9, 15, true);
+    view_object("l9", "level", 9, 15);
+    view_object("e9", "edge", 9.49, 15);
+    view_object("l95", "level", 9.5, 15);
+    view_object("e95", "edge", 9.99, 15);
+    view_object("near", "level", 9.2, 10);
+    view_object("far", "level", 9.2, 21);
+    view_object("l10", "level", 10, 15);
+
+    set_num(f.instances_Data_sprite, 16, 0);
+    EXPECT_EQ(sorted(), (Names{"e8", "l85", "e85", "e8f", "l9f", "e9f", "l9", "e9", "l95", "e95", "near", "far",
+                               "l10"}));
+    set_num(f.instances_Data_sprite, 16, 1);
+    restack();
+    // The last step to move an object decides its place: the later, the further back.
+    EXPECT_EQ(sorted(), (Names{"near", "e95", "l95", "e9", "l9", "e9f", "l9f", "e85", "l85", "e8", "e8f", "far",
+                               "l10"}));
 }
 
 // Without a Data_sprite the level-view flag reads 0: icons are sorted, the level view's steps

@@ -2,6 +2,9 @@
 // among the tail's own moves, so the last move of the tick decides; meanwhile backgrounds and
 // transition blobs turn, completion icons take their direction and frame, and hotbar thumbnails
 // without a text are hidden.
+#include <utility>
+
+#include "game/constants/string_constants.h"
 #include "game/events/draw_order/display_order.h"
 #include "objects/active.h"
 
@@ -64,6 +67,36 @@ TEST_F(FixedMoveTest, BackgroundsAndBlobsTurnAndCompletionIconsTakeTheirLooks) {
         EXPECT_EQ(icon->get_direction(), c.shown_direction) << c.direction;
         EXPECT_EQ(icon->get_frame(), c.shown_frame) << c.frame;
     }
+}
+
+// Also in the tail: raised slider knobs turn to direction 2; the single-level list shrinks the
+// active thumbnails; the victory texts hide while number 22 of Data_general_4 is 1; a menu repeat
+// delay under 8 ends when no direction is held.
+TEST_F(FixedMoveTest, TheTailSetsLooks) {
+    FrameObject* raised = make("raised", "Editor_sliderknob");
+    set_flag(raised, 1, true);
+    FrameObject* resting = make("resting", "Editor_sliderknob");
+    Active* thumbnail = sprite(make("thumbnail", "Editor_thumbnail_active"));
+    FrameObject* text = make("text", "Victorytext");
+    FrameObject* back = make("back", "Victorytext_back");
+    set_str(f.instances_Data_editor, 2, str_playlevels_single);
+    set_num(f.instances_Data_general_4, 22, 1);
+    set_num(f.instances_Data_general_2, 21, 5);
+    h.tick();
+    EXPECT_EQ(raised->get_direction(), 2);
+    EXPECT_EQ(resting->get_direction(), 0);
+    EXPECT_EQ(std::pair(thumbnail->x_scale, thumbnail->y_scale), std::pair(0.35f, 0.5f));
+    EXPECT_FALSE(is_shown(text));
+    EXPECT_FALSE(is_shown(back));
+    EXPECT_EQ(num(f.instances_Data_general_2, 21), 0);
+
+    set_str(f.instances_Data_editor, 2, str_currobjlist);
+    set_num(f.instances_Data_general_4, 22, 0);
+    text->set_visible(true);
+    Active* other = sprite(make("other", "Editor_thumbnail_active"));
+    h.tick();
+    EXPECT_EQ(std::pair(other->x_scale, other->y_scale), std::pair(1.0f, 1.0f));
+    EXPECT_TRUE(is_shown(text));
 }
 
 TEST_F(FixedMoveTest, HotbarThumbnailsWithoutATextAreHidden) {

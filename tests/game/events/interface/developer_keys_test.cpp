@@ -1,7 +1,10 @@
-// The developer keys: the scripts' debug entry points, the restore of all settings, the level
+// The developer keys: the scripts' debug entry points, the debug list, the restore of all settings, the level
 // size reset in the editor and the text inspector.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <utility>
 
 #include "game/constants/string_constants.h"
 #include "objects/data_objects.h"
@@ -154,6 +157,77 @@ TEST_F(DeveloperKeys, VClearsTheDebugListForTheMenuReportOutsidePlay) {
         bool lists_rules = c.mode == 0 && std::string(c.debug) == "1";
         EXPECT_EQ(h.call_count("listrules"), lists_rules ? 1 : 0);
         EXPECT_EQ(debug_list()->get_count(), c.reports || lists_rules ? 0 : 1);
+        tick();
+    }
+}
+
+// With the developer switch, Tab (outside the editor) or Backslash (in it) opens the debug list at
+// the top left and closes it off the screen again.
+TEST_F(DeveloperKeys, TheDebugListOpensAndClosesWithItsKey) {
+    ListObject* list = debug_list();
+    ASSERT_FALSE(is_shown(list));
+    struct Case {
+        const char* debug;
+        double mode;
+        int key;
+        bool shown;
+    };
+    const Case cases[] = {{"0", 4, SDLK_TAB, false},       {"1", 5, SDLK_TAB, false},
+                          {"1", 4, SDLK_BACKSLASH, false}, {"1", 4, SDLK_TAB, true},
+                          {"1", 0, SDLK_TAB, false},       {"1", 5, SDLK_BACKSLASH, true},
+                          {"1", 5, SDLK_BACKSLASH, false}};
+    for (const Case& c : cases) {
+        debug_setting(c.debug);
+        mode(c.mode);
+        bool was_shown = is_shown(list);
+        keys({c.key});
+        tick();
+        keys({c.key}, false);
+        EXPECT_EQ(flag(f.instances_Debug_list, 1), c.shown) << c.debug << " " << c.mode << " " << c.key;
+        EXPECT_EQ(is_shown(list), c.shown);
+        if (c.shown != was_shown) {
+            EXPECT_EQ(std::pair(position_x(list), position_y(list)),
+                      c.shown ? std::pair(11, 15) : std::pair(-219, 12));
+        }
+        tick();
+    }
+}
+
+// Delete empties the debug list and takes the debug marks away, with or without the switch.
+TEST_F(DeveloperKeys, DeleteClearsTheDebugListAndMarks) {
+    debug_list()->add_line(RuntimeString("old"));
+    FrameObject* mark = create_instance(f.instances_Debug_symbol, 0, 0, 1);
+    keys({SDLK_DELETE});
+    tick();
+    EXPECT_EQ(debug_list()->get_count(), 0);
+    EXPECT_TRUE(mark->flags & object_destroyed);
+}
+
+// Control + Left Shift + S writes the debug list to log_output.txt, in the editor only during its
+// tutorial.
+TEST_F(DeveloperKeys, ControlShiftSSavesTheDebugList) {
+    struct Case {
+        const char* debug;
+        double mode, tutorial;
+        bool shift, saves;
+    };
+    const Case cases[] = {{"0", 4, 0, true, false}, {"1", 4, 0, false, false}, {"1", 5, 0, true, false},
+                          {"1", 5, 1, true, true},  {"1", 4, 0, true, true}};
+    for (const Case& c : cases) {
+        std::remove("log_output.txt");
+        debug_setting(c.debug);
+        mode(c.mode);
+        set_num(f.instances_Data_editor_4, 22, c.tutorial);
+        debug_list()->clear();
+        debug_list()->add_line(RuntimeString("first"));
+        debug_list()->add_line(RuntimeString("second"));
+        keys({SDLK_LCTRL});
+        if (c.shift) keys({SDLK_LSHIFT});
+        keys({SDLK_s});
+        tick();
+        keys({SDLK_LCTRL, SDLK_LSHIFT, SDLK_s}, false);
+        EXPECT_EQ(read_file_text("log_output.txt"), c.saves ? "first\r\nsecond\r\n" : "<missing>")
+            << c.debug << " " << c.mode << " " << c.tutorial << " " << c.shift;
         tick();
     }
 }
