@@ -85,13 +85,24 @@ TEST(Grid, SizeClampingAndQueuing) {
     EXPECT_EQ(grid.dirty_head, -1);
     grid_move(&grid, id, {500, 300, 520, 320});
     EXPECT_EQ(grid.dirty_head, id);
+    int32_t other = grid_insert(&grid, placeholder_instance, {0, 0, 10, 10});
+    grid_move(&grid, other, {300, 0, 310, 10});  // queued in front of id
+    grid_move(&grid, other, {600, 0, 610, 10});  // already queued: the queue stays as it is
     grid_move(&grid, id, {510, 300, 530, 320});
     grid_flush(&grid);
     EXPECT_TRUE(grid.cells[0].empty());
     EXPECT_EQ(grid.cells[size_t(1 + 1 * 4)], std::vector<int32_t>{id});
     EXPECT_EQ(grid.cells[size_t(2 + 1 * 4)], std::vector<int32_t>{id});
+    EXPECT_EQ(grid.cells[2], std::vector<int32_t>{other});
+    grid_remove(&grid, other);
+    grid_move(&grid, id, {600, 300, 620, 320});  // keeps one of its two cells
+    grid_flush(&grid);
+    EXPECT_TRUE(grid.cells[size_t(1 + 1 * 4)].empty());
+    EXPECT_EQ(grid.cells[size_t(2 + 1 * 4)], std::vector<int32_t>{id});
 
+    grid_move(&grid, id, {0, 0, 10, 10});  // queued, and removed before the queue runs
     grid_remove(&grid, id);
+    grid_flush(&grid);
     EXPECT_EQ(grid_free_head, id);
     for (auto& cell : grid.cells) EXPECT_TRUE(cell.empty());
     int32_t again = grid_insert(&grid, placeholder_instance, {0, 0, 1, 1});
@@ -119,6 +130,8 @@ TEST_F(GridQuery, ReportsEachVisibleInstanceOnce) {
     EXPECT_EQ(query({0, 0, 854, 480}), (std::vector<FrameObject*>{across, far}));
     EXPECT_EQ(query({0, 0, 255, 255}), std::vector<FrameObject*>{across});
     EXPECT_TRUE(query({0, 0, 250, 250}).empty()) << "boxes must overlap strictly";
+    TestObject* last_column = frame.add(800, 100);
+    EXPECT_EQ(query({780, 90, 854, 120}), std::vector<FrameObject*>{last_column});
 
     far->set_position(5, 5);  // moved into another cell; the query flushes first
     EXPECT_EQ(query({0, 0, 100, 100}), std::vector<FrameObject*>{far});
@@ -162,6 +175,29 @@ TEST_F(Overlapping, NarrowsBothChainsToThePairsThatMeet) {
     select_all(&a);
     select_all(&b);
     EXPECT_FALSE(InstanceList::select_overlapping(&a, &b));
+}
+
+TEST_F(Overlapping, OnlyDistinctInstancesOfOneLayerInsideItsAreaMeet) {
+    frame.new_layer()->init(1, 1.0, 1.0, true);
+    TestObject* a1 = frame.add(0, 0, 20);
+    frame.add(100, 0, 20);
+    TestObject* b1 = frame.add(5, 5, 21, 1);  // over a1, on the other layer
+    select_all(&a);
+    EXPECT_FALSE(InstanceList::select_overlapping(&a, &a)) << "an instance does not meet itself";
+    select_all(&a);
+    select_all(&b);
+    EXPECT_FALSE(InstanceList::select_overlapping(&a, &b)) << "on different layers";
+
+    b1->set_layer(0);
+    a1->flags |= object_outside;
+    select_all(&a);
+    select_all(&b);
+    EXPECT_FALSE(InstanceList::select_overlapping(&a, &b)) << "outside the layer's area";
+    a1->flags &= ~object_outside;
+    select_all(&a);
+    select_all(&b);
+    EXPECT_TRUE(InstanceList::select_overlapping(&a, &b));
+    EXPECT_EQ(chain(a), std::vector<FrameObject*>{a1});
 }
 
 TEST_F(Overlapping, EmptyListsChangeNothing) {

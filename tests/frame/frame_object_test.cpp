@@ -49,6 +49,25 @@ TEST(ObjectVariables, NewBlockIsClearedAndReturnedWithItsOwner) {
     EXPECT_TRUE(next->variables->strings[3].empty());
     EXPECT_EQ(next->variables->values[25], 0.0);
     next->dispose();
+
+    // An instance reading another's block gets one of its own and leaves the other's alone.
+    TestObject* owner = TestObject::create(0, 0, 2);
+    owner->create_variables();
+    owner->variables->values[0] = 7;
+    TestObject* sharer = TestObject::create(0, 0, 2);
+    sharer->variables = owner->variables;
+    sharer->flags |= object_shared_variables;
+    sharer->create_variables();
+    EXPECT_NE(sharer->variables, owner->variables);
+    EXPECT_FALSE(sharer->flags & object_shared_variables);
+    EXPECT_EQ(owner->variables->values[0], 7.0);
+    ObjectVariables* own = sharer->variables;
+    sharer->dispose();
+    TestObject* after = TestObject::create(0, 0, 2);
+    after->create_variables();
+    EXPECT_EQ(after->variables, own) << "the sharer's own block went back with it";
+    after->dispose();
+    owner->dispose();
 }
 
 TEST(EffectParameters, FillFromTheFrontAndDropTheThirtyThirdKey) {
@@ -105,6 +124,12 @@ TEST(Placeholder, ReadsAsZeroAndEmpty) {
     EXPECT_EQ(placeholder_instance->type_id, 0);
 }
 
+struct DirectionLog : AnimationObject {
+    std::vector<int32_t>& seen;
+    explicit DirectionLog(std::vector<int32_t>& seen) : seen(seen) {}
+    void set_direction(int32_t value, bool) override { seen.push_back(value); }
+};
+
 struct Recorder : TestObject {
     std::vector<float> flashes;
     Recorder() : TestObject(0, 0, 2) {}
@@ -120,6 +145,11 @@ TEST(FrameObjectBasics, DirectionsColourAndVisibility) {
     EXPECT_TRUE(o.direction_in_mask(0x1));
     o.set_direction(5, false);
     EXPECT_FALSE(o.direction_in_mask(0x1));
+    std::vector<int32_t> forwarded;
+    o.current_animation_object = new DirectionLog(forwarded);
+    o.set_direction(3, false);
+    o.set_direction(4, true);
+    EXPECT_EQ(forwarded, std::vector<int32_t>{4}) << "only a forwarded change reaches the animation";
 
     o.colour = 0x80112233u;
     o.set_colour(0xFFAABBCCu);
@@ -143,20 +173,38 @@ TEST(FrameObjectBasics, MouseAndViewTests) {
     frame.with_layers(1);
     TestObject* o = frame.add(100, 100, 2, 0, 20, 20);
     frame.camera_x = 50;
+    frame.camera_y = 20;
     mouse_x = 60;
-    mouse_y = 105;
+    mouse_y = 85;
     EXPECT_TRUE(o->is_under_mouse());
+    mouse_y = 75;
+    EXPECT_FALSE(o->is_under_mouse());
+    mouse_y = 85;
     mouse_x = 80;
     EXPECT_FALSE(o->is_under_mouse());
     mouse_x = 60;
-    o->flags |= object_no_mouse;
-    EXPECT_FALSE(o->is_under_mouse());
+    for (uint32_t flag : {object_no_mouse, object_destroyed}) {
+        o->flags |= flag;
+        EXPECT_FALSE(o->is_under_mouse()) << flag;
+        o->flags &= ~flag;
+    }
     mouse_x = mouse_y = 0;
 
-    EXPECT_EQ(o->get_screen_box(), (Box{50, 100, 70, 120}));
+    EXPECT_EQ(o->get_screen_box(), (Box{50, 80, 70, 100}));
     EXPECT_FALSE(o->is_outside_view(-32));
     o->set_x(870);  // its right edge reaches more than 32 pixels past the view
     EXPECT_TRUE(o->is_outside_view(-32));
+
+    // With a margin of -32 the view reaches from -32 to 886 and 512; an edge on the line is outside.
+    struct Row {
+        int32_t x, y;
+        bool outside;
+    } rows[] = {{-31, 100, false}, {-32, 100, true}, {865, 100, false}, {866, 100, true},
+                {100, -31, false}, {100, -32, true}, {100, 491, false}, {100, 492, true}};
+    for (const Row& row : rows) {
+        o->set_position(row.x, row.y);
+        EXPECT_EQ(o->is_outside_view(-32), row.outside) << row.x << ", " << row.y;
+    }
 }
 }  // namespace
 

@@ -46,6 +46,24 @@ TEST_F(FrameTest, AppendedKeysStepBy100000AndWrapByRenumbering) {
     }
 }
 
+TEST_F(FrameTest, AppendRenumbersOnlyWhenTheNextKeyWouldPassTheTop) {
+    struct Row {
+        uint32_t tail;
+        std::vector<uint32_t> keys;
+    } rows[] = {
+        {0xFFFFFFFFu - 100000u, {0x7FFFFFFFu, 0xFFFFFFFFu - 100000u, 0xFFFFFFFFu}},
+        {0xFFFFFFFFu - 100000u + 1, {0x7FFFFFFFu, 0x7FFFFFFFu + 100000u, 0x7FFFFFFFu + 200000u}},
+    };
+    for (const Row& row : rows) {
+        frame.add(0, 0);
+        frame.add(0, 0)->depth = row.tail;
+        frame.add(0, 0);
+        EXPECT_EQ(depths(layer0()), row.keys) << row.tail;
+        frame.clear();
+        frame.with_layers(1);
+    }
+}
+
 TEST_F(FrameTest, MoveToBackAndFrontKeepTheListOrdered) {
     TestObject* a = frame.add(0, 0);
     TestObject* b = frame.add(0, 0);
@@ -88,6 +106,19 @@ TEST_F(FrameTest, MoveBehindPicksTheLargestFreeStepOrRenumbers) {
 
     move_behind(a, nullptr);  // nothing happens
     EXPECT_EQ(a->depth, 0x7FFFFFFFu);
+
+    // The step is the largest of 10000, 1000, 100, 10, 1 that stays below the gap.
+    struct Row {
+        uint32_t gap, key;
+    } rows[] = {{10001, 15000}, {10000, 6000}, {1001, 6000}, {2, 5001}};
+    for (const Row& row : rows) {
+        a->depth = 5000;
+        b->depth = 5000 + row.gap;
+        move_to_front(c);
+        move_behind(c, b);
+        EXPECT_EQ(c->depth, row.key) << row.gap;
+        EXPECT_EQ(order(layer0()), (std::vector<FrameObject*>{a, c, b}));
+    }
 }
 
 TEST_F(FrameTest, DisplayOrderPutsBackgroundObjectsFirstThenKeys) {
@@ -136,6 +167,15 @@ TEST(FrameWithoutLayers, AddInstanceRefusesInsteadOfIndexingAMissingLayer) {
     EXPECT_FALSE(is_live_instance(object)) << "the refused instance went back to its pool";
 }
 
+TEST_F(FrameTest, AddInstanceRefusesTypesWithoutAList) {
+    for (int32_t type : {-1, instance_list_count}) {
+        TestObject* object = TestObject::create(0, 0, type);
+        EXPECT_EQ(frame.add_instance(object, 0), placeholder_instance) << type;
+        EXPECT_FALSE(is_live_instance(object)) << type;
+    }
+    EXPECT_EQ(layer0().instance_count, 0);
+}
+
 TEST_F(FrameTest, DestroyQueueDisposesAndCompactsAtTheNextPass) {
     TestObject* a = frame.add(0, 0, 5);
     TestObject* b = frame.add(0, 0, 5);
@@ -171,6 +211,19 @@ TEST_F(FrameTest, DestroyQueueDisposesAndCompactsAtTheNextPass) {
     frame.process_destroy_queue();
     EXPECT_EQ(list.newest, nullptr);
     EXPECT_EQ(frame.instance_lists[6].newest, other);
+
+    // A background object leaves the layer's background list, not the display list.
+    TestObject* back = TestObject::create(0, 0, 5);
+    back->flags |= object_background;
+    back->frame = &frame;
+    back->layer = &layer0();
+    list.add(back);
+    layer0().background_objects.push_back(back);
+    back->destroy();
+    frame.process_destroy_queue();
+    EXPECT_TRUE(layer0().background_objects.empty());
+    EXPECT_FALSE(is_live_instance(back));
+    EXPECT_EQ(order(layer0()), (std::vector<FrameObject*>{other}));
 }
 
 TEST_F(FrameTest, DisposedStorageIsReusedByTheNextInstance) {
@@ -182,13 +235,16 @@ TEST_F(FrameTest, DisposedStorageIsReusedByTheNextInstance) {
 
 TEST_F(FrameTest, ScrollingMovesLayersByTheirCoefficients) {
     frame.layers[0].coefficient_x = 0.5;
+    frame.layers[0].coefficient_y = 0.25;
     frame.layers[1].coefficient_x = 0;
+    frame.layers[1].coefficient_y = 0;
     TestObject* follows = frame.add(100, 10, 2, 0);
     TestObject* fixed = frame.add(100, 10, 2, 0);
     fixed->flags &= ~object_follows_field;
     TestObject* hud = frame.add(100, 10, 2, 1);
 
     frame.wanted_camera_x = 101;
+    frame.wanted_camera_y = 41;
     frame.update_scrolling();
     EXPECT_EQ(frame.camera_x, 101);
     EXPECT_EQ(frame.layers[0].scroll_offset_x, 101 - 50);
@@ -199,16 +255,32 @@ TEST_F(FrameTest, ScrollingMovesLayersByTheirCoefficients) {
     EXPECT_EQ(frame.layers[1].scroll_offset_x, 101);
     EXPECT_EQ(hud->x, 100);
     EXPECT_EQ(hud->get_x(), 201);
+    EXPECT_EQ(frame.layers[0].scroll_offset_y, 41 - 10);
+    EXPECT_EQ(fixed->y, 20);
+    EXPECT_EQ(follows->y, 10);
+
+    frame.wanted_camera_y = 81;  // the layer's shift goes from 10 to 20
+    frame.update_scrolling();
+    EXPECT_EQ(frame.layers[0].scroll_offset_y, 81 - 20);
+    EXPECT_EQ(frame.layers[0].origin_y, 61);
+    EXPECT_EQ(fixed->y, 30);
+    EXPECT_EQ(fixed->collision->y1, 30);
+    EXPECT_EQ(fixed->x, 150);
+    EXPECT_EQ(hud->get_y(), 91);
 }
 
 TEST_F(FrameTest, SetLayerKeepsTheFramePositionAndRefusesBadTargets) {
     frame.layers[1].scroll_offset_x = 30;
     frame.layers[1].update_bounds();
     TestObject* o = frame.add(100, 20, 2, 0);
+    TestObject* front = frame.add(0, 0, 2, 0);
     for (int n : {-1, 2, 0}) {
         o->set_layer(n);
         EXPECT_EQ(o->layer, &frame.layers[0]) << n;
+        EXPECT_EQ(order(layer0()), (std::vector<FrameObject*>{o, front})) << n;
     }
+    front->destroy();
+    frame.process_destroy_queue();
     o->set_layer(1);
     EXPECT_EQ(o->layer, &frame.layers[1]);
     EXPECT_EQ(o->x, 70);
@@ -235,11 +307,40 @@ TEST_F(FrameTest, PositionSettersWorkInFrameCoordinatesAndSkipNoChange) {
     EXPECT_EQ(o->collision->box(), (Box{300, 10, 310, 20}));
     EXPECT_EQ(frame.layers[0].grid.dirty_head, o->collision->proxy) << "moved to another cell: queued";
     EXPECT_EQ(o->get_box_edge(2), 310);
+
+    // Frame and layer coordinates differ by the layer's origin, on each axis apart.
+    layer0().scroll_offset_x = 30;
+    layer0().scroll_offset_y = 7;
+    layer0().update_bounds();
+    o->set_y(50);
+    EXPECT_EQ(o->y, 43);
+    std::vector<int32_t> edges;
+    for (int32_t edge = 0; edge < 4; ++edge) edges.push_back(o->get_box_edge(edge));
+    EXPECT_EQ(edges, (std::vector<int32_t>{330, 50, 340, 60}));
+    o->set_position(330, 60);  // only y changes
+    EXPECT_EQ(o->collision->box(), (Box{300, 53, 310, 63}));
+
+    // A position from far outside is held 2^29 from the origin.
+    o->set_x(INT32_MIN);
+    EXPECT_EQ(o->x, -(1 << 29));
 }
 
 TEST_F(FrameTest, DestroyIfOutsideOnlyWhenBeyondTheOuterAreaInOneStep) {
-    frame.virtual_width = 4000;  // a wide frame: the inner area ends at 918, the outer one at 4480
+    // A large frame: the inner area ends at 918 and 496, the outer one at 4480 and 4300.
+    frame.virtual_width = frame.virtual_height = 4000;
     layer0().update_bounds();
+    struct Row {
+        int32_t x, y;
+        bool outside;
+    } rows[] = {{918, 10, false}, {919, 10, true}, {10, 496, false}, {10, 497, true}, {-490, 10, false},
+                {-491, 10, true}, {10, -310, false}, {10, -311, true}};
+    TestObject* probe = frame.add(0, 0);
+    for (const Row& row : rows) {
+        probe->set_position(row.x, row.y);
+        probe->update_outside_flag();
+        EXPECT_EQ(bool(probe->flags & object_outside), row.outside) << row.x << ", " << row.y;
+    }
+
     TestObject* drifting = frame.add(850, 10);
     drifting->set_x(919);
     drifting->destroy_if_outside();
@@ -255,8 +356,11 @@ TEST_F(FrameTest, DestroyIfOutsideOnlyWhenBeyondTheOuterAreaInOneStep) {
     EXPECT_TRUE(jumping->flags & object_destroyed);
 
     drifting->set_x(100);
-    drifting->update_outside_flag();
-    EXPECT_FALSE(drifting->flags & object_outside);
+    drifting->destroy_if_outside();
+    EXPECT_FALSE(drifting->flags & object_outside) << "back inside";
+    drifting->set_x(5000);
+    drifting->destroy_if_outside();
+    EXPECT_TRUE(drifting->flags & object_destroyed);
 }
 
 TEST_F(FrameTest, ClearDisposesEverythingAndResetsTheFrame) {

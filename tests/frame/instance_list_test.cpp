@@ -7,10 +7,11 @@
 #include "support/runtime_fixture.h"
 
 namespace {
-// The instances of a list's chain, in chain order.
+// The instances of a list's chain, in chain order; a chain that loops stops after one pass over the slots.
 std::vector<FrameObject*> chain(const InstanceList& list) {
     std::vector<FrameObject*> out;
-    for (int32_t i = list.slots[0].next; i != 0; i = list.slots[size_t(i)].next) out.push_back(list.slots[size_t(i)].instance);
+    for (int32_t i = list.slots[0].next; i != 0 && out.size() < list.slots.size(); i = list.slots[size_t(i)].next)
+        out.push_back(list.slots[size_t(i)].instance);
     return out;
 }
 
@@ -36,6 +37,7 @@ TEST_F(Selection, SelectAllChainsNewestToOldest) {
     select_all(&a);
     EXPECT_EQ(a.slots[0].next, 1);
     EXPECT_EQ(a.slots[1].next, 0);
+    b.slots[1].next = 3;  // left from an earlier chain
     select_all(&b);
     EXPECT_EQ(chain(b), (std::vector<FrameObject*>{bs[2], bs[1], bs[0]}));
     frame.add(0, 0, 11);
@@ -151,5 +153,41 @@ TEST_F(Selection, SaveAndRestoreRebuildTheChainFromTheTop) {
     select_all(&a);
     restore_qualifier_selection(&q);
     EXPECT_EQ(chain(a), std::vector<FrameObject*>{as[1]});
+
+    // A later save whose chain starts lower keeps the higher top of the earlier one.
+    a.saved_flags.clear();
+    a.slots[0].next = 3;
+    a.slots[3].next = 1;
+    a.slots[1].next = 0;
+    save_selection(&a);
+    a.slots[0].next = 2;
+    a.slots[2].next = 0;
+    save_selection(&a);
+    a.slots[0].next = 0;
+    restore_selection(&a);
+    EXPECT_EQ(chain(a), (std::vector<FrameObject*>{as[2], as[1], as[0]}));
+
+    // The list grows between two saves (slots 5 to 7 are new).
+    a.saved_flags.clear();
+    a.slots[0].next = 1;
+    a.slots[1].next = 0;
+    save_selection(&a);
+    fill(3, 0);
+    a.slots[0].next = 7;
+    a.slots[7].next = 6;
+    a.slots[6].next = 0;
+    save_selection(&a);
+    a.slots[0].next = 0;
+    restore_selection(&a);
+    EXPECT_EQ(chain(a), (std::vector<FrameObject*>{as[6], as[5], as[0]}));
+
+    // It shrinks after a save: saved slots past its end are not linked.
+    select_all(&a);
+    save_selection(&a);
+    as[6]->destroy();
+    as[5]->destroy();
+    frame.process_destroy_queue();
+    restore_selection(&a);
+    EXPECT_EQ(chain(a), (std::vector<FrameObject*>{as[4], as[3], as[2], as[1], as[0]}));
 }
 }  // namespace
