@@ -43,6 +43,13 @@ std::vector<uint8_t> riff(const std::vector<Chunk>& chunks, const char* form = "
 
 const std::vector<uint8_t> four_samples = {1, 0, 2, 0, 3, 0, 4, 0};
 
+// A format chunk with the two-byte extension size that many writers add.
+std::vector<uint8_t> long_fmt_body() {
+    std::vector<uint8_t> b = fmt_body(1, 1, 2, 16);
+    b.insert(b.end(), {0, 0});
+    return b;
+}
+
 TEST(WavDecoderTest, OpensValidFilesAndRejectsDamagedHeadersWithTheirLine) {
     struct Case {
         const char* name;
@@ -53,11 +60,14 @@ TEST(WavDecoderTest, OpensValidFilesAndRejectsDamagedHeadersWithTheirLine) {
         {"plain", riff({{"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}}), true, nullptr},
         {"list chunk first", riff({{"LIST", {1, 2, 3, 4}}, {"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}}), true, nullptr},
         {"float tag", riff({{"fmt ", fmt_body(3, 1, 2, 16)}, {"data", four_samples}}), true, nullptr},
+        {"18-byte fmt", riff({{"fmt ", long_fmt_body()}, {"data", four_samples}}), true, nullptr},
+        {"list chunk after the data", riff({{"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}, {"LIST", {5, 6, 7, 8}}}), true, nullptr},
         {"not wave", riff({{"fmt ", fmt_body(1, 1, 2, 16)}}, "AVI "), false, "WAV: Invalid header"},
         {"too short", {'R', 'I', 'F', 'F'}, false, "WAV: Invalid header"},
         {"8 bits", riff({{"fmt ", fmt_body(1, 1, 1, 8)}, {"data", four_samples}}), false, "WAV: Invalid sample size"},
         {"other tag", riff({{"fmt ", fmt_body(2, 1, 2, 16)}, {"data", four_samples}}), false, "WAV: Invalid type"},
         {"zero align", riff({{"fmt ", fmt_body(1, 1, 0, 16)}, {"data", four_samples}}), false, "WAV: Invalid blockalign"},
+        {"no channels", riff({{"fmt ", fmt_body(1, 0, 2, 16)}, {"data", four_samples}}), false, nullptr},
         {"no data", riff({{"fmt ", fmt_body(1, 1, 2, 16)}}), false, nullptr},
         {"data before fmt", riff({{"data", four_samples}, {"fmt ", fmt_body(1, 1, 2, 16)}}), false, nullptr},
     };
@@ -158,7 +168,7 @@ TEST(OggDecoderTest, ALengthClaimBeyondWhatMemoryMayHoldFailsAsDamage) {
     struct Case {
         uint64_t claimed_frames;
         bool decoded;
-    } cases[] = {{1000000, true}, {max_memory_sound_samples + 1, false}, {uint64_t(1) << 40, false}};
+    } cases[] = {{1000000, true}, {max_memory_sound_samples, true}, {max_memory_sound_samples + 1, false}, {uint64_t(1) << 40, false}};
     for (const Case& c : cases) {
         std::vector<uint8_t> ogg = ogg_claiming(tone, c.claimed_frames);
         std::string text;

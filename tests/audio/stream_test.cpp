@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -66,13 +67,48 @@ TEST_F(StreamTest, OggMusicStreamsExactlyLikeTheDecodedSoundAndStopsAtItsEnd) {
     expect_same_blocks(run_blocks(120), expected);
     EXPECT_FALSE(is_channel_in_use(channels, 0));
     EXPECT_DOUBLE_EQ(get_channel_position(channels, 0), 2500.0);
+    resume_channel(channels, 0);  // an ended stream is not started again
+    run_blocks(1);
+    EXPECT_FALSE(is_channel_in_use(channels, 0));
+    EXPECT_DOUBLE_EQ(get_channel_position(channels, 0), 2500.0);
 }
 
+// While paused the stream is silent and holds its place; resumed, it goes on from there.
+TEST_F(StreamTest, APausedStreamResumesWhereItWas) {
+    Blocks expected = reference_blocks(tone.get(), false, 40);
+    ASSERT_EQ(play_music_file(channels, ogg_path, 0, 1), 0);
+    Blocks actual = run_blocks(15);
+    pause_channel(channels, 0);
+    for (const std::vector<float>& block : run_blocks(100))
+        ASSERT_EQ(std::count(block.begin(), block.end(), 0.0f), long(block.size()));
+    EXPECT_TRUE(is_channel_paused(channels, 0));
+    resume_channel(channels, 0);
+    Blocks rest = run_blocks(25);
+    actual.insert(actual.end(), rest.begin(), rest.end());
+    expect_same_blocks(actual, expected);
+}
+
+// The tone ends inside a ring part; the two-second WAV sound ends where a part does, so the
+// refill after its last part reads nothing before it rewinds.
 TEST_F(StreamTest, LoopingStreamRewindsWithoutAGap) {
-    Blocks expected = reference_blocks(tone.get(), true, 300);  // about 2.8 passes
-    ASSERT_EQ(play_music_file(channels, ogg_path, 3, 0), 3);
-    expect_same_blocks(run_blocks(300), expected);
-    EXPECT_TRUE(is_channel_in_use(channels, 3));
+    ScopedWorkFolder folder;
+    std::vector<int16_t> two_seconds = ramp_samples(16000, 37);
+    std::vector<uint8_t> wav = wav_file(two_seconds, 8000, 1);
+    std::ofstream("loop.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    SamplePtr whole_wav = wav_sample(two_seconds, 8000, 1);
+    struct Case {
+        RuntimeString path;
+        const Sample* sample;
+    } cases[] = {{ogg_path, tone.get()}, {"./loop.wav", whole_wav.get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.view());
+        Blocks expected = reference_blocks(c.sample, true, 300);  // about 2.8 and 3.5 passes
+        ASSERT_EQ(play_music_file(channels, c.path, 3, 0), 3);
+        expect_same_blocks(run_blocks(300), expected);
+        EXPECT_TRUE(is_channel_in_use(channels, 3));
+        stop_all_channels(channels);
+        run_blocks(1);
+    }
 }
 
 TEST_F(StreamTest, SeekHoldsThePositionUntilTheRingIsRebuiltThenContinuesFromTheTarget) {
