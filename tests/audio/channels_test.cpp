@@ -176,12 +176,12 @@ TEST_F(ChannelTest, APlayingChannelPausesAndResumes) {
 }
 
 TEST_F(ChannelTest, StopSampleStopsTheLowestChannelOnly) {
-    play("rule1", 3);
+    play("rule1", 0);
     play("rule1", 5);
     stop_sample(channels, "rule1");
-    EXPECT_EQ(channels[3].voice, nullptr);
+    EXPECT_EQ(channels[0].voice, nullptr);
     ASSERT_NE(channels[5].voice, nullptr);
-    stop_sample(channels, "rule1");  // channel 3 still holds the id and is found again
+    stop_sample(channels, "rule1");  // channel 0 still holds the id and is found again
     EXPECT_NE(channels[5].voice, nullptr);
     stop_all_channels(channels);
     EXPECT_EQ(channels[5].voice, nullptr);

@@ -68,6 +68,7 @@ TEST_F(StreamTest, OggMusicStreamsExactlyLikeTheDecodedSoundAndStopsAtItsEnd) {
     EXPECT_FALSE(is_channel_in_use(channels, 0));
     EXPECT_DOUBLE_EQ(get_channel_position(channels, 0), 2500.0);
     resume_channel(channels, 0);  // an ended stream is not started again
+    EXPECT_FALSE(is_channel_in_use(channels, 0));
     run_blocks(1);
     EXPECT_FALSE(is_channel_in_use(channels, 0));
     EXPECT_DOUBLE_EQ(get_channel_position(channels, 0), 2500.0);
