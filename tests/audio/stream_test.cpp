@@ -112,20 +112,30 @@ TEST_F(StreamTest, LoopingStreamRewindsWithoutAGap) {
     }
 }
 
+// A seek to the start rebuilds the ring as well.
 TEST_F(StreamTest, SeekHoldsThePositionUntilTheRingIsRebuiltThenContinuesFromTheTarget) {
-    Blocks expected = reference_blocks(tone.get(), false, 50, 20, 1.0);
-    ASSERT_EQ(play_music_file(channels, ogg_path, 1, 1), 1);
-    Blocks actual = run_blocks(20);
-    set_channel_position(channels, 1, 1000);
-    Voice* v = channels[1].voice;
-    EXPECT_EQ(v->position, 8000);
-    std::vector<float> stale(block_floats);
-    mix_block(stale.data(), block_bytes);  // before the stream thread has run
-    EXPECT_EQ(v->position, 8000);
-    Blocks rest = run_blocks(30);
-    actual.insert(actual.end(), rest.begin(), rest.end());
-    expect_same_blocks(actual, expected);
-    EXPECT_NEAR(get_channel_position(channels, 1), 1000.0 + 30 * 1024 * 8000.0 / 44100 / 8, 1.0);
+    struct Case {
+        int seek_after;  // blocks
+        double target;   // seconds
+    } cases[] = {{20, 1.0}, {20, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seek_after);
+        Blocks expected = reference_blocks(tone.get(), false, c.seek_after + 30, c.seek_after, c.target);
+        ASSERT_EQ(play_music_file(channels, ogg_path, 1, 1), 1);
+        Blocks actual = run_blocks(c.seek_after);
+        set_channel_position(channels, 1, c.target * 1000);
+        Voice* v = channels[1].voice;
+        EXPECT_EQ(v->position, int32_t(c.target * 8000));
+        std::vector<float> stale(block_floats);
+        mix_block(stale.data(), block_bytes);  // before the stream thread has run
+        EXPECT_EQ(v->position, int32_t(c.target * 8000));
+        Blocks rest = run_blocks(30);
+        actual.insert(actual.end(), rest.begin(), rest.end());
+        expect_same_blocks(actual, expected);
+        EXPECT_NEAR(get_channel_position(channels, 1), c.target * 1000 + 30 * 1024 * 8000.0 / 44100 / 8, 1.0);
+        stop_all_channels(channels);
+        run_blocks(1);
+    }
 }
 
 // The same WAV data streamed from a package entry and from a loose file (read as it plays).
@@ -165,6 +175,8 @@ TEST_F(StreamTest, ShippedMusicOpensOnTheStreamThreadAndAMissingFilePlaysNothing
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->decoder, nullptr);  // the game thread has not read the file
     EXPECT_EQ(music->total, 44982u);      // from the shipped record
+    EXPECT_EQ(music->rate, 44100u);
+    EXPECT_EQ(music->channels, 1u);
     run_blocks(1);
     EXPECT_NE(music->decoder, nullptr);
     EXPECT_EQ(music->playing, 1);
