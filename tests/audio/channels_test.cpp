@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -50,13 +51,27 @@ TEST_F(ChannelTest, PlayByNameSearchesFromChannel2AndReplacesIt) {
     EXPECT_FLOAT_EQ(channels[2].voice->volume, 0.4f);
     EXPECT_EQ(channels[2].voice->step, 2048u);
     EXPECT_EQ(channels[2].voice->pan_gains, Voice::pack_gains(0.0f, 1.0f));
+
+    play_sample(channels, "rule1", 5, 100, 0, 50, 0, 1);  // starts 50 ms in
+    EXPECT_DOUBLE_EQ(get_channel_position(channels, 5), 50.0);
 }
 
-TEST_F(ChannelTest, PlayByIdSearchesFromChannel0) {
+TEST_F(ChannelTest, PlayByIdSearchesFromChannel0AndStartsAtTheSoundsOwnSettings) {
     EXPECT_EQ(play_sample_by_id(channels, rule1, -1, 1), 0);
+    channels[1] = GameChannel{0, nullptr, 10, 22050, 100};  // left by an earlier sound
     EXPECT_EQ(play_sample_by_id(channels, rule1, -1, 1), 1);
     EXPECT_EQ(play_sample_by_id(channels, rule1, 32, 1), -1);
     EXPECT_EQ(channels[1].sound_id, int32_t(rule1));
+    Voice* v = channels[1].voice;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(channels[1].volume, 100);
+    EXPECT_FLOAT_EQ(v->volume, 1.0f);
+    EXPECT_EQ(v->pan_gains, Voice::pack_gains(1.0f, 1.0f));
+    EXPECT_EQ(v->resample, 0);
+    // Played again on its channel, the sound's earlier voice is released.
+    EXPECT_EQ(play_sample_by_id(channels, rule1, 1, 1), 1);
+    EXPECT_EQ(v->release_requested, 1);
+    EXPECT_NE(channels[1].voice, v);
 }
 
 TEST_F(ChannelTest, VolumePanAndFrequencyReachTheVoice) {
@@ -141,8 +156,14 @@ TEST_F(ChannelTest, APlayingChannelPausesAndResumes) {
     pause_channel(channels, 3);
     EXPECT_TRUE(is_channel_paused(channels, 3));
     EXPECT_TRUE(is_channel_in_use(channels, 3));
+    std::vector<float> block(block_floats);
+    mix_block(block.data(), block_bytes);
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0.0f), long(block.size()));  // a paused sound is not heard
+    EXPECT_EQ(get_channel_position(channels, 3), 0.0);
     resume_channel(channels, 3);
     EXPECT_EQ(channels[3].voice->state(), 2);
+    mix_block(block.data(), block_bytes);
+    EXPECT_DOUBLE_EQ(get_channel_position(channels, 3), 1000.0 * block_frames / 44100);
     // An idle channel, a channel out of range and an ended sound are left as they are.
     pause_channel(channels, 4);
     pause_channel(channels, 40);
@@ -155,12 +176,12 @@ TEST_F(ChannelTest, APlayingChannelPausesAndResumes) {
 }
 
 TEST_F(ChannelTest, StopSampleStopsTheLowestChannelOnly) {
-    play("rule1", 3);
+    play("rule1", 0);
     play("rule1", 5);
     stop_sample(channels, "rule1");
-    EXPECT_EQ(channels[3].voice, nullptr);
+    EXPECT_EQ(channels[0].voice, nullptr);
     ASSERT_NE(channels[5].voice, nullptr);
-    stop_sample(channels, "rule1");  // channel 3 still holds the id and is found again
+    stop_sample(channels, "rule1");  // channel 0 still holds the id and is found again
     EXPECT_NE(channels[5].voice, nullptr);
     stop_all_channels(channels);
     EXPECT_EQ(channels[5].voice, nullptr);

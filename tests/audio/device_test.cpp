@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
 #include "audio/audio.h"
 #include "audio_test_support.h"
@@ -12,6 +15,45 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Looks for a run of floats in a file that another thread appends to, reading it as far as it
+// has been written. Only the floats that a match could still begin in are kept.
+class GrowingFileSearch {
+public:
+    static constexpr uint64_t none = UINT64_MAX;
+    GrowingFileSearch(std::string path, std::vector<float> run) : path_(std::move(path)), run_(std::move(run)) {}
+    ~GrowingFileSearch() {
+        if (file_) std::fclose(file_);
+    }
+    GrowingFileSearch(const GrowingFileSearch&) = delete;
+    GrowingFileSearch& operator=(const GrowingFileSearch&) = delete;
+
+    // Reads what has been appended: the index in the file of the run's first float, or none.
+    uint64_t find_in_new() {
+        if (!file_) file_ = std::fopen(path_.c_str(), "rb");
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(path_, error);
+        if (!file_ || error || size / 4 <= read_) return none;
+        std::clearerr(file_);  // an end met before is no end now
+        const size_t kept = window_.size(), wanted = size_t(std::min<uintmax_t>(size / 4 - read_, 1 << 20));
+        window_.resize(kept + wanted);
+        const size_t got = std::fread(window_.data() + kept, 4, wanted, file_);
+        window_.resize(kept + got);
+        read_ += got;
+        auto at = std::search(window_.begin(), window_.end(), run_.begin(), run_.end());
+        if (at != window_.end()) return read_ - window_.size() + uint64_t(at - window_.begin());
+        window_.erase(window_.begin(), window_.end() - std::ptrdiff_t(std::min(window_.size(), run_.size() - 1)));
+        return none;
+    }
+    uint64_t floats_read() const { return read_; }
+
+private:
+    std::string path_;
+    std::vector<float> run_;
+    std::FILE* file_ = nullptr;
+    std::vector<float> window_;
+    uint64_t read_ = 0;  // floats of the file read so far
+};
 
 // The device tests run the real threads on the game channels: each starts from idle channels
 // and a package whose rule1 is the given sound.
@@ -40,7 +82,9 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheNullOutputRunsSoundsTheirCourseInRealTi
     EXPECT_TRUE(wait_until([] { return game_channels[2].voice->position > 0; }));
     EXPECT_TRUE(is_channel_in_use(game_channels, 2));
     EXPECT_TRUE(wait_until([] { return !is_channel_in_use(game_channels, 2); }));
-    EXPECT_GT(seconds_since(start), 0.15);  // not faster than real time
+    // Not faster than the null output's pace, whatever the load: it gives room for one block per
+    // 10 ms wait at most, so the sound's nine blocks take eight waits or more.
+    EXPECT_GE(seconds_since(start), 0.08);
     EXPECT_DOUBLE_EQ(get_channel_position(game_channels, 2), 200.0);
     stop_channel(game_channels, 2);
     EXPECT_TRUE(wait_until([] { return sample_voices.used[0] == 0; }));  // freed by the mixer
@@ -81,8 +125,8 @@ TEST_F(AudioDeviceTest, VoicesBuiltWhileTheAudioThreadsRunAreMixedAndFreed) {
     shutdown_audio();
 }
 
-// SDL's disk driver writes what the device plays to a file, much faster than real time: the
-// device is closed as soon as the sound's block has gone through, so the file stays small.
+// SDL's disk driver writes what the device plays to a file, much faster than real time (silence
+// while nothing is queued): the test reads the file as it grows until the mixed block is in it.
 TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {
     std::vector<int16_t> samples = ramp_samples(2000, 331);  // 1000 stereo frames: one block
     write_package(samples, 44100, 2);
@@ -90,33 +134,25 @@ TEST_F(AudioDeviceTest, TheDeviceWritesTheMixedSamples) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv disk_file("SDL_DISKAUDIOFILE", output.c_str());
     ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
-    auto written_bytes = [&] {
-        std::error_code error;
-        auto size = std::filesystem::file_size(output, error);
-        return error ? 0 : size;
-    };
+    std::vector<float> expected;
+    for (int16_t s : samples) expected.push_back(s / 32768.0f * 0.5f);
     LogCapture log;
+    audio_device.master_volume = 0.0f;  // opening the device sets full volume
     init_audio();
     play_sample(game_channels, "rule1", -1, 50, 0, 0, 0, 1);
-    // Every wait also ends when the file grows past what this test could need.
-    constexpr uintmax_t enough = 64 << 20;
-    EXPECT_TRUE(wait_until([&] { return !is_channel_in_use(game_channels, 2) || written_bytes() > enough; }));
-    // The mixed block waits behind at most two others.
-    uintmax_t mixed = written_bytes();
-    EXPECT_TRUE(wait_until([&] { return written_bytes() >= std::min(mixed + 4 * block_bytes, enough); }));
+    GrowingFileSearch written(output, expected);
+    uint64_t found = GrowingFileSearch::none;
+    // The wait also ends when the file grows past what this test could need.
+    constexpr uint64_t enough = uint64_t(256) << 20 >> 2;  // floats in 256 MiB
+    EXPECT_TRUE(wait_until([&] {
+        found = written.find_in_new();
+        return found != GrowingFileSearch::none || written.floats_read() > enough;
+    }));
     shutdown_audio();  // returns once every audio thread has ended
     EXPECT_NE(log.text().find("Starting XAudio loop\n"), std::string::npos) << log.text();
     EXPECT_NE(log.text().find("Closed XAudio loop: false\n"), std::string::npos) << log.text();
-
-    std::ifstream file(output, std::ios::binary);
-    std::vector<float> written;
-    float f;
-    while (file.read(reinterpret_cast<char*>(&f), 4)) written.push_back(f);
-    std::vector<float> expected;
-    for (int16_t s : samples) expected.push_back(s / 32768.0f * 0.5f);
-    auto found = std::search(written.begin(), written.end(), expected.begin(), expected.end());
-    ASSERT_NE(found, written.end()) << written.size() << " floats written";
-    EXPECT_EQ((found - written.begin()) % block_floats, 0u);  // a new voice starts with a block
+    ASSERT_NE(found, GrowingFileSearch::none) << written.floats_read() << " floats read";
+    EXPECT_EQ(found % block_floats, 0u);  // a new voice starts with a block
 }
 
 // A device that goes away (SDL's disk driver writing to a full disk loses its device at the

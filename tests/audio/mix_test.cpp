@@ -78,6 +78,12 @@ TEST_F(MixTest, ResamplerInterpolatesAndUsesTheFirstFrameOrSilenceAtTheSeam) {
         }
         free_all_voices();
     }
+    // Between two source frames the position counts the fraction: a block at 48000 Hz reads
+    // 1024 × 4458 / 4096 = 1114.5 of them.
+    SamplePtr one_second = wav_sample(ramp_samples(48000), 48000, 1);
+    SampleVoice* v = playing_voice(one_second.get());
+    mix_one_block();
+    EXPECT_DOUBLE_EQ(v->position_seconds(), 1114.5 / 48000);
 }
 
 // The mixing step written out one output frame at a time, as the block mixer worked before its
@@ -291,9 +297,14 @@ TEST_F(MixTest, SeekWrapsWhenLoopingAndLandsOnTheEndOtherwise) {
     SampleVoice* once = playing_voice(sample.get());
     once->seek(3.0);
     EXPECT_EQ(once->position, 44100);
+    SampleVoice* before_start = playing_voice(sample.get());
+    before_start->seek(-0.5);  // plays from the start
+    EXPECT_EQ(before_start->position, 0);
     mix_one_block();
     EXPECT_EQ(once->playing, 0);
     EXPECT_DOUBLE_EQ(once->position_seconds(), 1.0);
+    EXPECT_EQ(before_start->playing, 1);
+    EXPECT_EQ(before_start->position, int32_t(block_frames));
 }
 
 TEST_F(MixTest, EmptyLoopingVoiceStopsInsteadOfSpinning) {

@@ -14,9 +14,9 @@ struct Chunk {
     std::vector<uint8_t> body;
 };
 
-std::vector<uint8_t> fmt_body(uint16_t format, uint16_t channels, uint16_t align, uint16_t bits) {
+std::vector<uint8_t> fmt_body(uint16_t format, uint16_t channels, uint16_t align, uint16_t bits, uint32_t rate = 44100) {
     std::vector<uint8_t> b;
-    uint32_t rate = 44100, byte_rate = rate * align;
+    uint32_t byte_rate = rate * align;
     append(b, &format, 2);
     append(b, &channels, 2);
     append(b, &rate, 4);
@@ -43,6 +43,13 @@ std::vector<uint8_t> riff(const std::vector<Chunk>& chunks, const char* form = "
 
 const std::vector<uint8_t> four_samples = {1, 0, 2, 0, 3, 0, 4, 0};
 
+// A format chunk with the two-byte extension size that many writers add.
+std::vector<uint8_t> long_fmt_body() {
+    std::vector<uint8_t> b = fmt_body(1, 1, 2, 16);
+    b.insert(b.end(), {0, 0});
+    return b;
+}
+
 TEST(WavDecoderTest, OpensValidFilesAndRejectsDamagedHeadersWithTheirLine) {
     struct Case {
         const char* name;
@@ -53,11 +60,15 @@ TEST(WavDecoderTest, OpensValidFilesAndRejectsDamagedHeadersWithTheirLine) {
         {"plain", riff({{"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}}), true, nullptr},
         {"list chunk first", riff({{"LIST", {1, 2, 3, 4}}, {"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}}), true, nullptr},
         {"float tag", riff({{"fmt ", fmt_body(3, 1, 2, 16)}, {"data", four_samples}}), true, nullptr},
+        {"18-byte fmt", riff({{"fmt ", long_fmt_body()}, {"data", four_samples}}), true, nullptr},
+        {"list chunk after the data", riff({{"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}, {"LIST", {5, 6, 7, 8}}}), true, nullptr},
         {"not wave", riff({{"fmt ", fmt_body(1, 1, 2, 16)}}, "AVI "), false, "WAV: Invalid header"},
         {"too short", {'R', 'I', 'F', 'F'}, false, "WAV: Invalid header"},
         {"8 bits", riff({{"fmt ", fmt_body(1, 1, 1, 8)}, {"data", four_samples}}), false, "WAV: Invalid sample size"},
         {"other tag", riff({{"fmt ", fmt_body(2, 1, 2, 16)}, {"data", four_samples}}), false, "WAV: Invalid type"},
         {"zero align", riff({{"fmt ", fmt_body(1, 1, 0, 16)}, {"data", four_samples}}), false, "WAV: Invalid blockalign"},
+        {"no channels", riff({{"fmt ", fmt_body(1, 0, 2, 16)}, {"data", four_samples}}), false, nullptr},
+        {"zero rate", riff({{"fmt ", fmt_body(1, 1, 2, 16, 0)}, {"data", four_samples}}), false, nullptr},
         {"no data", riff({{"fmt ", fmt_body(1, 1, 2, 16)}}), false, nullptr},
         {"data before fmt", riff({{"data", four_samples}, {"fmt ", fmt_body(1, 1, 2, 16)}}), false, nullptr},
     };
@@ -85,7 +96,9 @@ TEST(WavDecoderTest, DataSizeBeyondTheFileIsCutToTheBytesPresent) {
     std::vector<uint8_t> file = riff({{"fmt ", fmt_body(1, 1, 2, 16)}, {"data", four_samples}});
     uint32_t claimed = 0x7FFFFFF0;
     std::memcpy(file.data() + file.size() - four_samples.size() - 4, &claimed, 4);
-    Sample* sample = decode_sample(borrowed(file), sound_kind_wav, file.size());
+    const size_t size = file.size();
+    file.insert(file.end(), {5, 0, 6, 0});  // what follows the sound, as in the package
+    Sample* sample = decode_sample(borrowed(file), sound_kind_wav, size);
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->count, 4u);
     free_sample(sample);
@@ -96,39 +109,57 @@ TEST(WavDecoderTest, SeekStartsAtTheBeginningOfTheBlockItFallsIn) {
     std::vector<uint8_t> file = wav_file(frames, 44100, 2);
     auto decoder = open_decoder(borrowed(file), sound_kind_wav, file.size());
     ASSERT_NE(decoder, nullptr);
-    // 10.5 frames in: the byte offset lies inside frame 10.
-    decoder->seek(10.5 / 44100);
+    // 10.9 frames in: the byte offset lies inside frame 10.
+    decoder->seek(10.9 / 44100);
     int16_t out[2];
     ASSERT_EQ(decoder->read(out, 2), 2u);
     EXPECT_EQ(out[0], frames[20]);
     decoder->seek_samples(41);  // inside frame 20
     ASSERT_EQ(decoder->read(out, 2), 2u);
     EXPECT_EQ(out[0], frames[40]);
+    decoder->seek(-0.5);  // before the start: from the first frame
+    ASSERT_EQ(decoder->read(out, 2), 2u);
+    EXPECT_EQ(out[0], frames[0]);
     decoder->seek(99.0);  // past the end: nothing left
     EXPECT_EQ(decoder->read(out, 2), 0u);
 }
 
 TEST(OggDecoderTest, DecodesSeeksExactlyAndRejectsDamagedData) {
+    struct Case {
+        const char* fixture;
+        uint8_t channels;
+        uint32_t samples;
+    } cases[] = {
+        {"tone.ogg", 1, 20000},    // 2.5 s
+        {"stereo.ogg", 2, 24000},  // 1.5 s, another tone on each side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::vector<uint8_t> ogg = read_fixture(c.fixture);
+        ASSERT_FALSE(ogg.empty());
+        auto decoder = open_decoder(borrowed(ogg), sound_kind_ogg, ogg.size());
+        ASSERT_NE(decoder, nullptr);
+        EXPECT_EQ(decoder->rate, 8000u);
+        EXPECT_EQ(decoder->channels, c.channels);
+        decoder->compute_length();
+        EXPECT_EQ(decoder->length, c.samples);
+        std::vector<int16_t> all(c.samples);
+        EXPECT_EQ(decoder->read(all.data(), c.samples), c.samples);
+        EXPECT_EQ(decoder->read(all.data(), 100), 0u);
+
+        decoder->seek(0.5);
+        std::vector<int16_t> part(100);
+        ASSERT_EQ(decoder->read(part.data(), 100), 100u);
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + 4000 * c.channels));
+        decoder->seek_samples(12345);  // in stereo, inside frame 6172
+        ASSERT_EQ(decoder->read(part.data(), 100), 100u);
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + 12345 / c.channels * c.channels));
+        decoder->seek(-0.5);  // before the start: from the first frame
+        ASSERT_EQ(decoder->read(part.data(), 100), 100u);
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
+    }
+
     std::vector<uint8_t> ogg = read_fixture("tone.ogg");
-    ASSERT_FALSE(ogg.empty());
-    auto decoder = open_decoder(borrowed(ogg), sound_kind_ogg, ogg.size());
-    ASSERT_NE(decoder, nullptr);
-    EXPECT_EQ(decoder->rate, 8000u);
-    EXPECT_EQ(decoder->channels, 1);
-    decoder->compute_length();
-    EXPECT_EQ(decoder->length, 20000u);
-    std::vector<int16_t> all(20000);
-    EXPECT_EQ(decoder->read(all.data(), 20000), 20000u);
-    EXPECT_EQ(decoder->read(all.data(), 100), 0u);
-
-    decoder->seek(0.5);
-    std::vector<int16_t> part(100);
-    ASSERT_EQ(decoder->read(part.data(), 100), 100u);
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + 4000));
-    decoder->seek_samples(12345);
-    ASSERT_EQ(decoder->read(part.data(), 100), 100u);
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + 12345));
-
     std::vector<uint8_t> damaged(ogg.begin(), ogg.begin() + 20);
     LogCapture log;
     EXPECT_EQ(open_decoder(borrowed(damaged), sound_kind_ogg, damaged.size()), nullptr);
@@ -158,7 +189,7 @@ TEST(OggDecoderTest, ALengthClaimBeyondWhatMemoryMayHoldFailsAsDamage) {
     struct Case {
         uint64_t claimed_frames;
         bool decoded;
-    } cases[] = {{1000000, true}, {max_memory_sound_samples + 1, false}, {uint64_t(1) << 40, false}};
+    } cases[] = {{1000000, true}, {max_memory_sound_samples, true}, {max_memory_sound_samples + 1, false}, {uint64_t(1) << 40, false}};
     for (const Case& c : cases) {
         std::vector<uint8_t> ogg = ogg_claiming(tone, c.claimed_frames);
         std::string text;
@@ -231,13 +262,23 @@ TEST(SoundBankTest, MissingPackageLeavesEveryEntryEmpty) {
 
 TEST(MusicPreloadTest, ShippedMusicIsKnownByItsNormalisedPathAndOthersAreLogged) {
     build_music_preloads();
-    const MusicPreload* keki = find_music_preload(".\\Data\\Music\\keki.ogg");
-    ASSERT_NE(keki, nullptr);
-    EXPECT_EQ(keki->total, 10160640u);
-    EXPECT_EQ(keki->rate, 44100u);
-    const MusicPreload* nothing = find_music_preload(".\\Data\\Music\\nothing.ogg");
-    ASSERT_NE(nothing, nullptr);
-    EXPECT_EQ(nothing->channels, 1);
+    struct Case {
+        const char* path;
+        uint64_t total;
+        uint32_t rate;
+        uint8_t channels;
+    } cases[] = {
+        {".\\Data\\Music\\keki.ogg", 10160640, 44100, 2},
+        {".\\Data\\Music\\crystal.ogg", 10045440, 48000, 2},
+        {".\\Data\\Music\\nothing.ogg", 44982, 44100, 1},
+    };
+    for (const Case& c : cases) {
+        const MusicPreload* preload = find_music_preload(c.path);
+        ASSERT_NE(preload, nullptr) << c.path;
+        EXPECT_EQ(preload->total, c.total) << c.path;
+        EXPECT_EQ(preload->rate, c.rate) << c.path;
+        EXPECT_EQ(preload->channels, c.channels) << c.path;
+    }
     LogCapture log;
     EXPECT_EQ(find_music_preload(".\\Data\\Music\\other.ogg"), nullptr);
     EXPECT_NE(log.text().find("No preloads for .\\Data\\Music\\other.ogg\n"), std::string::npos);

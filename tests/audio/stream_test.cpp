@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -66,29 +67,75 @@ TEST_F(StreamTest, OggMusicStreamsExactlyLikeTheDecodedSoundAndStopsAtItsEnd) {
     expect_same_blocks(run_blocks(120), expected);
     EXPECT_FALSE(is_channel_in_use(channels, 0));
     EXPECT_DOUBLE_EQ(get_channel_position(channels, 0), 2500.0);
+    resume_channel(channels, 0);  // an ended stream is not started again
+    EXPECT_FALSE(is_channel_in_use(channels, 0));
+    run_blocks(1);
+    EXPECT_FALSE(is_channel_in_use(channels, 0));
+    EXPECT_DOUBLE_EQ(get_channel_position(channels, 0), 2500.0);
 }
 
-TEST_F(StreamTest, LoopingStreamRewindsWithoutAGap) {
-    Blocks expected = reference_blocks(tone.get(), true, 300);  // about 2.8 passes
-    ASSERT_EQ(play_music_file(channels, ogg_path, 3, 0), 3);
-    expect_same_blocks(run_blocks(300), expected);
-    EXPECT_TRUE(is_channel_in_use(channels, 3));
-}
-
-TEST_F(StreamTest, SeekHoldsThePositionUntilTheRingIsRebuiltThenContinuesFromTheTarget) {
-    Blocks expected = reference_blocks(tone.get(), false, 50, 20, 1.0);
-    ASSERT_EQ(play_music_file(channels, ogg_path, 1, 1), 1);
-    Blocks actual = run_blocks(20);
-    set_channel_position(channels, 1, 1000);
-    Voice* v = channels[1].voice;
-    EXPECT_EQ(v->position, 8000);
-    std::vector<float> stale(block_floats);
-    mix_block(stale.data(), block_bytes);  // before the stream thread has run
-    EXPECT_EQ(v->position, 8000);
-    Blocks rest = run_blocks(30);
+// While paused the stream is silent and holds its place; resumed, it goes on from there.
+TEST_F(StreamTest, APausedStreamResumesWhereItWas) {
+    Blocks expected = reference_blocks(tone.get(), false, 40);
+    ASSERT_EQ(play_music_file(channels, ogg_path, 0, 1), 0);
+    Blocks actual = run_blocks(15);
+    pause_channel(channels, 0);
+    for (const std::vector<float>& block : run_blocks(100))
+        ASSERT_EQ(std::count(block.begin(), block.end(), 0.0f), long(block.size()));
+    EXPECT_TRUE(is_channel_paused(channels, 0));
+    resume_channel(channels, 0);
+    Blocks rest = run_blocks(25);
     actual.insert(actual.end(), rest.begin(), rest.end());
     expect_same_blocks(actual, expected);
-    EXPECT_NEAR(get_channel_position(channels, 1), 1000.0 + 30 * 1024 * 8000.0 / 44100 / 8, 1.0);
+}
+
+// The tone ends inside a ring part; the two-second WAV sound ends where a part does, so the
+// refill after its last part reads nothing before it rewinds.
+TEST_F(StreamTest, LoopingStreamRewindsWithoutAGap) {
+    ScopedWorkFolder folder;
+    std::vector<int16_t> two_seconds = ramp_samples(16000, 37);
+    std::vector<uint8_t> wav = wav_file(two_seconds, 8000, 1);
+    std::ofstream("loop.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    SamplePtr whole_wav = wav_sample(two_seconds, 8000, 1);
+    struct Case {
+        RuntimeString path;
+        const Sample* sample;
+    } cases[] = {{ogg_path, tone.get()}, {"./loop.wav", whole_wav.get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.view());
+        Blocks expected = reference_blocks(c.sample, true, 300);  // about 2.8 and 3.5 passes
+        ASSERT_EQ(play_music_file(channels, c.path, 3, 0), 3);
+        expect_same_blocks(run_blocks(300), expected);
+        EXPECT_TRUE(is_channel_in_use(channels, 3));
+        stop_all_channels(channels);
+        run_blocks(1);
+    }
+}
+
+// A seek to the start rebuilds the ring as well.
+TEST_F(StreamTest, SeekHoldsThePositionUntilTheRingIsRebuiltThenContinuesFromTheTarget) {
+    struct Case {
+        int seek_after;  // blocks
+        double target;   // seconds
+    } cases[] = {{20, 1.0}, {20, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seek_after);
+        Blocks expected = reference_blocks(tone.get(), false, c.seek_after + 30, c.seek_after, c.target);
+        ASSERT_EQ(play_music_file(channels, ogg_path, 1, 1), 1);
+        Blocks actual = run_blocks(c.seek_after);
+        set_channel_position(channels, 1, c.target * 1000);
+        Voice* v = channels[1].voice;
+        EXPECT_EQ(v->position, int32_t(c.target * 8000));
+        std::vector<float> stale(block_floats);
+        mix_block(stale.data(), block_bytes);  // before the stream thread has run
+        EXPECT_EQ(v->position, int32_t(c.target * 8000));
+        Blocks rest = run_blocks(30);
+        actual.insert(actual.end(), rest.begin(), rest.end());
+        expect_same_blocks(actual, expected);
+        EXPECT_NEAR(get_channel_position(channels, 1), c.target * 1000 + 30 * 1024 * 8000.0 / 44100 / 8, 1.0);
+        stop_all_channels(channels);
+        run_blocks(1);
+    }
 }
 
 // The same WAV data streamed from a package entry and from a loose file (read as it plays).
@@ -128,6 +175,8 @@ TEST_F(StreamTest, ShippedMusicOpensOnTheStreamThreadAndAMissingFilePlaysNothing
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->decoder, nullptr);  // the game thread has not read the file
     EXPECT_EQ(music->total, 44982u);      // from the shipped record
+    EXPECT_EQ(music->rate, 44100u);
+    EXPECT_EQ(music->channels, 1u);
     run_blocks(1);
     EXPECT_NE(music->decoder, nullptr);
     EXPECT_EQ(music->playing, 1);
