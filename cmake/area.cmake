@@ -98,3 +98,36 @@ function(quillow_generate_game_code dir generator_target)
   # The headers are generated with the sources, before anything that includes them compiles.
   target_sources(quillow_${name} PRIVATE ${outputs})
 endfunction()
+
+# quillow_batch_sources(<target> <name> SIZE <files> SOURCES <files...> HEADERS <files...>)
+# Adds the sources to the target as unity batches of about SIZE files each (most of a small file's
+# compile is the code of the headers it shares with its neighbours, made once per batch). The
+# batches are written at build time by tools/batch_sources.py, which never puts two files in one
+# batch when one of them uses a name the other keeps to itself; how many batches that takes is
+# worked out when configuring. HEADERS are the sources' own headers, whose namespaces a source may
+# bring in.
+function(quillow_batch_sources target name)
+  cmake_parse_arguments(ARG "" "SIZE" "SOURCES;HEADERS" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(tool ${PROJECT_SOURCE_DIR}/tools/batch_sources.py)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${tool} --size ${ARG_SIZE} --count ${ARG_SOURCES} ${ARG_HEADERS}
+                  OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  # Beside the folder's other build files: the batches hold no code of their own.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
+  set(batches "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    list(APPEND batches ${folder}/${name}_${index}.cpp)
+  endforeach()
+  add_custom_command(
+      OUTPUT ${batches}
+      COMMAND Python3::Interpreter ${tool} --size ${ARG_SIZE} --batches ${count} --out ${folder} --name ${name}
+              ${ARG_SOURCES} ${ARG_HEADERS}
+      DEPENDS ${ARG_SOURCES} ${ARG_HEADERS} ${tool}
+      COMMENT "Batching the ${name} files"
+      VERBATIM)
+  # The command runs for a target of this folder; the target may be another folder's.
+  add_custom_target(${name}_batches DEPENDS ${batches})
+  add_dependencies(${target} ${name}_batches)
+  target_sources(${target} PRIVATE ${batches})
+endfunction()
