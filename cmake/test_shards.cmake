@@ -13,7 +13,7 @@ set(QUILLOW_SOAK_TESTS
   LevelSaveTest.KillsDuringRepeatedSavesLeaveTheLevelWhole
   EffectParticles.ParticlesStayWithinTheirPoolsOverALongRun
   Program.RunsEverythingInAnEmptyFolderUntilClosed
-  Program.ScriptFinalisersChangeInstancesOnlyBetweenDrawnFrames)
+  Program.ScriptFinalisersChangeInstancesWhileScriptsChurnMemory)
 get_filename_component(program "${QUILLOW_TEST_EXE}" NAME)
 if(NOT EXISTS "${QUILLOW_TEST_EXE}")
   add_test("${program}_NOT_BUILT" "${program}_NOT_BUILT")

@@ -16,6 +16,7 @@
 #include "render/renderer.h"
 #include "frame/frame_drawing.h"
 #include "frame/frame.h"
+#include "script/script_collection.h"
 #include "script/script_lock.h"
 
 void reset_globals() {

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "script/lua_callbacks.h"
+#include "script/script_collection.h"
 #include "script/script_files.h"
 
 lua_State* script_state;
@@ -62,12 +63,14 @@ struct ProtectedRun {
 };
 const ProtectedRun* starting_run;
 
-// The function under every protected run. Scripts can reach it (debug.getinfo of a level below
-// them) and call it; then no run is starting, and it refuses: the body and context never come
-// from a Lua value.
+// The function under every protected run. Its last argument is the run's own address, which no
+// script can make or see. Scripts can reach the function (debug.getinfo of a level below them) and
+// call it; it refuses them, so a body and its context never come from a Lua value.
 int start_protected_run(lua_State* L) {
-    const ProtectedRun* run = std::exchange(starting_run, nullptr);
-    if (!run) return luaL_error(L, "not callable from scripts");
+    const ProtectedRun* run = starting_run;
+    if (!run || lua_gettop(L) < 1 || lua_touserdata(L, -1) != run) return luaL_error(L, "not callable from scripts");
+    starting_run = nullptr;
+    lua_pop(L, 1);
     return run->body(L, run->context);
 }
 
@@ -100,6 +103,7 @@ int open_libraries(lua_State* L, void*) {
         luaL_requiref(L, library.name, library.func, 1);
         lua_pop(L, 1);
     }
+    open_collection_control(L);
     keep_reading_debug_functions(L);
     remove_native_loading(L);
     route_script_file_loading(L);
@@ -211,9 +215,11 @@ void (*lua_error_box)(const char* title, const char* text) = show_script_message
 
 void open_lua_state() {
     if (script_state) return;
-    script_state = luaL_newstate();
+    lua_State* L = new_script_state();
+    if (!L) return;  // out of memory before main: nothing to run scripts in
+    lua_gc(L, LUA_GCSTOP, 0);  // the collection goes at the scripts' pace (script_collection.h)
+    script_state = L;
     run_protected(open_libraries, nullptr);
-    lua_gc(script_state, LUA_GCSTOP, 0);  // the game thread collects between updates (collect_script_garbage)
 }
 
 void register_lua_function(const RuntimeString& name, lua_CFunction function) {
@@ -233,17 +239,18 @@ void register_lua_function(const RuntimeString& name, lua_CFunction function) {
 
 bool run_protected(ProtectedBody body, void* context, int nargs, int nresults) {
     lua_State* L = script_state;
-    if (!lua_checkstack(L, 1)) {
+    if (!lua_checkstack(L, 2)) {
         lua_pop(L, nargs);
         report_error_text("not enough memory");
         return false;
     }
-    lua_pushcfunction(L, start_protected_run);
-    lua_insert(L, -nargs - 1);
     ProtectedRun run{body, context};
-    // A run that starts while another is starting (a finaliser on the way to it) gives that one back.
+    lua_pushcfunction(L, start_protected_run);
+    if (nargs > 0) lua_insert(L, -nargs - 1);
+    lua_pushlightuserdata(L, &run);
+    // A run that starts while another is starting gives that one back.
     const ProtectedRun* outer = std::exchange(starting_run, &run);
-    int status = lua_pcall(L, nargs, nresults, 0);
+    int status = lua_pcall(L, nargs + 1, nresults, 0);
     starting_run = outer;  // also when the call failed before it began
     if (status == LUA_OK) return true;
     report_lua_error(status);
@@ -278,10 +285,9 @@ void call_lua_function(const RuntimeString& name) {
     lua_pop(L, lua_result_count);
     lua_result_count = 0;
     int height = lua_gettop(L);
-    if (!push_function_and_arguments(name, [](lua_State*) { flush_lua_args(lua_args); })) {
-        truncate_lua_queue(lua_args, 0);  // a failure before the flush leaves them queued
-        return;
-    }
+    // Taken out first: fetching the function may run script code (the globals' metamethods).
+    TakenLuaItems arguments(lua_args);
+    if (!push_function_and_arguments(name, [&arguments](lua_State*) { arguments.push(); })) return;
     report_lua_error(lua_pcall(L, lua_gettop(L) - height - 1, LUA_MULTRET, 0));
     lua_result_count = lua_gettop(L) - height;
 }

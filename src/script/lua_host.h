@@ -67,6 +67,26 @@ void push_lua_result_nil();
 void begin_lua_result_table();
 void end_lua_result_table();
 
+// A queue's items taken out of it for one push onto the stack: the queue is empty from then on, so
+// whatever runs during the push (a finaliser whose MF_ calls queue and push values of their own)
+// starts from an empty queue and cannot reach these. The string copies not pushed are freed at
+// the end, however the push ends.
+class TakenLuaItems {
+public:
+    explicit TakenLuaItems(lua_arg_queue& queue);
+    ~TakenLuaItems();
+    TakenLuaItems(const TakenLuaItems&) = delete;
+    TakenLuaItems& operator=(const TakenLuaItems&) = delete;
+    // Pushes the items onto the stack, tables built; returns the number of top-level values.
+    int push();
+
+private:
+    LuaQueueItem inline_items_[32];
+    LuaQueueItem* items_;
+    uint32_t count_;
+    uint32_t next_ = 0;
+};
+
 // Pushes every queued item onto the stack, empties the queue; returns the top-level count.
 int flush_lua_args(lua_arg_queue& queue);
 // Drops the items queued after the first `keep` (their string copies freed).

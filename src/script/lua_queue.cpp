@@ -1,7 +1,10 @@
 // The two typed queues between the game and the scripts: values wait in fixed arrays
 // (strings as heap copies) until a call or the end of a callback pushes them onto the stack.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "platform/log.h"
 #include "script/lua_host.h"
@@ -63,6 +66,7 @@ void push_item(lua_State* L, LuaQueueItem& item) {
         lua_pushlstring(L, item.bytes ? item.bytes : "", item.length);
         std::free(item.bytes);
         item.bytes = nullptr;
+        item.length = 0;
         break;
     case LuaQueueItem::integer: lua_pushinteger(L, item.int_value); break;
     case LuaQueueItem::number: lua_pushnumber(L, item.number_value); break;
@@ -72,9 +76,14 @@ void push_item(lua_State* L, LuaQueueItem& item) {
     }
 }
 
-// One counter per open table (level 0 counts the top-level values). Tables cannot nest deeper
-// than the queue is long; a flush runs no script code, so one scratch array serves every flush.
-int32_t level_counts[lua_queue_capacity + 1];
+void free_strings(LuaQueueItem* items, uint32_t from, uint32_t count) {
+    for (uint32_t i = from; i < count; ++i)
+        if (items[i].type == LuaQueueItem::string) {
+            std::free(items[i].bytes);
+            items[i].bytes = nullptr;
+            items[i].length = 0;
+        }
+}
 
 }  // namespace
 
@@ -96,27 +105,37 @@ void begin_lua_result_table() { queue_marker(lua_results, LuaQueueItem::open_tab
 void end_lua_result_table() { queue_marker(lua_results, LuaQueueItem::close_table); }
 
 void truncate_lua_queue(lua_arg_queue& queue, uint32_t keep) {
-    for (uint32_t i = keep; i < queue.count; ++i)
-        if (queue.items[i].type == LuaQueueItem::string) std::free(queue.items[i].bytes);
-    if (keep < queue.count) queue.count = keep;
+    if (keep >= queue.count) return;
+    free_strings(queue.items, keep, queue.count);
+    queue.count = keep;
 }
 
-int flush_lua_args(lua_arg_queue& queue) {
-    uint32_t count = queue.count;
-    if (count == 0) return 0;
+TakenLuaItems::TakenLuaItems(lua_arg_queue& queue) : count_(queue.count) {
+    items_ = count_ <= std::size(inline_items_) ? inline_items_ : new LuaQueueItem[count_];
+    std::copy_n(queue.items, count_, items_);
+    queue.count = 0;
+}
+
+TakenLuaItems::~TakenLuaItems() {
+    free_strings(items_, next_, count_);
+    if (items_ != inline_items_) delete[] items_;
+}
+
+int TakenLuaItems::push() {
+    if (next_ >= count_) return 0;
     lua_State* L = script_state;
+    // One counter per open table; level 0 counts the top-level values.
+    int32_t inline_counts[16];
+    std::unique_ptr<int32_t[]> heap_counts;
+    int32_t* level_counts = inline_counts;
+    if (count_ >= std::size(inline_counts)) {
+        heap_counts.reset(new int32_t[count_ + 1]);
+        level_counts = heap_counts.get();
+    }
     uint32_t level = 0;
     level_counts[0] = 0;
-    uint32_t i = 0;
-    // Whatever ends the flush (a refusal, or a memory error unwinding), the queue ends empty
-    // and the string copies not yet pushed are freed.
-    struct Drain {
-        lua_arg_queue& queue;
-        const uint32_t& next;
-        ~Drain() { truncate_lua_queue(queue, next); queue.count = 0; }
-    } drain{queue, i};
-    for (; i < count; ++i) {
-        LuaQueueItem& item = queue.items[i];
+    for (; next_ < count_; ++next_) {
+        LuaQueueItem& item = items_[next_];
         if (item.type == LuaQueueItem::close_table) {
             if (level == 0) continue;  // a close without its open (the open was dropped)
             --level;
@@ -143,4 +162,10 @@ int flush_lua_args(lua_arg_queue& queue) {
         if (level > 0) lua_rawseti(L, -2, level_counts[level]);
     }
     return level_counts[0];
+}
+
+int flush_lua_args(lua_arg_queue& queue) {
+    if (queue.count == 0) return 0;
+    TakenLuaItems items(queue);
+    return items.push();
 }

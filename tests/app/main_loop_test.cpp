@@ -249,29 +249,49 @@ struct FinaliserRun {
 std::vector<FinaliserRun> finaliser_runs;
 std::function<FinaliserRun()> finaliser_sees;
 
-// Garbage whose finaliser the scripts make during an update is finalised by the game thread after
-// the tick's picture is presented, not while it is drawn, nor on a thread of its own.
-TEST_F(MainLoopWindow, ScriptFinalisersRunOnTheGameThreadAfterTheTickIsPresented) {
-    finaliser_runs.clear();
-    finaliser_sees = [&] { return FinaliserRun{std::this_thread::get_id(), draws, presents()}; };
+// Garbage whose finaliser the scripts make during an update is finalised on the game thread, never
+// while a frame is drawn: after the tick's picture is presented when the scripts allocate little,
+// inside the script that allocates when it allocates enough for a step.
+TEST_F(MainLoopWindow, ScriptFinalisersRunOnTheGameThreadNeverWhileAFrameIsDrawn) {
+    struct Case {
+        const char* where;
+        const char* update;  // the script of the first update
+        bool after_present;
+    } cases[] = {
+        {"the tick's step", "setmetatable({}, {__gc = function() note_finaliser() end})", true},
+        {"a step in a script",
+         "local finalised = false "
+         "setmetatable({}, {__gc = function() finalised = true note_finaliser() end}) "
+         "for i = 1, 10000000 do local t = {i} if finalised then break end end",
+         false},
+    };
     lua_register(script_state, "note_finaliser", [](lua_State*) {
         finaliser_runs.push_back(finaliser_sees());
         return 0;
     });
-    frame.recorder.on_tick = [] {
-        if (luaL_dostring(script_state, "setmetatable({}, {__gc = function() note_finaliser() end})") != LUA_OK)
-            ADD_FAILURE() << lua_tostring(script_state, -1);
-    };
-    ASSERT_TRUE(game_tick());
-    frame.recorder.on_tick = nullptr;
-    for (int tick = 0; tick < 600 && finaliser_runs.empty(); ++tick) ASSERT_TRUE(game_tick());
+    finaliser_sees = [&] { return FinaliserRun{std::this_thread::get_id(), draws, presents()}; };
+    static const char* update_script;
+    for (const Case& c : cases) {
+        finaliser_runs.clear();
+        update_script = c.update;
+        frame.recorder.on_tick = [] {
+            if (luaL_dostring(script_state, update_script) != LUA_OK) ADD_FAILURE() << lua_tostring(script_state, -1);
+        };
+        const int draws_before = draws;
+        ASSERT_TRUE(game_tick());
+        frame.recorder.on_tick = nullptr;
+        for (int tick = 0; tick < 600 && finaliser_runs.empty(); ++tick) ASSERT_TRUE(game_tick());
+
+        ASSERT_EQ(finaliser_runs.size(), 1u) << c.where;
+        EXPECT_EQ(finaliser_runs[0].thread, std::this_thread::get_id()) << c.where;
+        EXPECT_EQ(finaliser_runs[0].presents, finaliser_runs[0].draws) << c.where << ": ran while a frame was drawn";
+        if (c.after_present)
+            EXPECT_EQ(finaliser_runs[0].draws, draws) << c.where << ": ran before the tick's drawing";
+        else
+            EXPECT_EQ(finaliser_runs[0].draws, draws_before) << c.where << ": ran after the update";
+    }
     lua_pushnil(script_state);
     lua_setglobal(script_state, "note_finaliser");
-
-    ASSERT_EQ(finaliser_runs.size(), 1u);
-    EXPECT_EQ(finaliser_runs[0].thread, std::this_thread::get_id());
-    EXPECT_EQ(finaliser_runs[0].draws, draws) << "ran before the tick's drawing";
-    EXPECT_EQ(finaliser_runs[0].presents, presents()) << "ran before the tick's present";
 }
 
 int late_calls = 0;

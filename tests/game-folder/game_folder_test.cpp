@@ -100,8 +100,8 @@ struct ShowOutput {
     }
 };
 
-// The lines of the program's output that tell of an error: a script error, a picture of the game
-// folder that could not be read, or a message box, which headless writes its caption and text to
+// The lines of the program's output that tell of an error: a script error, a picture or a sound of
+// the game folder that could not be read (the title and the world ask for their music), or a message box, which headless writes its caption and text to
 // standard error (every caption of the program's boxes names an error: "Vertex shader error",
 // "Lua error", ...).
 std::vector<std::string> error_lines(const std::string& log) {
@@ -110,7 +110,8 @@ std::vector<std::string> error_lines(const std::string& log) {
     for (std::string line; std::getline(lines, line);) {
         std::string lower = line;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (lower.find("error") != std::string::npos || lower.find("could not open image") != std::string::npos)
+        if (lower.find("error") != std::string::npos || lower.find("could not open image") != std::string::npos ||
+            lower.find("could not load sound") != std::string::npos)
             found.push_back(line);
     }
     return found;

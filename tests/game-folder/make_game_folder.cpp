@@ -1,6 +1,6 @@
-// Writes our small game folder: the scripts of tests/game-folder/Data, the font, a world of two
-// levels written by the game's own writers, the palette, the units' sprites, and an Assets.dat
-// with the images, sounds and shader programs that the title and play draw and play.
+// Writes our small game folder: the scripts and the music of tests/game-folder/Data, the font, a
+// world of two levels written by the game's own writers, the palette, the units' sprites, and an
+// Assets.dat with the images, sounds and shader programs that the title and play draw and play.
 //
 //   make_game_folder <scripts folder> <font file> <output folder>
 #include <stb/stb_image_write.h>

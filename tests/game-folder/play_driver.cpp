@@ -43,12 +43,23 @@ auto look_at_game(Look look) {
 }
 
 // Waits until `ready` holds, testing it under the script lock; false (and a line saying what it
-// waited for) when the program ends first or a generous limit passes.
+// waited for) when the program ends first, when the game has run no update for 40 seconds, or after
+// 200 seconds in all. On a busy machine under a sanitizer an update can take a second or more: the
+// game's own progress is the measure, not the clock.
 template <typename Ready>
 bool wait_for(const char* what, Ready ready) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (!program_ended && std::chrono::steady_clock::now() < limit) {
+    int32_t updates = -1;
+    auto limit = std::chrono::steady_clock::now();
+    const auto last_limit = limit + std::chrono::seconds(200);  // a game that runs but never gets there
+    while (!program_ended && std::chrono::steady_clock::now() < last_limit) {
         if (look_at_game(ready)) return true;
+        const int32_t now_updates = look_at_game([] { return frames.loop_count; });
+        if (now_updates != updates) {
+            updates = now_updates;
+            limit = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        } else if (std::chrono::steady_clock::now() > limit) {
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     say(std::string("gave up waiting for ") + what);

@@ -91,6 +91,7 @@ TEST(BitmapFont, MeasureText) {
     EXPECT_DOUBLE_EQ(box.max_y, 100);
     const TextBox empty = t.font.measure_text(nullptr, 3, {5, 5}, 0);
     EXPECT_EQ(empty.max_x, 0);
+    EXPECT_EQ(t.font.measure_text("aa", 0, {5, 5}, 0).max_x, 0) << "a count of 0 is no text";
 }
 
 TEST(BitmapFont, LineBreaks) {
@@ -104,8 +105,12 @@ TEST(BitmapFont, LineBreaks) {
     const Case cases[] = {
         {"aaaa aaaa", 60, 2, 40, 20},        // wraps after the space (its empty box counts)
         {"aaaaaaaaaa", 45, 3, 38, 40},       // no space: before the character that passes
+        {"aaaaaaaa", 38, 2, 38, 20},         // a line that ends exactly at the width stays whole
+        {"aaa", 5, 3, 8, 40},                // a character wider than the width: one to a line
+        {"aaa\xE3\x80\x8C" "aa", 45, 2, 28, 20},  // an opening bracket goes to the next line with what follows
         {"aaaa\xE3\x80\x81" "a", 45, 2, 48, 20},  // the ideographic comma stays past the width
         {"a\na", 100, 2, 8, 20},             // a line feed: one line height
+        {"aa a\naaaaa", 45, 3, 38, 40},      // a break before the line feed is not one after it
         {"a\x0B" "a", 100, 2, 8, 20 * double(1.6666666f)},  // a vertical tab: a paragraph step
         {"", 100, 1, 0, 0},
     };
@@ -122,6 +127,32 @@ TEST(BitmapFont, LineBreaks) {
     EXPECT_DOUBLE_EQ(centred.measure("aa", -1).min_x, (100 - 18) * 0.5);
     TextLayout right = layout_for(t.font, 100, text_align_right);
     EXPECT_DOUBLE_EQ(right.measure("aa", -1).max_x, 100);
+    // An empty line adds nothing to the measured box.
+    EXPECT_DOUBLE_EQ(centred.measure("a\n\na", -1).min_x, (100 - 8) * 0.5);
+}
+
+TEST_F(ShaderTest, DrawTextAdvancesThePenWithSpacingBetweenCharacters) {
+    add_pixel_shader(9, default_pixel_shader, {{ShaderSymbolSpec::sampler2d, "$texture", 0}});
+    start();
+    TestFont t;
+    t.font.glyphs[1]->advance_y = 2;
+    RenderNotes notes;
+    render_notes = &notes;
+    // 'z' has no glyph: nothing drawn and no advance, but the spacing after it counts.
+    const TextPen pen = t.font.draw_text({10, 50}, "aza", -1, 3, 0.5);
+    render_notes = nullptr;
+    EXPECT_DOUBLE_EQ(pen.x, 10 + 10 + 3 + 3 + 10);
+    EXPECT_DOUBLE_EQ(pen.y, 50 + 2 + 0.5 + 0.5 + 2);
+    ASSERT_EQ(notes.quads.size(), 2u);
+    // Quads one pixel larger than the glyph, whose top is 10 above the pen.
+    EXPECT_EQ(notes.quads[0].corners.x[0], 9.0f);
+    EXPECT_EQ(notes.quads[0].corners.y[0], 39.0f);
+    EXPECT_EQ(notes.quads[0].corners.x[2], 19.0f);
+    EXPECT_EQ(notes.quads[0].corners.y[2], 51.0f);
+    EXPECT_EQ(notes.quads[1].corners.x[0], 25.0f);
+    EXPECT_EQ(notes.quads[1].corners.y[0], 42.0f);
+    EXPECT_EQ(notes.quads[1].effect, 116);
+    EXPECT_EQ(current_effect, 0);
 }
 
 TEST_F(ShaderTest, JustifiedTextSpreadsAllButTheLastLine) {
@@ -132,6 +163,8 @@ TEST_F(ShaderTest, JustifiedTextSpreadsAllButTheLastLine) {
     // Line 1 "aa aa " is 48 wide: its second word moves right by 17, to end at 65.
     layout.draw("aa aa aa", -1, {100, 100});
     layout_for(t.font, 65).draw("aa aa aa", -1, {100, 200});
+    // Line 1 "aa  aa " is 58 wide: the gap goes before the word, not after each space.
+    layout_for(t.font, 75, text_align_justify).draw("aa  aa aa", -1, {100, 300});
     EXPECT_EQ(current_effect, 0);
     const std::vector<uint32_t> pixels = read_target();
     const uint32_t lit = 0xFFFFFFFF, dark = 0xFF000000;
@@ -141,4 +174,6 @@ TEST_F(ShaderTest, JustifiedTextSpreadsAllButTheLastLine) {
     EXPECT_EQ(at(pixels, 100 + 47, 195), lit);
     EXPECT_EQ(at(pixels, 100 + 17, 115), lit);   // the last line stays left-aligned
     EXPECT_EQ(at(pixels, 100 + 25, 115), dark);
+    EXPECT_EQ(at(pixels, 100 + 60, 295), lit);
+    EXPECT_EQ(at(pixels, 100 + 76, 295), dark);
 }

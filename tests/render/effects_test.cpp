@@ -35,18 +35,21 @@ TEST_F(ShaderTest, TextureSizeIsTheReciprocalImageSizeOnEveryBind) {
 
 TEST_F(ShaderTest, ParametersReachTheirUniforms) {
     // Effect 13 (entry 13): float fFade, colour fC. Effect 92 (entry 43): integers x and y.
-    // Effect 3 (entry 87): colour `color`, here left unset.
+    // Effect 3 (entry 87): colour `color`, here left unset. Effect 34 (entry 115): colour `r`,
+    // its alpha shown in red.
     add_pixel_shader(13, show("mov r0, c1\nmov r0.x, c0.x\n"),
                      {{ShaderSymbolSpec::float4, "$fFade", 0}, {ShaderSymbolSpec::float4, "$fC", 1}});
     add_pixel_shader(43, show("mov r0, c7\nmul r0.x, c2.x, c6.x\nmul r0.y, c3.x, c6.x\nmov r0.z, c7.z\n"),
                      {{ShaderSymbolSpec::float4, "$x", 2}, {ShaderSymbolSpec::float4, "$y", 3}});
     add_pixel_shader(87, show("mov r0, c4\n"), {{ShaderSymbolSpec::float4, "$color", 4}});
+    add_pixel_shader(115, show("mov r0, c5\nmov r0.x, c5.w\n"), {{ShaderSymbolSpec::float4, "$r", 5}});
     start();
 
     EffectParameters params;
     for (auto& e : params.entries) e = {-1, 0};
     params.set("FFADE", 5, 0.5);                   // names ignore case
-    params.set("fc", 2, double(int32_t(0xFF00FF00)));  // bytes R 0, G 255, B 0, A 255
+    params.set("fc", 2, double(int32_t(0xFF00FF40)));  // bytes R 64, G 255, B 0, A 255
+    params.set("r", 1, double(int32_t(0x80C04020u)));  // bytes R 32, G 64, B 192, A 128
     params.set("x", 1, 3.7);                      // integers are truncated: 3 * 0.25
     params.set("Y", 1, -1.2);                     // -1 * 0.25 comes out as 0
     fill(0, 0, 854, 480, 0xFFFFFFFF);
@@ -60,6 +63,7 @@ TEST_F(ShaderTest, ParametersReachTheirUniforms) {
         {13, 10, 0xFF00FF80},
         {92, 110, 0xFFFF00BF},
         {3, 210, 0xFF000000},  // an absent colour is transparent black: only the forced alpha shows
+        {34, 410, 0xFFC04080},
     };
     for (const Case& c : cases) {
         EffectBox box{&params, c.x, 10, c.x + 40, 50};
@@ -81,6 +85,12 @@ TEST_F(ShaderTest, ParametersReachTheirUniforms) {
 
 TEST_F(ShaderTest, BackgroundCopySamplesWhatWasDrawnBelow) {
     add_background_inverter();
+    // Effect 106 (entry 18): the background under its area magnified twice from the top-left.
+    add_pixel_shader(18,
+                     "ps_2_0\ndef c7, 0.5, 0.5, 0.5, 0.5\ndcl t1.xy\ndcl_2d s1\n"
+                     "mul r1, t1, c1.zwzw\nmad r1, r1, c7, c1\ntexld r0, r1, s1\nmov oC0, r0\n",
+                     {{ShaderSymbolSpec::float4, "$backtex_offset", 1},
+                      {ShaderSymbolSpec::sampler2d, "$background_texture", 1}});
     start();
     fill(0, 0, 854, 240, 0xFF0A32C8);    // top: R 200, G 50, B 10
     fill(0, 240, 854, 480, 0xFFDC6414);  // bottom: R 20, G 100, B 220
@@ -88,6 +98,10 @@ TEST_F(ShaderTest, BackgroundCopySamplesWhatWasDrawnBelow) {
     current_effect = 14;
     apply_effect(14, &box, 200, 80);
     draw_texture_rect(300, 200, 500, 280, 0xFFFFFFFF, white_texture_slot);
+    EffectBox magnified{nullptr, 600, 220, 760, 300};
+    current_effect = 106;
+    apply_effect(106, &magnified, 160, 80);
+    draw_texture_rect(600, 220, 760, 300, 0xFFFFFFFF, white_texture_slot);
     current_effect = 0;
 
     const std::vector<uint32_t> pixels = read_target();
@@ -97,6 +111,9 @@ TEST_F(ShaderTest, BackgroundCopySamplesWhatWasDrawnBelow) {
     EXPECT_TRUE(near_colour(at(pixels, 301, 240), 0xFF239BEB));
     EXPECT_EQ(at(pixels, 100, 100), 0xFF0A32C8u);
     EXPECT_EQ(at(pixels, 299, 400), 0xFFDC6414u);
+    // Magnified, the copy's pixels stay sharp: row 259 shows row 239.75 of the background.
+    EXPECT_TRUE(near_colour(at(pixels, 650, 259), 0xFF0A32C8));
+    EXPECT_TRUE(near_colour(at(pixels, 650, 262), 0xFFDC6414));
 }
 
 TEST_F(ShaderTest, BlendModes) {
@@ -113,8 +130,8 @@ TEST_F(ShaderTest, BlendModes) {
         {87, 0x40646464, 0x8032140A, 0x807D6E69},   // B: the same, and alpha + alpha * alpha
         {111, 0x40C8C8C8, 0x80646464, 0x40969696},  // C: target - source * alpha, alpha kept
         {112, 0x40C8C8C8, 0x80646464, 0x40646464},  // D: target - source
-        {20, 0xFF3264C8, 0xFF808080, 0xFF193264},   // E: target - source * target
-        {113, 0xFF3264C8, 0xFF00FF80, 0xFF006464},  // F: target * source
+        {20, 0x403264C8, 0x80808080, 0x40193264},   // E: target - source * target, alpha kept
+        {113, 0x803264C8, 0xFF00FF80, 0x80006464},  // F: target * source, alpha kept
         {117, 0xFF0064C8, 0x80323232, 0xFF326496},  // G: premultiplied source over the target
         {28, 0xFF0000FF, 0x80FF0000, 0xFF80007F},   // undefined: only the restore, default blending
     };
@@ -125,19 +142,29 @@ TEST_F(ShaderTest, BlendModes) {
         apply_object_effect(c.effect, nullptr, 0, 0);
         draw_texture_rect(x, 0, x + 40, 40, c.source, white_texture_slot);
         current_effect = 0;
+        // After each mode, a default draw blends as source alpha over the target again.
+        fill_exactly(x, 50, x + 40, 90, 0xFF0000FF);
+        fill(x, 50, x + 40, 90, 0x80FF0000);
         x += 50;
     }
-    // After the subtracting modes, a default draw blends as source alpha over the target again.
-    fill_exactly(x, 0, x + 40, 40, 0xFF0000FF);
-    fill(x, 0, x + 40, 40, 0x80FF0000);
+    // An effect without a blend mode applied straight after one with: the defaults are back.
+    const int32_t last = x;
+    fill_exactly(last, 0, last + 40, 40, 0xFF0000FF);
+    current_effect = 117;
+    apply_object_effect(117, nullptr, 0, 0);
+    current_effect = 28;
+    apply_object_effect(28, nullptr, 0, 0);
+    draw_texture_rect(last, 0, last + 40, 40, 0x80FF0000, white_texture_slot);
+    current_effect = 0;
 
     const std::vector<uint32_t> pixels = read_target();
     x = 0;
     for (const Case& c : cases) {
         EXPECT_TRUE(near_colour(at(pixels, x + 20, 20), c.expected)) << "effect " << c.effect;
+        EXPECT_TRUE(near_colour(at(pixels, x + 20, 70), 0xFF80007F)) << "after effect " << c.effect;
         x += 50;
     }
-    EXPECT_TRUE(near_colour(at(pixels, x + 20, 20), 0xFF80007F));
+    EXPECT_TRUE(near_colour(at(pixels, last + 20, 20), 0xFF80007F));
 }
 
 TEST_F(ShaderTest, TextureParameterMustNameASlot) {
@@ -164,6 +191,62 @@ TEST_F(ShaderTest, TextureParameterMustNameASlot) {
     const std::vector<uint32_t> pixels = read_target();
     EXPECT_TRUE(near_colour(at(pixels, 20, 20), 0xFF1E140A));
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(near_colour(at(pixels, i * 50 + 20, 20), 0xFFFFFFFF)) << i;  // no texture
+}
+
+TEST_F(ShaderTest, TextureParametersSampleWithTheirFilterAndAddressing) {
+    // Each effect samples its texture parameter at twice the quad's texture coordinates over a
+    // 2 x 1 texture, red then green: the left part shows the filter, the right half the addressing.
+    const auto sampling = [](int sampler) {
+        const std::string s = std::to_string(sampler);
+        return "ps_2_0\ndef c7, 2, 1, 0, 0\ndcl t0.xy\ndcl_2d s" + s + "\nmul r1, t0, c7\ntexld r0, r1, s" + s +
+               "\nmov oC0, r0\n";
+    };
+    add_pixel_shader(15, sampling(2), {{ShaderSymbolSpec::sampler2d, "$pattern", 2}});  // 30: point clamp
+    add_pixel_shader(63, sampling(2), {{ShaderSymbolSpec::sampler2d, "$pattern", 2}});  // 49: linear clamp
+    add_pixel_shader(102, sampling(2), {{ShaderSymbolSpec::sampler2d, "$tex", 2}});     // 51: linear wrap
+    add_pixel_shader(112, sampling(2), {{ShaderSymbolSpec::sampler2d, "$image", 2}});   // 39: point wrap
+    // 82: linear wrap on both of its extra samplers; the second one, tex, is sampled.
+    add_pixel_shader(70, sampling(3),
+                     {{ShaderSymbolSpec::sampler2d, "$overlay", 2}, {ShaderSymbolSpec::sampler2d, "$tex", 3}});
+    start();
+    const unsigned char pixels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    const uint32_t slot = create_texture(pixels, 2, 1);
+    ASSERT_NE(slot, 0u);
+    EffectParameters params;
+    for (auto& e : params.entries) e = {-1, 0};
+    for (const char* name : {"pattern", "tex", "image"}) params.set(name, uint32_t(std::strlen(name)), double(slot));
+
+    enum Seen { red, green, mixed };
+    struct Case {
+        int32_t effect;
+        Seen filtered, addressed;  // at u 0.39 and 1.26 of the doubled coordinates
+    };
+    const Case cases[] = {
+        {30, red, green}, {49, mixed, green}, {51, mixed, red}, {39, red, red}, {82, mixed, red},
+    };
+    int32_t x = 0;
+    for (const Case& c : cases) {
+        EffectBox box{&params, x, 0, x + 80, 40};
+        current_effect = c.effect;
+        apply_effect(c.effect, &box, 80, 40);
+        draw_texture_rect(x, 0, x + 80, 40, 0xFFFFFFFF, white_texture_slot);
+        current_effect = 0;
+        x += 100;
+    }
+    const auto seen = [](uint32_t p) {
+        const int r = int(p & 0xFF), g = int(p >> 8 & 0xFF);
+        if (r > 200 && g < 50) return red;
+        if (g > 200 && r < 50) return green;
+        EXPECT_TRUE(r > 40 && r < 215 && g > 40 && g < 215) << hex(p);
+        return mixed;
+    };
+    const std::vector<uint32_t> target = read_target();
+    x = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(seen(at(target, x + 15, 20)), c.filtered) << "effect " << c.effect;
+        EXPECT_EQ(seen(at(target, x + 50, 20)), c.addressed) << "effect " << c.effect;
+        x += 100;
+    }
 }
 
 TEST_F(ShaderTest, RefusedShaderShowsOneBoxAndTheProgramGoesOn) {

@@ -78,13 +78,28 @@ TEST_F(FrameCaptureTest, WritesTheRectangleAsA216By112Png) {
     EXPECT_EQ(uint32_t(get_capture_image()->texture), capture_target().texture_slot);
 }
 
-TEST_F(FrameCaptureTest, TempPathOnlyRefreshesTheTarget) {
+TEST_F(FrameCaptureTest, TempPathOnlyRefreshesTheTargetAndTheDrawStateIsKept) {
     start();
     InFolder inside(folder.path());
     draw_picture();
     set_capture_path(".\\temp.png");
     request_frame_capture();
+    // A capture at the end of a zoomed frame: it draws at scale 1 from the origin, then puts
+    // back the frame's scale, origin and viewport.
+    draw_scale = 2;
+    draw_origin_x = 5;
+    draw_origin_y = 7;
+    set_viewport(0, 0, 427, 240);
     capture_to_png();
+    EXPECT_EQ(draw_scale, 2.0f);
+    EXPECT_EQ(draw_origin_x, 5.0f);
+    EXPECT_EQ(draw_origin_y, 7.0f);
+    Viewport viewport{};
+    device->get_viewport(viewport);
+    EXPECT_EQ(viewport.width, 427u);
+    EXPECT_EQ(viewport.height, 240u);
+    draw_scale = 1;
+    draw_origin_x = draw_origin_y = 0;
     EXPECT_FALSE(file_exists(folder.path() + "/temp.png"));
     int32_t w = 0, h = 0;
     std::unique_ptr<uint32_t[]> pixels = read_texture_pixels(capture_target().texture_slot, w, h);
@@ -113,4 +128,26 @@ TEST_F(FrameCaptureTest, UnwritablePathIsLoggedInOrder) {
     EXPECT_LT(on, fail);
     EXPECT_LT(fail, time);
     EXPECT_NE(time, std::string::npos);
+}
+
+TEST_F(FrameCaptureTest, AWriterTakesTheNextCaptureOnly) {
+    start();
+    draw_picture();
+    const std::string path = folder.path() + "/thumb.png";
+    set_capture_path(path);
+    static std::vector<std::string> handed;
+    handed.clear();
+    write_next_capture_with([](std::string_view to, std::string_view png) {
+        handed.emplace_back(to);
+        return !png.empty();
+    });
+    request_frame_capture();
+    capture_to_png();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], get_capture_path().view());
+    EXPECT_FALSE(file_exists(path)) << "the writer writes it";
+    request_frame_capture();
+    capture_to_png();
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(file_exists(path));
 }

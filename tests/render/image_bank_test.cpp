@@ -101,6 +101,10 @@ TEST_F(PackageImageTest, PreloadDecodesUploadsAndMasksEveryImage) {
     writer.set_image(3, {33, 1, 0, 0, 0, 0, 0, rgba(std::vector<uint32_t>(33, opaque_white))});
     ImageEntry damaged{2, 2, 0, 0, 0, 0, 0, {}};
     writer.set_entry(asset_images, 4, image_entry_bytes(damaged, {6, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    // Whole chunks with a stray byte after them: damaged as well, nothing of it shows.
+    std::vector<uint8_t> stray = image_chunks(rgba(std::vector<uint32_t>(4, opaque_white)));
+    stray.push_back(0);
+    writer.set_entry(asset_images, 5, image_entry_bytes({2, 2, 0, 0, 0, 0, 0, {}}, stray));
     writer.set_image(104, {1, 1, 0, 0, 0, 0, 0, rgba({opaque_green})});  // its pixels are kept
     write(writer);
 
@@ -143,6 +147,9 @@ TEST_F(PackageImageTest, PreloadDecodesUploadsAndMasksEveryImage) {
     EXPECT_EQ(broken->width, 2);
     ASSERT_NE(broken->collision_mask, nullptr);
     EXPECT_EQ(broken->collision_mask[0], 0u) << "a damaged image is empty";
+    EXPECT_NE(text.find("Image 5 has damaged pixel data\n"), std::string::npos) << text;
+    ASSERT_NE(get_image(5)->collision_mask, nullptr);
+    EXPECT_EQ(get_image(5)->collision_mask[0], 0u);
 
     ASSERT_NE(get_image(104)->pixels, nullptr);
     EXPECT_EQ(get_image(104)->pixels[1], 255);
@@ -188,6 +195,9 @@ TEST_F(PackageImageTest, ASingleLoadReadsItsEntryFromThePackage) {
     ASSERT_NE(image->pixels, nullptr);
     EXPECT_EQ(std::memcmp(image->pixels, pixels.data(), pixels.size()), 0);
     EXPECT_TRUE(image->flags & image_used);
+    const unsigned char* loaded = image->pixels;
+    image->load();
+    EXPECT_EQ(image->pixels, loaded) << "pixels already there are not read again";
 }
 
 TEST_F(PackageImageTest, AMissingOrCutPackageGivesEmptyImagesAndALogLine) {
@@ -228,19 +238,25 @@ TEST_F(PackageImageTest, ImagesOfAbsurdSizeAreRefused) {
     AssetPackageWriter writer;
     writer.set_image(0, {1, 1, 0, 0, 0, 0, 0, rgba({opaque_red})});
     writer.set_image(5, {60000, 60000, 0, 0, 0, 0, 0, rgba({opaque_red})});
+    writer.set_image(6, {1, 8193, 0, 0, 0, 0, 0, rgba({opaque_red})});
+    writer.set_image(7, {8192, 1, 0, 0, 0, 0, 0, counting_bytes(8192 * 4)});  // the largest side taken
     write(writer);
-    Image* image = get_image(5);
     std::string text;
     {
         StdoutCapture capture;  // takes the checks' own output too while it lasts
         LogEnabledScope log;
-        image->load();
+        for (int32_t id : {5, 6, 7}) get_image(id)->load();
         log_flush();
         text = capture.text();
     }
-    EXPECT_EQ(image->pixels, nullptr);
-    EXPECT_EQ(image->width, 0);
+    for (int32_t id : {5, 6}) {
+        EXPECT_EQ(get_image(id)->pixels, nullptr) << id;
+        EXPECT_EQ(get_image(id)->width, 0) << id;
+    }
     EXPECT_NE(text.find("Image 5 is too large: 60000x60000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Image 6 is too large: 1x8193\n"), std::string::npos) << text;
+    EXPECT_NE(get_image(7)->pixels, nullptr);
+    EXPECT_EQ(get_image(7)->width, 8192);
 }
 
 TEST_F(PackageImageTest, AnEntryLargerThanItsDataCanHoldIsRefusedAndOneColourKeepsItsPixel) {
@@ -283,6 +299,10 @@ TEST_F(PackageImageTest, TheWholeBankDecodesToNoMoreThanThePackageCanHold) {
     EXPECT_GT(decoded, 0u) << "the first images still load";
     EXPECT_LE(decoded, 255 * bytes.size());
     EXPECT_NE(text.find("Image 3201 is past what the package can hold: 256x256\n"), std::string::npos);
+    // Unloaded, the bank may decode that much again.
+    unload_image_bank();
+    get_image(3201)->load();
+    EXPECT_NE(get_image(3201)->pixels, nullptr);
 }
 
 }  // namespace

@@ -90,7 +90,13 @@ TEST_F(ImageDrawingTest, ARegionIsDrawnOneToOneFromItsCorner) {
     draw_into(target, 16, 16);
     Image& quarters = make(2, 2, 1, 1, {opaque_red, opaque_green, opaque_blue, opaque_white});
     quarters.draw_region(5, 5, 1, 0, 1, 2, 0xFFFFFFFF);  // the right column
+    // Of an image wider than high: a pixel of the bottom row.
+    Image& rows = make(4, 2, 0, 0, {opaque_red, opaque_red, opaque_red, opaque_red,
+                                    opaque_green, opaque_green, opaque_green, opaque_green});
+    rows.draw_region(8, 5, 2, 1, 1, 1, 0xFFFFFFFF);
     Pixels p = read(target.surface);
+    EXPECT_EQ(p.at(8, 5), opaque_green);
+    EXPECT_EQ(p.at(8, 6), 0u);
     EXPECT_EQ(p.at(5, 5), opaque_green);
     EXPECT_EQ(p.at(5, 6), opaque_white);
     EXPECT_EQ(p.at(4, 5), 0u);
@@ -109,15 +115,30 @@ TEST_F(ImageDrawingTest, AnImageWithoutPixelsOrTextureDrawsNothing) {
     for (uint32_t word : read(target.surface).words) ASSERT_EQ(word, 0u);
 }
 
-TEST_F(ImageDrawingTest, LinearFilteringFollowsTheFlagAtOnce) {
+TEST_F(ImageDrawingTest, LinearFilteringFollowsTheFlagAtOnceAndUnloadingFreesTheTexture) {
     images.reserve(1);
-    Image& image = make(1, 1, 0, 0, {opaque_red});
+    draw_into(target, 16, 4);
+    Image& image = make(2, 1, 0, 0, {opaque_red, opaque_green});
     image.set_linear_filter(true);
     image.upload();
     ASSERT_NE(image.texture, 0);
     EXPECT_EQ(texture_slot(uint32_t(image.texture)).filter, uint32_t(texture_filter_linear));
+    // Stretched eight times: smoothed between the two pixels, then sharp again.
+    image.draw(0, 0, 0xFFFFFFFF, 0, 8, 1);
     image.set_linear_filter(false);
     EXPECT_EQ(texture_slot(uint32_t(image.texture)).filter, uint32_t(texture_filter_point));
+    image.draw(0, 2, 0xFFFFFFFF, 0, 8, 1);
+    Pixels p = read(target.surface);
+    const uint32_t smoothed = p.at(7, 0);
+    EXPECT_NE(smoothed >> 16 & 0xFF, 0u) << std::hex << smoothed;
+    EXPECT_NE(smoothed >> 8 & 0xFF, 0u) << std::hex << smoothed;
+    EXPECT_EQ(p.at(7, 2), opaque_red);
+    EXPECT_EQ(p.at(8, 2), opaque_green);
+    // Unloaded, the image gives its slot back: the next texture takes it.
+    const uint32_t slot = uint32_t(image.texture);
+    image.unload();
+    const unsigned char pixel[4] = {0, 0, 0, 255};
+    EXPECT_EQ(create_texture(pixel, 1, 1), slot);
 }
 
 }  // namespace

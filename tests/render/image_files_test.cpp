@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "render/image_files.h"
+#include "render/renderer.h"
+#include "support/render_fixture.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
@@ -49,6 +53,27 @@ TEST_F(ImageFilesTest, OnePathSharesOneRecordAndAnUnloadReadsTheFileAgain) {
     EXPECT_EQ(image->width, 1);
     EXPECT_EQ(image->pixels[0], 99);
     unload_image_file(path("not cached.png"));  // ignored
+
+    // Unloaded while its file is gone: nothing to show.
+    ASSERT_EQ(std::remove((dir.path() + "/a.png").c_str()), 0);
+    unload_image_file(path("a.png"));
+    EXPECT_EQ(load_image_file(path("a.png"), 0), nullptr);
+}
+
+TEST_F(ImageFilesTest, AFileWrittenOverIsReadAgainAndADeletedOneStaysAsLoaded) {
+    write_png("a.png", 1, 1, {10, 20, 30, 255});
+    write_png("b.png", 2, 1, {40, 50, 60, 255, 70, 80, 90, 255});
+    // The cache holds paths in the runtime's form, as the game asks for them.
+    const RuntimeString a = normalize_path(path("a.png").view());
+    Image* image = load_image_file(a, 0);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(copy_file(path("b.png").view(), path("a.png").view()));
+    EXPECT_EQ(load_image_file(a, 0), image);
+    EXPECT_EQ(image->width, 2);
+    ASSERT_TRUE(delete_file(path("a.png").view()));
+    EXPECT_EQ(load_image_file(a, 0), image);
+    ASSERT_NE(image->pixels, nullptr);
+    EXPECT_EQ(image->pixels[4], 70);
 }
 
 TEST_F(ImageFilesTest, AFailedLoadIsRememberedUntilThePathIsUnloaded) {
@@ -111,6 +136,26 @@ TEST_F(ImageFilesTest, ColourKeysMakeTheirColourTransparent) {
         EXPECT_EQ(image->pixels[1 * 4 + 0], 10) << "colours stay";
     }
     EXPECT_EQ(static_cast<ExternalImage*>(load_image_file(path("corner.png"), 0))->colour_key[3], 255);
+}
+
+// With the renderer running: its shutdown takes back every file image's texture, so that a
+// new device does not draw them from slots given to others.
+class ImageFileTexturesTest : public RenderTest {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(ImageFileTexturesTest, TheRendererShutdownTakesBackFileImageTextures) {
+    const uint8_t pixel[4] = {1, 2, 3, 255};
+    const std::string file = folder.path() + "/t.png";
+    ASSERT_NE(stbi_write_png(file.c_str(), 1, 1, 4, pixel, 4), 0);
+    Image* image = load_image_file(RuntimeString(file), 0);
+    ASSERT_NE(image, nullptr);
+    image->upload();
+    ASSERT_NE(image->texture, 0);
+    shutdown_renderer();
+    EXPECT_EQ(image->texture, 0);
+    EXPECT_EQ(image->pixels, nullptr);
 }
 
 }  // namespace

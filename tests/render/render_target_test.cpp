@@ -23,6 +23,8 @@ TEST_F(RenderTargetTest, BindsNestLikeAStackDownToTheBackBuffer) {
     b.init(16, 4);
     EXPECT_EQ(a.registry_index + 1, b.registry_index);
     EXPECT_EQ(fbo_registry[a.registry_index], &a);
+    // Drawn from without smoothing, like every texture of the game.
+    EXPECT_EQ(texture_slot(a.texture_slot).filter, uint32_t(texture_filter_point));
     int width, height;
     a.bind();
     EXPECT_EQ(current_render_target(), a.surface);
@@ -30,6 +32,7 @@ TEST_F(RenderTargetTest, BindsNestLikeAStackDownToTheBackBuffer) {
     EXPECT_EQ(current_render_target(), b.surface);
     get_render_target_size(width, height);
     EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 4);
     b.unbind();
     EXPECT_EQ(current_render_target(), a.surface);
     a.unbind();
@@ -51,6 +54,16 @@ TEST_F(RenderTargetTest, BindsNestLikeAStackDownToTheBackBuffer) {
     FBO never_initialised;
     never_initialised.destroy();
     EXPECT_EQ(never_initialised.registry_index, -1);
+    // One destroyed below the top leaves the stack too: the top unbinds past it.
+    FBO below, top;
+    below.init(2, 2);
+    top.init(2, 2);
+    below.bind();
+    top.bind();
+    below.destroy();
+    top.unbind();
+    EXPECT_EQ(bound_fbo, nullptr);
+    EXPECT_EQ(current_render_target(), backbuffer_surface);
 }
 
 TEST_F(RenderTargetTest, ASizeOf0IsLoggedAndMadeOnePixel) {
@@ -78,7 +91,7 @@ TEST_F(RenderTargetTest, ASizeOf0IsLoggedAndMadeOnePixel) {
 
 TEST_F(RenderTargetTest, AResetGivesEveryTargetItsTextureBackInTheSameSlot) {
     FBO target;
-    draw_into(target, 4, 4);
+    draw_into(target, 6, 4);
     target.unbind();
     const uint32_t slot = target.texture_slot;
     const int32_t index = target.registry_index;
@@ -89,8 +102,17 @@ TEST_F(RenderTargetTest, AResetGivesEveryTargetItsTextureBackInTheSameSlot) {
     EXPECT_EQ(target.texture_slot, slot);
     EXPECT_EQ(target.registry_index, index);
     ASSERT_NE(target.surface, nullptr);
+    EXPECT_EQ(target.surface->width(), 6u);
+    EXPECT_EQ(target.surface->height(), 4u);
     EXPECT_NE(texture_slot(slot).texture, nullptr);
     EXPECT_NE(texture_slot(background_copy_slot).texture, nullptr);
+
+    // A reset of a device that keeps its resources leaves every target as it is.
+    ASSERT_NE(device_ex, nullptr);
+    DeviceTexture* kept = texture_slot(slot).texture;
+    window_state.present_params.presentation_interval = PRESENT_INTERVAL_IMMEDIATE;
+    reset_device(false);
+    EXPECT_EQ(texture_slot(slot).texture, kept);
 }
 
 TEST_F(RenderTargetTest, TheBackgroundCopyTakesTheClampedAreaAndReportsTheUnclampedOne) {
@@ -116,10 +138,19 @@ TEST_F(RenderTargetTest, TheBackgroundCopyTakesTheClampedAreaAndReportsTheUnclam
     EXPECT_NE(p.at(0, 70), opaque_red);
     EXPECT_NE(p.at(0, 19), opaque_red);
 
-    // Entirely left of the target: nothing copied, the white texture stands in.
+    // Entirely left of or above the target: nothing copied, the white texture stands in.
     EXPECT_EQ(copy_background_region(-50, 10, 0, 20, offset), white_texture_slot);
     EXPECT_FLOAT_EQ(offset[0], -50.0f / 854);
     EXPECT_FLOAT_EQ(offset[2], 50.0f / 854);
+    EXPECT_EQ(copy_background_region(10, -30, 20, 0, offset), white_texture_slot);
+    EXPECT_FLOAT_EQ(offset[1], -30.0f / 480);
+
+    // Under a target of the same width and another height, the copy takes that size.
+    FBO lower;
+    draw_into(lower, 854, 100);
+    EXPECT_EQ(copy_background_region(0, 0, 10, 10, offset), background_copy_slot);
+    ASSERT_NE(texture_slot(background_copy_slot).texture, nullptr);
+    EXPECT_EQ(texture_slot(background_copy_slot).texture->height(), 100u);
 }
 
 }  // namespace

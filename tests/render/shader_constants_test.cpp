@@ -58,10 +58,13 @@ TEST(ShaderConstants, ReadsTheTableAndMatchesNamesPastTheirFirstCharacter) {
     EXPECT_EQ(find_shader_constant("background_texture"), -1);
 }
 
-TEST(ShaderConstants, UnprefixedNameIsNotFound) {
-    std::vector<uint8_t> bytes = assemble_shader(pixel_source, {{ShaderSymbolSpec::float4, "texture_size", 3}});
+TEST(ShaderConstants, UnprefixedAndEmptyNamesAreNotFound) {
+    std::vector<uint8_t> bytes = assemble_shader(
+        pixel_source, {{ShaderSymbolSpec::float4, "", 5}, {ShaderSymbolSpec::float4, "texture_size", 3}});
     ASSERT_TRUE(parse_constant_table(bytes.data(), bytes.size()));
+    ASSERT_EQ(shader_constants.size(), 2u);
     EXPECT_EQ(find_shader_constant("texture_size"), -1);
+    EXPECT_EQ(find_shader_constant(""), -1);
 }
 
 TEST(ShaderConstants, NoTableMeansNoConstants) {
@@ -88,6 +91,7 @@ TEST(ShaderConstants, DamagedTablesReadAsNoTable) {
     };
     const Damage damages[] = {
         {"comment runs past the end", 4, (comment & 0xFFFF) | (0x7FFFu << 16)},
+        {"comment one word past the end", 4, (comment & 0xFFFF) | (uint32_t(good.size() / 4 - 1) << 16)},
         {"comment too short for the header", 4, (comment & 0xFFFF) | (7u << 16)},
         {"header size not 28", table_start, 32},
         {"constant count past the table", table_start + 12, 1000000},

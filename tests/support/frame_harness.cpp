@@ -23,6 +23,7 @@
 #include "app/main_loop.h"
 #include "render/image_files.h"
 #include "script/lua_host.h"
+#include "script/script_collection.h"
 #include "script/script_lock.h"
 #include "support/test_isolation.h"
 
@@ -328,6 +329,10 @@ void FrameHarness::tick(int n) {
         frame_time = 1.0f / 60.0f;
         unlock_lua();
         update_frame(&frames);
+        const auto collection = std::chrono::steady_clock::now();
+        collect_script_garbage();  // as the main loop does after presenting
+        last_collection_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - collection).count();
         lock_lua();
     }
 }

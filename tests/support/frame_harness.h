@@ -37,9 +37,12 @@ public:
 
     Frames& frame() { return frames; }
 
-    // Runs n frame updates. The first after construction is the frame's first update (set-up
-    // and start-of-frame events).
+    // Runs n frame updates, each followed by the tick's collection of the script state as the main
+    // loop runs it. The first after construction is the frame's first update (set-up and
+    // start-of-frame events).
     void tick(int n = 1);
+    // How long the last tick's collection took.
+    double last_collection_seconds = 0;
     // Input for the next tick: a press lasts one tick and the key or button stays held until
     // released; pad buttons are numbered as the controller mask numbers them (1-23). The first
     // pad input connects a virtual game controller, which stays connected for the harness's

@@ -15,11 +15,14 @@
 // that full level itself, with every unit taking its pictures from sprite files.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "game/objects/object_types.h"
 #include "objects/ini.h"
 #include "objects/tile_map.h"
+#include "script/lua_host.h"
 #include "support/frame_harness.h"
 #include "support/temp_folder.h"
 
@@ -246,6 +250,35 @@ void level_start_with_sprites(benchmark::State& state) {
     }
 }
 BENCHMARK(level_start_with_sprites)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Our game folder played: its title, then its first level with a move every few ticks (the arrow
+// keys round and round, an undo now and then). The figure is a whole tick; the counters give the
+// tick's collection of the script state (median and 99th percentile) and the state's size.
+void game_folder_tick(benchmark::State& state) {
+    InFolder inside(GAME_FOLDER);
+    FrameHarness h;
+    h.tick(60);
+    h.press_key(SDLK_RETURN);
+    h.tick(60);
+    h.release_key(SDLK_RETURN);
+    const int keys[] = {SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP, SDLK_z};
+    std::vector<double> collections;
+    int64_t tick = 0;
+    for (auto _ : state) {
+        const int key = keys[(tick / 8) % std::size(keys)];
+        if (tick % 8 == 0) h.press_key(key);
+        if (tick % 8 == 2) h.release_key(key);
+        h.tick();
+        collections.push_back(h.last_collection_seconds);
+        ++tick;
+    }
+    std::sort(collections.begin(), collections.end());
+    state.counters["collect_median_us"] = collections[collections.size() / 2] * 1e6;
+    state.counters["collect_p99_us"] = collections[collections.size() * 99 / 100] * 1e6;
+    state.counters["state_KB"] = lua_gc(script_state, LUA_GCCOUNT, 0);
+    if (!h.errors.empty()) state.SkipWithError(h.errors.front().c_str());
+}
+BENCHMARK(game_folder_tick)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 // Every group switched on: the most the dispatchers do.
 void one_update(benchmark::State& state) {

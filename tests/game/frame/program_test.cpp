@@ -24,9 +24,10 @@ TEST(Program, RunsEverythingInAnEmptyFolderUntilClosed) {
 }
 
 // Every tick the mod hook leaves garbage whose finalisers create sprites, move them, bring them to
-// the front and remove older ones, through the script functions and proxies, while the program
-// draws its frames (some 150 of them). The finalisers run on the game thread between two ticks,
-// never while a frame is drawn: the sanitizers stay quiet and the program ends cleanly.
+// the front and remove older ones, through the script functions and proxies, and churns memory, so
+// that the finalisers run inside the scripts the events call as well as between ticks, while the
+// program draws its frames (some 150 of them). The sanitizers stay quiet and the program ends
+// cleanly.
 const char* const finaliser_script = R"(
 editor_objlist_order = {}
 local finalised, made, units = 0, 0, {}
@@ -49,11 +50,12 @@ end
 function do_mod_hook(hook)
     if hook ~= "always" then return end
     for i = 1, 200 do setmetatable({}, { __gc = finaliser }) end
+    for i = 1, 3000 do local churn = {i, i + 1} end
 end
 setmetatable(_G, { __index = function(_, name) return function() end end })
 )";
 
-TEST(Program, ScriptFinalisersChangeInstancesOnlyBetweenDrawnFrames) {
+TEST(Program, ScriptFinalisersChangeInstancesWhileScriptsChurnMemory) {
     TempFolder game;
     for (const char* file : boot_script_files) game.write(file, "");
     game.write("Data/debug.lua", finaliser_script);
