@@ -3,18 +3,21 @@
 
     batch_sources.py --size <files> --count <file>...
         prints how many batches of about <size> files the sources need
-    batch_sources.py --size <files> --batches <n> --out <folder> --name <name> <file>...
-        writes <folder>/<name>_<i>.cpp for i from 0 to n-1 (only those whose text changed)
+    batch_sources.py --size <files> --batches <n> --out <folder> --name <name> [--reconfigure <file>] <file>...
+        writes <folder>/<name>_<i>.cpp for i from 0 to n-1 (only those whose text changed); when
+        the files no longer go into n batches, fails and touches the --reconfigure file
 
 The files are the sources to batch (.cpp) and the headers of their own that they share (.h).
 
 A batch is one translation unit, so what a file declares for itself (in its unnamed namespace, as
-static, as a file-scope constant, type, alias or macro, and the names its file-scope `using
-namespace` or `using enum` brings in) stays visible to the files after it: a neighbour's helper of
-the same name but other parameters would quietly join the overload set of a later file's call.
-So two files share no batch when one uses, unqualified, a name that the other keeps to itself
-(names a using-directive brings in are read from the headers given). Files keep
-their order, so neighbours, which share headers, mostly share a batch.
+static, as a file-scope constant, type, alias or macro, and what its file-scope `using namespace`
+or `using enum` brings in) stays visible to the files after it, and so do the headers it
+includes: a neighbour's helper of the same name but other parameters would quietly join the
+overload set of a later file's call. So two files share no batch when one uses, unqualified, a
+name that the other keeps to itself or sees from elsewhere: from a header given (their own
+headers, which only some of the sources include) or through a using-directive of a namespace of
+those headers. A name both files see from the same header or namespace changes nothing. Files
+keep their order, so neighbours, which share headers, mostly share a batch.
 """
 import argparse
 import os
@@ -142,8 +145,10 @@ def declared_names(head):
     if head[0] == 'typedef':
         names = [t for t in head if re.match(r'[A-Za-z_]\w*$', t) and t not in KEYWORDS]
         return names[-1:]
-    if head[0] in ('static_assert', 'extern'):
+    if head[0] == 'static_assert':
         return []
+    if head[0] == 'extern':
+        head = head[2:] if head[1:2] == ['0'] else head[1:]  # extern "C"
     names, depth, i, start = [], 0, 0, 0
     declarators = []
     while i < len(head):
@@ -206,7 +211,8 @@ def outside_groups(head):
 
 def read_scope(tokens, i, scope, found):
     """Reads declarations from tokens[i] to the end of the scope; returns the index after its '}'.
-    scope is 'file', 'unnamed' or 'named' (a named namespace, whose names are not the file's own)."""
+    scope is 'file', 'unnamed', 'named' (a named namespace, whose names are not the file's own) or
+    'header' (a header's global scope, whose every name is seen by the files that include it)."""
     head = []
     while i < len(tokens):
         token = tokens[i]
@@ -292,7 +298,7 @@ def keep(head, scope, found):
     if head[-1] in ('struct', 'enum'):
         return  # a type's body ended with no variable after it
     is_static = 'static' in head or 'constexpr' in head or 'const' in head[:3]
-    if scope == 'unnamed' or is_static or head[0] in ('using', 'typedef', 'template'):
+    if scope in ('unnamed', 'header') or is_static or head[0] in ('using', 'typedef', 'template'):
         found.own.update(declared_names(head))
 
 
@@ -310,50 +316,77 @@ def unqualified_uses(tokens):
     return used
 
 
-def namespace_members(headers):
-    """The names declared in each named namespace of the headers: namespace -> names."""
-    members = {}
-    for path in headers:
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+class Header:
+    """The names a header of the sources declares: at global scope, and in each named namespace."""
+
+    def __init__(self, path):
         with open(path, encoding='utf-8', errors='replace') as f:
-            tokens, _, _ = split_source(f.read())
+            text = f.read()
+        self.includes = INCLUDE.findall(text)
+        tokens, macros, _ = split_source(text)
+        found = FileNames()
+        read_scope(tokens, 0, 'header', found)
+        self.names = found.own | set(macros)
+        self.members = {}
         i = 0
         while i < len(tokens):
             if tokens[i] == 'namespace' and i + 2 < len(tokens) and tokens[i + 2] == '{':
-                found = FileNames()
-                read_scope(tokens, i + 3, 'unnamed', found)
-                members.setdefault(tokens[i + 1], set()).update(found.own)
+                inner = FileNames()
+                read_scope(tokens, i + 3, 'header', inner)
+                self.members.setdefault(tokens[i + 1], set()).update(inner.own)
                 i = skip_group(tokens, i + 2)
                 continue
             i += 1
-    return members
 
 
-def clashes(sources, headers):
+def included_headers(path, text, headers):
+    """The headers of the sources that a file includes, directly or through one another."""
+    found, pending = set(), [(path, include) for include in INCLUDE.findall(text)]
+    while pending:
+        includer, include = pending.pop()
+        beside = os.path.normpath(os.path.join(os.path.dirname(includer), include))
+        matches = [h for h in headers if h == beside or h.endswith('/' + include)]
+        for header in matches[:1]:
+            if header not in found:
+                found.add(header)
+                pending += [(header, inner) for inner in headers[header].includes]
+    return found
+
+
+def clashes(sources, header_paths):
     """For each source, the other sources it may not share a batch with, and why (a name)."""
+    headers = {os.path.abspath(path): Header(path) for path in header_paths}
+    members = {}
+    for header in headers.values():
+        for namespace, names in header.members.items():
+            members.setdefault(namespace, set()).update(names)
     files = {}
     for path in sources:
         with open(path, encoding='utf-8', errors='replace') as f:
-            tokens, macros, macro_tokens = split_source(f.read())
+            text = f.read()
+        tokens, macros, macro_tokens = split_source(text)
         found = FileNames()
         read_scope(tokens, 0, 'file', found)
         found.own.update(macros)
+        for directive in found.directives:
+            found.own.update(found.enums.get(directive, ()))
+        # What the file sees besides its own names, by where it comes from: a neighbour that sees
+        # the same names from the same place is not changed by them.
+        found.brought = {(header, name) for header in included_headers(path, text, headers)
+                         for name in headers[header].names}
+        found.brought |= {(directive, name) for directive in found.directives for name in members.get(directive, ())}
         found.used = unqualified_uses(tokens) | set(macro_tokens)
         files[path] = found
-    members = namespace_members(headers)
-    for found in files.values():
-        for directive in found.directives:
-            found.own.update(members.get(directive, ()))
-            found.own.update(found.enums.get(directive, ()))
     apart = {path: {} for path in sources}
     for path, found in files.items():
         for other_path, other in files.items():
             if other_path == path:
                 continue
-            # A file that brings in the same namespace sees those names either way.
-            shared = set()
-            for directive in found.directives & other.directives:
-                shared |= members.get(directive, set())
-            common = (found.own & other.used) - shared
+            seen = found.own | {name for _, name in found.brought - other.brought}
+            common = seen & other.used
             if common:
                 apart[path][other_path] = apart[other_path][path] = min(common)
     return apart
@@ -393,6 +426,7 @@ def main(argv=None):
     parser.add_argument('--batches', type=int, help='the number of batch files to write')
     parser.add_argument('--out', help='folder of the batch files')
     parser.add_argument('--name', help='batch files are <name>_<i>.cpp')
+    parser.add_argument('--reconfigure', help='a file to touch when the batches are too few')
     parser.add_argument('files', nargs='+')
     args = parser.parse_args(argv)
     sources = [os.path.abspath(path) for path in args.files if not path.endswith('.h')]
@@ -406,8 +440,12 @@ def main(argv=None):
     batches, misfit = batch(apart, sources, args.batches)
     if batches is None:
         names = sorted({f'"{name}" ({os.path.basename(other)})' for other, name in apart[misfit].items()})
-        print(f'{misfit}: shares a name with a file of every one of the {args.batches} batches: {", ".join(names)}. '
-              f'Configure again (the number of batches is worked out anew), or rename the helper.')
+        print(f'{misfit}: shares a name with a file of every one of the {args.batches} batches: {", ".join(names)}.')
+        if args.reconfigure:
+            # The build system configures again when this file is newer than its build files.
+            with open(args.reconfigure, 'w'):
+                pass
+            print('The next build configures again and works out the number of batches anew.')
         return 1
     os.makedirs(args.out, exist_ok=True)
     for number, members in enumerate(batches):

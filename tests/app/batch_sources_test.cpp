@@ -40,6 +40,12 @@ TEST(BatchSources, FilesShareABatchOnlyWhenNeitherSeesTheOthersOwnNames) {
         // In a batch, b's call would take the namespace's closer match.
         {"a namespace brought in", "#include \"tools.h\"\nusing namespace tools;\nint Frames::g() { return cell(1); }\n",
          "int cell(long n);\nint Frames::h() { return cell(2); }\n", false},
+        {"a header of the sources", "#include \"tools.h\"\nint Frames::g() { return level(1); }\n",
+         "int level(long n);\nint Frames::h() { return level(2); }\n", false},
+        {"the same name from another header", "#include \"tools.h\"\nint Frames::g() { return level(1); }\n",
+         "#include \"other.h\"\nint Frames::h() { return level(2); }\n", false},
+        {"a header both include", "#include \"tools.h\"\nint Frames::g() { return level(1); }\n",
+         "#include \"tools.h\"\nint Frames::h() { return level(2); }\n", true},
         {"a namespace both bring in", "#include \"tools.h\"\nusing namespace tools;\nint Frames::g() { return cell(1); }\n",
          "#include \"tools.h\"\nusing namespace tools;\nint Frames::h() { return cell(2); }\n", true},
         {"a macro undefined again", "#define LIMIT 4\nint Frames::g() { return LIMIT; }\n#undef LIMIT\n",
@@ -49,16 +55,17 @@ TEST(BatchSources, FilesShareABatchOnlyWhenNeitherSeesTheOthersOwnNames) {
          "// scale\nint Frames::h() { return o.scale + p->scale + other::scale(\"scale\"); }\n", true},
         {"members of the frame's class", "void Frames::scale() {}\n", "void Frames::f() { scale(); }\n", true},
     };
-    // Each case in a folder of its own, with a header whose namespace a file may bring in.
+    // Each case in a folder of its own, with two headers of the sources that a file may include.
     TempFolder root;
     std::vector<ToolCase> runs;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string folder = std::to_string(i) + "/";
         root.write(folder + "a.cpp", cases[i].a);
         root.write(folder + "b.cpp", cases[i].b);
-        root.write(folder + "tools.h", "namespace tools {\ninline int cell(int n) { return n; }\n}\n");
-        runs.push_back({root.path() + "/" + folder,
-                        {"--size", "2", "--batches", "1", "--out", "out", "--name", "t", "a.cpp", "b.cpp", "tools.h"}});
+        root.write(folder + "tools.h", "namespace tools {\ninline int cell(int n) { return n; }\n}\ninline int level(int n) { return n; }\n");
+        root.write(folder + "other.h", "int level(long n);\n");
+        runs.push_back({root.path() + "/" + folder, {"--size", "2", "--batches", "1", "--out", "out", "--name", "t",
+                                                     "a.cpp", "b.cpp", "tools.h", "other.h"}});
     }
     const std::vector<GeneratorRun> results = run_tool_cases("batch_sources.py", runs);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -68,10 +75,10 @@ TEST(BatchSources, FilesShareABatchOnlyWhenNeitherSeesTheOthersOwnNames) {
     }
 }
 
-TEST(BatchSources, KeepsTheOrderPutsClashingFilesApartAndRewritesOnlyChangedBatches) {
+TEST(BatchSources, KeepsTheOrderPutsClashingFilesApartAndWritesOnlyWhatChanged) {
     TempFolder root;
     const char* helper = "namespace {\nint scale(int v) { return v; }\n}\n";
-    for (const char* folder : {"three/", "four/", "written/"}) {
+    for (const char* folder : {"three/", "four/", "written/", "few/"}) {
         root.write(std::string(folder) + "a.cpp", helper);
         root.write(std::string(folder) + "b.cpp", "int x;\n");
         root.write(std::string(folder) + "c.cpp", helper);
@@ -92,7 +99,10 @@ TEST(BatchSources, KeepsTheOrderPutsClashingFilesApartAndRewritesOnlyChangedBatc
         {// Four files a batch: one batch, unless two of them clash.
          {root.path() + "/three", {"--size", "4", "--count", "a.cpp", "b.cpp", "d.cpp"}},
          {root.path() + "/four", {"--size", "4", "--count", "a.cpp", "c.cpp", "b.cpp", "d.cpp"}},
-         {at, {"--size", "2", "--batches", "2", "--out", "out", "--name", "ev", "a.cpp", "c.cpp", "b.cpp", "d.cpp"}}});
+         {at, {"--size", "2", "--batches", "2", "--out", "out", "--name", "ev", "a.cpp", "c.cpp", "b.cpp", "d.cpp"}},
+         // Too few batches for files that clash: the build fails, and asks to be configured again.
+         {root.path() + "/few",
+          {"--size", "2", "--batches", "1", "--out", "out", "--name", "ev", "--reconfigure", "again", "a.cpp", "c.cpp"}}});
     EXPECT_EQ(runs[0].output, "1\n");
     EXPECT_EQ(runs[1].output, "2\n");
     ASSERT_EQ(runs[2].status, 0) << runs[2].output;
@@ -100,4 +110,6 @@ TEST(BatchSources, KeepsTheOrderPutsClashingFilesApartAndRewritesOnlyChangedBatc
     EXPECT_EQ(fs::last_write_time(first), old);
     EXPECT_EQ(read_file_text(second), "// Batch 1 of the ev files, written by tools/batch_sources.py.\n#include \"" + at +
                                           "/c.cpp\"\n#include \"" + at + "/d.cpp\"\n");
+    EXPECT_EQ(runs[3].status, 1) << runs[3].output;
+    EXPECT_TRUE(fs::exists(root.path() + "/few/again"));
 }
