@@ -1,6 +1,7 @@
 # quillow_area(<dir> [DEPS <targets>...])
 # Builds every .cpp under src/<dir> into the static library quillow_<dir with / as _>, which
-# links the area made before it (the areas are made in their order, lowest first).
+# links the area made before it (the areas are made in their order, lowest first). With
+# QUILLOW_BATCH_AREAS the sources compile in batches (see quillow_batch_sources).
 set(QUILLOW_AREA_TARGETS "" CACHE INTERNAL "")
 function(quillow_area dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -10,7 +11,15 @@ function(quillow_area dir)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(quillow_${name} STATIC ${sources})
+  list(LENGTH sources count)
+  if(QUILLOW_BATCH_AREAS AND count GREATER 1)
+    # Every area's headers: a source sees names from the areas below as well as from its own.
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h)
+    add_library(quillow_${name} STATIC)
+    quillow_batch_sources(quillow_${name} ${name} SIZE 8 SOURCES ${sources} HEADERS ${headers})
+  else()
+    add_library(quillow_${name} STATIC ${sources})
+  endif()
   target_include_directories(quillow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(quillow_${name} PUBLIC Threads::Threads ${ARG_DEPS})
   if(QUILLOW_AREA_TARGETS)
@@ -97,4 +106,41 @@ function(quillow_generate_game_code dir generator_target)
       VERBATIM)
   # The headers are generated with the sources, before anything that includes them compiles.
   target_sources(quillow_${name} PRIVATE ${outputs})
+endfunction()
+
+# quillow_batch_sources(<target> <name> SIZE <files> SOURCES <files...> HEADERS <files...>)
+# Adds the sources to the target as unity batches of about SIZE files each (most of a small file's
+# compile is the code of the headers it shares with its neighbours, made once per batch). The
+# batches are written at build time by tools/batch_sources.py, which never puts two files in one
+# batch when one of them uses a name the other keeps to itself or sees from a header of HEADERS
+# (the sources' own headers). How many batches that takes is worked out when configuring, and
+# again when edited sources no longer fit (that build fails; the next configures anew).
+function(quillow_batch_sources target name)
+  cmake_parse_arguments(ARG "" "SIZE" "SOURCES;HEADERS" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(tool ${PROJECT_SOURCE_DIR}/tools/batch_sources.py)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${tool} --size ${ARG_SIZE} --count ${ARG_SOURCES} ${ARG_HEADERS}
+                  OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  # Beside the folder's other build files: the batches hold no code of their own.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
+  set(stale ${folder}/${name}.reconfigure)
+  file(MAKE_DIRECTORY ${folder})
+  file(TOUCH ${stale})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stale})
+  set(batches "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    list(APPEND batches ${folder}/${name}_${index}.cpp)
+  endforeach()
+  add_custom_command(
+      OUTPUT ${batches}
+      COMMAND Python3::Interpreter ${tool} --size ${ARG_SIZE} --batches ${count} --out ${folder} --name ${name}
+              --reconfigure ${stale} ${ARG_SOURCES} ${ARG_HEADERS}
+      DEPENDS ${ARG_SOURCES} ${ARG_HEADERS} ${tool}
+      COMMENT "Batching the ${name} files"
+      VERBATIM)
+  # The command runs for a target of this folder; the target may be another folder's.
+  add_custom_target(${name}_batches DEPENDS ${batches})
+  add_dependencies(${target} ${name}_batches)
+  target_sources(${target} PRIVATE ${batches})
 endfunction()

@@ -19,6 +19,11 @@ private:
     int saved_stdout_;
 };
 
+// GoogleTest prints a failure's reason to standard output, which a capture would swallow: while
+// one lasts, the reasons of failing checks are written to the console's standard output as well.
+// The tests' main installs it before the tests run.
+void show_failures_during_captures();
+
 // Turns the program log on for a scope.
 struct LogEnabledScope {
     LogEnabledScope();
