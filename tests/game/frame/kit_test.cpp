@@ -398,6 +398,25 @@ TEST_F(KitTest, TheObjectUpdateWalksTheListsLiveInstancesInCreationOrder) {
     EXPECT_EQ(visited, (std::vector<FrameObject*>{made[0], made[2]}));
 }
 
+// The tracking update keeps an instance's outside flag: set when it leaves the layer's inner area,
+// cleared when it comes back. The destroying update ends one that left the outer area (the same
+// as the inner one in this frame), and none that stays inside.
+TEST_F(KitTest, TheOutsideUpdatesFollowTheInstanceInAndOutOfTheView) {
+    Active* blob = create_sprite(f.instances_Victoryblob, 5, 6, 1);
+    ASSERT_NE(blob, nullptr);
+    const Box inner = blob->layer->inner_area;
+    for (int32_t x : {5, inner.x2 + 1, 5, inner.x1 - 1, inner.x2}) {
+        blob->set_position(x, 6);
+        update_track_outside(blob);
+        EXPECT_EQ(bool(blob->flags & object_outside), x < inner.x1 || x > inner.x2) << x;
+    }
+    update_destroy_outside(blob);
+    EXPECT_FALSE(blob->flags & object_destroyed);
+    blob->set_position(inner.x2 + 1, 6);
+    update_destroy_outside(blob);
+    EXPECT_TRUE(blob->flags & object_destroyed);
+}
+
 TEST_F(KitTest, APaletteCellOutsideThePaletteIsBlack) {
     EXPECT_EQ(palette_colour(-1, 0), 0u);
     EXPECT_EQ(palette_colour(100000, 100000), 0u);
@@ -470,9 +489,13 @@ TEST_F(KitTest, ChannelFadesStayWithinZeroAndTheMusicVolume) {
 }
 
 // Every variant of the burn names a sound of the bank (the test game's sounds have no data, so a
-// play is logged as ignored, an unknown name as invalid).
-TEST_F(KitTest, EveryBurnVariantIsASoundOfTheBank) {
+// play is logged as ignored, an unknown name as invalid); each plays at the sound effects' volume,
+// not the music's.
+TEST_F(KitTest, EveryBurnVariantIsASoundOfTheBankAtTheEffectsVolume) {
     seed_shared_random(1);
+    set_num(f.instances_Data_general_3, 4, 80);  // music
+    set_num(f.instances_Data_general_3, 5, 37);  // sound effects
+    for (GameChannel& c : game_channels) c.volume = 100;
     LogEnabledScope logging;
     StdoutCapture capture;
     for (int i = 0; i < 60; ++i) play_burn_sound();
@@ -480,6 +503,10 @@ TEST_F(KitTest, EveryBurnVariantIsASoundOfTheBank) {
     std::string text = capture.text();
     EXPECT_EQ(text.find("invalid name"), std::string::npos) << text;
     EXPECT_NE(text.find("Ignored play"), std::string::npos);
+    const int played = int(std::count_if(std::begin(game_channels), std::end(game_channels),
+                                         [](const GameChannel& c) { return c.volume == 37; }));
+    EXPECT_GT(played, 0);
+    for (const GameChannel& c : game_channels) EXPECT_TRUE(c.volume == 37 || c.volume == 100) << c.volume;
 }
 
 }  // namespace
