@@ -99,17 +99,20 @@ TEST_F(FrameDrawingTest, TheTargetIsClearedAndVisibleLayersDrawnThroughTheirView
     frame.background_colour = 0xFF00FF00;  // green, red in the low byte
     frame.camera_x = 100;
     frame.layers[0].coefficient_x = 0.5;  // the view starts at layer x 50
-    add(60, 100, 0xFF0000FF, 1, 0);       // drawn at game x 10
+    frame.layers[0].scroll_offset_y = 20;  // and at layer y -20
+    add(60, 100, 0xFF0000FF, 1, 0);       // drawn at game x 10, y 120
     add(200, 200, 0xFFFF0000, 3, 1);
     frame.layers[1].visible = 0;
     draw_frame(&frame);
     EXPECT_EQ(drawn, (std::vector<int>{1}));
     Pixels p = read(target.surface);
-    EXPECT_EQ(p.at(10, 100), opaque_red);
-    EXPECT_EQ(p.at(9, 100), opaque_green);
-    EXPECT_EQ(p.at(14, 100), opaque_green);
+    EXPECT_EQ(p.at(10, 120), opaque_red);
+    EXPECT_EQ(p.at(9, 120), opaque_green);
+    EXPECT_EQ(p.at(14, 120), opaque_green);
+    EXPECT_EQ(p.at(10, 119), opaque_green);
     EXPECT_EQ(p.at(100, 200), opaque_green);
     EXPECT_EQ(draw_origin_x, -50);
+    EXPECT_EQ(draw_origin_y, 20);
 }
 
 TEST_F(FrameDrawingTest, ANegativeFractionalViewTruncatesTheViewAndFloorsTheOrigin) {
