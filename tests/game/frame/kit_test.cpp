@@ -398,6 +398,25 @@ TEST_F(KitTest, TheObjectUpdateWalksTheListsLiveInstancesInCreationOrder) {
     EXPECT_EQ(visited, (std::vector<FrameObject*>{made[0], made[2]}));
 }
 
+// An action may create instances of the list it walks, and the list's storage may move: the walk
+// goes on over the new storage (AddressSanitizer reports a walk that reads the old).
+TEST_F(KitTest, AWalkGoesOnWhenItsActionMovesTheListsStorage) {
+    InstanceList& list = f.instances_Victoryblob;
+    std::vector<FrameObject*> walked, first_two;
+    for (int i = 0; i < 2; ++i) first_two.push_back(create_instance(list, 0, 0, 1));
+    select_all(&list);
+    const size_t capacity = list.slots.capacity();
+    for_selected(list, [&](FrameObject* o, int32_t) {
+        walked.push_back(o);
+        for (int made = 0; made < 100000 && list.slots.capacity() == capacity; ++made) create_instance(list, 0, 0, 1);
+    });
+    ASSERT_NE(list.slots.capacity(), capacity);
+    std::erase_if(walked, [&](FrameObject* o) { return std::find(first_two.begin(), first_two.end(), o) == first_two.end(); });
+    std::sort(walked.begin(), walked.end());
+    std::sort(first_two.begin(), first_two.end());
+    EXPECT_EQ(walked, first_two);
+}
+
 // The tracking update keeps an instance's outside flag: set when it leaves the layer's inner area,
 // cleared when it comes back. The destroying update ends one that left the outer area (the same
 // as the inner one in this frame), and none that stays inside.
