@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "frame/instance_list.h"
@@ -13,6 +14,16 @@ std::vector<FrameObject*> chain(const InstanceList& list) {
     for (int32_t i = list.slots[0].next; i != 0 && out.size() < list.slots.size(); i = list.slots[size_t(i)].next)
         out.push_back(list.slots[size_t(i)].instance);
     return out;
+}
+
+// Links the selection chain through the given slots, in that order.
+void select_chain(InstanceList& list, std::initializer_list<int32_t> slots) {
+    int32_t* link = &list.slots[0].next;
+    for (int32_t slot : slots) {
+        *link = slot;
+        link = &list.slots[size_t(slot)].next;
+    }
+    *link = 0;
 }
 
 struct Selection : ::testing::Test {
@@ -156,28 +167,22 @@ TEST_F(Selection, SaveAndRestoreRebuildTheChainFromTheTop) {
 
     // A later save whose chain starts lower keeps the higher top of the earlier one.
     a.saved_flags.clear();
-    a.slots[0].next = 3;
-    a.slots[3].next = 1;
-    a.slots[1].next = 0;
+    select_chain(a, {3, 1});
     save_selection(&a);
-    a.slots[0].next = 2;
-    a.slots[2].next = 0;
+    select_chain(a, {2});
     save_selection(&a);
-    a.slots[0].next = 0;
+    select_chain(a, {});
     restore_selection(&a);
     EXPECT_EQ(chain(a), (std::vector<FrameObject*>{as[2], as[1], as[0]}));
 
     // The list grows between two saves (slots 5 to 7 are new).
     a.saved_flags.clear();
-    a.slots[0].next = 1;
-    a.slots[1].next = 0;
+    select_chain(a, {1});
     save_selection(&a);
     fill(3, 0);
-    a.slots[0].next = 7;
-    a.slots[7].next = 6;
-    a.slots[6].next = 0;
+    select_chain(a, {7, 6});
     save_selection(&a);
-    a.slots[0].next = 0;
+    select_chain(a, {});
     restore_selection(&a);
     EXPECT_EQ(chain(a), (std::vector<FrameObject*>{as[6], as[5], as[0]}));
 

@@ -20,9 +20,9 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 
 
 def load(tool):
-    spec = importlib.util.spec_from_file_location(Path(tool).stem, tool)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location(Path(tool).stem, tool)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 
