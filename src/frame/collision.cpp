@@ -66,9 +66,13 @@ bool solid_at(const CollisionShape* s, int32_t x, int32_t y) {
     bool box_only = shape->flags & shape_box_only;
     if (shape->kind == shape_kind_mask) return image_pixel_solid(image, box_only, x, y);
     int32_t X = x + shape->box_offset_x, Y = y + shape->box_offset_y;
-    int32_t px = int32_t(uint32_t(wrap_mul(shape->inverse_a, X)) - uint32_t(wrap_mul(shape->inverse_b, Y))) / 32768;
-    int32_t py = int32_t(uint32_t(wrap_mul(shape->inverse_d, X)) + uint32_t(wrap_mul(shape->inverse_c, Y))) / 32768;
-    if (px < 0 || py < 0 || px >= image->width || py >= image->height) return false;
+    int32_t scaled_x = int32_t(uint32_t(wrap_mul(shape->inverse_a, X)) - uint32_t(wrap_mul(shape->inverse_b, Y)));
+    int32_t scaled_y = int32_t(uint32_t(wrap_mul(shape->inverse_d, X)) + uint32_t(wrap_mul(shape->inverse_c, Y)));
+    // Left of or above the picture even by a fraction of a pixel: a turned picture's box reaches
+    // there, and the division alone would round such a point into column or row 0.
+    if (scaled_x < 0 || scaled_y < 0) return false;
+    int32_t px = scaled_x / 32768, py = scaled_y / 32768;
+    if (px >= image->width || py >= image->height) return false;
     return image_pixel_solid(image, box_only, px, py);
 }
 

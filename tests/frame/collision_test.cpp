@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "render/image.h"
 #include "frame/collision.h"
 #include "objects/active.h"
+#include "objects/sprite_fixture.h"
+#include "platform/input.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -205,5 +213,133 @@ TEST_F(Overlapping, EmptyListsChangeNothing) {
     select_all(&a);
     EXPECT_FALSE(InstanceList::select_overlapping(&a, &b));
     EXPECT_EQ(chain(a).size(), 1u);
+}
+
+// Sprites scaled unevenly, turned or not, hit where their picture is drawn. Every layer pixel
+// around the sprite is tried with the mouse and with a small sprite put on it, against an answer
+// worked out from the geometry of the drawn picture alone.
+struct ScaledRow {
+    float x_scale, y_scale, angle;
+    int16_t hot_x, hot_y;
+    bool box_only = false;  // solid over the whole picture
+};
+
+// An 8 x 4 picture that no mirror, turn or swap of axes maps onto itself. Its mask fills one word,
+// so that a read past its last row leaves the mask.
+constexpr const char* scaled_picture[] = {
+    "#######.",
+    "#.....##",
+    "###....#",
+    "#..#....",
+};
+
+bool picture_solid(const ScaledRow& row, int32_t px, int32_t py) {
+    return px >= 0 && py >= 0 && px < 8 && py < 4 && (row.box_only || scaled_picture[py][px] == '#');
+}
+
+// Whether the picture covers layer pixel (x, y) when drawn with its hot spot on (0, 0), scaled,
+// then turned counter-clockwise; nothing when the pixel straddles the edge of a picture pixel
+// that differs, where the answer depends on which point of the pixel is sampled. The shape is
+// read in steps of 1/32768 of a pixel: where those steps are not exact, a point that close to an
+// edge counts as on it.
+std::optional<bool> drawn_solid(const ScaledRow& row, int32_t x, int32_t y) {
+    const bool quarter = std::fmod(row.angle, 90.0f) == 0;
+    const double radians = row.angle * std::numbers::pi / 180;
+    const double c = quarter ? std::round(std::cos(radians)) : std::cos(radians);
+    const double s = quarter ? std::round(std::sin(radians)) : std::sin(radians);
+    auto slack = [quarter](float scale) { return quarter && std::fmod(32768 / double(scale), 1.0) == 0 ? 0 : 5e-3; };
+    const double slack_x = slack(row.x_scale), slack_y = slack(row.y_scale);
+    double low_x = 1e9, low_y = 1e9, high_x = -1e9, high_y = -1e9;
+    for (double dx : {0.0, 0.95})
+        for (double dy : {0.0, 0.95}) {
+            // Back through the turn (x' = c x + s y, y' = c y - s x), then the scale.
+            const double lx = x + dx, ly = y + dy;
+            const double px = (c * lx - s * ly) / row.x_scale + row.hot_x;
+            const double py = (s * lx + c * ly) / row.y_scale + row.hot_y;
+            low_x = std::min(low_x, px - slack_x), high_x = std::max(high_x, px + slack_x);
+            low_y = std::min(low_y, py - slack_y), high_y = std::max(high_y, py + slack_y);
+        }
+    const bool first = picture_solid(row, int32_t(std::floor(low_x)), int32_t(std::floor(low_y)));
+    for (int32_t py = int32_t(std::floor(low_y)); py <= int32_t(std::floor(high_y)); ++py)
+        for (int32_t px = int32_t(std::floor(low_x)); px <= int32_t(std::floor(high_x)); ++px)
+            if (picture_solid(row, px, py) != first) return std::nullopt;
+    return first;
+}
+
+struct ScaledSprites : ::testing::Test {
+    TestFrame frame;
+    SpriteClass pictured{1}, dot{1};
+    InstanceList& sprites = frame.instance_lists[20];
+    InstanceList& dots = frame.instance_lists[21];
+    void SetUp() override {
+        frame.with_layers(1);
+        pictured.add(0, {.frames = 1});
+        dot.add(0, {.frames = 1});
+        Image* picture = pictured.frame_image(0, 0, 0);
+        picture->height = 4;  // the top rows of the class's 8 x 6 frame
+        for (int32_t py = 0; py < 4; ++py)
+            for (int32_t px = 0; px < 8; ++px)
+                picture->pixels[(size_t(py) * 8 + size_t(px)) * 4 + 3] = scaled_picture[py][px] == '#' ? 255 : 0;
+        picture->upload();  // the collision mask, as the first draw makes it
+        ASSERT_NE(picture->collision_mask, nullptr);
+        dot.frame_image(0, 0, 0)->width = dot.frame_image(0, 0, 0)->height = 1;
+    }
+    void TearDown() override { mouse_x = mouse_y = 0; }
+};
+
+TEST_F(ScaledSprites, HitWhereThePictureIsDrawn) {
+    const ScaledRow rows[] = {
+        {1, 1, 0, 3, 1},  {2, 3, 0, 3, 1},   {2.5f, 1.5f, 0, 2, 2}, {1, 3, 0, 3, 1},       {4, 1, 0, 1, 2},
+        {2, 3, 90, 3, 1}, {3, 2, 270, 3, 1}, {2, 3, 30, 0, 0},      {3, 1.5f, 200, 0, 0}, {2, 3, 0, 3, 1, true},
+    };
+    const int32_t origin_x = 200, origin_y = 150;
+    for (const ScaledRow& row : rows) {
+        std::ostringstream what;
+        what << "scales " << row.x_scale << " x " << row.y_scale << ", angle " << row.angle << ", hot spot "
+             << row.hot_x << "," << row.hot_y << (row.box_only ? ", box only" : "") << ":";
+        Image* picture = pictured.frame_image(0, 0, 0);
+        picture->hot_spot_x = row.hot_x;
+        picture->hot_spot_y = row.hot_y;
+        Active* sprite =
+            static_cast<Active*>(frame.add_instance(pictured.create(origin_x, origin_y, 20, 0, row.box_only), 0));
+        sprite->set_x_scale(row.x_scale, false);
+        sprite->set_y_scale(row.y_scale, false);
+        sprite->set_angle(row.angle, false);
+        // Two layer pixels wide and stretched too, as a squashed unit's smallest part.
+        Active* probe = static_cast<Active*>(frame.add_instance(dot.create(0, 0, 21), 0));
+        probe->set_x_scale(2, false);
+
+        int solid = 0, clear = 0, misses = 0;
+        auto check = [&](const char* test, int32_t x, int32_t y, bool hit, bool expected) {
+            if (hit == expected) return;
+            if (++misses <= 8) what << " " << test << " at " << x << "," << y << (expected ? " misses" : " hits");
+        };
+        for (int32_t y = -40; y < 40; ++y)
+            for (int32_t x = -40; x < 40; ++x) {
+                const std::optional<bool> here = drawn_solid(row, x, y);
+                if (here) {
+                    ++(*here ? solid : clear);
+                    mouse_x = origin_x + x;
+                    mouse_y = origin_y + y;
+                    check("the mouse", x, y, sprite->is_under_mouse(), *here);
+                }
+                // The probe covers (x, y) and (x + 1, y).
+                const std::optional<bool> right = drawn_solid(row, x + 1, y);
+                std::optional<bool> meets;
+                if ((here && *here) || (right && *right)) meets = true;
+                else if (here && right) meets = false;
+                if (!meets) continue;
+                probe->set_position(origin_x + x, origin_y + y);
+                select_all(&sprites);
+                select_all(&dots);
+                check("a sprite", x, y, InstanceList::select_overlapping(&dots, &sprites), *meets);
+            }
+        EXPECT_EQ(misses, 0) << what.str();
+        EXPECT_GE(solid, 10) << what.str();
+        EXPECT_GE(clear, 10) << what.str();
+        sprite->destroy();
+        probe->destroy();
+        frame.process_destroy_queue();
+    }
 }
 }  // namespace

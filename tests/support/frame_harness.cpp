@@ -21,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "app/main_loop.h"
+#include "game/frame/state.h"
 #include "render/image_files.h"
 #include "script/lua_host.h"
 #include "script/script_collection.h"
@@ -235,6 +236,8 @@ FrameHarness::FrameHarness() {
     // The per-update budgets count by update number, which starts again with every harness.
     frames.level_objects = {};
     frames.change_objects = {};
+    // Each harness is a new run, which reads the saved window scale again.
+    window_scale_loaded = false;
     if (!global_values) reset_globals();
     forget_input();
     set_frame(0);

@@ -9,6 +9,8 @@
 
 // The game window has the input focus (the window-control object; false without one).
 bool window_focused();
+// The saved window scale has been read: once per run, in the first update that has the settings object.
+extern bool window_scale_loaded;
 
 // The current menu (string 2 of Data_editor), set by the menu scripts.
 inline const RuntimeString& current_menu() { return str(frames.instances_Data_editor, 2); }

@@ -40,10 +40,9 @@ ListObject* debug_list(Frames& f) { return static_cast<ListObject*>(f.instances_
 
 void toggle_debug_flag(Frames& f) { set_flag(f.instances_Debug_list, 1, !flag(f.instances_Debug_list, 1)); }
 
-// Read once per run, from the first update that has the settings object.
-bool window_scale_loaded = false;
-
 }  // namespace
+
+bool window_scale_loaded = false;
 
 void Frames::flair_cleanup() {
     if (select_where(instances_Editor_flair,
