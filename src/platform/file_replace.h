@@ -10,7 +10,8 @@ struct FileReplacement {
 };
 
 // Replaces files' contents so that a failure never loses what was there: each file's bytes go to
-// "<path>.tmp" in the same folder and are flushed to disk, and only when all are complete are
+// "<path>.tmp" in the same folder (for a name too long to take ".tmp", its start, a hash of the
+// whole name and ".tmp") and are flushed to disk, and only when all are complete are
 // the temporary files renamed over the paths, one after the other in the order given. A symbolic
 // link at a path is replaced by the file, never written through. False when any step fails: the
 // old files stay untouched unless the renames had begun (then see below).

@@ -15,6 +15,7 @@
 
 #include "platform/file_replace.h"
 #include "platform/log.h"
+#include "platform/outside_name.h"
 #include "platform/paths.h"
 #include "runtime/call_list.h"
 
@@ -428,12 +429,15 @@ bool copy_file(std::string_view source, std::string_view target) {
     if (passes_linked_folder(os)) return false;
 
     // Write a hidden file beside the target and rename it over the target, so that a failed
-    // write never leaves a cut-off target behind.
+    // write never leaves a cut-off target behind. Its name keeps as much of the target's as the
+    // system's limit leaves room for.
     size_t slash = os.rfind('/');
     std::string temp = slash == std::string::npos ? "" : os.substr(0, slash + 1);
+    constexpr std::string_view unique = ".XXXXXX";
     temp += '.';
-    temp += slash == std::string::npos ? os : os.substr(slash + 1);
-    temp += ".XXXXXX";
+    temp += name_start(slash == std::string::npos ? os : std::string_view(os).substr(slash + 1),
+                       max_path_element_bytes - 1 - unique.size());
+    temp += unique;
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;

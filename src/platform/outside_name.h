@@ -19,10 +19,11 @@
 std::optional<std::string> resolve_inside_path(std::string_view path);
 
 // What the system takes: no element of a path longer than 255 bytes, no whole path longer than
-// 4096 bytes. The whole path is the one the door gives, its root included ("./Data\x.png", or
-// the save folder + "\x.png").
+// 4095 bytes (its limit of 4096 counts the closing NUL). The whole path is the one the door
+// gives, its root included ("./Data\x.png", or the save folder + "\x.png"). Every writer behind
+// the door writes a name it accepts, whatever it puts beside the file while it writes.
 inline constexpr size_t max_path_element_bytes = 255;
-inline constexpr size_t max_path_bytes = 4096;
+inline constexpr size_t max_path_bytes = 4095;
 
 enum class PathRoot : uint8_t { game, save };
 

@@ -37,6 +37,13 @@ std::string os_path_as_written(std::string_view path) {
     return p;
 }
 
+std::string_view name_start(std::string_view name, size_t bytes) {
+    if (name.size() <= bytes) return name;
+    // Back over the continuation bytes (10xxxxxx) of a character that the cut would split.
+    while (bytes > 0 && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80) --bytes;
+    return name.substr(0, bytes);
+}
+
 namespace {
 
 std::string fold_case(std::string_view s) {

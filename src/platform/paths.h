@@ -20,6 +20,10 @@ RuntimeString normalize_path(std::string_view path);
 // The path with '\' turned into '/', as written.
 std::string os_path_as_written(std::string_view path);
 
+// The longest start of a name that is at most `bytes` long and does not cut a UTF-8 character,
+// for a file name made from a shortened copy of another.
+std::string_view name_start(std::string_view name, size_t bytes);
+
 // The path as it exists on disk: every component that is not found as written is replaced by
 // the entry of its folder that matches it ignoring case. Components past the first one that
 // matches nothing stay as written (so a new file keeps its name). Folder listings are cached

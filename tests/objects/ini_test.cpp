@@ -107,6 +107,23 @@ TEST_F(IniTest, FailedSaveKeepsOldFileAndStaysDirty) {
     EXPECT_EQ(folder.get("keep.txt"), "[g]\nk=new\n\n");
 }
 
+// A file named as long as the system takes, counted in bytes, is saved: the save says so only
+// when the file is on disk with its contents.
+TEST_F(IniTest, ANameAsLongAsTheSystemTakesIsSaved) {
+    for (const char* piece : {"n", "a\u00e9\u6f22\U0001F600"})
+        for (size_t bytes = 250; bytes <= 255; ++bytes) {
+            const std::string name = name_of_bytes(bytes, piece);
+            INI* ini = make();
+            ini->load(file(name.c_str()), false);
+            ini->set_value("g", "k", int32_t(bytes));
+            EXPECT_TRUE(ini->save(ini->path, false)) << bytes;
+            EXPECT_FALSE(ini->dirty) << bytes;
+            EXPECT_EQ(folder.get(name), "[g]\nk=" + std::to_string(bytes) + "\n\n") << bytes;
+            destroy(ini);
+        }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 12);
+}
+
 TEST_F(IniTest, SavingOneFileNowLeavesTheOthersQueued) {
     INI* one = make();
     one->load(file("One.txt"), false);

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/outside_name.h"
 #include "platform_fixture.h"
 #include "support/temp_folder.h"
 
@@ -208,6 +211,98 @@ TEST_F(ReplaceFile, SeveralFilesAreReplacedAllOrNone) {
     ASSERT_TRUE(read_whole_file(e, read, true));
     EXPECT_EQ(read, "new e");
     EXPECT_FALSE(file_exists("./w/.replacing"));
+}
+
+// The entries of the current folder, sorted.
+std::vector<std::string> entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every name the door takes is written, up to the system's 255 bytes counted in bytes: alone, two
+// in one replacement (their names differ only in the last byte, so their temporaries must too),
+// and as a copy. Nothing but the files is left beside them.
+TEST_F(ReplaceFile, EveryNameTheDoorTakesIsWritten) {
+    for (const char* piece : {"n", "a\u00e9\u6f22\U0001F600"})
+        for (size_t bytes = 250; bytes <= max_path_element_bytes; ++bytes) {
+            TempFolder case_dir;
+            InFolder inside(case_dir.path());
+            const std::string name = name_of_bytes(bytes, piece);
+            std::string other = name, copy = name;
+            other.back() = 'y';
+            copy.back() = 'z';
+            const RuntimeString path = game_path(name), other_path = game_path(other), copy_path = game_path(copy);
+            ASSERT_FALSE(path.empty() || other_path.empty() || copy_path.empty()) << bytes;
+            SCOPED_TRACE(testing::Message() << bytes << " bytes of \"" << piece << "\"");
+
+            EXPECT_TRUE(replace_file(path.view(), "alone"));
+            EXPECT_EQ(read_file_text(name), "alone");
+            const FileReplacement both[] = {{path.view(), "first"}, {other_path.view(), "second"}};
+            EXPECT_TRUE(replace_files(both));
+            EXPECT_EQ(read_file_text(name), "first");
+            EXPECT_EQ(read_file_text(other), "second");
+            EXPECT_TRUE(copy_file(path.view(), copy_path.view()));
+            EXPECT_EQ(read_file_text(copy), "first");
+            std::vector<std::string> expected = {name, other, copy};
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(entries(), expected);
+        }
+}
+
+// A path "./" + folders + "/" + name of exactly `whole` bytes, its folders made.
+std::string path_of_bytes(size_t whole, const std::string& name) {
+    std::string folder = ".";
+    for (size_t left = whole - 2 - name.size(); left > 0;) {
+        size_t n = std::min<size_t>(left - 1, max_path_element_bytes);
+        if (left - n - 1 == 1) --n;  // no folder of an empty name next
+        folder += "/" + std::string(n, 'd');
+        left -= n + 1;
+    }
+    std::filesystem::create_directories(folder);
+    return folder + "/" + name;
+}
+
+// A replacement of the longest names, cut off between its renames, is finished by the next reader
+// as any other: each temporary is found again from its file's name, and a shortened one is cut at
+// a whole character. So too at the system's whole-path limit, where the journal's own path would
+// be longer than the system takes.
+TEST_F(ReplaceFile, ACutOffReplacementOfTheLongestNamesIsFinished) {
+    const std::string longest = name_of_bytes(max_path_element_bytes, "a\u00e9\u6f22\U0001F600");
+    std::string longest_other = longest;
+    longest_other.back() = 'y';
+    struct Case {
+        std::string first, second;  // paths in one folder: the second one's rename fails at first
+        bool shortened;             // the second one's temporary has a shortened name
+    } cases[] = {
+        {"./w/" + longest, "./w/" + longest_other, true},
+        {path_of_bytes(max_path_bytes - 1, "a"), path_of_bytes(max_path_bytes, "bb"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second.size());
+        const std::string folder = c.second.substr(0, c.second.rfind('/'));
+        std::filesystem::create_directories(c.second);  // a folder holds the name
+        const FileReplacement both[] = {{c.first, "new first"}, {c.second, "new second"}};
+        EXPECT_FALSE(replace_files(both));
+        EXPECT_EQ(read_file_text(c.first), "new first");
+        if (c.shortened) {
+            InFolder in_folder(folder);
+            std::vector<std::string> left = entries();
+            std::erase_if(left, [&](const std::string& e) { return e == ".replacing" || e == longest || e == longest_other; });
+            ASSERT_EQ(left.size(), 1u);  // the second's temporary
+            const std::string& temporary = left[0];
+            const size_t cut = temporary.rfind('~');
+            EXPECT_LE(temporary.size(), max_path_element_bytes);
+            EXPECT_EQ(temporary.substr(0, cut), longest_other.substr(0, cut));
+            EXPECT_NE(static_cast<unsigned char>(longest_other[cut]) & 0xC0, 0x80) << "a character was cut";
+        }
+        std::filesystem::remove_all(c.second);
+        RuntimeString read;
+        ASSERT_TRUE(read_whole_file(c.second, read, true));
+        EXPECT_EQ(read, "new second");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    }
 }
 
 // Over the file-size limit a write fails and the old file stays: the program's start-up keeps

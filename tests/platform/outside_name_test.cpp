@@ -98,14 +98,14 @@ std::vector<std::string> logged_lines(const std::function<void()>& run) {
 
 }  // namespace
 
-// The system takes an element of at most 255 bytes and a path of at most 4096; the whole path is
+// The system takes an element of at most 255 bytes and a path of at most 4095; the whole path is
 // the one the door gives, its root included. A longer one is refused with one line, which shows
 // a very long name cut short.
 TEST(OutsideName, TheDoorRefusesWhatTheSystemWouldNotTake) {
     const std::string element(255, 'e');
     EXPECT_EQ(game_path(element).view(), "./" + element);
     EXPECT_EQ(game_path("Data/" + element + "/x").view(), "./Data\\" + element + "\\x");
-    EXPECT_EQ(game_path(name_giving(4096)).size(), 4096u);
+    EXPECT_EQ(game_path(name_giving(4095)).size(), 4095u);
     const std::string file = std::string(251, 'f') + ".png";
     EXPECT_EQ(folder_path("./Data\\Temp", file).view(), "./Data\\Temp\\" + file);
 
@@ -114,7 +114,7 @@ TEST(OutsideName, TheDoorRefusesWhatTheSystemWouldNotTake) {
         for (int i = 0; i < 100000; ++i) name += "a/";
         return name;
     }();
-    const std::vector<std::string> refused = {element + "e", "Data/" + element + "e/x", name_giving(4097), deep};
+    const std::vector<std::string> refused = {element + "e", "Data/" + element + "e/x", name_giving(4096), deep};
     std::vector<std::string> lines = logged_lines([&] {
         for (const std::string& name : refused) EXPECT_TRUE(game_path(name).empty()) << name.size();
         EXPECT_TRUE(save_path(element + "e").empty());

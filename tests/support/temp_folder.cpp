@@ -42,3 +42,10 @@ std::string read_file_text(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+std::string name_of_bytes(size_t bytes, std::string_view piece) {
+    std::string name;
+    while (name.size() + piece.size() < bytes) name += piece;
+    name.append(bytes - name.size(), 'x');
+    return name;
+}

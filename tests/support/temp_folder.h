@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary folder, removed with everything in it at the end
 // of the scope; and a scope that works inside a folder (the current folder is restored after).
 #include <string>
+#include <string_view>
 
 class TempFolder {
 public:
@@ -30,6 +31,10 @@ private:
 
 // The whole contents of a file, or "<missing>" when it cannot be read.
 std::string read_file_text(const std::string& path);
+
+// A file name of exactly `bytes` bytes: the piece as often as it fits with a byte to spare, then
+// 'x' up to the length, so the limits met are counted in bytes and the name ends in ASCII.
+std::string name_of_bytes(size_t bytes, std::string_view piece);
 
 #include <gtest/gtest.h>
 

@@ -268,7 +268,8 @@ bool world_name_allowed(const RuntimeString& world) {
 }
 
 bool level_name_allowed(const RuntimeString& world, const RuntimeString& stem) {
-    return !world_level_file(world, stem, str_DOT_ld).empty();
+    // ".png" is the longest of a level's extensions: every file of the level can then be written.
+    return !world_level_file(world, stem, str_DOT_png).empty();
 }
 
 // --- Sounds

@@ -376,7 +376,8 @@ uint32_t ui_colour(const RuntimeString& name);
 // names no file) when it would leave the game's folder or is longer than the system takes.
 RuntimeString world_level_file(const RuntimeString& world, const RuntimeString& stem, const RuntimeString& extension);
 // The check where a world's folder name, or a level's file stem in a world, enters the game's
-// state: true when the files they name stay in the game's folder (the door logs a refusal).
+// state: true when the files they name stay in the game's folder and the system takes their
+// names, each of a level's extensions included (the door logs a refusal).
 bool world_name_allowed(const RuntimeString& world);
 bool level_name_allowed(const RuntimeString& world, const RuntimeString& stem);
 

@@ -231,6 +231,10 @@ TEST_F(KitTest, LevelFilesOfAWorldPassTheDoor) {
         EXPECT_EQ(world_level_file(world, stem, str_DOT_ld).view(), c.path ? c.path : "") << c.world << " " << c.stem;
         EXPECT_EQ(level_name_allowed(world, stem), c.path != nullptr) << c.world << " " << c.stem;
     }
+    // A stem is taken only when each of its level's files can be named: ".png" is the longest.
+    const RuntimeString world("w");
+    EXPECT_TRUE(level_name_allowed(world, RuntimeString(std::string(251, 's'))));
+    EXPECT_FALSE(level_name_allowed(world, RuntimeString(std::string(252, 's'))));
     EXPECT_TRUE(world_name_allowed(RuntimeString("..\\..")));
     EXPECT_FALSE(world_name_allowed(RuntimeString("..\\..\\..")));
 }

@@ -3,6 +3,7 @@
 #include "../level_fixture.h"
 #include "../events_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,6 +147,39 @@ TEST_F(EditorFilesTest, ALevelOpenedAndSavedUnchangedKeepsItsKeysAndMap) {
     EXPECT_EQ(map_planes(world_path("1level", ".l")), planes);
     // Nothing is left beside the files by the replacing writes.
     EXPECT_FALSE(fs::exists(os(world_path("1level", ".ld")) + ".tmp"));
+}
+
+// A level whose picture's name is as long as the system takes, counted in bytes, is saved with its
+// map in one replacement; a longer stem is refused where it is chosen, with the door's line.
+TEST_F(EditorFilesTest, ALevelNamedAsLongAsTheSystemTakesIsSaved) {
+    for (const char* piece : {"n", "a\u00e9\u6f22\U0001F600"}) {
+        const std::string stem = name_of_bytes(251, piece);
+        SCOPED_TRACE(stem);
+        write_data(world_path(stem, ".ld"), {{"general", "name", "Before"}});
+        write_map(world_path(stem, ".l"), 4, 3, {{0, 1, 1, 1, 0, 2}, {2, 3, 2, 0, 5, 7}});
+        auto planes = map_planes(world_path(stem, ".l"));
+        open(stem);
+        set_str(f.instances_Data_general, 3, RuntimeString("After"));
+        flush_pending_ini_files();
+        fs::remove_all(os("./Data\\Worlds\\fixture"));
+
+        f.run_loop<Loop::handlefullsave>(1);
+        flush();
+        EXPECT_EQ(on_disk(world_path(stem, ".ld"), "general", "name"), "After");
+        EXPECT_EQ(map_planes(world_path(stem, ".l")), planes);
+        EXPECT_EQ(num(f.instances_Data_editor_3, 15), 0) << "the level reads as saved";
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(os("./Data\\Worlds\\fixture")))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{stem + ".l", stem + ".ld"}));
+    }
+    const std::string too_long = name_of_bytes(252, "n");
+    std::string log = logged([&] { EXPECT_FALSE(level_name_allowed(RuntimeString("fixture"), RuntimeString(too_long))); });
+    EXPECT_NE(log.find("Refused the file name \"./Data\\Worlds\\fixture\\" + too_long +
+                       ".png\": it is longer than the system allows"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(EditorFilesTest, EachLayerIsWalkedOverItsOwnSize) {
