@@ -168,9 +168,15 @@ void StringParser::set_source(const RuntimeString& text) {
     parsed = 0;
 }
 
-void StringParser::split() {
-    elements.clear();
-    std::string_view s = source.view();
+namespace {
+
+bool (*split_fits)(size_t bytes) = nullptr;
+
+// Calls piece for each element of the text, in order: the pieces between the delimiters, the
+// delimiters tried in the order they were added at each place; runs of delimiters make no empty
+// piece.
+template <class Piece>
+void each_element(std::string_view s, const std::vector<RuntimeString>& delimiters, Piece piece) {
     size_t n = 0;
     while (n < s.size()) {
         size_t d = n, matched = 0;
@@ -183,10 +189,30 @@ void StringParser::split() {
             }
             if (matched) break;
         }
-        if (d > n) elements.emplace_back(s.substr(n, d - n));
+        if (d > n) piece(s.substr(n, d - n));
         n = d + matched;
     }
+}
+
+}  // namespace
+
+void set_split_memory_check(bool (*fits)(size_t bytes)) { split_fits = fits; }
+
+void StringParser::split() {
+    elements = {};
     parsed = 1;
+    size_t count = 0, bytes = 0;
+    each_element(source.view(), delimiters, [&](std::string_view piece) {
+        ++count;
+        bytes += sizeof(RuntimeString) + (piece.size() > RuntimeString::short_capacity ? piece.size() + 1 : 0);
+    });
+    if (split_fits && !split_fits(bytes)) {
+        log_line("StringParser: ", uint64_t(count), " elements of a ", source.size(),
+                 "-byte text would pass the scripts' memory limit; it is not split");
+        return;
+    }
+    elements.reserve(count);
+    each_element(source.view(), delimiters, [&](std::string_view piece) { elements.emplace_back(piece); });
 }
 
 int32_t StringParser::get_element_count() {

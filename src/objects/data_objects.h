@@ -64,6 +64,12 @@ private:
     void split();
 };
 
+// Splits take a 64-byte record per element: a text of short elements, as scripts can hand over,
+// splits into far more than itself. The script host gives the check of whether that many bytes
+// fit what its memory limit leaves; a split that does not fit is refused (no elements, a log line).
+// Without a check every split is made.
+void set_split_memory_check(bool (*fits)(size_t bytes));
+
 extern ObjectPool array_object_pool;
 extern ObjectPool list_object_pool;
 extern ObjectPool string_parser_pool;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "objects/data_objects.h"
 #include "platform/log.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
@@ -98,6 +99,12 @@ void step(int least_kb) {
 }
 
 void step_hook(lua_State*, lua_Debug*) { step(1); }
+
+// Whether the state's memory and `bytes` more that are made for the scripts outside it stay within
+// the limit: those count as the state's own would.
+bool fits_within_limit(size_t bytes) { return in_use <= memory_limit && bytes <= memory_limit - in_use; }
+
+[[maybe_unused]] const bool splits_within_limit = (set_split_memory_check(fits_within_limit), true);
 
 // collectgarbage's work under a protected call of its own, so that the stopped collector is put
 // back whatever a finaliser does; then its error, if any, goes on to the script as it would. The
