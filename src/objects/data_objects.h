@@ -64,11 +64,12 @@ private:
     void split();
 };
 
-// Splits take a 64-byte record per element: a text of short elements, as scripts can hand over,
-// splits into far more than itself. The script host gives the check of whether that many bytes
-// fit what its memory limit leaves; a split that does not fit is refused (no elements, a log line).
-// Without a check every split is made.
-void set_split_memory_check(bool (*fits)(size_t bytes));
+// The script host's check of whether this many bytes more, made for the scripts outside their
+// state, fit what its memory limit leaves. Texts and indices that scripts hand over can make far
+// more than themselves here: a split of short elements (a 64-byte record each), an array grown to
+// a far index. What does not fit is refused with a log line (no elements, no write). Without a
+// check everything is made.
+void set_script_memory_check(bool (*fits)(size_t bytes));
 
 extern ObjectPool array_object_pool;
 extern ObjectPool list_object_pool;

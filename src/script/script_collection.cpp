@@ -104,7 +104,7 @@ void step_hook(lua_State*, lua_Debug*) { step(1); }
 // the limit: those count as the state's own would.
 bool fits_within_limit(size_t bytes) { return in_use <= memory_limit && bytes <= memory_limit - in_use; }
 
-[[maybe_unused]] const bool splits_within_limit = (set_split_memory_check(fits_within_limit), true);
+[[maybe_unused]] const bool objects_made_within_limit = (set_script_memory_check(fits_within_limit), true);
 
 // collectgarbage's work under a protected call of its own, so that the stopped collector is put
 // back whatever a finaliser does; then its error, if any, goes on to the script as it would. The
