@@ -9,14 +9,14 @@ ObjectPool string_parser_pool(sizeof(StringParser));
 
 namespace {
 
-bool (*script_memory_fits)(size_t bytes) = nullptr;
+bool (*memory_check)(size_t bytes) = nullptr;
 
 // An array's cells, at most: a count past this is not a game array.
 constexpr double max_array_cells = double(1 << 24);
 
 }  // namespace
 
-void set_script_memory_check(bool (*fits)(size_t bytes)) { script_memory_fits = fits; }
+void set_script_memory_check(bool (*fits)(size_t bytes)) { memory_check = fits; }
 
 // ---- ArrayObject ----
 
@@ -57,7 +57,7 @@ void ArrayObject::set(const RuntimeString& value, int32_t x, int32_t y, int32_t 
     if (nx != x_size || ny != y_size || nz != z_size) {
         const double count = double(nx) * double(ny) * double(nz);
         if (count > max_array_cells ||
-            (script_memory_fits && !script_memory_fits(size_t(count) * sizeof(RuntimeString)))) {
+            (memory_check && !memory_check(size_t(count) * sizeof(RuntimeString)))) {
             log_line("ArrayObject::set: no room for ", nx, " x ", ny, " x ", nz, " cells; the cell is not written");
             return;
         }
@@ -215,7 +215,7 @@ void StringParser::split() {
         ++count;
         bytes += sizeof(RuntimeString) + (piece.size() > RuntimeString::short_capacity ? piece.size() + 1 : 0);
     });
-    if (script_memory_fits && !script_memory_fits(bytes)) {
+    if (memory_check && !memory_check(bytes)) {
         log_line("StringParser: ", uint64_t(count), " elements of a ", source.size(),
                  "-byte text would pass the scripts' memory limit; it is not split");
         return;

@@ -100,11 +100,7 @@ void step(int least_kb) {
 
 void step_hook(lua_State*, lua_Debug*) { step(1); }
 
-// Whether the state's memory and `bytes` more that are made for the scripts outside it stay within
-// the limit: those count as the state's own would.
-bool fits_within_limit(size_t bytes) { return in_use <= memory_limit && bytes <= memory_limit - in_use; }
-
-[[maybe_unused]] const bool objects_made_within_limit = (set_script_memory_check(fits_within_limit), true);
+[[maybe_unused]] const bool objects_made_within_limit = (set_script_memory_check(script_memory_fits), true);
 
 // collectgarbage's work under a protected call of its own, so that the stopped collector is put
 // back whatever a finaliser does; then its error, if any, goes on to the script as it would. The
@@ -163,6 +159,8 @@ lua_State* new_script_state() {
 }
 
 size_t set_script_memory_limit(size_t bytes) { return std::exchange(memory_limit, bytes); }
+
+bool script_memory_fits(size_t bytes) { return in_use <= memory_limit && bytes <= memory_limit - in_use; }
 
 void open_collection_control(lua_State* L) { lua_register(L, "collectgarbage", script_collectgarbage); }
 
