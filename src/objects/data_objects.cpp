@@ -7,6 +7,17 @@ ObjectPool array_object_pool(sizeof(ArrayObject));
 ObjectPool list_object_pool(sizeof(ListObject));
 ObjectPool string_parser_pool(sizeof(StringParser));
 
+namespace {
+
+bool (*memory_check)(size_t bytes) = nullptr;
+
+// An array's cells, at most: a count past this is not a game array.
+constexpr double max_array_cells = double(1 << 24);
+
+}  // namespace
+
+void set_script_memory_check(bool (*fits)(size_t bytes)) { memory_check = fits; }
+
 // ---- ArrayObject ----
 
 ArrayObject::ArrayObject(int32_t x, int32_t y, int32_t type_id) : FrameObject(x, y, type_id) {}
@@ -40,14 +51,16 @@ void ArrayObject::set(const RuntimeString& value, int32_t x, int32_t y, int32_t 
     int64_t i = int64_t(current_x) - index_base, j = int64_t(current_y) - index_base,
             k = int64_t(current_z) - index_base;
     if (i < 0 || j < 0 || k < 0) return;
-    // Grows to fit any index that is not negative; a cell count past this is not a game array.
+    // Grows to fit any index that is not negative, as far as the cells fit.
     int64_t nx = std::max<int64_t>(x_size, i + 1), ny = std::max<int64_t>(y_size, j + 1),
             nz = std::max<int64_t>(z_size, k + 1);
-    if (nx * ny * nz > (int64_t(1) << 24)) {
-        log_line("ArrayObject::set: index too large");
-        return;
-    }
     if (nx != x_size || ny != y_size || nz != z_size) {
+        const double count = double(nx) * double(ny) * double(nz);
+        if (count > max_array_cells ||
+            (memory_check && !memory_check(size_t(count) * sizeof(RuntimeString)))) {
+            log_line("ArrayObject::set: no room for ", nx, " x ", ny, " x ", nz, " cells; the cell is not written");
+            return;
+        }
         std::vector<RuntimeString> grown(size_t(nx * ny * nz));
         for (int64_t c = 0; c < z_size; ++c)
             for (int64_t b = 0; b < y_size; ++b)
@@ -168,9 +181,13 @@ void StringParser::set_source(const RuntimeString& text) {
     parsed = 0;
 }
 
-void StringParser::split() {
-    elements.clear();
-    std::string_view s = source.view();
+namespace {
+
+// Calls piece for each element of the text, in order: the pieces between the delimiters, the
+// delimiters tried in the order they were added at each place; runs of delimiters make no empty
+// piece.
+template <class Piece>
+void each_element(std::string_view s, const std::vector<RuntimeString>& delimiters, Piece piece) {
     size_t n = 0;
     while (n < s.size()) {
         size_t d = n, matched = 0;
@@ -183,10 +200,28 @@ void StringParser::split() {
             }
             if (matched) break;
         }
-        if (d > n) elements.emplace_back(s.substr(n, d - n));
+        if (d > n) piece(s.substr(n, d - n));
         n = d + matched;
     }
+}
+
+}  // namespace
+
+void StringParser::split() {
+    elements = {};
     parsed = 1;
+    size_t count = 0, bytes = 0;
+    each_element(source.view(), delimiters, [&](std::string_view piece) {
+        ++count;
+        bytes += sizeof(RuntimeString) + (piece.size() > RuntimeString::short_capacity ? piece.size() + 1 : 0);
+    });
+    if (memory_check && !memory_check(bytes)) {
+        log_line("StringParser: ", uint64_t(count), " elements of a ", source.size(),
+                 "-byte text would pass the scripts' memory limit; it is not split");
+        return;
+    }
+    elements.reserve(count);
+    each_element(source.view(), delimiters, [&](std::string_view piece) { elements.emplace_back(piece); });
 }
 
 int32_t StringParser::get_element_count() {

@@ -64,6 +64,13 @@ private:
     void split();
 };
 
+// The script host's check of whether this many bytes more, made for the scripts outside their
+// state, fit what its memory limit leaves. Texts and indices that scripts hand over can make far
+// more than themselves here: a split of short elements (a 64-byte record each), an array grown to
+// a far index. What does not fit is refused with a log line (no elements, no write). Without a
+// check everything is made.
+void set_script_memory_check(bool (*fits)(size_t bytes));
+
 extern ObjectPool array_object_pool;
 extern ObjectPool list_object_pool;
 extern ObjectPool string_parser_pool;

@@ -51,9 +51,30 @@ const SymbolDef* find_symbol(int32_t cp) {
     return nullptr;
 }
 
-void make_symbol_glyph(const SymbolDef& symbol, const FontSizeEntry& entry, Glyph& glyph) {
-    bool large = symbol.two_sizes && entry.size >= 23;
-    int32_t w = large ? 24 : 14, h = large ? 48 : 24;
+// A glyph's advance and its picture's box, without the picture.
+void measure_glyph(const FontSizeEntry& entry, int32_t cp, Glyph& glyph) {
+    if (const SymbolDef* symbol = find_symbol(cp)) {
+        bool large = symbol->two_sizes && entry.size >= 23;
+        int32_t w = large ? 24 : 14, h = large ? 48 : 24;
+        glyph.advance = symbol->two_sizes ? float((w - 4) * 2) : float((14 + 5) * 2);
+        glyph.x0 = 2 * symbol->shift + 6;
+        glyph.x1 = glyph.x0 + 2 * w;
+        glyph.y0 = int32_t(float(6 - h) - float(text_service.ascent) * entry.scale * 0.5f);
+        glyph.y1 = glyph.y0 + 2 * h;
+        return;
+    }
+    const stbtt_fontinfo* font = &text_service.font;
+    int index = stbtt_FindGlyphIndex(font, cp);
+    int advance_width = 0, left_bearing = 0;
+    stbtt_GetGlyphHMetrics(font, index, &advance_width, &left_bearing);
+    glyph.advance = float(advance_width) * entry.scale;
+    stbtt_GetGlyphBitmapBoxSubpixel(font, index, entry.scale, entry.scale, 0, 0, &glyph.x0, &glyph.y0, &glyph.x1,
+                                    &glyph.y1);
+}
+
+// A symbol's picture: its pattern sampled to half the size of its box.
+uint32_t make_symbol_texture(const SymbolDef& symbol, const Glyph& glyph) {
+    int32_t w = (glyph.x1 - glyph.x0) / 2, h = (glyph.y1 - glyph.y0) / 2;
     std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
@@ -63,28 +84,20 @@ void make_symbol_glyph(const SymbolDef& symbol, const FontSizeEntry& entry, Glyp
             p[0] = p[1] = p[2] = level;
             p[3] = c == '.' ? 0 : 255;
         }
-    glyph.advance = symbol.two_sizes ? float((w - 4) * 2) : float((14 + 5) * 2);
-    glyph.x0 = 2 * symbol.shift + 6;
-    glyph.x1 = glyph.x0 + 2 * w;
-    glyph.y0 = int32_t(float(6 - h) - float(text_service.ascent) * entry.scale * 0.5f);
-    glyph.y1 = glyph.y0 + 2 * h;
-    glyph.texture = create_texture(pixels.data(), w, h);
-    glyph.drawable = true;
+    return create_texture(pixels.data(), w, h);
 }
 
 void rasterize_glyph(const FontSizeEntry& entry, int32_t cp, Glyph& glyph) {
+    measure_glyph(entry, cp, glyph);
     if (const SymbolDef* symbol = find_symbol(cp)) {
-        make_symbol_glyph(*symbol, entry, glyph);
+        glyph.texture = make_symbol_texture(*symbol, glyph);
+        glyph.drawable = true;
         return;
     }
     const stbtt_fontinfo* font = &text_service.font;
-    int index = stbtt_FindGlyphIndex(font, cp);
-    int advance_width = 0, left_bearing = 0;
-    stbtt_GetGlyphHMetrics(font, index, &advance_width, &left_bearing);
-    glyph.advance = float(advance_width) * entry.scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* bitmap = stbtt_GetGlyphBitmapSubpixel(font, entry.scale, entry.scale, 0, 0, index, &w, &h, &xoff, &yoff);
-    glyph.x0 = xoff, glyph.y0 = yoff, glyph.x1 = xoff + w, glyph.y1 = yoff + h;
+    int w = 0, h = 0;
+    unsigned char* bitmap = stbtt_GetGlyphBitmapSubpixel(font, entry.scale, entry.scale, 0, 0,
+                                                         stbtt_FindGlyphIndex(font, cp), &w, &h, nullptr, nullptr);
     if (!bitmap) return;  // a blank: advances, draws nothing
     std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
     for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
@@ -95,6 +108,17 @@ void rasterize_glyph(const FontSizeEntry& entry, int32_t cp, Glyph& glyph) {
     glyph.texture = create_texture(pixels.data(), w, h);
     set_texture_filter(glyph.texture, texture_filter_linear);
     glyph.drawable = true;
+}
+
+// The measures of a letter: its glyph's when the table holds it, else measured afresh and not
+// kept. Measuring makes no pictures: a text of many letters at a large size (scripts measure the
+// texts they are given) would make a picture of each.
+Glyph glyph_measures(FontSizeEntry& entry, int32_t cp) {
+    auto kept = entry.glyphs.find(cp);
+    if (kept != entry.glyphs.end() && kept->second.cached) return kept->second;
+    Glyph glyph;
+    measure_glyph(entry, cp, glyph);
+    return glyph;
 }
 
 bool is_stacked_mark(int32_t cp) {
@@ -114,7 +138,7 @@ Span lay_out(FontSizeEntry& entry, const RuntimeString& text) {
         int32_t cp;
         p = utf8_decode(p, end, cp);
         if (cp < 0) break;
-        const Glyph& glyph = get_glyph(entry, cp);
+        const Glyph glyph = glyph_measures(entry, cp);
         span.xmin = std::min(span.xmin, double(float(double(glyph.x0) + span.pen)));
         span.xmax = std::max(span.xmax, double(float(double(glyph.x1) + span.pen)));
         span.pen = std::trunc(span.pen + double(glyph.advance));

@@ -24,14 +24,29 @@ void TileMap::dispose() {
     tile_map_pool.give(this);
 }
 
+namespace {
+
+// The sizes come from the level's numbers, which scripts can set: a layer is no larger than a map
+// file may hold.
+bool layer_size_fits(int32_t width, int32_t height) {
+    if (tile_map_size_fits(width, height)) return true;
+    log_line("TileMap: a layer of ", width, " x ", height, " cells is larger than a map may be; refused");
+    return false;
+}
+
+}  // namespace
+
 TileMapLayer* TileMap::new_layer(int32_t width, int32_t height) {
     if (layer_count >= tile_map_max_layers) {
         log_line("TileMap: no more than 16 layers");
         return nullptr;
     }
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (!layer_size_fits(width, height)) return nullptr;
     TileMapLayer* layer = &layers[layer_count++];
-    layer->width = std::max(width, 0);
-    layer->height = std::max(height, 0);
+    layer->width = width;
+    layer->height = height;
     layer->tiles = new uint8_t[layer->cell_count() * 2];
     std::memset(layer->tiles, 0xFF, layer->cell_count() * 2);
     layer->data = nullptr;
@@ -133,7 +148,7 @@ void TileMap::resize_layer(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     TileMapLayer* layer = selected;
-    if (!layer || (width == layer->width && height == layer->height)) return;
+    if (!layer || (width == layer->width && height == layer->height) || !layer_size_fits(width, height)) return;
     size_t cells = size_t(width) * size_t(height);
     int32_t rows = std::min(height, layer->height), columns = std::min(width, layer->width);
     uint8_t* tiles = new uint8_t[cells * 2];

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "objects/data_objects.h"
 #include "platform/log.h"
 #include "script/lua_host.h"
 #include "script/script_lock.h"
@@ -99,6 +100,8 @@ void step(int least_kb) {
 
 void step_hook(lua_State*, lua_Debug*) { step(1); }
 
+[[maybe_unused]] const bool objects_made_within_limit = (set_script_memory_check(script_memory_fits), true);
+
 // collectgarbage's work under a protected call of its own, so that the stopped collector is put
 // back whatever a finaliser does; then its error, if any, goes on to the script as it would. The
 // finalisers find the function below them that runs the work (debug.getinfo): it is the guarded
@@ -156,6 +159,8 @@ lua_State* new_script_state() {
 }
 
 size_t set_script_memory_limit(size_t bytes) { return std::exchange(memory_limit, bytes); }
+
+bool script_memory_fits(size_t bytes) { return in_use <= memory_limit && bytes <= memory_limit - in_use; }
 
 void open_collection_control(lua_State* L) { lua_register(L, "collectgarbage", script_collectgarbage); }
 

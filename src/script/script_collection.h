@@ -20,6 +20,10 @@ lua_State* new_script_state();
 // Bytes the state may hold (1 GiB); tests lower it. Returns the limit it replaces.
 size_t set_script_memory_limit(size_t bytes);
 
+// Whether `bytes` more, made outside the state for the scripts, fit what the limit leaves: they
+// count as the state's own would.
+bool script_memory_fits(size_t bytes);
+
 // Replaces the base library's collectgarbage: scripts keep "count", "isrunning", and "collect" and
 // "step", which run in the script's own call; "stop", "restart", "setpause" and "setstepmul" do
 // nothing (the collection's pace is the game's).

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/log.h"
 #include "platform/outside_name.h"
@@ -177,45 +177,67 @@ int load_script_file(lua_State* L, const char* path, const char* mode) {
 
 namespace {
 
-// The first file of the path's templates ("a/?.lua;b/?.lua", '?' standing for the name) that
-// opens through lua_file_open; nothing when none does, with a "no file" line for each tried.
-std::optional<std::string> search_path(std::string_view name, std::string_view templates, std::string& tried) {
-    while (!templates.empty()) {
-        size_t end = templates.find(';');
-        std::string_view item = templates.substr(0, end);
-        templates = end == std::string_view::npos ? std::string_view() : templates.substr(end + 1);
-        if (item.empty()) continue;
-        std::string file;
-        for (char c : item) {
-            if (c == '?') file += name;
-            else file += c;
-        }
-        if (FILE* f = lua_file_open(file.c_str(), "r")) {
-            std::fclose(f);
-            return file;
-        }
-        tried += "\n\tno file '" + file + "'";
+// The next template of a path ("a/?.lua;b/?.lua"), pushed; null when none is left.
+const char* push_next_template(lua_State* L, const char* path) {
+    while (*path == ';') ++path;
+    if (*path == '\0') return nullptr;
+    const char* end = std::strchr(path, ';');
+    if (!end) end = path + std::strlen(path);
+    lua_pushlstring(L, path, size_t(end - path));
+    return end;
+}
+
+// Pushes the text with every `from` in it (not empty) replaced by `to`, made in the state as the
+// library's luaL_gsub makes it, in one pass over the text.
+const char* push_replaced(lua_State* L, std::string_view text, std::string_view from, std::string_view to) {
+    luaL_Buffer replaced;
+    luaL_buffinit(L, &replaced);
+    for (size_t at; (at = text.find(from)) != std::string_view::npos; text.remove_prefix(at + from.size())) {
+        luaL_addlstring(&replaced, text.data(), at);
+        luaL_addlstring(&replaced, to.data(), to.size());
     }
-    return std::nullopt;
+    luaL_addlstring(&replaced, text.data(), text.size());
+    luaL_pushresult(&replaced);
+    return lua_tostring(L, -1);
+}
+
+bool readable(const char* file) {
+    FILE* f = lua_file_open(file, "r");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// The first file of the path's templates ('?' standing for the name, each sep in it replaced by
+// rep) that opens through lua_file_open, pushed; else null, with a "no file" line for each tried
+// pushed. Every name and line is made in the state, as the library makes them: a name repeated by
+// many templates, or a sep replaced by a long rep, meets the scripts' memory limit, and takes time
+// in proportion to what it makes.
+const char* search_path(lua_State* L, const char* name, const char* path, const char* sep, const char* rep) {
+    luaL_Buffer tried;
+    luaL_buffinit(L, &tried);
+    if (*sep != '\0') name = push_replaced(L, name, sep, rep);
+    while ((path = push_next_template(L, path))) {
+        const char* file = push_replaced(L, lua_tostring(L, -1), "?", name);
+        lua_remove(L, -2);
+        if (readable(file)) return file;
+        lua_pushfstring(L, "\n\tno file '%s'", file);
+        lua_remove(L, -2);
+        luaL_addvalue(&tried);
+    }
+    luaL_pushresult(&tried);
+    return nullptr;
 }
 
 // package.searchpath (name, path [, sep [, rep]]) as the library has it, its probes made through
 // lua_file_open, so that no name outside the game folder is even tried.
 int script_searchpath(lua_State* L) {
-    std::string name = luaL_checkstring(L, 1);
+    const char* name = luaL_checkstring(L, 1);
     const char* path = luaL_checkstring(L, 2);
-    const std::string sep = luaL_optstring(L, 3, ".");
+    const char* sep = luaL_optstring(L, 3, ".");
     const char* rep = luaL_optstring(L, 4, "/");
-    if (!sep.empty())
-        for (size_t at = name.find(sep); at != std::string::npos; at = name.find(sep, at + std::strlen(rep)))
-            name.replace(at, sep.size(), rep);
-    std::string tried;
-    if (std::optional<std::string> file = search_path(name, path, tried)) {
-        lua_pushlstring(L, file->data(), file->size());
-        return 1;
-    }
+    if (search_path(L, name, path, sep, rep)) return 1;
     lua_pushnil(L);
-    lua_pushlstring(L, tried.data(), tried.size());
+    lua_insert(L, -2);
     return 2;
 }
 
@@ -226,19 +248,11 @@ int lua_file_searcher(lua_State* L) {
     lua_getfield(L, lua_upvalueindex(1), "path");
     const char* path = lua_tostring(L, -1);
     if (!path) return luaL_error(L, "'package.path' must be a string");
-    std::string module(name);
-    for (char& c : module)
-        if (c == '.') c = '/';
-    std::string tried;
-    std::optional<std::string> file = search_path(module, path, tried);
-    if (!file) {
-        lua_pushlstring(L, tried.data(), tried.size());
-        return 1;
-    }
-    if (load_script_file(L, file->c_str(), nullptr) != LUA_OK)
-        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file->c_str(),
-                          lua_tostring(L, -1));
-    lua_pushlstring(L, file->data(), file->size());
+    const char* file = search_path(L, name, path, ".", "/");
+    if (!file) return 1;
+    if (load_script_file(L, file, nullptr) != LUA_OK)
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file, lua_tostring(L, -1));
+    lua_pushstring(L, file);
     return 2;
 }
 

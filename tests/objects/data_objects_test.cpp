@@ -30,6 +30,9 @@ TEST(ArrayObject, GrowsKeepingCellsAndRemembersIndex) {
     array.set("never", -2, 0, 0);
     EXPECT_EQ(array.current_x, -2);
     EXPECT_EQ(array.get(-1, 0, 0), "");
+    // Indices as far as they go (they come from scripts) grow nothing.
+    array.set("far", INT32_MAX, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(array.x_size * array.y_size * array.z_size, 6 * 31);
 
     // One past the end of a side reads nothing, not the next row or slice.
     ArrayObject cube(0, 0, 249);

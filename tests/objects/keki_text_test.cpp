@@ -5,6 +5,7 @@
 
 #include "objects/keki_object.h"
 #include "objects/random.h"
+#include "objects/utf8.h"
 #include "platform/log.h"
 #include "support/stdout_capture.h"
 #include "text_fixture.h"
@@ -66,11 +67,11 @@ TEST_F(KekiText, ColoursAreClampedAndOnlyTheChosenBytesAreDrawn) {
 }
 
 TEST_F(KekiText, GlyphsAreRasterisedOncePerSizeUntilTheFontChanges) {
-    measure_text(command("abab", 16));
+    draw_text_command(command("abab", 16));
     draw_text_command(command("ba", 16));
     EXPECT_EQ(notes.textures_created, 2);
     EXPECT_EQ(notes.linear_slots.size(), 2u);
-    measure_text(command("a", 17));
+    draw_text_command(command("a", 17));
     EXPECT_EQ(notes.textures_created, 3);
 
     set_font(dejavu_sans);  // the same path: kept
@@ -78,8 +79,28 @@ TEST_F(KekiText, GlyphsAreRasterisedOncePerSizeUntilTheFontChanges) {
     set_font(dejavu_mono);
     EXPECT_EQ(notes.textures_freed, 3);
     set_font(dejavu_sans);
-    measure_text(command("a", 16));
+    draw_text_command(command("a", 16));
     EXPECT_EQ(notes.textures_created, 4);
+}
+
+// Measuring makes no pictures, whatever the text: 500 letters at the largest size a text can have
+// (scripts measure the texts they are given) leave the glyph table empty. A text measures the
+// same before its pictures are made as after.
+TEST_F(KekiText, MeasuringATextMakesNoGlyphs) {
+    RuntimeString letters;
+    for (int32_t cp = 0x100; cp < 0x100 + 500; ++cp) utf8_append(cp, letters);
+    EXPECT_GT(measure_text(command(letters.c_str(), 512)).width, 0);
+    EXPECT_EQ(notes.textures_created, 0);
+    EXPECT_TRUE(font_size_entry(512).glyphs.empty());
+
+    for (const char* text : {"ab c", "x\xF0\x9F\x98\x80y", "\xE2\x99\x84"}) {  // a space, two built-in symbols
+        const TextMeasure before = measure_text(command(text, 24));
+        draw_text_command(command(text, 24));
+        const TextMeasure after = measure_text(command(text, 24));
+        EXPECT_EQ(before.width, after.width) << text;
+        EXPECT_EQ(before.advance, after.advance) << text;
+    }
+    EXPECT_GT(notes.textures_created, 0);
 }
 
 TEST_F(KekiText, BlankGlyphsAdvanceWithoutATexture) {

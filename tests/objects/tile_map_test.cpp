@@ -5,6 +5,8 @@
 
 #include "objects/tile_map.h"
 #include "objects/test_folder.h"
+#include "platform/log.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -64,6 +66,41 @@ TEST(TileMap, ResizeKeepsTopLeft) {
     EXPECT_EQ(map.get_data(0, 1, 4), 0);
     EXPECT_EQ(map.get_layer_width(0), 2);
     EXPECT_EQ(map.get_layer_width(3), 0);
+}
+
+// Layer sizes come from the level's numbers, which scripts can set: a layer larger than a map file
+// may hold (a side above 4096 cells, more than 2^20 cells) is neither made nor resized to, with a
+// log line, and the layers stay as they were.
+TEST(TileMap, NoLayerIsMadeLargerThanAMapMayBe) {
+    struct Size {
+        int32_t width, height;
+    } const refused[] = {{4097, 1}, {1, 4097}, {2048, 1024}, {INT32_MAX, INT32_MAX}};
+    for (Size size : refused) {
+        TileMap map(0, 0, 2);
+        map.add_layer(3, 3);
+        map.set_tile(1, 1, 2, 2);
+        StdoutCapture out;
+        {
+            LogEnabledScope log;
+            map.add_layer(size.width, size.height);
+            map.resize_layer(size.width, size.height);
+            log_flush();
+        }
+        const std::string line = "TileMap: a layer of " + std::to_string(size.width) + " x " +
+                                 std::to_string(size.height) + " cells is larger than a map may be; refused\n";
+        EXPECT_EQ(out.text(), line + line) << size.width << " x " << size.height;
+        EXPECT_EQ(map.get_layer_count(), 1u);
+        EXPECT_EQ(map.get_layer_width(0), 3);
+        EXPECT_EQ(map.get_layer_height(0), 3);
+        EXPECT_EQ(map.get_tile(0, 1, 1), 2002);
+    }
+    TileMap largest(0, 0, 2);
+    largest.add_layer(4096, 256);
+    largest.add_layer(1024, 1024);
+    largest.resize_layer(256, 4096);
+    EXPECT_EQ(largest.get_layer_count(), 2u);
+    EXPECT_EQ(largest.get_layer_width(0), 4096);
+    EXPECT_EQ(largest.get_layer_height(1), 4096);
 }
 
 TEST(TileMap, SaveLoadAndDamagedFile) {

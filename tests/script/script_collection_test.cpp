@@ -316,6 +316,40 @@ TEST_F(ScriptCollection, AScriptAtTheMemoryLimitGetsNotEnoughMemoryAndTheGameGoe
     set_script_memory_limit(previous);
 }
 
+// The names that package.searchpath and the module searcher make, and their "no file" lines, are
+// made in the state: one that a long rep or many templates would make larger than the limit gets
+// the script "not enough memory", and the game goes on. Below the limit a name is made whole, in
+// time that follows its length: a million separators replaced one at a time in place would move
+// a terabyte.
+TEST_F(ScriptCollection, SearchingAPathMakesItsNamesWithinTheLimit) {
+    SKIP_UNDER_THREAD_SANITIZER();
+    run("saved_path = package.path");
+    const size_t previous = set_script_memory_limit(size_t(state_kb() + 32 * 1024) * 1024);
+    struct Case {
+        const char* what;
+        const char* call;
+    } cases[] = {
+        {"a separator replaced by a long text", "package.searchpath(string.rep('.', 1e6), 'x/?', '.', string.rep('r', 1e4))"},
+        {"a name repeated by one template", "package.searchpath(string.rep('n', 1e4), string.rep('?', 1e6))"},
+        {"the lines of many templates", "package.searchpath(string.rep('n', 1e4), string.rep('?;', 1e4))"},
+        {"the module searcher", "(function() package.path = string.rep('?', 1e6) return require(string.rep('m', 1e4)) end)()"},
+    };
+    for (const Case& c : cases) {
+        run((std::string("ok, err = pcall(function() return ") + c.call + " end) package.path = saved_path").c_str());
+        EXPECT_EQ(eval("ok"), "false") << c.what;
+        EXPECT_THAT(eval("err"), testing::HasSubstr("not enough memory")) << c.what;
+    }
+
+    run("collectgarbage() found, tried = package.searchpath(string.rep('.', 1e6), 'x/?;y/?', '.', 'ab')");
+    EXPECT_EQ(eval("found"), "nil");
+    EXPECT_EQ(eval("tried == \"\\n\\tno file 'x/\" .. string.rep('ab', 1e6) .. \"'\\n\\tno file 'y/\" .. "
+                   "string.rep('ab', 1e6) .. \"'\""),
+              "true");
+    run("found, tried = nil");
+    set_script_memory_limit(previous);
+    EXPECT_TRUE(shown_boxes().empty());
+}
+
 // The limit leaves room for exactly what the state does not hold: a block that shrank counts at its
 // new size. An array of 2^18 values (4 MB) cut down to one would otherwise still count, and a
 // megabyte string (its buffer and itself, 2 MB at the most) would not fit in the 4 MB left.

@@ -8,6 +8,7 @@
 #include "game/frame/frames.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
+#include "script/script_collection.h"
 
 namespace {
 
@@ -111,14 +112,20 @@ void Frames::MF_movebackimage() {
 }
 
 // MF_loadbackimage(names): the level's background images again, one per comma-separated name;
-// the old ones go when the level comes from another world folder.
+// the old ones go when the level comes from another world folder. A picture is an instance, far
+// larger than its name: a list whose pictures the scripts' memory limit leaves no room for gets the
+// script "not enough memory", and nothing changes.
 void Frames::MF_loadbackimage() {
+    RuntimeString names = get_lua_arg_string(1);
+    auto* parser = static_cast<StringParser*>(instances_String_Parser_comma.newest);
+    if (parser) parser->set_source(names);
+    const int32_t count = parser ? parser->get_element_count() : 0;
+    if (!script_memory_fits(size_t(count) * (sizeof(Active) + sizeof(ObjectVariables))))
+        luaL_error(script_state, "not enough memory");
     if (!string_equals(&str(instances_Data_general, 1), &str(instances_Data_general, 8)))
         each_instance(instances_Background_image, [](FrameObject* o) { o->destroy(); });
-    set_str(instances_Data_ending, 0, get_lua_arg_string(1));
-    auto* parser = static_cast<StringParser*>(instances_String_Parser_comma.newest);
-    if (parser) parser->set_source(str(instances_Data_ending, 0));
-    run_loop<Loop::loadcustomimages>(parser ? parser->get_element_count() : 0);
+    set_str(instances_Data_ending, 0, names);
+    run_loop<Loop::loadcustomimages>(count);
 }
 
 void Frames::MF_menubackground() {

@@ -15,12 +15,15 @@ namespace {
 
 constexpr int32_t effect_cap = 1500;
 
-// Every instance of the effect group counts, selected or not.
-bool below_effect_cap() {
+// The effect objects that may still be made: every instance of the effect group counts, selected
+// or not.
+int32_t effect_room() {
     int32_t total = 0;
     for (InstanceList** list = frames.qualifier_3.lists; *list; ++list) total += (*list)->instance_count();
-    return total < effect_cap;
+    return std::max(effect_cap - total, 0);
 }
+
+bool below_effect_cap() { return effect_room() > 0; }
 
 bool ending_particle_reported = false;
 
@@ -129,8 +132,10 @@ void Frames::MF_particles_for_unit() { start_burst(get_lua_arg_number(9)); }
 void Frames::MF_particle() { single_particle(true); }
 void Frames::MF_staticparticle() { single_particle(false); }
 
+// MF_gateeffect(unit, count, direction): a prize a pass. Prizes are effect objects: the script's
+// count makes no more of them than the cap leaves room for.
 void Frames::MF_gateeffect() {
-    if (group_ingame) run_loop<Loop::gateeffect>(to_int(get_lua_arg_number(2)));
+    if (group_ingame) run_loop<Loop::gateeffect>(std::min(to_int(get_lua_arg_number(2)), effect_room()));
 }
 
 void Frames::MF_removeblockeffect() {

@@ -4,6 +4,7 @@
 
 #include "game/events/script_function_test.h"
 #include "render/image_files.h"
+#include "script/script_collection.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -196,6 +197,31 @@ TEST_F(BackgroundFunctions, BackgroundImagesMoveAndReload) {
             if (FrameObject* o = f.instances_Background_image.slots[i].instance) made += num(o, 0) == 1;
         EXPECT_EQ(made, c.passes) << c.names;
     }
+}
+
+// A picture is an instance, far larger than its name: a list whose pictures the scripts' memory
+// limit leaves no room for gets the script "not enough memory" and changes nothing; below the
+// limit every picture is made.
+TEST_F(BackgroundFunctions, PicturesPastTheScriptsMemoryLimitAreRefused) {
+    FrameObject* image = make("Background_image");
+    set_num(image, 0, 0);
+    set_str(f.instances_Data_general, 1, RuntimeString("other"));
+    set_str(f.instances_Data_general, 8, RuntimeString("w"));
+    set_str(f.instances_Data_ending, 0, RuntimeString("before"));
+    h.run_script("collectgarbage()");
+    const size_t previous = set_script_memory_limit(size_t(lua_gc(script_state, LUA_GCCOUNT, 0) + 16 * 1024) * 1024);
+    EXPECT_EQ(h.results("pcall(MF_loadbackimage, string.rep('a,', 1e5))"),
+              (Strings{"boolean false", "string not enough memory"}));
+    EXPECT_FALSE(destroyed(image));
+    EXPECT_TRUE(str(f.instances_Data_ending, 0).view() == "before");  // (no dump of the long list)
+    EXPECT_EQ(instance_count(f.instances_Background_image), 1);
+
+    h.run_script("MF_loadbackimage(string.rep('a,', 1000))");
+    set_script_memory_limit(previous);
+    EXPECT_TRUE(destroyed(image));
+    int made = 0;
+    each_instance(f.instances_Background_image, [&](FrameObject* o) { made += num(o, 0) == 1; });
+    EXPECT_EQ(made, 1000);
 }
 
 TEST_F(BackgroundFunctions, TheMenuBackgroundShowsDimmedOrHides) {

@@ -8,6 +8,9 @@
 #include "game/events/functions/function_results.h"
 #include "game/events/in_game_test.h"
 #include "online/level_requests.h"
+#include "platform/log.h"
+#include "script/script_collection.h"
+#include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -71,6 +74,30 @@ TEST_F(ListFunctions, TextsSplitIntoTablesOfTheirElements) {
     };
     for (const Case& c : cases) EXPECT_EQ(h.results(c.call), Strings{c.table}) << c.call;
     EXPECT_NE(h.results("MF_parsestring()")[0].find("string expected"), std::string::npos);
+}
+
+// A text of short elements splits into far more than itself, 64 bytes an element: a split that the
+// scripts' memory limit leaves no room for is refused with a log line, the script getting an empty
+// table, and the game goes on; one that fits splits whole.
+TEST_F(ListFunctions, ASplitPastTheScriptsMemoryLimitIsRefused) {
+    h.run_script("collectgarbage()");
+    const size_t previous = set_script_memory_limit(size_t(lua_gc(script_state, LUA_GCCOUNT, 0) + 16 * 1024) * 1024);
+    StdoutCapture out;
+    {
+        LogEnabledScope on;
+        h.run_script("many = MF_parsestring(string.rep('a,', 1e6))");  // 2 MB, 64 MB of elements
+        log_flush();
+    }
+    EXPECT_EQ(h.results("#many"), Strings{"integer 0"});
+    EXPECT_NE(out.text().find("StringParser: 1000000 elements of a 2000000-byte text would pass the scripts' memory "
+                              "limit; it is not split"),
+              std::string::npos);
+    // 2000 elements of a kilobyte: some 2 MB.
+    h.run_script("long = string.rep(string.rep('x', 1000) .. ',', 2000) kept = MF_parsestring(long)");
+    EXPECT_EQ(h.results("#kept, kept[1] == string.rep('x', 1000), kept[2000] == kept[1]"),
+              (Strings{"integer 2000", "boolean true", "boolean true"}));
+    set_script_memory_limit(previous);
+    h.run_script("many, long, kept = nil");
 }
 
 TEST_F(ListFunctions, GlobalStringsAreCountedFromOneAndEmptyOutside) {

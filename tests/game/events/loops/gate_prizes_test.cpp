@@ -11,6 +11,13 @@ namespace {
 
 using GatePrizes = InGameTest<>;
 
+// The instances of the effect group, which the effect cap counts.
+int32_t effect_objects(Frames& f) {
+    int32_t total = 0;
+    for (InstanceList** list = f.qualifier_3.lists; *list; ++list) total += (*list)->instance_count();
+    return total;
+}
+
 TEST_F(GatePrizes, PrizesSpreadEvenlyRoundTheNamedUnit) {
     FrameObject* unit = make("object005");
     set_num(f.instances_Data_general, 10, 12);  // the room is 12 cells of 24 pixels wide
@@ -34,6 +41,12 @@ TEST_F(GatePrizes, PrizesSpreadEvenlyRoundTheNamedUnit) {
     });
     std::sort(angles.begin(), angles.end());
     EXPECT_EQ(angles, (std::vector<double>{0, 90, 180, 270}));
+
+    // Prizes are effect objects: a script's count makes no more than the effect cap leaves room for.
+    const int32_t room = 1500 - effect_objects(f);
+    h.run_script("MF_gateeffect(" + arg(unit) + ", 1e5, 2)");
+    EXPECT_EQ(instance_count(f.instances_Prize), 4 + room);
+    EXPECT_EQ(effect_objects(f), 1500);
 }
 
 TEST_F(GatePrizes, ALongCelebrationWithBurstsStaysWithinTheEffectCap) {
@@ -41,11 +54,7 @@ TEST_F(GatePrizes, ALongCelebrationWithBurstsStaysWithinTheEffectCap) {
     set_num(f.instances_Data_general_2, 0, 1);
     FrameObject* text = make("Victorytext");
     text->set_direction(1, false);
-    auto effects = [&] {
-        int32_t total = 0;
-        for (InstanceList** list = f.qualifier_3.lists; *list; ++list) total += (*list)->instance_count();
-        return total;
-    };
+    auto effects = [&] { return effect_objects(f); };
     int32_t most = 0;
     for (int tick = 0; tick < 400; ++tick) {
         auto* sprite = static_cast<Active*>(text);

@@ -5,6 +5,9 @@
 
 #include "objects/data_objects.h"
 #include "objects/ini.h"
+#include "platform/log.h"
+#include "script/script_collection.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -54,6 +57,40 @@ TEST_F(Rebound, AKeyOrEscapeIsStoredForTheWaitingAction) {
         f.run_loop<Loop::setkey>(1);
         EXPECT_EQ(setting(str_keyboard, "undo"), transition ? "-1" : "120") << transition;
     }
+}
+
+// The cell's row comes from the scripts: one so far that the grown table would pass what the scripts'
+// memory limit leaves is refused with a log line, the table kept as it was; a row that fits grows it.
+TEST_F(Rebound, ARowPastTheScriptsMemoryLimitIsNotWritten) {
+    h.run_script("collectgarbage()");
+    const size_t previous = set_script_memory_limit(size_t(lua_gc(script_state, LUA_GCCOUNT, 0) + 16 * 1024) * 1024);
+    auto* table = static_cast<ArrayObject*>(f.instances_Array.newest);
+    const int32_t rows = table->y_size;
+    h.answer("getcontrolid", {"0", "1000000"});  // 4 x 1000001 cells: 256 MB
+    prompt(str_change_keyboard, "undo");
+    StdoutCapture out;
+    {
+        LogEnabledScope on;
+        h.press_key('z');
+        h.tick();
+        log_flush();
+    }
+    EXPECT_NE(out.text().find("ArrayObject::set: no room for 4 x 1000001 x 1 cells; the cell is not written"),
+              std::string::npos);
+    EXPECT_EQ(table->y_size, rows);
+    EXPECT_EQ(setting(str_keyboard, "undo"), "122");
+    h.release_key('z');
+    h.tick();
+
+    h.answer("getcontrolid", {"0", "10000"});  // 2.5 MB
+    prompt(str_change_keyboard, "undo");
+    h.press_key('x');
+    h.tick();
+    EXPECT_EQ(table->y_size, 10001);
+    EXPECT_EQ(cell(0, 10000), "120");
+    h.release_key('x');
+    h.tick();
+    set_script_memory_limit(previous);
 }
 
 TEST_F(Rebound, AControllerControlIsStoredAsItsKindAllows) {
