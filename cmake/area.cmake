@@ -30,8 +30,9 @@ function(quillow_test_area dir)
   endif()
   add_executable(test_${name} ${sources})
   if(CMAKE_UNITY_BUILD)
-    # As a batch includes its files, the compiler would take a file's fixtures in its unnamed
-    # namespace for a header's.
+    # In a batch the names a file keeps to itself (in an unnamed namespace) meet its neighbours',
+    # so they must differ; and as a batch includes its files, the compiler would take such a
+    # file's fixtures for a header's.
     target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
   endif()
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
