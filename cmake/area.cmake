@@ -70,6 +70,9 @@ function(quillow_add_testlib)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/test_main\\.cpp$")
   add_library(quillow_testlib STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp ${sources})
+  if(CMAKE_UNITY_BUILD)
+    target_compile_options(quillow_testlib PRIVATE -Wno-subobject-linkage)  # as the test programs
+  endif()
   target_include_directories(quillow_testlib PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quillow_testlib PUBLIC quillow_core GTest::gtest)
   # The main of the test programs: every test in a fresh folder with an empty save folder.
