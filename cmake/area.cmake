@@ -1,7 +1,6 @@
 # quillow_area(<dir> [DEPS <targets>...])
 # Builds every .cpp under src/<dir> into the static library quillow_<dir with / as _>, which
-# links the area made before it (the areas are made in their order, lowest first). With
-# QUILLOW_BATCH_AREAS the sources compile in batches (see quillow_batch_sources).
+# links the area made before it (the areas are made in their order, lowest first).
 set(QUILLOW_AREA_TARGETS "" CACHE INTERNAL "")
 function(quillow_area dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -11,15 +10,7 @@ function(quillow_area dir)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  list(LENGTH sources count)
-  if(QUILLOW_BATCH_AREAS AND count GREATER 1)
-    # Every area's headers: a source sees names from the areas below as well as from its own.
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h)
-    add_library(quillow_${name} STATIC)
-    quillow_batch_sources(quillow_${name} ${name} SIZE 8 SOURCES ${sources} HEADERS ${headers})
-  else()
-    add_library(quillow_${name} STATIC ${sources})
-  endif()
+  add_library(quillow_${name} STATIC ${sources})
   target_include_directories(quillow_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(quillow_${name} PUBLIC Threads::Threads ${ARG_DEPS})
   if(QUILLOW_AREA_TARGETS)
@@ -38,12 +29,12 @@ function(quillow_test_area dir)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  # Compiled in batches of eight files: most of a test file's compile is the code of the headers
-  # it shares with its neighbours, made once per batch instead of once per file. So the names a
-  # file keeps to itself (in an unnamed namespace) must differ from its neighbours'; and as a batch
-  # includes its files, the compiler would take such a file's fixtures for a header's.
-  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_UNITY_BUILD)
+    # In a batch the names a file keeps to itself (in an unnamed namespace) meet its neighbours',
+    # so they must differ; and as a batch includes its files, the compiler would take such a
+    # file's fixtures for a header's.
+    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE quillow_core quillow_test_main quillow_testlib GTest::gtest GTest::gmock)
   # ctest counts the program's tests when it runs and runs them as shards (cmake/test_shards.cmake).
@@ -79,6 +70,9 @@ function(quillow_add_testlib)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/test_main\\.cpp$")
   add_library(quillow_testlib STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp ${sources})
+  if(CMAKE_UNITY_BUILD)
+    target_compile_options(quillow_testlib PRIVATE -Wno-subobject-linkage)  # as the test programs
+  endif()
   target_include_directories(quillow_testlib PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quillow_testlib PUBLIC quillow_core GTest::gtest)
   # The main of the test programs: every test in a fresh folder with an empty save folder.
@@ -106,41 +100,6 @@ function(quillow_generate_game_code dir generator_target)
       VERBATIM)
   # The headers are generated with the sources, before anything that includes them compiles.
   target_sources(quillow_${name} PRIVATE ${outputs})
-endfunction()
-
-# quillow_batch_sources(<target> <name> SIZE <files> SOURCES <files...> HEADERS <files...>)
-# Adds the sources to the target as unity batches of about SIZE files each (most of a small file's
-# compile is the code of the headers it shares with its neighbours, made once per batch). The
-# batches are written at build time by tools/batch_sources.py, which never puts two files in one
-# batch when one of them uses a name the other keeps to itself or sees from a header of HEADERS
-# (the sources' own headers). How many batches that takes is worked out when configuring, and
-# again when edited sources no longer fit (that build fails; the next configures anew).
-function(quillow_batch_sources target name)
-  cmake_parse_arguments(ARG "" "SIZE" "SOURCES;HEADERS" ${ARGN})
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set(tool ${PROJECT_SOURCE_DIR}/tools/batch_sources.py)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${tool} --size ${ARG_SIZE} --count ${ARG_SOURCES} ${ARG_HEADERS}
-                  OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  # Beside the folder's other build files: the batches hold no code of their own.
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/batches)
-  set(stale ${folder}/${name}.reconfigure)
-  file(MAKE_DIRECTORY ${folder})
-  file(TOUCH ${stale})
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stale})
-  set(batches "")
-  math(EXPR last "${count} - 1")
-  foreach(index RANGE ${last})
-    list(APPEND batches ${folder}/${name}_${index}.cpp)
-  endforeach()
-  add_custom_command(
-      OUTPUT ${batches}
-      COMMAND Python3::Interpreter ${tool} --size ${ARG_SIZE} --batches ${count} --out ${folder} --name ${name}
-              --reconfigure ${stale} ${ARG_SOURCES} ${ARG_HEADERS}
-      DEPENDS ${ARG_SOURCES} ${ARG_HEADERS} ${tool}
-      COMMENT "Batching the ${name} files"
-      VERBATIM)
-  # The command runs for a target of this folder; the target may be another folder's.
-  add_custom_target(${name}_batches DEPENDS ${batches})
-  add_dependencies(${target} ${name}_batches)
-  target_sources(${target} PRIVATE ${batches})
+  # Large files of their own: each compiles alone, beside the batches of a batched build.
+  set_source_files_properties(${outputs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* library_name = "libsentry.so";
+constexpr const char* reporter_library_name = "libsentry.so";
 constexpr const char* function_names[] = {
     "sentry_options_new", "sentry_options_set_dsn", "sentry_options_set_database_path",
     "sentry_options_set_release", "sentry_options_set_debug", "sentry_capture_event",
@@ -69,9 +69,10 @@ RuntimeString crash_report_user_id(const std::string& folder) {
 }
 
 bool CrashReporter::load(const std::string& library_path) {
-    library_ = library_path.empty() ? load_library_beside_program(library_name) : SDL_LoadObject(library_path.c_str());
+    library_ = library_path.empty() ? load_library_beside_program(reporter_library_name)
+                                    : SDL_LoadObject(library_path.c_str());
     if (!library_) {
-        log_line(library_name, " not found");
+        log_line(reporter_library_name, " not found");
         log_line(SDL_GetError());
         return false;
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* library_name = "libsteam_api.so";
+constexpr const char* backend_library_name = "libsteam_api.so";
 
 // Every interface version the game was built against: each ends in a NUL, the list in a second.
 constexpr char interface_versions[] =
@@ -94,10 +94,10 @@ SteamPlatformServices::~SteamPlatformServices() {
 void* SteamPlatformServices::load_steam_function(const char* name) {
     if (!load_tried_) {
         load_tried_ = true;
-        library_ = library_path_.empty() ? load_library_beside_program(library_name)
+        library_ = library_path_.empty() ? load_library_beside_program(backend_library_name)
                                          : SDL_LoadObject(library_path_.c_str());
         if (!library_) {
-            log_line("Could not find DLL: ", library_name);
+            log_line("Could not find DLL: ", backend_library_name);
             log_line(SDL_GetError());
             log_line("Could not load Steam DLL");
         }

@@ -149,7 +149,7 @@ constexpr NamedId binding_texts[] = {
 };
 
 template <size_t N>
-int lookup(const NamedId (&table)[N], std::string_view name) {
+int find_named_id(const NamedId (&table)[N], std::string_view name) {
     for (const NamedId& row : table)
         if (name == std::string_view(row.name)) return row.id;
     return -1;
@@ -388,7 +388,7 @@ RuntimeString JoyToKey::id_to_text(int id) {
 int JoyToKey::name_to_id(const RuntimeString& text) {
     const std::string_view t = text.view();
     if (t.empty()) return -1;
-    const int id = lookup(binding_texts, t);
+    const int id = find_named_id(binding_texts, t);
     if (id >= 0) return id;
     // A digit and a sign, with or without a leading "-": a keyboard binding, not a pad one.
     std::string_view rest = t.front() == '-' ? t.substr(1) : t;
@@ -399,7 +399,7 @@ int JoyToKey::name_to_id(const RuntimeString& text) {
 
 int JoyToKey::name2_to_id(const RuntimeString& name) {
     if (name.empty()) return -1;
-    const int id = lookup(control_names, name.view());
+    const int id = find_named_id(control_names, name.view());
     if (id < 0) log_line("JoyToKey::name2_to_id not found: ", name);
     return id;
 }

@@ -86,7 +86,7 @@ size_t read_all(int fd, void* buffer, size_t n) {
     return done;
 }
 
-size_t write_all(int fd, const void* buffer, size_t n) {
+size_t write_fully(int fd, const void* buffer, size_t n) {
     size_t done = 0;
     while (done < n) {
         ssize_t put = ::write(fd, static_cast<const char*>(buffer) + done, n - done);
@@ -175,7 +175,7 @@ size_t File::read(void* buffer, size_t n) {
 size_t File::write(const void* buffer, size_t n) {
     if (flags & not_open) return 0;
     if (flags & over_stream) return stream->write(buffer, n);
-    return write_all(fd, buffer, n);
+    return write_fully(fd, buffer, n);
 }
 
 bool File::seek(int offset, int origin) {
@@ -442,7 +442,7 @@ bool copy_file(std::string_view source, std::string_view target) {
     if (fd < 0) return false;
     struct stat st;
     fchmod(fd, ::stat(os.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    bool written = write_all(fd, data.data(), data.size()) == data.size();
+    bool written = write_fully(fd, data.data(), data.size()) == data.size();
     if (::close(fd) != 0) written = false;
     if (!written || ::rename(temp.c_str(), os.c_str()) != 0) {
         ::unlink(temp.c_str());

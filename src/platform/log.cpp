@@ -30,7 +30,7 @@ LogShared* shared;
 std::once_flag writer_started;
 thread_local RuntimeString thread_line;
 
-void write_all(const RuntimeString& text) {
+void write_to_stdout(const RuntimeString& text) {
     const char* p = text.data();
     size_t left = text.size();
     std::fflush(stdout);  // keep order with anything printed through the C streams
@@ -53,7 +53,7 @@ void write_all(const RuntimeString& text) {
         std::swap(taken, shared->buffer);
         uint64_t upto = shared->lines_queued;
         lock.unlock();
-        if (!taken.empty()) write_all(taken);
+        if (!taken.empty()) write_to_stdout(taken);
         string_resize(&taken, 0);
         lock.lock();
         shared->lines_written = upto;

@@ -13,7 +13,7 @@ AssetPackage package;
 bool package_opened;
 std::string package_path(asset_package_path);
 
-uint32_t read_u32(const uint8_t* data, size_t size, size_t at) {
+uint32_t read_u32_at(const uint8_t* data, size_t size, size_t at) {
     if (at > size || size - at < 4) return 0;
     uint32_t v;
     std::memcpy(&v, data + at, 4);
@@ -39,8 +39,8 @@ void read_asset_header(const uint8_t* data, size_t size, AssetHeader& header) {
     for (uint32_t s = 0; s < asset_section_count; ++s) {
         uint32_t* table = table_of(header, s);
         for (uint32_t e = 0; table && e < asset_entry_counts[s]; ++e)
-            table[e] = read_u32(data, size, asset_table_offset(s) + e * asset_table_entry_size);
-        header.section_sizes[s] = read_u32(data, size, asset_sizes_offset + 4 * s);
+            table[e] = read_u32_at(data, size, asset_table_offset(s) + e * asset_table_entry_size);
+        header.section_sizes[s] = read_u32_at(data, size, asset_sizes_offset + 4 * s);
     }
     header.read = true;
 }

@@ -103,7 +103,7 @@ struct EffectTable {
     }
 };
 
-EffectTable& table() {
+EffectTable& effect_table() {
     static EffectTable instance;
     return instance;
 }
@@ -112,15 +112,15 @@ EffectTable& table() {
 
 const EffectDefinition* find_effect(int32_t id) {
     if (id <= 0 || id > max_effect_id) return nullptr;
-    const EffectDefinition& effect = table().effects[id];
+    const EffectDefinition& effect = effect_table().effects[id];
     return effect.program ? &effect : nullptr;
 }
 
 ShaderProgram* shader_program_for_entry(uint32_t entry) {
-    EffectTable& t = table();
+    EffectTable& t = effect_table();
     return entry < shader_entry_count && t.defined[entry] ? &t.programs[entry] : nullptr;
 }
 
-uint32_t shader_program_count() { return table().program_count; }
+uint32_t shader_program_count() { return effect_table().program_count; }
 
-ShaderProgram& default_shader() { return table().programs[14]; }
+ShaderProgram& default_shader() { return effect_table().programs[14]; }

@@ -51,7 +51,7 @@ struct TextureTable {
     uint32_t free_count;
     uint32_t freed[texture_slot_count];  // last freed on top
 };
-TextureTable table;
+TextureTable texture_table;
 
 struct {
     int32_t x, y, width, height;
@@ -94,7 +94,7 @@ void fill_texture(DeviceTexture* texture, const unsigned char* pixels, int32_t w
 
 // Fills the slot with a new point-filtered, clamped texture of the pixels.
 void make_texture(uint32_t slot, const unsigned char* pixels, int32_t width, int32_t height) {
-    TextureSlot& s = table.slots[slot];
+    TextureSlot& s = texture_table.slots[slot];
     s.texture = nullptr;
     s.filter = texture_filter_point;
     s.address = texture_address_clamp;
@@ -117,11 +117,11 @@ void make_texture(uint32_t slot, const unsigned char* pixels, int32_t width, int
 
 }  // namespace
 
-TextureSlot& texture_slot(uint32_t slot) { return table.slots[slot]; }
+TextureSlot& texture_slot(uint32_t slot) { return texture_table.slots[slot]; }
 
 uint32_t allocate_texture_slot() {
-    if (table.free_count > 0) return table.freed[--table.free_count];
-    if (table.next_unused < texture_slot_count) return table.next_unused++;
+    if (texture_table.free_count > 0) return texture_table.freed[--texture_table.free_count];
+    if (texture_table.next_unused < texture_slot_count) return texture_table.next_unused++;
     log_cstr(0, "Max number of textures reached\n");
     return texture_slot_count;
 }
@@ -138,16 +138,17 @@ uint32_t create_texture(const unsigned char* pixels, int32_t width, int32_t heig
 void free_texture(uint32_t slot) {
     if (render_notes) ++render_notes->textures_freed;
     // The white texture stays, and a slot freed twice cannot push the stack past the table.
-    if (slot == white_texture_slot || slot >= texture_slot_count || table.free_count == texture_slot_count) return;
-    TextureSlot& s = table.slots[slot];
+    if (slot == white_texture_slot || slot >= texture_slot_count || texture_table.free_count == texture_slot_count)
+        return;
+    TextureSlot& s = texture_table.slots[slot];
     if (s.texture) s.texture->release();
     s.texture = nullptr;
-    table.freed[table.free_count++] = slot;
+    texture_table.freed[texture_table.free_count++] = slot;
 }
 
 void set_texture_filter(uint32_t slot, uint32_t filter) {
     if (render_notes && filter == texture_filter_linear) render_notes->linear_slots.push_back(slot);
-    table.slots[slot].filter = filter;
+    texture_table.slots[slot].filter = filter;
 }
 
 void set_viewport(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -210,7 +211,7 @@ void draw_quad(uint32_t slot) {
         render_notes->quads.push_back({noted_corners, device_colour(noted_colour), slot, draw_scale, current_effect});
     if (current_effect == 0) apply_default_effect();
     if (!device) return;
-    const TextureSlot& s = table.slots[slot];
+    const TextureSlot& s = texture_table.slots[slot];
     // The image goes to the sampler the bound program reads it from; the filter and address
     // caches stay those of sampler 0.
     const int32_t image_sampler = current_shader ? current_shader->texture_register : 0;
@@ -245,7 +246,7 @@ void init_renderer() {
     if (device && !vertex_declaration) device->create_vertex_declaration(quad_declaration, &vertex_declaration);
     background_copy_slot = allocate_texture_slot();
     if (background_copy_slot != texture_slot_count) {
-        TextureSlot& s = table.slots[background_copy_slot];
+        TextureSlot& s = texture_table.slots[background_copy_slot];
         s = {nullptr, texture_filter_point, texture_address_clamp};
     }
     reset_render_states();
@@ -269,8 +270,9 @@ void reset_render_states() {
         device->set_sampler_state(sampler, SamplerState::addressu, TADDRESS_CLAMP);
         device->set_sampler_state(sampler, SamplerState::addressv, TADDRESS_CLAMP);
     }
-    const uint32_t copy_filter =
-        background_copy_slot < texture_slot_count ? table.slots[background_copy_slot].filter : texture_filter_point;
+    const uint32_t copy_filter = background_copy_slot < texture_slot_count
+                                     ? texture_table.slots[background_copy_slot].filter
+                                     : texture_filter_point;
     device->set_sampler_state(1, SamplerState::magfilter, copy_filter);
     device->set_sampler_state(1, SamplerState::minfilter, copy_filter);
 }
@@ -284,13 +286,13 @@ void shutdown_renderer() {
         if (target) target->destroy();
     while (bound_fbo) bound_fbo = bound_fbo->previous;
     release_background_texture();
-    for (uint32_t slot = 0; slot < table.next_unused; ++slot) {
-        TextureSlot& s = table.slots[slot];
+    for (uint32_t slot = 0; slot < texture_table.next_unused; ++slot) {
+        TextureSlot& s = texture_table.slots[slot];
         if (s.texture) s.texture->release();
         s.texture = nullptr;
     }
-    table.next_unused = 1;
-    table.free_count = 0;
+    texture_table.next_unused = 1;
+    texture_table.free_count = 0;
     if (vertex_declaration) vertex_declaration->release();
     vertex_declaration = nullptr;
     clear_texture_slot = background_copy_slot = texture_slot_count;

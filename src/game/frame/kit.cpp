@@ -299,6 +299,12 @@ void play_burn_sound() {
     play_event_sound(RuntimeString(std::string_view(name)));
 }
 
+void play_noise_loop() {
+    static const RuntimeString noise{std::string_view("noise")};
+    SoundRef sound = lookup_sound(noise);
+    if (sound.id >= 0) play_sample_by_id(game_channels, uint32_t(sound.id), 1, loop_forever);
+}
+
 // --- Palette colours
 
 PaletteCell read_palette_cell(const RuntimeString& text) {

@@ -4,6 +4,7 @@
 // a single data object is read through its list's newest instance (the placeholder instance when
 // the list is empty), a selection is narrowed in place on the list's chain, and script functions
 // are called with typed arguments built here.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -136,6 +137,8 @@ inline const RuntimeString& str(FrameObject* o, int k) { return variables_of(o).
 inline bool flag(FrameObject* o, int k) { return (variables_of(o).flags >> k) & 1; }
 // String variable k of o is the text.
 inline bool str_is(FrameObject* o, int k, const RuntimeString& text) { return string_equals(&str(o, k), &text); }
+// The instance's object name, empty when it has none.
+inline const RuntimeString& object_name(FrameObject* o) { return o->get_name() ? *o->get_name() : empty_string; }
 
 // Writes go to the newest instance; with none they go nowhere, so the placeholder keeps reading
 // as zero and empty.
@@ -278,6 +281,8 @@ void for_each_selected(const Qualifier& qualifier, FrameObject*& slot, Pass pass
 inline int32_t to_int(double value) { return truncate_to_int32(value); }
 // Event arithmetic: a division by zero gives 0.
 inline double divide(double a, double b) { return b == 0 ? 0 : a / b; }
+// A place among n in a ring, i moved by d (0 when there are none).
+inline double wrap_around(double n, double i, double d) { return n == 0 ? 0 : std::fmod(n + i + d, n); }
 // Degrees, exact at the quadrants where the game relies on it.
 double cosd(double degrees);
 double sind(double degrees);
@@ -340,9 +345,17 @@ inline FrameObject* script_arg_instance(int i) { return frame_instance(get_lua_a
 // palette operations may act on.
 Active* sprite_of(FrameObject* instance);
 inline Active* script_arg_sprite(int i) { return sprite_of(script_arg_instance(i)); }
+// An instance of a list whose type is a sprite, as one (unchecked, unlike sprite_of).
+inline Active* as_sprite(FrameObject* instance) { return static_cast<Active*>(instance); }
+// A script function's result: the instance as a fixed value.
+inline void push_fixed(FrameObject* instance) { push_lua_result_number(fixed_value(instance)); }
 
 // --- Sounds
 
+// Sounds of the bank that events play by their index, and the loop count that plays until stopped.
+constexpr uint32_t noise_sound = 36;
+constexpr uint32_t wind_sound = 136;
+constexpr int32_t loop_forever = -1;
 // Plays a sound of the bank by name on the first free channel at the game's sound volume
 // (number variable 5 of Data_general_3), pan 0, from the start, once.
 void play_event_sound(const RuntimeString& name);
@@ -356,6 +369,9 @@ void fade_channel_up(uint32_t channel, double step);
 // The burn of an object removed for good: "burn" + a variant 1 to 6 (event random generator) +
 // "_short".
 void play_burn_sound();
+// The sound "noise" looped on channel 1, the music's second layer (found by its name in the bank:
+// nothing plays without it).
+void play_noise_loop();
 
 // --- Palette colours
 

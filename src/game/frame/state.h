@@ -79,6 +79,10 @@ inline void start_transition(int32_t action) {
 inline bool transition_covered(int32_t action) {
     return num(frames.instances_Data_general, 19) == action && num(frames.instances_Data_general, 17) == 1;
 }
+// The transition over: its running mark, covered moment and number 20 of Data_general at 0.
+inline void end_transition() {
+    for (int k : {18, 17, 20}) set_num(frames.instances_Data_general, k, 0);
+}
 // Unlocks an achievement when reached, except in the small-screen edition ("m") and where the
 // platform offers no achievements.
 inline void set_achievement_when(bool reached, const RuntimeString& name) {
@@ -94,6 +98,44 @@ inline void place_mid_frame(FrameObject* text, int32_t drop, PaletteCell colour)
     text->set_colour(palette_colour(colour));
 }
 
+// --- The data objects most events read, and their numbers that many of them test
+
+inline InstanceList& general() { return frames.instances_Data_general; }
+inline double general(int k) { return num(frames.instances_Data_general, k); }
+inline InstanceList& general_2() { return frames.instances_Data_general_2; }
+inline InstanceList& sprite_data() { return frames.instances_Data_sprite; }
+inline InstanceList& ending() { return frames.instances_Data_ending; }
+// The bindings' values for this tick (numbers of Data_controls).
+inline double control(int k) { return num(frames.instances_Data_controls, k); }
+// The game mode (number 2 of Data_general): 0 in play, 2 credits, 4 title menu, 5 editor, 6
+// thank-you.
+inline double game_mode() { return general(2); }
+inline bool playing() { return game_mode() == 0; }
+// The tile size in pixels (number 9 of Data_general), and the room's width and height in cells
+// (numbers 10 and 12).
+inline double tile_size() { return general(9); }
+inline double room_w() { return general(10); }
+inline double room_h() { return general(12); }
+// The map's top-left corner (the newest Game_topleft).
+inline FrameObject* topleft() { return newest(frames.instances_Game_topleft); }
+// The input mode (number 2 of Data_controls_editor): 1 mouse and keyboard, 0 the pad's cursor.
+inline double input_mode() { return num(frames.instances_Data_controls_editor, 2); }
+// The menus are driven by keys or the pad (number 5 of Data_general_2).
+inline bool navigation_on() { return num(frames.instances_Data_general_2, 5) == 1; }
+// A menu of the editor's group is in front.
+inline bool in_editor_menu(const RuntimeString& name) { return frames.group_editor && menu_is(name); }
+// A screen transition's blob is on screen.
+inline bool transition_on_screen() { return exists(frames.instances_Transition_blob); }
+// A number of the save file held (Ini_save) in any group, 0 when missing.
+inline int32_t saved_int(const RuntimeString& group, const RuntimeString& key) {
+    return ini_value(frames.instances_Ini_save, group, key);
+}
+// The list object of a list's newest instance (null without one); the debug list.
+inline ListObject* list_object(const InstanceList& list) { return static_cast<ListObject*>(list.newest); }
+inline ListObject* debug_list() { return list_object(frames.instances_Debug_list); }
+// A custom text (Hud_customtext) other than those marked "main" (string 1).
+inline bool not_main_text(FrameObject* o) { return !string_equals(&str(o, 1), &str_main); }
+
 // --- Menu presses: the moves of the menu-button events once they act
 
 // The press handled (number 7 of Data_editor_2): the later events of the pass leave it.
@@ -104,6 +146,8 @@ inline bool menu_locked() { return num(frames.instances_Data_editor, 7) != 0; }
 inline void lock_menu(double ticks) { set_num(frames.instances_Data_editor, 7, ticks); }
 // The input cooldown (number 14 of Data_general) before the next press is taken.
 inline void set_input_cooldown() { set_num(frames.instances_Data_general, 14, 5); }
+// The back control pressed (number 5 of Data_controls).
+inline bool back_pressed() { return control(5) == 1; }
 // The menu cursor (column, row: numbers 1 and 2 of Data_editor_2) for the next menu, and the
 // button the menu scripts put it on (string 8 of Data_editor_4).
 inline void set_menu_cursor(double column, double row) {

@@ -36,8 +36,6 @@ void depth_band_to_back(InstanceList& list, double low, double high, bool flag_2
         for_selected(list, [](FrameObject* o, int32_t) { move_to_back(o); });
 }
 
-ListObject* debug_list(Frames& f) { return static_cast<ListObject*>(f.instances_Debug_list.newest); }
-
 void toggle_debug_flag(Frames& f) { set_flag(f.instances_Debug_list, 1, !flag(f.instances_Debug_list, 1)); }
 
 }  // namespace
@@ -89,14 +87,14 @@ void Frames::tail_debug_toggle_backslash() {
     if (debug_setting() == 1 && is_key_pressed(SDLK_BACKSLASH) && group_editor != 0) toggle_debug_flag(*this);
 }
 void Frames::tail_debug_list_show() {
-    ListObject* list = debug_list(*this);
+    ListObject* list = debug_list();
     if (!list || !flag(list, 1) || is_shown(list)) return;
     list->set_visible(true);
     list->set_position(11, 15);
     list->highlight();
 }
 void Frames::tail_debug_list_hide() {
-    ListObject* list = debug_list(*this);
+    ListObject* list = debug_list();
     if (!list || flag(list, 1) || !is_shown(list)) return;
     list->set_visible(false);
     list->set_position(-219, 12);
@@ -104,7 +102,7 @@ void Frames::tail_debug_list_hide() {
 }
 void Frames::tail_debug_clear() {
     if (!is_key_pressed(SDLK_DELETE)) return;
-    if (ListObject* list = debug_list(*this)) list->clear();
+    if (ListObject* list = debug_list()) list->clear();
     select_all(&instances_Debug_symbol);
     for_selected(instances_Debug_symbol, [](FrameObject* o, int32_t) { o->destroy(); });
 }
@@ -112,7 +110,7 @@ void Frames::tail_debug_save() {
     if (debug_setting() != 1 || !is_key_down(SDLK_LCTRL) || !is_key_down(SDLK_LSHIFT) || !is_key_pressed(SDLK_s))
         return;
     if (group_editor != 0 && num(instances_Data_editor_4, 22) != 1) return;
-    if (ListObject* list = debug_list(*this)) list->save_file(str_DOT_SLASH_log_output_DOT_txt);
+    if (ListObject* list = debug_list()) list->save_file(str_DOT_SLASH_log_output_DOT_txt);
 }
 void Frames::tail_front_moves() {
     newest_to_front(instances_Title_pressanykey);

@@ -10,7 +10,6 @@
 namespace {
 
 void set_list_page(double page) { set_num(frames.instances_Data_editor_3, 3, page); }
-void reset_selector_row() { set_num(frames.instances_Intro_selector, 0, 0); }
 
 // The hub's buttons that open a list or a menu over it.
 void open_from_hub() {

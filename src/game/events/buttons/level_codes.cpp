@@ -20,7 +20,6 @@ const RuntimeString* const downloads[] = {&str_DOT_SLASH_Data_BS_Temp_BS_temp_DO
                                           &str_DOT_SLASH_Data_BS_Temp_BS_temp_DOT_ld};
 
 bool tutorial_menus() { return num(frames.instances_Data_editor_4, 22) != 0; }
-void reset_selector_row() { set_num(frames.instances_Intro_selector, 0, 0); }
 // The wait for the level-sharing service runs as the menu lock.
 void set_wait_lock() { lock_menu(num(frames.instances_Data_general_5, 25)); }
 

@@ -6,6 +6,8 @@
 
 #include "game/frame/state.h"
 
+// The menu selector back on its first row (number 0 of Intro_selector).
+inline void reset_selector_row() { set_num(frames.instances_Intro_selector, 0, 0); }
 // The pressed button is none of these names.
 bool button_none_of(std::initializer_list<const RuntimeString*> names);
 // The page a page button leads to from the current one (number 3 of Data_editor_3):

@@ -6,14 +6,10 @@
 #include <algorithm>
 
 #include "game/events/buttons/menu_buttons.h"
+#include "game/events/editor_menus/edited_object.h"
 #include "objects/display_objects.h"
 
 namespace {
-
-// The unit being edited: a live instance of the level-object group, else null.
-FrameObject* edited_object() { return held_instance(frames.qualifier_0, num(frames.instances_Data_editor, 12)); }
-
-const RuntimeString& object_name(FrameObject* o) { return o->get_name() ? *o->get_name() : empty_string; }
 
 // The menu's number displays (Editor_number) whose string k is the text, selected; true when any.
 bool select_displays(int k, const RuntimeString& text) {
@@ -34,7 +30,7 @@ void end_value_press() {
 // The text type (number 1): every "TextType" display shows it.
 void set_text_type(double (*next)(double)) {
     if (menu_locked() || !select_displays(1, str_TextType)) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o) return;
     set_num(o, 1, next(num(o, 1)));
     for_selected(frames.instances_Editor_number, [&](FrameObject* display, int32_t) { set_num(display, 1, num(o, 1)); });
@@ -47,7 +43,7 @@ void set_text_type(double (*next)(double)) {
 // The z level (number 14), 0 to 30: every "ZLevel" display shows it.
 void step_z_level(double step) {
     if (menu_locked() || !select_displays(1, str_ZLevel)) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o) return;
     set_num(o, 14, std::clamp(num(o, 14) + step, 0.0, 30.0));
     for_selected(frames.instances_Editor_number, [&](FrameObject* display, int32_t) { set_num(display, 1, num(o, 14)); });
@@ -57,7 +53,7 @@ void step_z_level(double step) {
 
 // The animation type (number 2); no display is needed.
 void set_animation_type(double type) {
-    FrameObject* o = menu_locked() ? nullptr : edited_object();
+    FrameObject* o = menu_locked() ? nullptr : editor_menus::edited_object();
     if (!o) return;
     set_num(o, 2, type);
     set_num(frames.instances_Data_vars, 2, num(o, 2));
@@ -71,7 +67,7 @@ void set_animation_type(double type) {
 // Whether the unit is an object or a text; the scripts rebuild the menu through "temp".
 void set_kind(const RuntimeString& kind) {
     if (menu_locked() || !select_displays(0, str_objectedit)) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o) return;
     mark_press_handled();
     lock_menu(5);
@@ -89,7 +85,7 @@ void hide_menu_objects() {
 // The name entry for the unit's name (kind 4, from its string 2) or type (kind 5, string 1).
 void enter_text(double kind, int k) {
     if (menu_locked() || !select_displays(0, str_objectedit)) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o) return;
     mark_press_handled();
     o->set_visible(false);
@@ -105,7 +101,7 @@ void enter_text(double kind, int k) {
 // The colour submenu for the colour (0) or the active colour (1, number 20 of Data_editor).
 void open_colours(double which) {
     if (menu_locked() || !select_displays(0, str_objectedit)) return;
-    if (!edited_object()) return;
+    if (!editor_menus::edited_object()) return;
     mark_press_handled();
     set_menu_cursor(0, 0);
     lock_menu(5);
@@ -119,7 +115,7 @@ void open_colours(double which) {
 void return_with_colour(double which) {
     Frames& f = frames;
     if (menu_locked()) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o || !select_displays(0, str_objectedit) || num(f.instances_Data_editor, 20) != which) return;
     mark_press_handled();
     destroy_all(f.instances_Editor_colourselector);
@@ -145,7 +141,7 @@ void return_with_colour(double which) {
 // of the menu returned to.
 void Frames::objectedit_return() {
     if (menu_locked() || !select_displays(0, str_objectedit)) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o) return;
     mark_press_handled();
     set_str(instances_Data_vars, 0, object_name(o));
@@ -202,7 +198,7 @@ void Frames::button_objectedit_a6() { set_animation_type(1); }
 // unit and the menu's objects hidden.
 void Frames::objectedit_open_sprites() {
     if (menu_locked() || !select_displays(0, str_objectedit)) return;
-    FrameObject* o = edited_object();
+    FrameObject* o = editor_menus::edited_object();
     if (!o) return;
     mark_press_handled();
     set_str(instances_Data_editor_2, 3, empty_string);
@@ -231,7 +227,7 @@ void Frames::button_object_colour_return_2() { return_with_colour(1); }
 // thumbnail's colour and sprite; the menu is built again for it. All five results are read
 // before the next call.
 void Frames::objectedit_reset() {
-    FrameObject* o = menu_locked() ? nullptr : edited_object();
+    FrameObject* o = menu_locked() ? nullptr : editor_menus::edited_object();
     if (!o) return;
     mark_press_handled();
     set_str(instances_Data_vars, 0, object_name(o));

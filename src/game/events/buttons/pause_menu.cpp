@@ -7,7 +7,6 @@
 
 namespace {
 
-bool transition_on_screen() { return exists(frames.instances_Transition_blob); }
 void hide_pause_background() { show_newest(frames.instances_Pausemenu_background, false); }
 
 void reset_selector() {

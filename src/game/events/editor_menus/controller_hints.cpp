@@ -22,7 +22,6 @@ namespace {
 double cursor_mode() { return num(frames.instances_Data_controls_editor, 2); }
 bool hints_on() { return num(frames.instances_Data_editor_4, 10) == 0; }
 bool tutorial_off() { return num(frames.instances_Data_editor_4, 22) == 0; }
-double tile_size() { return num(frames.instances_Data_general, 9); }
 double home_x(FrameObject* icon) { return num(icon, 7); }
 double home_y(FrameObject* icon) { return num(icon, 8); }
 

@@ -16,8 +16,6 @@ bool swap_key_free() {
            num(f.instances_Data_editor_4, 21) == 0 && num(f.instances_Data_editor_4, 22) == 0;
 }
 
-bool playing() { return num(frames.instances_Data_general, 2) == 0; }
-
 }  // namespace
 
 void Frames::editor_swap_key_debug() {

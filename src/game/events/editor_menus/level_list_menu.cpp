@@ -41,7 +41,7 @@ bool click_on_empty_space() {
     return is_mouse_pressed(1) && !select_where(frames.qualifier_8, [](FrameObject* o) { return o->is_under_mouse(); });
 }
 
-void place_marker(InstanceList& marker, FrameObject* button) {
+void place_marker_at_button(InstanceList& marker, FrameObject* button) {
     int32_t x = position_x(button), y = position_y(button);
     each_instance(marker, [x, y](FrameObject* o) {
         o->set_visible(true);
@@ -56,7 +56,7 @@ void marker_on_cursor_button(InstanceList& marker, double mode, bool hovered) {
     FrameObject* button = button_at_cursor();
     if (!button) return;
     if (hovered ? !button->is_under_mouse() : !str_is(button, 0, selected_button())) return;
-    place_marker(marker, button);
+    place_marker_at_button(marker, button);
 }
 
 // A marker on the level chosen before (the marker's string 0), outside its own pick mode.
@@ -65,7 +65,7 @@ void marker_on_chosen_level(InstanceList& marker, double own_mode) {
     const RuntimeString& chosen = str(marker, 0);
     if (!select_where(level_buttons(), [&](FrameObject* o) { return str_is(o, 0, chosen); })) return;
     if (chosen.empty() || pick_mode() == own_mode) return;
-    place_marker(marker, first_selected(level_buttons()));
+    place_marker_at_button(marker, first_selected(level_buttons()));
 }
 
 }  // namespace

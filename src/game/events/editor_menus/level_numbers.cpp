@@ -13,8 +13,6 @@ namespace {
 
 InstanceList& displays() { return frames.instances_Editor_levelnum; }
 
-bool in_menu(const RuntimeString& name) { return frames.group_editor && menu_is(name); }
-
 // The add-level menu's display (number 0 is 0), selected; false when there is none.
 bool select_menu_display() {
     return select_where(displays(), [](FrameObject* o) { return num(o, 0) == 0; });
@@ -30,11 +28,11 @@ void draw_number(FrameObject* o) {
 }  // namespace
 
 void Frames::editor_addlevel_show_selector() {
-    if (in_menu(str_addlevel)) show_selector(true);
+    if (in_editor_menu(str_addlevel)) show_selector(true);
 }
 
 void Frames::editor_addlevel_load_number() {
-    if (!in_menu(str_addlevel) || !select_menu_display() || !select_edited_level()) return;
+    if (!in_editor_menu(str_addlevel) || !select_menu_display() || !select_edited_level()) return;
     if (!once_condition(once_stamp[once_addlevel_load_number], loop_count)) return;
     FrameObject* level = first_selected(instances_level);
     for_selected(displays(), [level](FrameObject* o, int32_t) {
@@ -44,11 +42,12 @@ void Frames::editor_addlevel_load_number() {
 }
 
 void Frames::editor_addlevel_hide_hidden_style() {
-    if (in_menu(str_addlevel)) show_where(displays(), false, [](FrameObject* o) { return num(o, 0) == 0 && num(o, 2) == -2; });
+    if (in_editor_menu(str_addlevel))
+        show_where(displays(), false, [](FrameObject* o) { return num(o, 0) == 0 && num(o, 2) == -2; });
 }
 
 void Frames::editor_addlevel_setup() {
-    if (!in_menu(str_addlevel) || !select_menu_display()) return;
+    if (!in_editor_menu(str_addlevel) || !select_menu_display()) return;
     if (!once_condition(once_stamp[once_addlevel_setup], loop_count)) return;
     set_num(instances_Data_editor_3, 15, 1);
     newest_set_visible(instances_Editor_tileplacer, false);
@@ -90,7 +89,7 @@ void Frames::editor_levelnum_dim_155() {
 // "return": the display keeps its style, which the scripts show as the chosen button "l1" to "l5"
 // (style + 2).
 void Frames::editor_icons_return() {
-    if (!in_menu(str_icons)) return;
+    if (!in_editor_menu(str_icons)) return;
     if (!select_where(instances_Editor_editorbutton,
                       [](FrameObject* o) { return str_is(o, 0, str_return) && num(o, 14) == 1; }))
         return;
@@ -107,7 +106,7 @@ void Frames::editor_icons_return() {
 
 // A chosen icon becomes the display's number, with the icon style.
 void Frames::editor_icons_choose() {
-    if (!in_menu(str_icons)) return;
+    if (!in_editor_menu(str_icons)) return;
     if (!select_where(instances_Editor_spritebutton, [](FrameObject* o) { return num(o, 14) == 1; })) return;
     if (!select_menu_display()) return;
     for_selected(displays(), [this](FrameObject* o, int32_t k) {

@@ -2,20 +2,20 @@
 // mouse or of the highlighted one (the highlighted wins), glides halfway to the button of its cell
 // every tick and remembers that button, whose name text the scripts draw again every tick after
 // the old one is removed.
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 
 namespace {
 
 InstanceList& buttons() { return frames.instances_Editor_levelbutton; }
-InstanceList& cursor() { return frames.instances_Editor_tileplacer; }
 
 bool in_levelselect() { return frames.group_editor && menu_is(str_levelselect); }
 
 // The cursor takes the cell (numbers 3 and 4) of the first selected button.
 void take_cell_of_selected() {
     FrameObject* button = first_selected(buttons());
-    set_num(cursor(), 3, num(button, 3));
-    set_num(cursor(), 4, num(button, 4));
+    set_num(editor_tools::cursor(), 3, num(button, 3));
+    set_num(editor_tools::cursor(), 4, num(button, 4));
 }
 
 }  // namespace
@@ -34,10 +34,10 @@ void Frames::editor_levelselect_cursor_selected() {
 // comes to rest one pixel short of the button.
 void Frames::editor_levelselect_cursor_glide() {
     if (!in_levelselect()) return;
-    double cell_x = num(cursor(), 3), cell_y = num(cursor(), 4);
+    double cell_x = num(editor_tools::cursor(), 3), cell_y = num(editor_tools::cursor(), 4);
     if (!select_where(buttons(), [&](FrameObject* o) { return num(o, 3) == cell_x && num(o, 4) == cell_y; })) return;
     FrameObject* button = first_selected(buttons());
-    FrameObject* placer = cursor().newest;
+    FrameObject* placer = editor_tools::cursor().newest;
     if (!placer) return;
     double tx = position_x(placer);
     placer->set_x(to_int(tx + (position_x(button) - tx) * 0.5));
@@ -57,6 +57,6 @@ void Frames::editor_levelselect_clear_texts() {
 
 void Frames::editor_levelselect_show_name() {
     if (!in_levelselect()) return;
-    if (!select_just(buttons(), frame_instance(num(cursor(), 5)))) return;
+    if (!select_just(buttons(), frame_instance(num(editor_tools::cursor(), 5)))) return;
     call_script(str_levelname_old, str(first_selected(buttons()), 2), 0, 1);
 }

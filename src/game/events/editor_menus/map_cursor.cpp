@@ -17,9 +17,7 @@ using namespace editor_tools;
 namespace {
 
 bool in_map_view() { return frames.group_editor && menu_is(str_editor); }
-bool tutorial_running() { return num(editor4(), 22) != 0; }
 // The input mode: 1 while the controller drives the cursors, 0 for the mouse.
-double input_mode() { return num(controls(), 2); }
 // The mode the mouse leaves: the touch edition ("n", number 9 of Data_3d) keeps the controller's.
 double mouse_mode() { return std::min(1.0, num(frames.instances_Data_3d, 9)); }
 
@@ -48,7 +46,7 @@ bool mouse_inside(const MapGeometry& m) {
 // The mouse may drive the cursor: in the map view, inside the map, not over an editor button and
 // outside the tutorial.
 bool mouse_can_drive(const MapGeometry& m) {
-    return in_map_view() && mouse_inside(m) && num(editor2(), 0) == 0 && !tutorial_running();
+    return in_map_view() && mouse_inside(m) && num(editor2(), 0) == 0 && !scripts_block_input();
 }
 
 void set_cursor_cell(double column, double row) {
@@ -101,7 +99,7 @@ void step_map_cursor(const MapStep& s) {
     if (s.sign > 0 ? axis <= 0 : axis >= 0) return;
     double hold_off = num(controls(), s.cell);
     if (s.sign > 0 ? hold_off > 0 : hold_off < 0) return;
-    if (tutorial_running()) return;
+    if (scripts_block_input()) return;
     int stage_index = s.cell == 3 ? 13 : 15;
     double stage = num(editor4(), stage_index);
     if (stage > 0) return;
@@ -117,7 +115,7 @@ void step_map_cursor(const MapStep& s) {
 // The controller drives but the cursor lost its cell (a controller menu action switched the mode
 // while the mouse was off the map).
 bool cell_lost_under_controller() {
-    if (!in_map_view() || input_mode() != 1 || tutorial_running()) return false;
+    if (!in_map_view() || input_mode() != 1 || scripts_block_input()) return false;
     return cell_x() == -1 || cell_y() == -1;
 }
 
@@ -150,7 +148,7 @@ void Frames::editor_mapcursor_reset_hover() {
 
 // Under the mouse the cursor has no cell until the mouse is found inside the map.
 void Frames::editor_mapcursor_hide_mouse_mode() {
-    if (!in_map_view() || input_mode() != 0 || tutorial_running()) return;
+    if (!in_map_view() || input_mode() != 0 || scripts_block_input()) return;
     set_cursor_cell(-1, -1);
     show_cursor(false);
 }
@@ -172,7 +170,7 @@ void Frames::editor_mapcursor_mouse_takeover_y() {
 
 // A controller axis in mouse mode: the controller takes the cursor from the mouse's last cell.
 void Frames::editor_mapcursor_pad_takeover() {
-    if (!in_map_view() || tutorial_running() || input_mode() != 0) return;
+    if (!in_map_view() || scripts_block_input() || input_mode() != 0) return;
     if (num(controls(), 6) == 0 && num(controls(), 7) == 0) return;
     set_num(controls(), 2, 1);
     set_cursor_cell(num(controls(), 0), num(controls(), 1));
@@ -234,7 +232,7 @@ void Frames::editor_mapcursor_draw() {
 }
 
 void Frames::editor_mapcursor_tutorial_hide() {
-    if (group_editor && tutorial_running() && num(cursor(), 19) == 0) show_cursor(false);
+    if (group_editor && scripts_block_input() && num(cursor(), 19) == 0) show_cursor(false);
 }
 
 void Frames::editor_mapcursor_tutorial_show() {
@@ -258,7 +256,7 @@ void Frames::editor_mapcursor_find_unit() {
 
 // Q (or the controller's drop) empties the hand.
 void Frames::editor_mapcursor_drop_held() {
-    if (!in_map_view() || tutorial_running() || menu_locked()) return;
+    if (!in_map_view() || scripts_block_input() || menu_locked()) return;
     bool pad = num(instances_Data_controls_editor_3, 1) == 1 && input_mode() == 1;
     if (!is_key_pressed(SDLK_q) && !pad) return;
     drop_held_object();

@@ -12,16 +12,23 @@
 namespace {
 
 InstanceList& editor_2() { return frames.instances_Data_editor_2; }
-bool navigation_on() { return num(frames.instances_Data_general_2, 5) == 1; }
 bool tutorial() { return num(frames.instances_Data_editor_4, 22) != 0; }
 bool picking_colour() { return num(editor_2(), 22) != 0; }
-bool press_handled() { return num(editor_2(), 7) != 0; }
 
 // --- Presses
 
-enum class Trigger : uint8_t { select, back, automatic, page_right, page_left, page2_right, page2_left, remove_search };
+enum class MenuTrigger : uint8_t {
+    select,
+    back,
+    automatic,
+    page_right,
+    page_left,
+    page2_right,
+    page2_left,
+    remove_search
+};
 enum class NameTest : uint8_t { cursor, back_button, none, fixed };
-enum class Guard : uint8_t {
+enum class MenuGuard : uint8_t {
     none,
     not_picking_outside_list,  // no colour picking, and not the current-object list
     tutorial_in_list,          // the tutorial's current-object list
@@ -40,36 +47,36 @@ enum : uint8_t {
 
 struct PressRow {
     InstanceList* list;
-    Trigger trigger;
+    MenuTrigger trigger;
     NameTest name_test;
     const RuntimeString* name;
-    Guard guard;
+    MenuGuard guard;
     uint8_t actions;
 };
 
-bool triggered(Trigger trigger) {
+bool menu_triggered(MenuTrigger trigger) {
     switch (trigger) {
-    case Trigger::select: return num(frames.instances_Data_controls, 8) == 1;
-    case Trigger::back:
+    case MenuTrigger::select: return num(frames.instances_Data_controls, 8) == 1;
+    case MenuTrigger::back:
         return num(frames.instances_Data_controls, 5) == 1 && !str(frames.instances_Data_editor_3, 4).empty();
-    case Trigger::automatic: return true;
-    case Trigger::page_right: return num(frames.instances_Data_controls_editor, 22) == 1;
-    case Trigger::page_left: return num(frames.instances_Data_controls_editor, 23) == 1;
-    case Trigger::page2_right: return num(frames.instances_Data_controls_editor_2, 12) == 1;
-    case Trigger::page2_left: return num(frames.instances_Data_controls_editor_2, 13) == 1;
-    case Trigger::remove_search: return num(frames.instances_Data_controls_editor_3, 13) == 1;
+    case MenuTrigger::automatic: return true;
+    case MenuTrigger::page_right: return num(frames.instances_Data_controls_editor, 22) == 1;
+    case MenuTrigger::page_left: return num(frames.instances_Data_controls_editor, 23) == 1;
+    case MenuTrigger::page2_right: return num(frames.instances_Data_controls_editor_2, 12) == 1;
+    case MenuTrigger::page2_left: return num(frames.instances_Data_controls_editor_2, 13) == 1;
+    case MenuTrigger::remove_search: return num(frames.instances_Data_controls_editor_3, 13) == 1;
     }
     return false;
 }
 
-bool guarded(Guard guard) {
+bool guarded(MenuGuard guard) {
     switch (guard) {
-    case Guard::none: return true;
-    case Guard::not_picking_outside_list: return !picking_colour() && !menu_is(str_currobjlist);
-    case Guard::tutorial_in_list: return num(frames.instances_Data_editor_4, 22) == 1 && menu_is(str_currobjlist);
-    case Guard::untutored_unhandled: return !tutorial() && !press_handled();
-    case Guard::not_picking: return !picking_colour();
-    case Guard::untutored: return !tutorial();
+    case MenuGuard::none: return true;
+    case MenuGuard::not_picking_outside_list: return !picking_colour() && !menu_is(str_currobjlist);
+    case MenuGuard::tutorial_in_list: return num(frames.instances_Data_editor_4, 22) == 1 && menu_is(str_currobjlist);
+    case MenuGuard::untutored_unhandled: return !tutorial() && !press_handled();
+    case MenuGuard::not_picking: return !picking_colour();
+    case MenuGuard::untutored: return !tutorial();
     }
     return false;
 }
@@ -88,7 +95,7 @@ bool press_candidate(const PressRow& row, FrameObject* o) {
 }
 
 void press(const PressRow& row) {
-    if (!navigation_on() || !triggered(row.trigger) || num(frames.instances_Data_general, 14) != 0 ||
+    if (!navigation_on() || !menu_triggered(row.trigger) || num(frames.instances_Data_general, 14) != 0 ||
         num(frames.instances_Data_general, 18) != 0 || !guarded(row.guard))
         return;
     if (!select_where(*row.list, [&](FrameObject* o) { return press_candidate(row, o); })) return;
@@ -114,53 +121,53 @@ void press(const PressRow& row) {
     }
 }
 
-PressRow editor_row(Trigger trigger, NameTest test, const RuntimeString* name, Guard guard, uint8_t actions) {
+PressRow editor_row(MenuTrigger trigger, NameTest test, const RuntimeString* name, MenuGuard guard, uint8_t actions) {
     return {&frames.instances_Editor_editorbutton, trigger, test, name, guard, actions};
 }
 
 // The three rows of the palette lists (sprite, level and object-list buttons).
-void press_list(InstanceList& list, Trigger trigger) {
+void press_list(InstanceList& list, MenuTrigger trigger) {
     switch (trigger) {
-    case Trigger::select: press({&list, trigger, NameTest::cursor, nullptr, Guard::not_picking, 0}); break;
-    case Trigger::back:
-        press({&list, trigger, NameTest::back_button, nullptr, Guard::untutored_unhandled, copy_name});
+    case MenuTrigger::select: press({&list, trigger, NameTest::cursor, nullptr, MenuGuard::not_picking, 0}); break;
+    case MenuTrigger::back:
+        press({&list, trigger, NameTest::back_button, nullptr, MenuGuard::untutored_unhandled, copy_name});
         break;
     default:
-        press({&list, Trigger::automatic, NameTest::none, nullptr, Guard::untutored, hold_selector | copy_name});
+        press(
+            {&list, MenuTrigger::automatic, NameTest::none, nullptr, MenuGuard::untutored, hold_selector | copy_name});
         break;
     }
 }
 
-void press_page(Trigger trigger, const RuntimeString& name) {
-    press(editor_row(trigger, NameTest::fixed, &name, Guard::untutored_unhandled, copy_name | flair));
+void press_page(MenuTrigger trigger, const RuntimeString& name) {
+    press(editor_row(trigger, NameTest::fixed, &name, MenuGuard::untutored_unhandled, copy_name | flair));
 }
 
 void press_remove_search(const RuntimeString& name) {
-    press(editor_row(Trigger::remove_search, NameTest::fixed, &name, Guard::untutored_unhandled,
+    press(editor_row(MenuTrigger::remove_search, NameTest::fixed, &name, MenuGuard::untutored_unhandled,
                      copy_name | clear_marks | flair));
 }
 
 // --- Cursor moves
 
 // The index after a step d in a count of n, wrapping at both ends (0 when n is 0).
-double wrap(double n, double i, double d) { return n == 0 ? 0 : std::fmod(n + i + d, n); }
 
-enum class Axis : uint8_t { row, column };
+enum class GridAxis : uint8_t { row, column };
 
 double vertical() { return num(frames.instances_Data_controls, 19); }
 double horizontal() { return num(frames.instances_Data_controls, 18); }
 double palette_flag() { return num(frames.instances_Data_editor, 24); }
 
-void move_cursor(Axis axis, double step, bool on_palette) {
-    double direction = axis == Axis::row ? vertical() : horizontal();
-    double count = num(editor_2(), axis == Axis::row ? 4 : 3);
-    int index = axis == Axis::row ? 2 : 1;
+void move_cursor(GridAxis axis, double step, bool on_palette) {
+    double direction = axis == GridAxis::row ? vertical() : horizontal();
+    double count = num(editor_2(), axis == GridAxis::row ? 4 : 3);
+    int index = axis == GridAxis::row ? 2 : 1;
     if (!navigation_on() || num(frames.instances_Data_general, 14) != 0 || !(direction * step > 0) ||
         num(frames.instances_Data_general_2, 21) != 0 || picking_colour() || count <= 1 ||
         string_equals(&str(frames.instances_Data_editor_3, 5), &str_custom) || menu_is(str_currobjlist) ||
         palette_flag() != (on_palette ? 1 : 0))
         return;
-    set_num(editor_2(), index, wrap(count, num(editor_2(), index), step));
+    set_num(editor_2(), index, wrap_around(count, num(editor_2(), index), step));
     if (on_palette) {
         // On the object palette the repeat quickens: 7, 6, 5, 4, then 3 ticks.
         double steps = num(frames.instances_Data_editor, 25);
@@ -170,7 +177,7 @@ void move_cursor(Axis axis, double step, bool on_palette) {
         set_num(frames.instances_Data_general_2, 21, 10);
     }
     play_variant_sound("click_", 5, true);
-    if (axis == Axis::row) {
+    if (axis == GridAxis::row) {
         call_script(str_menusetx);
         set_num(editor_2(), 1, script_int(1));
     }
@@ -216,33 +223,34 @@ void Frames::menugrid_position_query_tutorial() {
 // --- Press rows
 
 void Frames::menugrid_press_select() {
-    press(editor_row(Trigger::select, NameTest::cursor, nullptr, Guard::not_picking_outside_list, cursor_mode_on));
+    press(editor_row(MenuTrigger::select, NameTest::cursor, nullptr, MenuGuard::not_picking_outside_list,
+                     cursor_mode_on));
 }
 void Frames::menugrid_press_select_tutorial() {
-    press(editor_row(Trigger::select, NameTest::cursor, nullptr, Guard::tutorial_in_list, cursor_mode_on));
+    press(editor_row(MenuTrigger::select, NameTest::cursor, nullptr, MenuGuard::tutorial_in_list, cursor_mode_on));
 }
 void Frames::menugrid_press_back() {
-    press(editor_row(Trigger::back, NameTest::back_button, nullptr, Guard::untutored_unhandled, copy_name));
+    press(editor_row(MenuTrigger::back, NameTest::back_button, nullptr, MenuGuard::untutored_unhandled, copy_name));
 }
 void Frames::menugrid_press_auto() {
-    press(editor_row(Trigger::automatic, NameTest::none, nullptr, Guard::none,
+    press(editor_row(MenuTrigger::automatic, NameTest::none, nullptr, MenuGuard::none,
                      hold_selector | copy_name | automatic_after));
 }
-void Frames::menugrid_press_page_right() { press_page(Trigger::page_right, str_scroll_right); }
-void Frames::menugrid_press_page_left() { press_page(Trigger::page_left, str_scroll_left); }
-void Frames::menugrid_press_page2_right() { press_page(Trigger::page2_right, str_scroll_right2); }
-void Frames::menugrid_press_page2_left() { press_page(Trigger::page2_left, str_scroll_left2); }
+void Frames::menugrid_press_page_right() { press_page(MenuTrigger::page_right, str_scroll_right); }
+void Frames::menugrid_press_page_left() { press_page(MenuTrigger::page_left, str_scroll_left); }
+void Frames::menugrid_press_page2_right() { press_page(MenuTrigger::page2_right, str_scroll_right2); }
+void Frames::menugrid_press_page2_left() { press_page(MenuTrigger::page2_left, str_scroll_left2); }
 void Frames::menugrid_press_search_remove() { press_remove_search(str_search_remove); }
 void Frames::menugrid_press_removesearch() { press_remove_search(str_removesearch); }
-void Frames::menugrid_press_sprite_select() { press_list(instances_Editor_spritebutton, Trigger::select); }
-void Frames::menugrid_press_sprite_back() { press_list(instances_Editor_spritebutton, Trigger::back); }
-void Frames::menugrid_press_sprite_auto() { press_list(instances_Editor_spritebutton, Trigger::automatic); }
-void Frames::menugrid_press_level_select() { press_list(instances_Editor_levelbutton, Trigger::select); }
-void Frames::menugrid_press_level_back() { press_list(instances_Editor_levelbutton, Trigger::back); }
-void Frames::menugrid_press_level_auto() { press_list(instances_Editor_levelbutton, Trigger::automatic); }
-void Frames::menugrid_press_objlist_select() { press_list(instances_Editor_objlistbutton, Trigger::select); }
-void Frames::menugrid_press_objlist_back() { press_list(instances_Editor_objlistbutton, Trigger::back); }
-void Frames::menugrid_press_objlist_auto() { press_list(instances_Editor_objlistbutton, Trigger::automatic); }
+void Frames::menugrid_press_sprite_select() { press_list(instances_Editor_spritebutton, MenuTrigger::select); }
+void Frames::menugrid_press_sprite_back() { press_list(instances_Editor_spritebutton, MenuTrigger::back); }
+void Frames::menugrid_press_sprite_auto() { press_list(instances_Editor_spritebutton, MenuTrigger::automatic); }
+void Frames::menugrid_press_level_select() { press_list(instances_Editor_levelbutton, MenuTrigger::select); }
+void Frames::menugrid_press_level_back() { press_list(instances_Editor_levelbutton, MenuTrigger::back); }
+void Frames::menugrid_press_level_auto() { press_list(instances_Editor_levelbutton, MenuTrigger::automatic); }
+void Frames::menugrid_press_objlist_select() { press_list(instances_Editor_objlistbutton, MenuTrigger::select); }
+void Frames::menugrid_press_objlist_back() { press_list(instances_Editor_objlistbutton, MenuTrigger::back); }
+void Frames::menugrid_press_objlist_auto() { press_list(instances_Editor_objlistbutton, MenuTrigger::automatic); }
 
 // --- The cursor's moves
 
@@ -262,14 +270,14 @@ void Frames::menugrid_palette_leave_reset() {
     set_num(instances_Data_general_2, 21, 10);
 }
 
-void Frames::menugrid_move_up() { move_cursor(Axis::row, -1, false); }
-void Frames::menugrid_move_down() { move_cursor(Axis::row, 1, false); }
-void Frames::menugrid_move_left() { move_cursor(Axis::column, -1, false); }
-void Frames::menugrid_move_right() { move_cursor(Axis::column, 1, false); }
-void Frames::menugrid_palette_move_up() { move_cursor(Axis::row, -1, true); }
-void Frames::menugrid_palette_move_down() { move_cursor(Axis::row, 1, true); }
-void Frames::menugrid_palette_move_left() { move_cursor(Axis::column, -1, true); }
-void Frames::menugrid_palette_move_right() { move_cursor(Axis::column, 1, true); }
+void Frames::menugrid_move_up() { move_cursor(GridAxis::row, -1, false); }
+void Frames::menugrid_move_down() { move_cursor(GridAxis::row, 1, false); }
+void Frames::menugrid_move_left() { move_cursor(GridAxis::column, -1, false); }
+void Frames::menugrid_move_right() { move_cursor(GridAxis::column, 1, false); }
+void Frames::menugrid_palette_move_up() { move_cursor(GridAxis::row, -1, true); }
+void Frames::menugrid_palette_move_down() { move_cursor(GridAxis::row, 1, true); }
+void Frames::menugrid_palette_move_left() { move_cursor(GridAxis::column, -1, true); }
+void Frames::menugrid_palette_move_right() { move_cursor(GridAxis::column, 1, true); }
 
 void Frames::menugrid_palette_step_reset() {
     if (horizontal() == 0 && vertical() == 0 && palette_flag() == 1) set_num(instances_Data_editor, 25, 0);

@@ -9,8 +9,7 @@
 namespace {
 
 FrameObject* selector() { return frames.instances_Intro_selector.newest; }
-bool navigation_on() { return num(frames.instances_Data_general_2, 5) == 1; }
-bool held() { return num(frames.instances_Intro_selector, 1) != 0; }
+bool selector_held() { return num(frames.instances_Intro_selector, 1) != 0; }
 const RuntimeString& selector_kind() { return str(frames.instances_Data_editor_3, 5); }
 
 // The shown button (of the 23 button-like lists) named like the cursor's button, first in
@@ -32,7 +31,7 @@ void show_at(int32_t x, int32_t y, int32_t direction) {
 }
 
 void plain_marker(bool m_edition) {
-    if (!navigation_on() || !selector_kind().empty() || held() || edition_is(str_m) != m_edition) return;
+    if (!navigation_on() || !selector_kind().empty() || selector_held() || edition_is(str_m) != m_edition) return;
     FrameObject* button = target();
     if (!button || !selector()) return;
     double x = button->get_box_edge(0) - 0.6 * num(frames.instances_Data_general, 9) +
@@ -42,7 +41,7 @@ void plain_marker(bool m_edition) {
 }
 
 void kind_marker(const RuntimeString& kind, int32_t direction) {
-    if (!navigation_on() || !string_equals(&selector_kind(), &kind) || held()) return;
+    if (!navigation_on() || !string_equals(&selector_kind(), &kind) || selector_held()) return;
     FrameObject* button = target();
     if (!button || !selector()) return;
     show_at(to_int(position_x(button) + num(frames.instances_Data_editor_2, 5)),
@@ -59,7 +58,7 @@ void Frames::menugrid_selector_reset_dir() {
 
 // Hidden first; the markers below show it again at a button that is on screen.
 void Frames::menugrid_selector_hide() {
-    if (navigation_on() && !held()) show_selector(false);
+    if (navigation_on() && !selector_held()) show_selector(false);
 }
 
 void Frames::menugrid_selector_plain() { plain_marker(false); }

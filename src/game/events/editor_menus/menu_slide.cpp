@@ -34,7 +34,6 @@ void follow(double mode, const Qualifier& qualifier, int base_x, int base_y, Kee
     for_selected(qualifier, [&](FrameObject* o, int32_t) { place(o, base_x, base_y); });
 }
 
-bool shown(FrameObject* o) { return is_shown(o); }
 bool every(FrameObject*) { return true; }
 bool unhidden_text(FrameObject* o) { return num(o, 2) == 0; }
 
@@ -63,15 +62,15 @@ void Frames::menugrid_slide_cancel() {
     set_num(instances_Data_editor_4, 2, 0);
 }
 
-void Frames::menugrid_slide_follow_ebutton_icons() { follow(0, instances_Editor_ebutton_icon, 4, 5, shown); }
+void Frames::menugrid_slide_follow_ebutton_icons() { follow(0, instances_Editor_ebutton_icon, 4, 5, is_shown); }
 void Frames::menugrid_slide_follow_customtexts() { follow(0, instances_Hud_customtext, 14, 15, unhidden_text); }
-void Frames::menugrid_slide_follow_sliders() { follow(0, instances_Editor_slider, 17, 18, shown); }
-void Frames::menugrid_slide_follow_buttons() { follow(0, qualifier_8, 17, 18, shown); }
-void Frames::menugrid_slide_follow_numbers() { follow(0, instances_Editor_number, 5, 6, shown); }
-void Frames::menugrid_slide_follow_tutorial_arrows() { follow(0, instances_Tutorial_arrow_base, 23, 24, shown); }
-void Frames::menugrid_slide_follow_colourselectors() { follow(0, instances_Editor_colourselector, 2, 3, shown); }
-void Frames::menugrid_slide_follow_completion() { follow(0, instances_Hud_completionicon, 3, 4, shown); }
-void Frames::menugrid_slide_follow_completion_m2() { follow(2, instances_Hud_completionicon, 3, 4, shown); }
+void Frames::menugrid_slide_follow_sliders() { follow(0, instances_Editor_slider, 17, 18, is_shown); }
+void Frames::menugrid_slide_follow_buttons() { follow(0, qualifier_8, 17, 18, is_shown); }
+void Frames::menugrid_slide_follow_numbers() { follow(0, instances_Editor_number, 5, 6, is_shown); }
+void Frames::menugrid_slide_follow_tutorial_arrows() { follow(0, instances_Tutorial_arrow_base, 23, 24, is_shown); }
+void Frames::menugrid_slide_follow_colourselectors() { follow(0, instances_Editor_colourselector, 2, 3, is_shown); }
+void Frames::menugrid_slide_follow_completion() { follow(0, instances_Hud_completionicon, 3, 4, is_shown); }
+void Frames::menugrid_slide_follow_completion_m2() { follow(2, instances_Hud_completionicon, 3, 4, is_shown); }
 
 void Frames::menugrid_slide_follow_letters() {
     follow(0, instances_Letter, 5, 6,

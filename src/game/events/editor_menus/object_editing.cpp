@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "game/events/editor_menus/edited_object.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 
 using editor_menus::edited_object;
@@ -14,10 +15,7 @@ using editor_menus::select_edited_object;
 
 namespace {
 
-InstanceList& editor() { return frames.instances_Data_editor; }
 InstanceList& marker() { return frames.instances_Editor_palettepicker; }
-
-bool in_menu(const RuntimeString& name) { return frames.group_editor && menu_is(name); }
 
 // Asks the scripts for the palette cell of the object's colour ("colour") or active colour
 // ("active"); the cell is results 1 and 2.
@@ -58,7 +56,7 @@ void step_direction(double type, Next next) {
 
 // The edited object of "objectedit" when it is not a text object, selected.
 bool select_plain_object() {
-    return in_menu(str_objectedit) && select_edited_object() &&
+    return in_editor_menu(str_objectedit) && select_edited_object() &&
            filter(frames.qualifier_0, [](FrameObject* o) { return !is_text(o); });
 }
 
@@ -70,7 +68,9 @@ uint32_t marker_colour() { return palette_colour(to_int(num(marker(), 3)), to_in
 // Once per opening of the menu (or switch of number 20 of Data_editor), the marker takes the cell
 // of the colour being edited.
 void load_marker(uint32_t& stamp, double edited_colour, const RuntimeString& which) {
-    if (!in_menu(str_object_colour) || !select_edited_object() || num(editor(), 20) != edited_colour) return;
+    if (!in_editor_menu(str_object_colour) || !select_edited_object() ||
+        num(editor_tools::editor(), 20) != edited_colour)
+        return;
     if (!once_condition(stamp, frames.loop_count)) return;
     ask_object_colour(first_selected(frames.qualifier_0), which);
     set_num(marker(), 3, script_int(1));
@@ -79,8 +79,8 @@ void load_marker(uint32_t& stamp, double edited_colour, const RuntimeString& whi
 
 // One step of the marker while the direction is held. The step stops on the palette's first and
 // last cell; the object is tinted, even when the marker could not move.
-void move_marker(int coordinate, int control, int step) {
-    if (!in_menu(str_object_colour) || menu_locked()) return;
+void step_tint_marker(int coordinate, int control, int step) {
+    if (!in_editor_menu(str_object_colour) || menu_locked()) return;
     double held = num(frames.instances_Data_controls, control);
     if (step > 0 ? held <= 0 : held >= 0) return;
     if (!select_edited_object()) return;
@@ -98,7 +98,7 @@ void move_marker(int coordinate, int control, int step) {
 }  // namespace
 
 void Frames::editor_objedit_timer() {
-    if (in_menu(str_objectedit)) add_num(instances_Data_vars, 2, 1);
+    if (in_editor_menu(str_objectedit)) add_num(instances_Data_vars, 2, 1);
 }
 
 void Frames::editor_objedit_text_colour() { ask_text_colour(0, str_colour); }
@@ -143,12 +143,12 @@ void Frames::editor_objedit_tint() {
 }
 
 void Frames::editor_objedit_show() {
-    if (!in_menu(str_objectedit) || !select_edited_object()) return;
+    if (!in_editor_menu(str_objectedit) || !select_edited_object()) return;
     show_selected(qualifier_0, true);
 }
 
 void Frames::editor_objedit_show_numbers() {
-    if (!in_menu(str_objectedit)) return;
+    if (!in_editor_menu(str_objectedit)) return;
     if (!select_where(instances_Editor_number, [](FrameObject* o) { return str_is(o, 0, str_objectedit); })) return;
     if (num(instances_Data_editor_4, 22) == 0) show_selected(instances_Editor_number, true);
 }
@@ -157,7 +157,7 @@ void Frames::editor_objcolour_load_colour() { load_marker(once_stamp[once_objcol
 void Frames::editor_objcolour_load_active() { load_marker(once_stamp[once_objcolour_load_active], 1, str_active); }
 
 void Frames::editor_objcolour_place_marker() {
-    if (!in_menu(str_object_colour)) return;
+    if (!in_editor_menu(str_object_colour)) return;
     if (FrameObject* picker = marker().newest) {
         picker->set_visible(false);
         editor_menus::place_on_cell(picker, instances_Editor_colourselector.newest, num(instances_Data_sprite, 8));
@@ -166,14 +166,15 @@ void Frames::editor_objcolour_place_marker() {
 }
 
 void Frames::editor_objcolour_show_marker() {
-    if (in_menu(str_object_colour) && marker_on_palette()) newest_set_visible(marker(), true);
+    if (in_editor_menu(str_object_colour) && marker_on_palette()) newest_set_visible(marker(), true);
 }
 
 void Frames::editor_objcolour_tint() {
-    if (in_menu(str_object_colour) && select_edited_object() && marker_on_palette()) tint_edited(marker_colour());
+    if (in_editor_menu(str_object_colour) && select_edited_object() && marker_on_palette())
+        tint_edited(marker_colour());
 }
 
-void Frames::editor_objcolour_move_up() { move_marker(4, 2, -1); }
-void Frames::editor_objcolour_move_down() { move_marker(4, 2, 1); }
-void Frames::editor_objcolour_move_left() { move_marker(3, 1, -1); }
-void Frames::editor_objcolour_move_right() { move_marker(3, 1, 1); }
+void Frames::editor_objcolour_move_up() { step_tint_marker(4, 2, -1); }
+void Frames::editor_objcolour_move_down() { step_tint_marker(4, 2, 1); }
+void Frames::editor_objcolour_move_left() { step_tint_marker(3, 1, -1); }
+void Frames::editor_objcolour_move_right() { step_tint_marker(3, 1, 1); }

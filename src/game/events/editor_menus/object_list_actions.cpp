@@ -19,15 +19,11 @@ namespace {
 InstanceList& list_buttons() { return frames.instances_Editor_objlistbutton; }
 InstanceList& drag_cursor() { return frames.instances_Editor_objectcursor; }
 
-bool list_open() { return frames.group_editor && menu_is(str_currobjlist); }
-bool tutorial_running() { return num(editor4(), 22) != 0; }
-bool cool() { return !menu_locked(); }
 bool not_carrying() { return num(editor(), 13) == 0; }
 // The list's mode (number 2 of Data_editor_3): 0 pick, 1 remove, 2 edit.
 double list_mode() { return num(editor3(), 2); }
 // A list button is being dragged (number 0 of Data_editor_3 holds it).
 bool dragging() { return num(editor3(), 0) != 0; }
-bool clicked(FrameObject* o) { return num(o, 14) == 1; }
 
 // Selects the list button under the cursor alone; false when the cursor names none.
 bool select_cursor_button() { return select_instance(list_buttons(), num(editor3(), 22)) != nullptr; }
@@ -71,15 +67,15 @@ void drop_held_object() {
 // A click on a list button, or the controller's confirm on the grid: the list's click loop acts
 // on the button under the cursor as the list's mode says.
 void Frames::editor_currobjlist_click_pick() {
-    if (!list_open() || !cool()) return;
-    if (!select_where(list_buttons(), clicked)) return;
-    if (num(editor3(), 22) == 0 || tutorial_running()) return;
+    if (!currobjlist_open() || menu_locked()) return;
+    if (!select_where(list_buttons(), button_clicked)) return;
+    if (num(editor3(), 22) == 0 || scripts_block_input()) return;
     run_loop<Loop::currobjlist_click>(1);
 }
 
 void Frames::editor_currobjlist_pad_pick() {
-    if (!list_open() || !cool() || num(controls2(), 17) != 1) return;
-    if (num(editor3(), 22) == 0 || tutorial_running() || num(editor3(), 23) != 0) return;
+    if (!currobjlist_open() || menu_locked() || num(controls2(), 17) != 1) return;
+    if (num(editor3(), 22) == 0 || scripts_block_input() || num(editor3(), 23) != 0) return;
     set_num(controls(), 2, 1);
     run_loop<Loop::currobjlist_click>(1);
     set_num(instances_Data_general_4, 8, 1);
@@ -93,12 +89,12 @@ void Frames::editor_currobjlist_remove() {
     bool any = any_block(
         {&buttons},
         [&] {
-            return menu_is(str_currobjlist) && select_where(buttons, clicked) && list_mode() == 1 && cool() &&
-                   !lctrl_held();
+            return menu_is(str_currobjlist) && select_where(buttons, button_clicked) && list_mode() == 1 &&
+                   !menu_locked() && !lctrl_held();
         },
         [&] {
-            return menu_is(str_currobjlist) && select_cursor_button() && cool() && num(controls(), 2) == 1 &&
-                   not_carrying() && !tutorial_running() && num(controls2(), 21) == 1;
+            return menu_is(str_currobjlist) && select_cursor_button() && !menu_locked() && num(controls(), 2) == 1 &&
+                   not_carrying() && !scripts_block_input() && num(controls2(), 21) == 1;
         });
     if (any) remove_current_object_row(first_selected(buttons));
 }
@@ -116,7 +112,7 @@ void Frames::editor_currobjlist_mode_reset() {
 void Frames::editor_currobjlist_drag_grab() {
     if (!group_editor || num(controls2(), 3) != 1) return;
     if (!select_cursor_button()) return;
-    if (dragging() || num(editor3(), 23) != 0 || list_mode() != 0 || tutorial_running()) return;
+    if (dragging() || num(editor3(), 23) != 0 || list_mode() != 0 || scripts_block_input()) return;
     if (!string_equals(&str(editor4(), 5), &empty_string) || !string_equals(&str(editor4(), 7), &empty_string))
         return;
     FrameObject* button = first_selected(list_buttons());
@@ -132,19 +128,19 @@ void Frames::editor_currobjlist_drag_grab() {
 }
 
 void Frames::editor_currobjlist_drag_follow_mouse() {
-    if (list_open() && dragging() && num(controls(), 2) == 0) follow_mouse();
+    if (currobjlist_open() && dragging() && num(controls(), 2) == 0) follow_mouse();
 }
 
 // Under the controller the drag follows the list's grid cursor.
 void Frames::editor_currobjlist_drag_follow_grid() {
-    if (!list_open() || !dragging() || num(controls(), 2) != 1 || is_mouse_down(1)) return;
+    if (!currobjlist_open() || !dragging() || num(controls(), 2) != 1 || is_mouse_down(1)) return;
     FrameObject* selector = newest(instances_Editor_currobjlist_selector);
     follow_point(position_x(selector), position_y(selector));
 }
 
 // The swap preview is checked once for every new target cell.
 void Frames::editor_currobjlist_drag_grid_check() {
-    if (!list_open() || !dragging()) return;
+    if (!currobjlist_open() || !dragging()) return;
     InstanceList& drag = drag_cursor();
     if (num(drag, 7) == num(drag, 3) && num(drag, 8) == num(drag, 4)) return;
     set_num(drag, 7, num(drag, 3));
@@ -153,11 +149,11 @@ void Frames::editor_currobjlist_drag_grid_check() {
 }
 
 void Frames::editor_currobjlist_drag_disable() {
-    if (list_open() && dragging()) each_instance(list_buttons(), [](FrameObject* o) { set_num(o, 12, 1); });
+    if (currobjlist_open() && dragging()) each_instance(list_buttons(), [](FrameObject* o) { set_num(o, 12, 1); });
 }
 
 void Frames::editor_currobjlist_drag_place_button() {
-    if (!list_open() || !select_instance(list_buttons(), num(editor3(), 0))) return;
+    if (!currobjlist_open() || !select_instance(list_buttons(), num(editor3(), 0))) return;
     FrameObject* cursor_object = newest(drag_cursor());
     int32_t x = position_x(cursor_object), y = position_y(cursor_object);
     for_selected(list_buttons(), [x, y](FrameObject* o, int32_t) { o->set_position(x, y); });
@@ -165,14 +161,14 @@ void Frames::editor_currobjlist_drag_place_button() {
 
 // Letting go of the grab control drops the button on the target cell.
 void Frames::editor_currobjlist_drag_drop() {
-    if (!list_open() || !dragging() || num(controls2(), 3) != 0) return;
+    if (!currobjlist_open() || !dragging() || num(controls2(), 3) != 0) return;
     mark_changed();
     run_loop<Loop::editor_objectgrid_dragend>(1);
 }
 
 // The touch edition keeps the controller's input mode while the mouse drags.
 void Frames::editor_currobjlist_drag_follow_mouse_n() {
-    if (list_open() && dragging() && edition_is(str_n) && is_mouse_down(1) && num(controls(), 2) == 1)
+    if (currobjlist_open() && dragging() && edition_is(str_n) && is_mouse_down(1) && num(controls(), 2) == 1)
         follow_mouse();
 }
 
@@ -182,7 +178,8 @@ void Frames::editor_currobjlist_update_reply() {
 
 // The controller's search opens the name entry on the list's search text.
 void Frames::editor_currobjlist_search() {
-    if (!list_open() || !cool() || !not_carrying() || tutorial_running() || num(controls2(), 7) != 1) return;
+    if (!currobjlist_open() || menu_locked() || !not_carrying() || scripts_block_input() || num(controls2(), 7) != 1)
+        return;
     open_name_entry(7, str(editor4(), 5));
     lock_menu(5);
     hide_preview_icons();
@@ -190,7 +187,8 @@ void Frames::editor_currobjlist_search() {
 }
 
 void Frames::editor_currobjlist_open_tags() {
-    if (!list_open() || !cool() || !not_carrying() || tutorial_running() || num(controls2(), 19) != 1) return;
+    if (!currobjlist_open() || menu_locked() || !not_carrying() || scripts_block_input() || num(controls2(), 19) != 1)
+        return;
     lock_menu(5);
     set_num(editor2(), 11, 1);
     set_menu_cursor(0, 0);
@@ -201,7 +199,7 @@ void Frames::editor_currobjlist_open_tags() {
 
 // F4, or the controller's add-by-name, opens an empty entry for the names of objects to add.
 void Frames::editor_currobjlist_add_by_name() {
-    if (!list_open() || !cool() || !not_carrying() || tutorial_running()) return;
+    if (!currobjlist_open() || menu_locked() || !not_carrying() || scripts_block_input()) return;
     if (!is_key_pressed(SDLK_F4) && !(num(controls(), 2) == 1 && num(instances_Data_controls_editor_3, 4) == 1))
         return;
     open_name_entry(18, empty_string);
@@ -212,15 +210,16 @@ void Frames::editor_currobjlist_add_by_name() {
 
 // Every key typed in the list asks the scripts whether it starts a search.
 void Frames::editor_currobjlist_type_to_search() {
-    if (!group_editor || key_this_tick == -1 || lctrl_held() || tutorial_running() || !not_carrying()) return;
-    if (!menu_is(str_currobjlist) || !cool()) return;
+    if (!group_editor || key_this_tick == -1 || lctrl_held() || scripts_block_input() || !not_carrying()) return;
+    if (!menu_is(str_currobjlist) || menu_locked()) return;
     call_script(str_editor_testforsearch, key_name(last_key), last_key);
     set_num(instances_Data_vars, 12, script_int(1));
     run_loop<Loop::testforsearch>(1);
 }
 
 void Frames::editor_currobjlist_toggle_pairs() {
-    if (!list_open() || !cool() || !not_carrying() || num(controls2(), 18) != 1 || tutorial_running()) return;
+    if (!currobjlist_open() || menu_locked() || !not_carrying() || num(controls2(), 18) != 1 || scripts_block_input())
+        return;
     run_loop<Loop::changedopairs>(1);
     lock_menu(5);
     mark_press_handled();
@@ -234,12 +233,12 @@ void Frames::editor_currobjlist_edit() {
     bool any = any_block(
         {&buttons},
         [&] {
-            return menu_is(str_currobjlist) && select_where(buttons, clicked) && list_mode() == 2 && !dragging() &&
-                   not_carrying() && cool() && !lctrl_held();
+            return menu_is(str_currobjlist) && select_where(buttons, button_clicked) && list_mode() == 2 &&
+                   !dragging() && not_carrying() && !menu_locked() && !lctrl_held();
         },
         [&] {
-            return menu_is(str_currobjlist) && select_cursor_button() && !dragging() && !tutorial_running() &&
-                   not_carrying() && num(controls2(), 10) == 1 && cool();
+            return menu_is(str_currobjlist) && select_cursor_button() && !dragging() && !scripts_block_input() &&
+                   not_carrying() && num(controls2(), 10) == 1 && !menu_locked();
         });
     if (!any) return;
     FrameObject* button = first_selected(buttons);
@@ -258,8 +257,8 @@ void Frames::editor_currobjlist_edit() {
 
 // The list's "nothing" button empties the hand and closes the list.
 void Frames::editor_currobjlist_pick_nothing() {
-    if (!list_open()) return;
-    if (!editor_button_clicked(str_nothing) || !cool()) return;
+    if (!currobjlist_open()) return;
+    if (!editor_button_clicked(str_nothing) || menu_locked()) return;
     drop_held_object();
     call_script(str_closemenu);
     run_loop<Loop::updatecursor>(1);

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_menus/object_list_actions.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 #include "platform/input.h"
 
@@ -18,11 +20,8 @@ constexpr double grid_columns = 15, grid_rows = 10;
 constexpr double grid_cell = 36;  // pixels between the grid's cells
 
 InstanceList& editor_3() { return frames.instances_Data_editor_3; }
-bool list_open() { return frames.group_editor && menu_is(str_currobjlist); }
-bool tutorial_running() { return num(frames.instances_Data_editor_4, 22) != 0; }
 // The editor cursors follow the controller (number 2 of Data_controls_editor is 1).
 void controller_drives() { set_num(frames.instances_Data_controls_editor, 2, 1); }
-void click_sound() { play_variant_sound("click_", 5, true); }
 
 void place_all(InstanceList& list, int32_t x, int32_t y) {
     each_instance(list, [x, y](FrameObject* o) { o->set_position(x, y); });
@@ -54,7 +53,6 @@ void hover(FrameObject* o) {
 // --- The controller's steps
 
 // The index after a step d in a count of n, wrapping at both ends (0 when n is 0).
-double wrap(double n, double i, double d) { return n == 0 ? 0 : std::fmod(n + i + d, n); }
 
 // A grid step: the column (number 20 of Data_editor_3) or the row (21) moves with wrap-around when
 // the controller steps that way and its auto-repeat stage (number 13 or 15 of Data_editor_4) is
@@ -68,14 +66,14 @@ struct GridStep {
 constexpr GridStep across{14, 20, 13, grid_columns}, down{15, 21, 15, grid_rows};
 
 void grid_step(const GridStep& step, double d) {
-    if (!list_open() || menu_locked() || num(frames.instances_Data_general_2, 21) != 0) return;
+    if (!currobjlist_open() || menu_locked() || num(frames.instances_Data_general_2, 21) != 0) return;
     if (!(num(frames.instances_Data_controls_editor_2, step.control) * d > 0)) return;
     const double stage = num(frames.instances_Data_editor_4, step.stage);
-    if (stage > 0 || tutorial_running()) return;
-    set_num(editor_3(), step.cursor, wrap(step.count, num(editor_3(), step.cursor), d));
+    if (stage > 0 || editor_tools::scripts_block_input()) return;
+    set_num(editor_3(), step.cursor, wrap_around(step.count, num(editor_3(), step.cursor), d));
     controller_drives();
     set_num(editor_3(), 23, 0);  // the controller's focus on the grid
-    click_sound();
+    editor_tools::editor_sound("click_");
     set_num(frames.instances_Data_editor_4, step.stage, stage > -1 ? 1 : std::fabs(stage));
 }
 
@@ -84,12 +82,14 @@ void grid_step(const GridStep& step, double d) {
 void menu_button_step(double control, double d) {
     InstanceList& editor_2 = frames.instances_Data_editor_2;
     if (num(frames.instances_Data_general_2, 5) != 1 || num(frames.instances_Data_general, 14) != 0) return;
-    if (num(frames.instances_Data_controls_editor_2, 4) != control || num(editor_2, 3) <= 1 || tutorial_running()) return;
+    if (num(frames.instances_Data_controls_editor_2, 4) != control || num(editor_2, 3) <= 1 ||
+        editor_tools::scripts_block_input())
+        return;
     if (num(editor_2, 22) != 0 || num(frames.instances_Data_general_2, 21) != 0) return;
     if (str_is(newest(editor_3()), 5, str_custom) || !menu_is(str_currobjlist)) return;
-    set_num(editor_2, 1, wrap(num(editor_2, 3), num(editor_2, 1), d));
+    set_num(editor_2, 1, wrap_around(num(editor_2, 3), num(editor_2, 1), d));
     set_num(frames.instances_Data_general_2, 21, 10);
-    click_sound();
+    editor_tools::editor_sound("click_");
     set_num(editor_3(), 23, 1);
 }
 
@@ -102,9 +102,12 @@ void Frames::editor_currobjlist_open() {
     InstanceList& buttons = instances_Editor_editorbutton;
     const bool opened = any_block(
         {&buttons},
-        [] { return menu_is(str_editor) && is_key_pressed(SDLK_TAB) && !tutorial_running() && !menu_locked(); },
+        [] {
+            return menu_is(str_editor) && is_key_pressed(SDLK_TAB) && !editor_tools::scripts_block_input() &&
+                   !menu_locked();
+        },
         [&] {
-            return menu_is(str_editor) && !tutorial_running() &&
+            return menu_is(str_editor) && !editor_tools::scripts_block_input() &&
                    select_where(buttons, [](FrameObject* o) { return num(o, 14) == 1 && str_is(o, 0, str_objects); }) &&
                    !menu_locked();
         });
@@ -112,7 +115,7 @@ void Frames::editor_currobjlist_open() {
 }
 
 void Frames::editor_currobjlist_open_pad() {
-    if (!group_editor || !menu_is(str_editor) || menu_locked() || tutorial_running()) return;
+    if (!group_editor || !menu_is(str_editor) || menu_locked() || editor_tools::scripts_block_input()) return;
     if (num(instances_Data_controls_editor, 20) != 1) return;
     open_list();
     controller_drives();
@@ -121,7 +124,7 @@ void Frames::editor_currobjlist_open_pad() {
 // Tab or the controller's close: back to the map with the preview shown again; the press is
 // handled and the on-screen pad parked.
 void Frames::editor_currobjlist_close() {
-    if (!list_open() || tutorial_running() || menu_locked()) return;
+    if (!currobjlist_open() || editor_tools::scripts_block_input() || menu_locked()) return;
     if (!is_key_pressed(SDLK_TAB) && num(instances_Data_controls_editor_2, 16) != 1) return;
     set_num(editor_3(), 0, 0);
     lock_menu(5);
@@ -136,7 +139,7 @@ void Frames::editor_currobjlist_close() {
 // --- The grid cursor
 
 void Frames::editor_currobjlist_selector_show() {
-    if (!list_open()) return;
+    if (!currobjlist_open()) return;
     each_instance(instances_Editor_currobjlist_selector, [](FrameObject* o) {
         o->set_visible(true);
         o->set_direction(0, true);
@@ -152,7 +155,7 @@ void Frames::editor_currobjlist_selector_reset_dir() {
 // The controller's palette control opens the object palette, sliding in from the right, on the
 // page last shown and with the layer chosen on the layer buttons.
 void Frames::editor_currobjlist_open_palette() {
-    if (!list_open() || menu_locked() || tutorial_running()) return;
+    if (!currobjlist_open() || menu_locked() || editor_tools::scripts_block_input()) return;
     if (num(instances_Data_controls_editor_2, 9) != 1) return;
     set_num(editor_3(), 0, 0);
     set_num(instances_Data_editor_2, 24, width);
@@ -174,7 +177,7 @@ void Frames::editor_currobjlist_grid_up() { grid_step(down, -1); }
 // --- The button under the cursor, found afresh every tick
 
 void Frames::editor_currobjlist_hover_clear() {
-    if (!list_open()) return;
+    if (!currobjlist_open()) return;
     set_str(editor_3(), 6, empty_string);
     set_num(editor_3(), 22, 0);
     each_instance(instances_Editor_currobjlist_selector, [](FrameObject* o) {
@@ -184,7 +187,7 @@ void Frames::editor_currobjlist_hover_clear() {
 }
 
 void Frames::editor_currobjlist_hover_from_grid() {
-    if (!list_open() || num(instances_Data_controls_editor, 2) != 1) return;
+    if (!currobjlist_open() || num(instances_Data_controls_editor, 2) != 1) return;
     const double column = num(editor_3(), 20), row = num(editor_3(), 21);
     InstanceList& buttons = instances_Editor_objlistbutton;
     if (select_where(buttons, [=](FrameObject* o) { return num(o, 6) == column && num(o, 7) == row; }))
@@ -194,7 +197,7 @@ void Frames::editor_currobjlist_hover_from_grid() {
 // The grid cursor on its cell, which slides in with the list; Data_sprite's number 8 is the list's
 // margin unit.
 void Frames::editor_currobjlist_selector_place() {
-    if (!list_open()) return;
+    if (!currobjlist_open()) return;
     const double unit = num(instances_Data_sprite, 8);
     const int32_t x = to_int(unit * 1.5 + 6 + num(editor_3(), 20) * grid_cell + 12 + num(instances_Data_editor_2, 24));
     const int32_t y = to_int(unit * 4.5 + num(editor_3(), 21) * grid_cell + 12 + num(instances_Data_editor_2, 25));
@@ -214,7 +217,9 @@ void Frames::editor_currobjlist_menu_step_next() {
 // buttons (on the grid it acts on the grid's button instead).
 void Frames::editor_currobjlist_menu_confirm() {
     if (!group_editor || num(instances_Data_general_2, 5) != 1 || num(instances_Data_editor_2, 22) != 0) return;
-    if (num(instances_Data_controls, 8) != 1 || num(instances_Data_general, 14) != 0 || tutorial_running()) return;
+    if (num(instances_Data_controls, 8) != 1 || num(instances_Data_general, 14) != 0 ||
+        editor_tools::scripts_block_input())
+        return;
     if (num(instances_Data_general, 18) != 0) return;
     InstanceList& buttons = instances_Editor_editorbutton;
     const RuntimeString& name = selected_button();
@@ -232,12 +237,12 @@ void Frames::editor_objlist_mark_palette() {
     if (group_editor && menu_is(str_objlist)) set_num(instances_Data_editor_2, 11, 0);
 }
 void Frames::editor_currobjlist_mark_list() {
-    if (list_open()) set_num(instances_Data_editor_2, 11, 1);
+    if (currobjlist_open()) set_num(instances_Data_editor_2, 11, 1);
 }
 
 // The mouse over an enabled list button wins over the grid cursor, whatever drives the cursors.
 void Frames::editor_currobjlist_hover_from_mouse() {
-    if (!list_open()) return;
+    if (!currobjlist_open()) return;
     InstanceList& buttons = instances_Editor_objlistbutton;
     if (select_where(buttons, [](FrameObject* o) { return o->is_under_mouse() && is_shown(o) && num(o, 12) == 0; }))
         hover(first_selected(buttons));
@@ -246,12 +251,12 @@ void Frames::editor_currobjlist_hover_from_mouse() {
 // The "editor_return" button, or Escape while nothing is carried and such a button exists, closes
 // the list; the preview, the press mark and the on-screen pad stay as they are.
 void Frames::editor_currobjlist_close_return() {
-    if (!list_open()) return;
+    if (!currobjlist_open()) return;
     InstanceList& buttons = instances_Editor_editorbutton;
     const bool by_button = select_where(buttons, [](FrameObject* o) { return str_is(o, 0, str_editor_return) && num(o, 14) == 1; }) &&
                            !menu_locked();
     const bool by_escape = !by_button && is_key_pressed(SDLK_ESCAPE) && num(instances_Data_editor, 13) == 0 &&
-                           !tutorial_running() &&
+                           !editor_tools::scripts_block_input() &&
                            select_where(buttons, [](FrameObject* o) { return str_is(o, 0, str_editor_return); }) &&
                            !menu_locked();
     if (!by_button && !by_escape) return;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "objects/display_objects.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-bool cool() { return !menu_locked(); }
-bool tutorial_running() { return num(frames.instances_Data_editor_4, 22) != 0; }
-double control(const InstanceList& controls, int k) { return num(controls, k); }
-
 bool palette_open() { return frames.group_editor && menu_is(str_objlist); }
 
-
-bool clicked(FrameObject* o) { return num(o, 14) == 1; }
 // The palette button under the controller cursor, when it is not disabled.
 bool picked(FrameObject* o) { return string_equals(&str(o, 0), &selected_button()) && num(o, 12) == 0; }
 
@@ -39,8 +34,9 @@ void Frames::editor_objlist_hide_cursors() {
 // Tab, or the controller's close, leaves the palette for the current-object list.
 void Frames::editor_objlist_close() {
     if (!palette_open()) return;
-    bool tab = is_key_pressed(SDLK_TAB) && !tutorial_running() && !press_handled() && cool();
-    bool pad = control(instances_Data_controls_editor_3, 11) == 1 && !press_handled() && cool() && !tutorial_running();
+    bool tab = is_key_pressed(SDLK_TAB) && !editor_tools::scripts_block_input() && !press_handled() && !menu_locked();
+    bool pad = num(instances_Data_controls_editor_3, 11) == 1 && !press_handled() && !menu_locked() &&
+               !editor_tools::scripts_block_input();
     if (!tab && !pad) return;
     lock_menu(5);
     set_num(instances_Data_editor_2, 24, -width);
@@ -54,8 +50,8 @@ void Frames::editor_objlist_close() {
 // The search entry opens on the palette's last search text. The naming code goes in before the
 // entry starts, so that the entry knows what it names.
 void Frames::editor_objlist_search() {
-    if (!palette_open() || !cool() || press_handled() || tutorial_running()) return;
-    if (control(instances_Data_controls_editor_3, 10) != 1) return;
+    if (!palette_open() || menu_locked() || press_handled() || editor_tools::scripts_block_input()) return;
+    if (num(instances_Data_controls_editor_3, 10) != 1) return;
     if (auto* naming = static_cast<EditObject*>(instances_Editor_naming.newest))
         naming->set_text(str(instances_Data_editor_2, 3));
     set_num(instances_Data_editor, 3, 7);
@@ -71,8 +67,8 @@ void Frames::editor_objlist_type_to_search() {
 }
 
 void Frames::editor_objlist_open_tags() {
-    if (!palette_open() || control(instances_Data_controls_editor_2, 19) != 1) return;
-    if (num(instances_Data_general_4, 23) != 0 || !cool() || press_handled()) return;
+    if (!palette_open() || num(instances_Data_controls_editor_2, 19) != 1) return;
+    if (num(instances_Data_general_4, 23) != 0 || menu_locked() || press_handled()) return;
     open_tag_filter(0);
     hide_previews(-5, -116);
     mark_press_handled();
@@ -86,8 +82,8 @@ void Frames::editor_objlist_update_reply() {
 // The tag filter opened from the current-object list rebuilds the palette from the chosen tags.
 void Frames::editor_objlist_tags_apply() {
     if (!group_editor || !menu_is(str_objlist_tags) || press_handled()) return;
-    if (num(instances_Data_editor_2, 11) != 1 || !cool() || tutorial_running()) return;
-    if (control(instances_Data_controls_editor_3, 11) != 1) return;
+    if (num(instances_Data_editor_2, 11) != 1 || menu_locked() || editor_tools::scripts_block_input()) return;
+    if (num(instances_Data_controls_editor_3, 11) != 1) return;
     set_menu_cursor(0, 0);
     lock_menu(5);
     push_lua_arg_nil();
@@ -108,12 +104,13 @@ void Frames::editor_objlist_add_close() {
     bool any = any_block(
         {&buttons},
         [&] {
-            return menu_is(str_objlist) && cool() && select_where(buttons, clicked) && !is_key_down(SDLK_LCTRL);
+            return menu_is(str_objlist) && !menu_locked() && select_where(buttons, editor_tools::button_clicked) &&
+                   !is_key_down(SDLK_LCTRL);
         },
         [&] {
-            return menu_is(str_objlist) && cool() && !press_handled() &&
-                   control(instances_Data_controls_editor, 2) == 1 && select_where(buttons, picked) &&
-                   control(instances_Data_controls_editor, 13) == 1;
+            return menu_is(str_objlist) && !menu_locked() && !press_handled() &&
+                   num(instances_Data_controls_editor, 2) == 1 && select_where(buttons, picked) &&
+                   num(instances_Data_controls_editor, 13) == 1;
         });
     if (!any) return;
     set_num(instances_Data_editor_3, 15, 1);
@@ -141,11 +138,12 @@ void Frames::editor_objlist_add_stay() {
     bool any = any_block(
         {&buttons},
         [&] {
-            return menu_is(str_objlist) && cool() && select_where(buttons, clicked) && is_key_down(SDLK_LCTRL);
+            return menu_is(str_objlist) && !menu_locked() && select_where(buttons, editor_tools::button_clicked) &&
+                   is_key_down(SDLK_LCTRL);
         },
         [&] {
-            return menu_is(str_objlist) && select_where(buttons, picked) && cool() &&
-                   control(instances_Data_controls_editor_3, 12) == 1;
+            return menu_is(str_objlist) && select_where(buttons, picked) && !menu_locked() &&
+                   num(instances_Data_controls_editor_3, 12) == 1;
         });
     if (!any) return;
     lock_menu(5);
@@ -162,20 +160,17 @@ void Frames::editor_undo() {
     InstanceList& buttons = instances_Editor_editorbutton;
     bool not_dragging = num(instances_Data_editor, 13) == 0;
     bool no_selection = num(instances_Data_editor_4, 21) == 0;
+    auto undo_clicked = [](FrameObject* o) { return str_is(o, 0, str_undo) && editor_tools::button_clicked(o); };
     bool any = any_block(
         {&buttons},
+        [&] { return menu_is(str_editor) && select_where(buttons, undo_clicked) && !menu_locked(); },
         [&] {
-            return menu_is(str_editor) &&
-                   select_where(buttons, [](FrameObject* o) { return str_is(o, 0, str_undo) && clicked(o); }) &&
-                   cool();
-        },
-        [&] {
-            return menu_is(str_editor) && not_dragging && !tutorial_running() && no_selection &&
+            return menu_is(str_editor) && not_dragging && !editor_tools::scripts_block_input() && no_selection &&
                    is_key_down(SDLK_LCTRL) && is_key_pressed(SDLK_z);
         },
         [&] {
-            return menu_is(str_editor) && not_dragging && cool() && no_selection &&
-                   control(instances_Data_controls_editor, 19) == 1;
+            return menu_is(str_editor) && not_dragging && !menu_locked() && no_selection &&
+                   num(instances_Data_controls_editor, 19) == 1;
         });
     if (!any) return;
     call_script(str_doundo_editor);
@@ -184,8 +179,8 @@ void Frames::editor_undo() {
 }
 
 void Frames::editor_currobjlist_view_switch() {
-    if (!group_editor || control(instances_Data_controls_editor_2, 6) != 1 || !menu_is(str_currobjlist)) return;
-    if (num(instances_Data_editor_2, 12) != 1 || tutorial_running()) return;
+    if (!group_editor || num(instances_Data_controls_editor_2, 6) != 1 || !menu_is(str_currobjlist)) return;
+    if (num(instances_Data_editor_2, 12) != 1 || editor_tools::scripts_block_input()) return;
     set_num(instances_Data_editor_2, 10, 1 - num(instances_Data_editor_2, 10));
     call_script(str_submenu, str_currobjlist_update_objects);
     lock_menu(5);

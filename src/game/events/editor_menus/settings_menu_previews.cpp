@@ -8,8 +8,6 @@
 
 namespace {
 
-bool in_menu(const RuntimeString& menu) { return frames.group_editor && menu_is(menu); }
-
 // Hides every palette swatch but the named palette's and asks the loop "palettepreview" to show it.
 void preview_palette(const RuntimeString& palette) {
     InstanceList& swatches = frames.instances_Editor_colourselector;
@@ -38,7 +36,7 @@ constexpr double preview_pixels_per_tile = 8;
 double preview_length(double tiles) { return (tiles + 2) * preview_pixels_per_tile; }
 
 void place_size_bars(const SizeRow& row) {
-    if (!in_menu(str_levelsize)) return;
+    if (!in_editor_menu(str_levelsize)) return;
     InstanceList& counters = frames.instances_Editor_counter;
     if (!select_where(counters, [&](FrameObject* o) { return str_is(o, 0, *row.counter); })) return;
     InstanceList& bars = row.bar == Bar::horizontal ? frames.instances_Editor_levelsize_w : frames.instances_Editor_levelsize_h;
@@ -61,7 +59,7 @@ void place_size_bars(const SizeRow& row) {
 // A menu's control mirrored into a data object: the first control of its list with that name.
 void mirror(const RuntimeString& menu, InstanceList& controls, int name_string, const RuntimeString& name,
             int value, InstanceList& target, int target_value) {
-    if (!in_menu(menu)) return;
+    if (!in_editor_menu(menu)) return;
     if (!select_where(controls, [&](FrameObject* o) { return str_is(o, name_string, name); })) return;
     set_num(target, target_value, num(first_selected(controls), value));
 }
@@ -70,13 +68,13 @@ void mirror(const RuntimeString& menu, InstanceList& controls, int name_string, 
 
 // The palette at the menu cursor follows the cursor without waiting for a press.
 void Frames::editor_palette_preview_selected() {
-    if (!in_menu(str_paletteload) || button_is(str_return) || menu_locked()) return;
+    if (!in_editor_menu(str_paletteload) || button_is(str_return) || menu_locked()) return;
     preview_palette(selected_button());
 }
 
 // The palette button under the mouse wins over the cursor's (this runs after it).
 void Frames::editor_palette_preview_hovered() {
-    if (!in_menu(str_paletteload)) return;
+    if (!in_editor_menu(str_paletteload)) return;
     InstanceList& buttons = instances_Editor_editorbutton;
     if (!select_where(buttons, [](FrameObject* o) { return o->is_under_mouse() && is_shown(o) && !str_is(o, 0, str_return); }))
         return;

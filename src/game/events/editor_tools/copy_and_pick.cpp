@@ -36,7 +36,7 @@ constexpr Member pick_empty_by_control{Trigger::pick_control, Cell::empty, Actio
 constexpr Member empty_cell_by_ctrl_middle_click{Trigger::ctrl_middle_click, Cell::any, Action::empty_cell, needs_no_selection};
 constexpr Member empty_cell_by_control{Trigger::empty_control, Cell::any, Action::empty_cell, needs_no_selection};
 
-bool triggered(Trigger trigger) {
+bool pick_triggered(Trigger trigger) {
     switch (trigger) {
         case Trigger::copy_control: return num(controls2(), 2) == 1;
         case Trigger::shift_click: return is_mouse_pressed(1) && lshift_held();
@@ -116,7 +116,7 @@ void empty_cell() {
 }
 
 void run_member(const Member& m) {
-    if (!frames.group_editor || !triggered(m.trigger) || !menu_is(str_editor) || scripts_block_input() ||
+    if (!frames.group_editor || !pick_triggered(m.trigger) || !menu_is(str_editor) || scripts_block_input() ||
         num(editor2(), 0) != 0)
         return;
     if ((m.needs & needs_no_selection) && num(editor4(), 21) != 0) return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/constants/string_constants.h"
+#include "game/events/ingame/level_files.h"
 #include "game/frame/state.h"
 #include "objects/tile_map.h"
 #include "platform/input.h"
@@ -23,8 +24,6 @@ Kind kind_of(FrameObject* o) {
     if (str_is(o, 2, str_specialobject)) return Kind::special;
     return Kind::unit;
 }
-
-TileMap* tile_map() { return static_cast<TileMap*>(frames.instances_Tile_Map.newest); }
 
 // The placed object that a fixed value names while it lives: one of qualifier 0's instances and
 // not on its way out. A value that names anything else (an object gone, or its storage taken by
@@ -45,7 +44,7 @@ double cursor_y() { return num(frames.instances_Editor_tileplacer, 4); }
 
 // The tile of a unit's cell written back on its layer: the saved "x,y" and the direction.
 void write_cell(FrameObject* unit) {
-    TileMap* map = tile_map();
+    TileMap* map = newest_tile_map();
     if (!map) return;
     int32_t x = to_int(num(unit, 3)), y = to_int(num(unit, 4));
     int32_t tile_x = to_int(string_to_number(comma_field(str(frames.instances_Editor_tileplacer, 0), 1)));
@@ -69,7 +68,7 @@ void pick_up(Kind kind) {
     if (kind == Kind::unit) {
         // The unit leaves its cell; its tile goes with it as "x,y".
         int32_t x = to_int(num(o, 3)), y = to_int(num(o, 4)), layer = to_int(num(o, 8));
-        TileMap* map = tile_map();
+        TileMap* map = newest_tile_map();
         int32_t tile_x = map ? map->get_tile_x(layer, x, y) : -1;
         int32_t tile_y = map ? map->get_tile_y(layer, x, y) : -1;
         std::string tile = std::to_string(tile_x) + "," + std::to_string(tile_y);

@@ -37,6 +37,8 @@ inline bool lctrl_held() { return is_key_down(SDLK_LCTRL); }
 inline bool lshift_held() { return is_key_down(SDLK_LSHIFT); }
 // Editor input blocked by the scripts (number 22 of Data_editor_4).
 inline bool scripts_block_input() { return num(editor4(), 22) != 0; }
+// The editor's map view is in front.
+inline bool map_view() { return in_editor_menu(str_editor); }
 // A selection rectangle exists (numbers 19 and 20 of Data_editor_4, its width and height).
 inline bool has_selection() { return num(editor4(), 19) > 0 && num(editor4(), 20) > 0; }
 // The level unit that a number variable holds as a fixed value, null for anything else.
@@ -64,10 +66,12 @@ inline void show_chosen_tool(double tool_index) {
                              str_tool_select, str_tool_fill, str_tool_erase),
                 tool_index + 1);
 }
-// An editor button of that name reported clicked (number 14 of an Editor_editorbutton).
+// A button of the editor's menus reported clicked (its number 14); an editor button of that name
+// reported clicked.
+inline bool button_clicked(FrameObject* button) { return num(button, 14) == 1; }
 inline bool editor_button_clicked(const RuntimeString& name) {
     return select_where(frames.instances_Editor_editorbutton,
-                        [&](FrameObject* o) { return num(o, 14) == 1 && str_is(o, 0, name); });
+                        [&](FrameObject* o) { return button_clicked(o) && str_is(o, 0, name); });
 }
 // The controller icons (the sixteenth qualifier) set round their centres (numbers 7, 8) at their
 // angles in degrees (11), 240 pixels out: where they stand while an object is picked from a list.
@@ -98,6 +102,12 @@ inline void cursor_to_mouse_tile() {
     set_num(cursor(), 1, mouse_cell(get_mouse_frame_x(&frames), map_origin_x()));
     set_num(cursor(), 2, mouse_cell(get_mouse_frame_y(&frames), map_origin_y()));
 }
+
+// The auto-repeat channels of the cursor's moves: numbers (counter, stage) of Data_editor_4.
+struct RepeatChannel {
+    int counter, stage;
+};
+constexpr RepeatChannel horizontal_repeat{12, 13}, vertical_repeat{14, 15};
 
 // The kinds of level unit, by string 2: level icons ("level"), special objects ("specialobject")
 // and ordinary units (anything else).

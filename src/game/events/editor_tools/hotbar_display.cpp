@@ -3,12 +3,11 @@
 // (animation 0 empty, 1 filled, 2 locked), the slide of the hotbar and the tool indicator out of
 // the way of the map cursor in a level 20 tiles high, and the slot pictures on their buttons.
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
 
 namespace {
-
-bool map_view() { return frames.group_editor && menu_is(str_editor); }
 
 // The current slot's button (the first of them), or null.
 FrameObject* current_slot_button() {
@@ -21,7 +20,7 @@ FrameObject* current_slot_button() {
 // The buttons that pass the test and do not play the animation already start it.
 template <class Keep>
 void show_look(int32_t animation, Keep keep) {
-    if (!map_view()) return;
+    if (!editor_tools::map_view()) return;
     each_where(frames.instances_Editor_hotbarbutton,
                [&](FrameObject* o) {
                    Active* sprite = sprite_of(o);
@@ -47,7 +46,7 @@ bool cursor_in_top_rows(bool& known) {
     return y >= 0 && y <= 2 * num(frames.instances_Data_sprite, 8);
 }
 
-bool slide_allowed() { return map_view() && num(frames.instances_Data_general, 12) == 20; }
+bool slide_allowed() { return editor_tools::map_view() && num(frames.instances_Data_general, 12) == 20; }
 
 void hide_thumbnails(const RuntimeString& menu) {
     if (frames.group_editor && menu_is(menu)) every_set_visible(frames.instances_Editor_thumbnail_hotbar, false);
@@ -56,12 +55,12 @@ void hide_thumbnails(const RuntimeString& menu) {
 }  // namespace
 
 void Frames::editor_hotbar_marker_park() {
-    if (!map_view() || num(instances_Data_editor_4, 0) != -1) return;
+    if (!editor_tools::map_view() || num(instances_Data_editor_4, 0) != -1) return;
     if (FrameObject* marker = instances_Editor_currobjlist_selector.newest) marker->set_position(289, -54);
 }
 
 void Frames::editor_hotbar_marker_place() {
-    if (!map_view()) return;
+    if (!editor_tools::map_view()) return;
     FrameObject* button = current_slot_button();
     FrameObject* marker = instances_Editor_currobjlist_selector.newest;
     if (!button || !marker) return;
@@ -100,7 +99,7 @@ void Frames::editor_hotbar_slide_top_rows() {
 }
 
 void Frames::editor_hotbar_thumbnails_follow() {
-    if (!map_view()) return;
+    if (!editor_tools::map_view()) return;
     select_all(&instances_Editor_hotbarbutton);
     for_each_selected(instances_Editor_hotbarbutton, foreach_hotbar_thumbnail_slot,
                       [this] { foreach_hotbar_thumbnail(); });

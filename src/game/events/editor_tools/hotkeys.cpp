@@ -18,14 +18,14 @@ namespace {
 constexpr double naming_autopick = 17;
 
 // The map view takes hotkeys: no cooldown, no tutorial, no map selection, no palette drag.
-bool map_view_free() {
+bool map_view_takes_hotkeys() {
     return !menu_locked() && menu_is(str_editor) && !scripts_block_input() && num(editor4(), 21) == 0 &&
            num(editor3(), 0) == 0;
 }
 
 // A quick word switches the select and erase tools back to the normal one; the others stay.
 void quick_word_tool_reset(int key) {
-    if (!frames.group_editor || !is_key_pressed(key) || !map_view_free()) return;
+    if (!frames.group_editor || !is_key_pressed(key) || !map_view_takes_hotkeys()) return;
     double t = tool();
     if (t < 4 || t > 6 || t == 5) return;
     set_num(editor2(), 13, 0);
@@ -35,7 +35,7 @@ void quick_word_tool_reset(int key) {
 
 // U and Y: the script adds the word, the object in hand is refreshed, then the cooldown starts.
 void quick_word(int key, const RuntimeString& script) {
-    if (!frames.group_editor || !is_key_pressed(key) || !map_view_free()) return;
+    if (!frames.group_editor || !is_key_pressed(key) || !map_view_takes_hotkeys()) return;
     call_script(script, fixed_value(newest(frames.instances_Editor_levelplacer)));
     refresh_object_in_hand();
     lock_menu(5);
@@ -52,8 +52,9 @@ bool pad_massdir_held() { return num(controls2(), 24) == 1; }
 // F4 with the normal brush, or the controller's auto-pick control with any brush.
 void Frames::editor_autopick_entry() {
     if (!group_editor) return;
-    bool by_key = is_key_pressed(SDLK_F4) && map_view_free() && normal_brush();
-    bool by_pad = !by_key && map_view_free() && num(controls(), 2) == 1 && num(instances_Data_controls_editor_3, 0) == 1;
+    bool by_key = is_key_pressed(SDLK_F4) && map_view_takes_hotkeys() && normal_brush();
+    bool by_pad =
+        !by_key && map_view_takes_hotkeys() && num(controls(), 2) == 1 && num(instances_Data_controls_editor_3, 0) == 1;
     if (!by_key && !by_pad) return;
     if (auto* naming = static_cast<EditObject*>(instances_Editor_naming.newest)) naming->set_text(RuntimeString());
     set_num(editor(), 3, naming_autopick);
@@ -66,7 +67,7 @@ void Frames::editor_quickis_tool_reset() { quick_word_tool_reset(SDLK_i); }
 
 // Unlike U and Y, I also takes the normal brush, and its cooldown starts before the script runs.
 void Frames::editor_quickis() {
-    if (!group_editor || !is_key_pressed(SDLK_i) || !map_view_free()) return;
+    if (!group_editor || !is_key_pressed(SDLK_i) || !map_view_takes_hotkeys()) return;
     set_num(editor(), 1, 0);
     lock_menu(5);
     call_script(str_editor_quickis, fixed_value(newest(instances_Editor_levelplacer)));
@@ -82,7 +83,7 @@ void Frames::editor_quicknot() { quick_word(SDLK_y, str_editor_quicknot); }
 // R: the current-object list slides in from the left, with the object palette and the dimmed
 // background.
 void Frames::editor_open_object_lists() {
-    if (!group_editor || !is_key_pressed(SDLK_r) || !map_view_free()) return;
+    if (!group_editor || !is_key_pressed(SDLK_r) || !map_view_takes_hotkeys()) return;
     set_num(editor2(), 24, -width);
     set_num(editor4(), 2, 0);
     set_num(editor2(), 1, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum Direction : int32_t { right = 0, up = 1, left = 2, down = 3 };
+enum MoveDirection : int32_t { move_right = 0, move_up = 1, move_left = 2, move_down = 3 };
 
 bool map_view_idle() {
     Frames& f = frames;
@@ -50,14 +50,14 @@ void pad_move(int axis, double value, int32_t direction) {
 
 }  // namespace
 
-void Frames::editor_moveall_key_right() { key_move(SDLK_d, right, true); }
-void Frames::editor_moveall_key_up() { key_move(SDLK_w, up, false); }
-void Frames::editor_moveall_key_left() { key_move(SDLK_a, left, false); }
-void Frames::editor_moveall_key_down() { key_move(SDLK_s, down, false); }
-void Frames::editor_moveall_pad_right() { pad_move(8, 1, right); }
-void Frames::editor_moveall_pad_up() { pad_move(9, -1, up); }
-void Frames::editor_moveall_pad_left() { pad_move(8, -1, left); }
-void Frames::editor_moveall_pad_down() { pad_move(9, 1, down); }
+void Frames::editor_moveall_key_right() { key_move(SDLK_d, move_right, true); }
+void Frames::editor_moveall_key_up() { key_move(SDLK_w, move_up, false); }
+void Frames::editor_moveall_key_left() { key_move(SDLK_a, move_left, false); }
+void Frames::editor_moveall_key_down() { key_move(SDLK_s, move_down, false); }
+void Frames::editor_moveall_pad_right() { pad_move(8, 1, move_right); }
+void Frames::editor_moveall_pad_up() { pad_move(9, -1, move_up); }
+void Frames::editor_moveall_pad_left() { pad_move(8, -1, move_left); }
+void Frames::editor_moveall_pad_down() { pad_move(9, 1, move_down); }
 
 // Left Ctrl + Delete on a map with placed objects and no selection: tiles, units and undo history go.
 void Frames::editor_clear_map() {

@@ -9,7 +9,7 @@
 
 namespace {
 
-void preview_palette(const RuntimeString& root_text, int32_t root) {
+void show_palette_preview(const RuntimeString& root_text, int32_t root) {
     if (!frames.group_editor) return;
     StringParser* parser = comma_parser();
     if (!parser || !string_equals(&parser->get_element(2), &root_text)) return;
@@ -33,5 +33,5 @@ void Frames::loop_palettepreview() {
     palettepreview_root_0();
 }
 
-void Frames::palettepreview_root_1() { preview_palette(str_1, 1); }
-void Frames::palettepreview_root_0() { preview_palette(str_0, 0); }
+void Frames::palettepreview_root_1() { show_palette_preview(str_1, 1); }
+void Frames::palettepreview_root_0() { show_palette_preview(str_0, 0); }

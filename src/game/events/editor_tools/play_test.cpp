@@ -5,24 +5,15 @@
 #include <SDL.h>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 #include "platform/input.h"
-
-namespace {
-
-// An editor button of that name was clicked.
-bool clicked(const RuntimeString& name) {
-    return select_where(frames.instances_Editor_editorbutton,
-                        [&name](FrameObject* o) { return str_is(o, 0, name) && num(o, 14) == 1; });
-}
-
-}  // namespace
 
 void Frames::editor_word_swap() {
     if (!group_editor || !menu_is(str_editor) || num(instances_Data_editor, 1) != 0) return;
     bool tutorial = num(instances_Data_editor_4, 22) != 0;
     bool by_pad = num(instances_Data_controls_editor_2, 6) == 1 && !tutorial;
-    bool by_button = !by_pad && !menu_locked() && clicked(str_swap);
+    bool by_button = !by_pad && !menu_locked() && editor_tools::editor_button_clicked(str_swap);
     bool by_key = !by_pad && !by_button && is_key_pressed(SDLK_r) && !tutorial && !menu_locked() &&
                   is_key_down(SDLK_LCTRL);
     if (!by_pad && !by_button && !by_key) return;
@@ -49,7 +40,7 @@ void Frames::editor_play_test() {
     if (num(instances_Data_general, 18) != 0 || num(instances_Data_general, 14) != 0 || menu_locked() ||
         num(instances_Data_editor_4, 21) != 0 || num(instances_Data_editor, 13) != 0)
         return;
-    if (!clicked(str_test) && num(instances_Data_controls_editor_3, 8) != 1) return;
+    if (!editor_tools::editor_button_clicked(str_test) && num(instances_Data_controls_editor_3, 8) != 1) return;
     set_num(instances_Data_editor_3, 14, 1);
     set_num(instances_Data_editor, 1, 0);
     set_num(instances_Data_editor, 8, num(instances_Data_editor_3, 9));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/constants/string_constants.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 
 namespace {
@@ -28,11 +29,6 @@ constexpr RepeatRow repeat_rows[] = {
     {Step::due, 4, -4, InMap::yes},
 };
 
-struct Channel {
-    int counter, stage;
-};
-constexpr Channel horizontal{12, 13}, vertical{14, 15};
-
 double stage_delay(double stage) {
     double unit = num(frames.instances_Data_controls_editor, 5);
     if (stage == 1) return unit * 3;
@@ -41,7 +37,7 @@ double stage_delay(double stage) {
     return std::floor(unit * 0.75);
 }
 
-void run_repeat_row(Channel channel, int row_index) {
+void run_repeat_row(editor_tools::RepeatChannel channel, int row_index) {
     Frames& f = frames;
     if (!f.group_editor) return;
     const RepeatRow& row = repeat_rows[row_index];
@@ -64,23 +60,23 @@ void run_repeat_row(Channel channel, int row_index) {
 
 }  // namespace
 
-void Frames::editor_repeat_x_load_1() { run_repeat_row(horizontal, 0); }
-void Frames::editor_repeat_x_load_2() { run_repeat_row(horizontal, 1); }
-void Frames::editor_repeat_x_load_3() { run_repeat_row(horizontal, 2); }
-void Frames::editor_repeat_x_load_4() { run_repeat_row(horizontal, 3); }
-void Frames::editor_repeat_x_count() { run_repeat_row(horizontal, 4); }
-void Frames::editor_repeat_x_due_1() { run_repeat_row(horizontal, 5); }
-void Frames::editor_repeat_x_due_2() { run_repeat_row(horizontal, 6); }
-void Frames::editor_repeat_x_due_3_menu() { run_repeat_row(horizontal, 7); }
-void Frames::editor_repeat_x_due_3_map() { run_repeat_row(horizontal, 8); }
-void Frames::editor_repeat_x_due_4() { run_repeat_row(horizontal, 9); }
-void Frames::editor_repeat_y_load_1() { run_repeat_row(vertical, 0); }
-void Frames::editor_repeat_y_load_2() { run_repeat_row(vertical, 1); }
-void Frames::editor_repeat_y_load_3() { run_repeat_row(vertical, 2); }
-void Frames::editor_repeat_y_load_4() { run_repeat_row(vertical, 3); }
-void Frames::editor_repeat_y_count() { run_repeat_row(vertical, 4); }
-void Frames::editor_repeat_y_due_1() { run_repeat_row(vertical, 5); }
-void Frames::editor_repeat_y_due_2() { run_repeat_row(vertical, 6); }
-void Frames::editor_repeat_y_due_3_menu() { run_repeat_row(vertical, 7); }
-void Frames::editor_repeat_y_due_3_map() { run_repeat_row(vertical, 8); }
-void Frames::editor_repeat_y_due_4() { run_repeat_row(vertical, 9); }
+void Frames::editor_repeat_x_load_1() { run_repeat_row(editor_tools::horizontal_repeat, 0); }
+void Frames::editor_repeat_x_load_2() { run_repeat_row(editor_tools::horizontal_repeat, 1); }
+void Frames::editor_repeat_x_load_3() { run_repeat_row(editor_tools::horizontal_repeat, 2); }
+void Frames::editor_repeat_x_load_4() { run_repeat_row(editor_tools::horizontal_repeat, 3); }
+void Frames::editor_repeat_x_count() { run_repeat_row(editor_tools::horizontal_repeat, 4); }
+void Frames::editor_repeat_x_due_1() { run_repeat_row(editor_tools::horizontal_repeat, 5); }
+void Frames::editor_repeat_x_due_2() { run_repeat_row(editor_tools::horizontal_repeat, 6); }
+void Frames::editor_repeat_x_due_3_menu() { run_repeat_row(editor_tools::horizontal_repeat, 7); }
+void Frames::editor_repeat_x_due_3_map() { run_repeat_row(editor_tools::horizontal_repeat, 8); }
+void Frames::editor_repeat_x_due_4() { run_repeat_row(editor_tools::horizontal_repeat, 9); }
+void Frames::editor_repeat_y_load_1() { run_repeat_row(editor_tools::vertical_repeat, 0); }
+void Frames::editor_repeat_y_load_2() { run_repeat_row(editor_tools::vertical_repeat, 1); }
+void Frames::editor_repeat_y_load_3() { run_repeat_row(editor_tools::vertical_repeat, 2); }
+void Frames::editor_repeat_y_load_4() { run_repeat_row(editor_tools::vertical_repeat, 3); }
+void Frames::editor_repeat_y_count() { run_repeat_row(editor_tools::vertical_repeat, 4); }
+void Frames::editor_repeat_y_due_1() { run_repeat_row(editor_tools::vertical_repeat, 5); }
+void Frames::editor_repeat_y_due_2() { run_repeat_row(editor_tools::vertical_repeat, 6); }
+void Frames::editor_repeat_y_due_3_menu() { run_repeat_row(editor_tools::vertical_repeat, 7); }
+void Frames::editor_repeat_y_due_3_map() { run_repeat_row(editor_tools::vertical_repeat, 8); }
+void Frames::editor_repeat_y_due_4() { run_repeat_row(editor_tools::vertical_repeat, 9); }

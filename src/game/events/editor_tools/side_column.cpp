@@ -13,8 +13,6 @@ namespace {
 // The only level width on which the column gets in the cursor's way.
 constexpr double widest_level = 35;
 
-bool map_view() { return frames.group_editor && menu_is(str_editor); }
-
 void mark(const RuntimeString& name) {
     if (!map_view()) return;
     each_where(frames.instances_Editor_editorbutton, [&](FrameObject* o) { return str_is(o, 0, name); },
@@ -30,7 +28,7 @@ double cursor_frame_x() { return position_x(newest(cursor())); }
 bool widest() { return num(frames.instances_Data_general, 10) == widest_level; }
 
 // Every selected column button halfway to `rest`.
-void slide_toward(double rest) {
+void slide_column_toward(double rest) {
     for_selected(frames.instances_Editor_editorbutton,
                  [rest](FrameObject* o, int32_t) { o->set_x(to_int((position_x(o) + rest) * 0.5)); });
 }
@@ -55,7 +53,7 @@ void Frames::editor_sidecolumn_back() {
     if (!map_view()) return;
     double x = cursor_frame_x(), s = band();
     if (!(x > width - s || x < width - 2 * s) || !widest() || !select_column()) return;
-    slide_toward(resting_x());
+    slide_column_toward(resting_x());
 }
 
 // The cursor in the band: the column out of its way, unless the tutorial runs.
@@ -63,7 +61,7 @@ void Frames::editor_sidecolumn_away() {
     if (!map_view()) return;
     double x = cursor_frame_x(), s = band();
     if (x < width - 2 * s || x > width - s || !widest() || !select_column() || scripts_block_input()) return;
-    slide_toward(resting_x() + 8);
+    slide_column_toward(resting_x() + 8);
 }
 
 void Frames::editor_sidecolumn_followers() {

@@ -41,7 +41,7 @@ RuntimeString world_sprite() {
 
 // The unit being edited in the object editor, with the editor's widgets selected; null when the
 // editor is not open or the unit is gone.
-FrameObject* edited_unit() {
+FrameObject* unit_in_object_editor() {
     Frames& f = frames;
     if (!f.group_editor || !menu_is(str_objectedit) ||
         !select_where(f.instances_Editor_number, [](FrameObject* o) { return str_is(o, 0, str_objectedit); }))
@@ -66,7 +66,7 @@ void Frames::spritereturn_reload_icon() {
 }
 
 void Frames::spritereturn_object_sprite() {
-    FrameObject* unit = edited_unit();
+    FrameObject* unit = unit_in_object_editor();
     if (!unit) return;
     show_selected(instances_Editor_number, true);
     const RuntimeString& type = *unit->get_name();
@@ -88,7 +88,7 @@ void Frames::spritereturn_object_sprite() {
 }
 
 void Frames::spritereturn_object_animtype() {
-    if (FrameObject* unit = edited_unit()) {
+    if (FrameObject* unit = unit_in_object_editor()) {
         set_num(unit, 2, script_int(1));
         unit->set_direction(0, true);
         set_num(instances_Data_vars, 2, 0);

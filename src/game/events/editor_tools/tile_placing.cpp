@@ -25,7 +25,7 @@ void remove_unit(FrameObject* unit) {
     call_script(str_removetile, fixed_value(unit), cell_x(), cell_y());
 }
 
-void place(bool level_icon_flag) {
+void put_tile(bool level_icon_flag) {
     mark_changed();
     mark_undo_pending();
     if (level_icon_flag)
@@ -56,7 +56,7 @@ void Frames::place_tile() {
     if (!group_editor || !map_click_allowed() || !placing_held() || num(controls2(), 3) != 0 || tool() != 0 ||
         num(cursor(), 5) != 0 || current_object().empty() || lctrl_held() || lshift_held())
         return;
-    place(false);
+    put_tile(false);
     editor_sound("editor_bip");
 }
 
@@ -65,7 +65,7 @@ void Frames::place_level_tile_shift() {
     if (!group_editor || !map_click_allowed() || !placing_held() || num(controls2(), 3) != 0 || tool() != 0 ||
         num(cursor(), 5) != 0 || !string_equals(&current_object(), &str_level) || lctrl_held() || !lshift_held())
         return;
-    place(true);
+    put_tile(true);
 }
 
 void Frames::erase_tool_remove_unit() {

@@ -9,12 +9,6 @@ using namespace editor_tools;
 
 namespace {
 
-// The auto-repeat channels (counter, stage) of Data_editor_4.
-struct RepeatChannel {
-    int counter, stage;
-};
-constexpr RepeatChannel horizontal{12, 13}, vertical{14, 15};
-
 // Without the modifier only the first stick (`first`) moves the cursor; with it held the second
 // stick (`second`) moves it too, so both must be at rest.
 void stop_repeat_at_rest(RepeatChannel channel, int first, int second, bool with_modifier) {
@@ -39,10 +33,10 @@ bool removable(FrameObject* o) { return !flag(o, 15) && !holds(newest(editor()),
 
 }  // namespace
 
-void Frames::editor_repeat_reset_x() { stop_repeat_at_rest(horizontal, 6, 8, false); }
-void Frames::editor_repeat_reset_y() { stop_repeat_at_rest(vertical, 7, 9, false); }
-void Frames::editor_repeat_reset_x_mod() { stop_repeat_at_rest(horizontal, 6, 8, true); }
-void Frames::editor_repeat_reset_y_mod() { stop_repeat_at_rest(vertical, 7, 9, true); }
+void Frames::editor_repeat_reset_x() { stop_repeat_at_rest(horizontal_repeat, 6, 8, false); }
+void Frames::editor_repeat_reset_y() { stop_repeat_at_rest(vertical_repeat, 7, 9, false); }
+void Frames::editor_repeat_reset_x_mod() { stop_repeat_at_rest(horizontal_repeat, 6, 8, true); }
+void Frames::editor_repeat_reset_y_mod() { stop_repeat_at_rest(vertical_repeat, 7, 9, true); }
 
 void Frames::editor_level_depth() {
     if (!group_editor || !menu_is(str_editor)) return;

@@ -11,8 +11,6 @@
 
 namespace {
 
-InstanceList& general() { return frames.instances_Data_general; }
-double general(int k) { return num(frames.instances_Data_general, k); }
 double mode() { return num(frames.instances_Data_editor, 14); }
 const RuntimeString& level_stem() { return str(frames.instances_Data_general, 2); }
 

@@ -28,7 +28,6 @@ InstanceList* ini_of_kind(const RuntimeString& kind) {
 }
 
 INI* ini(const InstanceList& list) { return static_cast<INI*>(list.newest); }
-ListObject* list_object(const InstanceList& list) { return static_cast<ListObject*>(list.newest); }
 
 // The kinds whose files lie in a folder of their own (the save folder, the language folder).
 bool kind_has_own_folder(const RuntimeString& kind) {

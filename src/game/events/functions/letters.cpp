@@ -10,7 +10,7 @@
 
 namespace {
 
-void destroy_where(InstanceList& list, int k, const RuntimeString& text) {
+void destroy_with_text(InstanceList& list, int k, const RuntimeString& text) {
     each_where(list, [&](FrameObject* o) { return str_is(o, k, text); }, [](FrameObject* o) { o->destroy(); });
 }
 
@@ -47,11 +47,11 @@ void Frames::MF_letter() {
 // MF_letterclear(tag): the letters, icons and texts of the tag, and every timed message.
 void Frames::MF_letterclear() {
     RuntimeString tag = get_lua_arg_string(1);
-    destroy_where(instances_Letter, 0, tag);
-    destroy_where(instances_Editor_ebutton_icon, 0, tag);
-    destroy_where(instances_Hud_customtext, 1, tag);
-    destroy_where(instances_Hud_customtext, 1, str_timedmessage);
-    destroy_where(instances_Letter, 0, str_timedmessage);
+    destroy_with_text(instances_Letter, 0, tag);
+    destroy_with_text(instances_Editor_ebutton_icon, 0, tag);
+    destroy_with_text(instances_Hud_customtext, 1, tag);
+    destroy_with_text(instances_Hud_customtext, 1, str_timedmessage);
+    destroy_with_text(instances_Letter, 0, str_timedmessage);
 }
 
 // MF_letterhide(tag, v): 0 hides, 1 shows; interface texts are only marked hidden (number 2).
@@ -125,7 +125,7 @@ void Frames::MF_creditsletter() {
     letter->set_scale(0.01f, to_int(num(instances_Data_general_3, 20)) != 0);
 }
 
-void Frames::MF_creditsletterclear() { destroy_where(instances_Level_introtext, 0, get_lua_arg_string(1)); }
+void Frames::MF_creditsletterclear() { destroy_with_text(instances_Level_introtext, 0, get_lua_arg_string(1)); }
 
 // MF_hack_movecredit(name, steps x, steps y, direction): the steps come as texts; a direction
 // of -1 or less leaves the line's direction alone.

@@ -3,12 +3,12 @@
 // level-sharing service, removing an on-screen counter, and two debugging helpers.
 #include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
+#include "game/frame/state.h"
 #include "objects/data_objects.h"
 #include "online/level_requests.h"
 
 namespace {
 
-ListObject* list_object(const InstanceList& list) { return static_cast<ListObject*>(list.newest); }
 StringParser* parser_object(const InstanceList& list) { return static_cast<StringParser*>(list.newest); }
 
 // The level list the level-sharing client reports in this update, else null.

@@ -5,6 +5,7 @@
 // Sprite names come from the scripts, and level packs bring scripts of their own: a path that
 // would leave the game's folder loads nothing.
 #include "game/constants/string_constants.h"
+#include "game/events/ingame/level_files.h"
 #include "game/events/ingame/sprite_loading.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
@@ -17,10 +18,6 @@ namespace {
 RuntimeString world_sprite_folder() {
     return str_DOT_SLASH_Data_BS_Worlds_BS + world_name() + str_BS_Sprites_BS;
 }
-
-TileMap* tile_map() { return static_cast<TileMap*>(frames.instances_Tile_Map.newest); }
-
-const RuntimeString& object_name(FrameObject* o) { return o->get_name() ? *o->get_name() : empty_string; }
 
 }  // namespace
 
@@ -111,14 +108,14 @@ void Frames::MF_setart() {
 
 // MF_sublayer(unused, x, y, value): the data byte of a cell of the tile map's selected layer.
 void Frames::MF_sublayer() {
-    if (TileMap* map = tile_map())
+    if (TileMap* map = newest_tile_map())
         map->set_data(0, to_int(get_lua_arg_number(2)), to_int(get_lua_arg_number(3)), to_int(get_lua_arg_number(4)));
 }
 
 // MF_setsublayer(unused, x, y, layer, value): selects the layer (none when there is no such
 // layer), then writes as MF_sublayer. The selection stays for every later user of the map.
 void Frames::MF_setsublayer() {
-    TileMap* map = tile_map();
+    TileMap* map = newest_tile_map();
     if (!map) return;
     map->select_layer(to_int(get_lua_arg_number(4)));
     map->set_data(0, to_int(get_lua_arg_number(2)), to_int(get_lua_arg_number(3)), to_int(get_lua_arg_number(5)));
@@ -127,7 +124,7 @@ void Frames::MF_setsublayer() {
 // MF_getsublayer(layer, x, y): the cell's data byte as a signed byte; 0 outside the map's layers,
 // their cells or their data planes.
 void Frames::MF_getsublayer() {
-    TileMap* map = tile_map();
+    TileMap* map = newest_tile_map();
     push_lua_result_int(map ? map->get_data(to_int(get_lua_arg_number(1)), to_int(get_lua_arg_number(2)),
                                             to_int(get_lua_arg_number(3)))
                             : 0);

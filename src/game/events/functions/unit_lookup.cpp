@@ -15,8 +15,6 @@ namespace {
 // A unit removed by the removal functions carries flag 15; the lookups pass it over.
 bool unmarked(FrameObject* o) { return !flag(o, 15); }
 
-void push_fixed(FrameObject* o) { push_lua_result_number(fixed_value(o)); }
-
 }  // namespace
 
 void Frames::MF_getunits() {

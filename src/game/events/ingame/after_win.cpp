@@ -9,20 +9,12 @@
 
 namespace {
 
-InstanceList& general() { return frames.instances_Data_general; }
-
 // At the turning point after a win, in the given game mode, play having started from `context`
 // (number 14 of Data_editor: 0 the game's worlds, 1 a test play, 2 before an upload, 3 a shared
 // level).
 bool after_win(double mode, double context) {
     return frames.group_ingame && num(general(), 19) == 1 && num(general(), 17) == 1 && num(general(), 2) == mode &&
            num(frames.instances_Data_editor, 14) == context;
-}
-
-void end_transition() {
-    set_num(general(), 18, 0);
-    set_num(general(), 17, 0);
-    set_num(general(), 20, 0);
 }
 
 // The way back to the title screen's menus: no level, the border covers hidden, in-game off.

@@ -10,8 +10,6 @@ namespace {
 // The camera view the particles wrap around.
 constexpr int32_t view_width = 854, view_height = 480;
 
-InstanceList& sprite_data() { return frames.instances_Data_sprite; }
-
 void fade_component(int shown, int target) {
     double now = num(sprite_data(), shown), goal = num(sprite_data(), target);
     if (now != goal) set_num(sprite_data(), shown, now + (goal - now) * num(sprite_data(), 15));

@@ -11,9 +11,6 @@
 
 namespace {
 
-double control(int k) { return num(frames.instances_Data_controls, k); }
-double general(int k) { return num(frames.instances_Data_general, k); }
-
 // A direction command: the axis value of its set with its sign and the other axis of the set at
 // rest; its repeat timer (a number of Data_general_3) at 0.
 struct DirectionCommand {
@@ -48,7 +45,7 @@ void send_direction(const DirectionCommand& c) {
 bool restart_allowed() {
     return general(3) >= 0 && general(0) == 0 && general(18) == 0 && general(24) == 0 && menu_is(str_ingame);
 }
-bool no_transition() { return general(2) != 2 && !exists(frames.instances_Transition_blob); }
+bool no_credits_or_transition() { return game_mode() != 2 && !transition_on_screen(); }
 
 // A released axis (control value 0) clears its repeat timer.
 void reset_repeat_timer(int axis, int timer) {
@@ -93,12 +90,14 @@ void Frames::command_idle() {
 }
 
 void Frames::command_restart() {
-    if (group_ingame && control(3) == 1 && restart_allowed() && no_transition()) call_script(str_command, str_restart);
+    if (group_ingame && control(3) == 1 && restart_allowed() && no_credits_or_transition())
+        call_script(str_command, str_restart);
 }
 
 // Left Control + R restarts at once.
 void Frames::command_restart_instant() {
-    if (!group_ingame || !is_key_down(SDLK_LCTRL) || !is_key_pressed(SDLK_r) || !restart_allowed() || !no_transition())
+    if (!group_ingame || !is_key_down(SDLK_LCTRL) || !is_key_pressed(SDLK_r) || !restart_allowed() ||
+        !no_credits_or_transition())
         return;
     set_flag(instances_Data_general, 6, true);
     call_script(str_command, str_restart_instant);

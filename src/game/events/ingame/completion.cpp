@@ -14,13 +14,10 @@
 
 namespace {
 
-constexpr uint32_t wind_sound = 136;
-constexpr uint32_t noise_sound = 36;
 constexpr double start_count = 8;
 constexpr double burst_speed = -0.6;  // a hot sprite slower than this has risen as far as it goes
 
-InstanceList& ending() { return frames.instances_Data_ending; }
-double stage() { return num(ending(), 7); }
+double completion_stage() { return num(ending(), 7); }
 double stage_timer() { return num(ending(), 1); }
 
 bool is_completion_particle(FrameObject* o) { return string_equals(&str(o, 0), &str_allisdone); }
@@ -31,7 +28,7 @@ void each_completion_particle(Keep keep, Act act) {
         frames.instances_Level_particle, [&](FrameObject* o) { return is_completion_particle(o) && keep(o); }, act);
 }
 
-void scale_to(FrameObject* o, double scale) {
+void set_sprite_scale(FrameObject* o, double scale) {
     if (Active* sprite = sprite_of(o)) sprite->set_scale(float(scale), resample_flag());
 }
 
@@ -60,7 +57,7 @@ void Frames::completion_start() {
 }
 
 void Frames::completion_script_handoff() {
-    if (group_ingame && stage() > 0) call_script(str_allisdone, fixed_value(newest(ending())));
+    if (group_ingame && completion_stage() > 0) call_script(str_allisdone, fixed_value(newest(ending())));
 }
 
 // A growing blob takes its size from a counter that rises 1.7 a tick, sheds 24 sub-blobs and at
@@ -69,7 +66,7 @@ void Frames::completion_blob_growth() {
     if (!group_ingame || !select_where(instances_Ending_done_blob, [](FrameObject* o) { return num(o, 6) == 1; }))
         return;
     for_selected(instances_Ending_done_blob, [](FrameObject* o, int32_t) {
-        scale_to(o, std::max(0.001, num(o, 5)));
+        set_sprite_scale(o, std::max(0.001, num(o, 5)));
         set_num(o, 5, num(o, 8) * 100 / 9600);
         set_num(o, 8, num(o, 8) + 1.7);
     });
@@ -84,7 +81,7 @@ void Frames::completion_subblob_shrink() {
     each_where(
         instances_Ending_done_subblob, [](FrameObject* o) { return num(o, 0) == 1; },
         [](FrameObject* o) {
-            scale_to(o, std::max(0.001, num(o, 5)));
+            set_sprite_scale(o, std::max(0.001, num(o, 5)));
             set_num(o, 5, num(o, 5) - 0.005);
             set_num(o, 10, num(o, 8) - num(o, 5));
         });
@@ -117,7 +114,7 @@ void Frames::completion_particle_gone() {
 // Every 30 ticks of stage 3 a hot sprite starts below the screen at a random place, rising at a
 // random speed; the faster ones take the later colours of column 0 of the palette.
 void Frames::completion_hot_sprite() {
-    if (!group_ingame || stage() != 3 || std::fmod(stage_timer(), 30) != 0) return;
+    if (!group_ingame || completion_stage() != 3 || std::fmod(stage_timer(), 30) != 0) return;
     FrameObject* sprite = create_instance(instances_customsprite, -51, 91, 0);
     if (!sprite) return;
     sprite->set_x(random_int(0, width));
@@ -134,7 +131,7 @@ void Frames::completion_hot_sprite() {
 
 // The hot sprites that have slowed down burst: one particle call at the first of them, in cells.
 void Frames::completion_hot_burst() {
-    if (!group_ingame || stage() != 3 ||
+    if (!group_ingame || completion_stage() != 3 ||
         !select_where(instances_customsprite, [](FrameObject* o) { return num(o, 2) >= burst_speed && num(o, 0) > 0; }))
         return;
     FrameObject* first = first_selected(instances_customsprite);
@@ -145,31 +142,32 @@ void Frames::completion_hot_burst() {
 }
 
 void Frames::completion_music_fade_out() {
-    if (!group_ingame || stage() != 1) return;
+    if (!group_ingame || completion_stage() != 1) return;
     fade_channel_down(0, 2);
     fade_channel_down(1, 2);
 }
 
 void Frames::completion_wind_start() {
-    if (!group_ingame || stage() != 2 || stage_timer() != 20) return;
+    if (!group_ingame || completion_stage() != 2 || stage_timer() != 20) return;
     play_sample_by_id(game_channels, wind_sound, 1, -1);
     set_channel_volume(game_channels, 0, 0);
 }
 
 void Frames::completion_wind_rise() {
-    if (group_ingame && stage() == 2 && stage_timer() < 200) fade_channel_up(1, 1);
+    if (group_ingame && completion_stage() == 2 && stage_timer() < 200) fade_channel_up(1, 1);
 }
 
 void Frames::completion_wind_fall() {
-    if (!group_ingame || stage() != 2 || stage_timer() <= 450) return;
+    if (!group_ingame || completion_stage() != 2 || stage_timer() <= 450) return;
     fade_channel_down(0, 1);
     fade_channel_down(1, 1);
 }
 
 void Frames::completion_noise_start() {
-    if (group_ingame && stage() == 3 && stage_timer() == 1) play_sample_by_id(game_channels, noise_sound, 1, -1);
+    if (group_ingame && completion_stage() == 3 && stage_timer() == 1)
+        play_sample_by_id(game_channels, noise_sound, 1, -1);
 }
 
 void Frames::completion_noise_rise() {
-    if (group_ingame && stage() >= 3) fade_channel_up(1, 1);
+    if (group_ingame && completion_stage() >= 3) fade_channel_up(1, 1);
 }

@@ -20,8 +20,6 @@ bool setting_on(const RuntimeString& item) {
 }
 bool debug_on() { return setting_on(str_debug); }
 
-double general(int k) { return num(frames.instances_Data_general, k); }
-
 // The map objects of the list not opened yet, while "debug_openall" is on during play.
 bool select_closed(InstanceList& list) {
     return general(2) == 0 && menu_is(str_ingame) && exists(list) && setting_on(str_debug_openall) &&

@@ -17,11 +17,9 @@
 namespace {
 
 constexpr uint32_t ending_loop_sound = 133;
-constexpr uint32_t wind_sound = 136;
 constexpr uint32_t music_channel = 0, wind_channel = 1, loop_channel = 2;
 constexpr double released = 3;  // number 10 of a blossom that swings
 
-InstanceList& ending() { return frames.instances_Data_ending; }
 double stage() { return num(ending(), 0); }
 double timer() { return num(ending(), 1); }
 bool at(double stage_now, double timer_now) { return stage() == stage_now && timer() == timer_now; }
@@ -43,7 +41,7 @@ FrameObject* create_at_each(InstanceList& made, InstanceList& places) {
     return first;
 }
 
-void hide_every(InstanceList& list) { every_set_visible(list, false); }
+void hide_all(InstanceList& list) { every_set_visible(list, false); }
 void clear_counter(InstanceList& list) {
     each_instance(list, [](FrameObject* o) { set_num(o, 4, 0); });
 }
@@ -239,13 +237,13 @@ void Frames::ending_credits_roll() {
 
 void Frames::ending_hud_hide() {
     if (!group_ingame || num(instances_Data_general, 2) != 3 || stage() != 3) return;
-    hide_every(instances_Hud_prize);
+    hide_all(instances_Hud_prize);
     clear_counter(instances_Hud_prizecount);
     clear_counter(instances_Hud_prizecount_needed);
     newest_set_visible(instances_Hud_prizecount_slash, false);
-    hide_every(instances_Hud_clear);
+    hide_all(instances_Hud_clear);
     clear_counter(instances_Hud_clearcount);
-    hide_every(instances_Hud_bonus);
+    hide_all(instances_Hud_bonus);
     clear_counter(instances_Hud_bonuscount);
 }
 

@@ -11,14 +11,12 @@ namespace {
 
 constexpr double skip_hold = 120;
 
-InstanceList& ending() { return frames.instances_Data_ending; }
 bool in_intro() { return num(ending(), 4) > 0; }
-double hold() { return num(frames.instances_Data_general_4, 16); }
-double control(int k) { return num(frames.instances_Data_controls, k); }
+double intro_hold() { return num(frames.instances_Data_general_4, 16); }
 
 // The press that finds the counter at 0 during an intro.
-bool hold_starts() { return frames.group_ingame && control(5) == 1 && in_intro() && hold() == 0; }
-bool skipping() { return frames.group_ingame && hold() == skip_hold && in_intro(); }
+bool hold_starts() { return frames.group_ingame && control(5) == 1 && in_intro() && intro_hold() == 0; }
+bool skipping() { return frames.group_ingame && intro_hold() == skip_hold && in_intro(); }
 bool skipping_first_intro() { return skipping() && num(ending(), 9) == 1; }
 
 void destroy_flowers() {
@@ -45,11 +43,11 @@ void Frames::intro_skip_hold_start() {
 }
 
 void Frames::intro_skip_hold_count() {
-    if (group_ingame && control(20) == 1 && in_intro() && hold() > 0) add_num(instances_Data_general_4, 16, 1);
+    if (group_ingame && control(20) == 1 && in_intro() && intro_hold() > 0) add_num(instances_Data_general_4, 16, 1);
 }
 
 void Frames::intro_skip_hold_release() {
-    if (group_ingame && control(20) == 0 && control(5) == 0 && in_intro() && hold() > 0)
+    if (group_ingame && control(20) == 0 && control(5) == 0 && in_intro() && intro_hold() > 0)
         set_num(instances_Data_general_4, 16, 0);
 }
 

@@ -21,7 +21,7 @@ void empty_layers(std::initializer_list<int32_t> layers) {
     map->select_layer(0);
 }
 
-void destroy_every(std::initializer_list<InstanceList*> lists) {
+void destroy_lists(std::initializer_list<InstanceList*> lists) {
     for (InstanceList* list : lists) destroy_all(*list);
 }
 
@@ -29,7 +29,7 @@ void destroy_qualifier(const Qualifier& qualifier) {
     for (InstanceList** list = qualifier.lists; *list; ++list) destroy_all(**list);
 }
 
-void hide_every(std::initializer_list<InstanceList*> lists) {
+void hide_lists(std::initializer_list<InstanceList*> lists) {
     for (InstanceList* list : lists) every_set_visible(*list, false);
 }
 
@@ -42,10 +42,6 @@ void move_newest(InstanceList& list, int32_t x, int32_t y) {
         o->set_x(x);
         o->set_y(y);
     }
-}
-
-int32_t saved(const RuntimeString& suffix, const RuntimeString& key) {
-    return ini_value(frames.instances_Ini_save, current_world() + suffix, key);
 }
 
 const RuntimeString& return_target() { return str(frames.instances_Data_general_2, 0); }
@@ -61,45 +57,45 @@ void Frames::clear_level_objects() {
     empty_layers({0, 1});
     destroy_qualifier(qualifier_1);
     call_script(str_clear);
-    destroy_every({&instances_edge});
+    destroy_lists({&instances_edge});
     destroy_qualifier(qualifier_0);
     move_newest(instances_Editor_levelplacer, -25, -77);
-    destroy_every({&instances_level});
+    destroy_lists({&instances_level});
     destroy_qualifier(qualifier_6);
-    destroy_every({&instances_Editor_levelnum, &instances_Debug_symbol, &instances_fps_graph, &instances_Background_effect,
-                   &instances_Editor_letterbutton, &instances_Editor_background});
+    destroy_lists({&instances_Editor_levelnum, &instances_Debug_symbol, &instances_fps_graph,
+                   &instances_Background_effect, &instances_Editor_letterbutton, &instances_Editor_background});
     newest_set_visible(instances_Editor_tileplacer, false);
-    destroy_every({&instances_Editor_thumbnail, &instances_Prize});
-    hide_every({&instances_Hud_prize});
+    destroy_lists({&instances_Editor_thumbnail, &instances_Prize});
+    hide_lists({&instances_Hud_prize});
     newest_set_visible(instances_Hud_prizecount_slash, false);
-    destroy_every({&instances_Level_particle});
+    destroy_lists({&instances_Level_particle});
     newest_set_visible(instances_Intro_selector, false);
-    destroy_every({&instances_Victorytext, &instances_Victorytext_back, &instances_Victoryblob});
+    destroy_lists({&instances_Victorytext, &instances_Victorytext_back, &instances_Victoryblob});
     newest_set_visible(instances_Editor_direction, false);
     move_newest(instances_Editor_direction, 155, -63);
-    destroy_every({&instances_Background_image, &instances_effect_bling});
+    destroy_lists({&instances_Background_image, &instances_effect_bling});
     each_instance(instances_level, [](FrameObject* o) { set_flag(o, 15, true); });
-    destroy_every({&instances_ControlIcon, &instances_Flower_petal, &instances_Flower_center});
+    destroy_lists({&instances_ControlIcon, &instances_Flower_petal, &instances_Flower_center});
     for (int k : {1, 2, 4}) set_num(instances_Data_general_2, k, 0);
-    destroy_every({&instances_specialobject, &instances_customsprite, &instances_Hud_gateindicator,
+    destroy_lists({&instances_specialobject, &instances_customsprite, &instances_Hud_gateindicator,
                    &instances_Hud_gaterequirement, &instances_Hud_gatereqtype});
-    hide_every({&instances_Hud_clear, &instances_Hud_bonus});
-    destroy_every({&instances_Ending_theend, &instances_Ending_sprout, &instances_Ending_theend_back});
+    hide_lists({&instances_Hud_clear, &instances_Hud_bonus});
+    destroy_lists({&instances_Ending_theend, &instances_Ending_sprout, &instances_Ending_theend_back});
     for (int k : {0, 1, 2, 3}) set_num(instances_Data_ending, k, 0);
-    destroy_every({&instances_Ending_done_blob, &instances_Ending_done_subblob});
+    destroy_lists({&instances_Ending_done_blob, &instances_Ending_done_subblob});
     set_num(instances_Data_ending, 7, 0);
     set_num(instances_Data_general_2, 23, 0);
     for (InstanceList* list : {&instances_Hud_bonuscount, &instances_Hud_clearcount, &instances_Hud_prizecount_needed,
                                &instances_Hud_prizecount})
         set_on_every(*list, 4, 0);
-    destroy_every({&instances_Ending_credits});
+    destroy_lists({&instances_Ending_credits});
     set_num(instances_Data_general_4, 15, 0);
-    destroy_every({&instances_Secret_art});
+    destroy_lists({&instances_Secret_art});
     set_on_every(instances_Hud_counter, 1, 0);
     set_num(instances_Data_general_4, 17, 0);
     set_num(instances_Data_general_3, 14, 0);
-    destroy_every({&instances_Special_infinity, &instances_Hud_customtext});
-    destroy_every({&instances_Editor_thumbnail_active, &instances_Editor_preview_icon, &instances_Level_decor,
+    destroy_lists({&instances_Special_infinity, &instances_Hud_customtext});
+    destroy_lists({&instances_Editor_thumbnail_active, &instances_Editor_preview_icon, &instances_Level_decor,
                    &instances_Editor_levelsizeframe, &instances_Editor_counter, &instances_Editor_levelsize_w,
                    &instances_Editor_levelsize_h, &instances_Editor_number, &instances_Editor_thumbnail_level,
                    &instances_Editor_thumbnail_sprite, &instances_Hud_completionicon, &instances_Editor_ebutton_icon,
@@ -109,7 +105,7 @@ void Frames::clear_level_objects() {
     set_num(instances_Data_editor_4, 17, -1);
     set_num(instances_Data_editor_4, 18, -1);
     for (int k : {19, 20, 21}) set_num(instances_Data_editor_4, k, 0);
-    destroy_every({&instances_Editor_line_indicator, &instances_Editor_multidir, &instances_Tutorial_arrow_base});
+    destroy_lists({&instances_Editor_line_indicator, &instances_Editor_multidir, &instances_Tutorial_arrow_base});
     set_num(instances_Data_sprite, 16, 0);
     each_instance(instances_Editor_hotbarbutton, [](FrameObject* o) { set_flag(o, 15, true); });
     for (InstanceList* list : {&instances_Continue_box, &instances_Continue_icon})
@@ -151,13 +147,13 @@ void Frames::new_clear_map() {
 
 void Frames::new_return_after_win() {
     if (!group_ingame || win_stage() != 1 || !select_return_level()) return;
-    const int32_t prizes = saved(str__prize, current_stem()) - 1;
-    const int32_t all_prizes = saved(str__prize, str_total) - 1;
+    const int32_t prizes = world_saved(str__prize, current_stem()) - 1;
+    const int32_t all_prizes = world_saved(str__prize, str_total) - 1;
     each_instance(instances_Hud_prizecount, [&](FrameObject* o) {
         set_num(o, 2, prizes);
         set_num(o, 1, all_prizes);
     });
-    set_on_every(instances_Hud_clearcount, 0, saved(str__clears, str_total));
+    set_on_every(instances_Hud_clearcount, 0, world_saved(str__clears, str_total));
     set_num(instances_Data_general, 18, 1);
     set_num(instances_Data_general_2, 17, 2);
     set_num(instances_Data_general_2, 18, 0);
@@ -172,7 +168,7 @@ void Frames::new_return_after_win() {
 
 void Frames::new_clearcount_stage5() {
     if (group_ingame && win_stage() == 5)
-        set_on_every(instances_Hud_clearcount, 0, saved(str__clears, str_total) - 1);
+        set_on_every(instances_Hud_clearcount, 0, world_saved(str__clears, str_total) - 1);
 }
 
 void Frames::new_cursor_stage6() {

@@ -44,8 +44,10 @@ bool select_current_level_icon() {
     return select_just(frames.instances_level, frame_instance(num(frames.instances_Data_vars, 0)));
 }
 
+TileMap* newest_tile_map() { return static_cast<TileMap*>(frames.instances_Tile_Map.newest); }
+
 TileMap* tile_map(const char* what) {
-    TileMap* map = static_cast<TileMap*>(frames.instances_Tile_Map.newest);
+    TileMap* map = newest_tile_map();
     if (!map) log_line(what, ": there is no tile map");
     return map;
 }

@@ -33,6 +33,11 @@ inline int32_t level_int(const RuntimeString& group, const RuntimeString& key) {
 inline RuntimeString level_text(const RuntimeString& group, const RuntimeString& key) {
     return ini_string(frames.instances_Ini_levels, group, key);
 }
+// A number of the save file held (Ini_save) in the current world's group + suffix ("_prize",
+// "_clears"), 0 when missing.
+inline int32_t world_saved(const RuntimeString& suffix, const RuntimeString& key) {
+    return ini_value(frames.instances_Ini_save, current_world() + suffix, key);
+}
 
 // world_level_file of the current world (string 1 of Data_general).
 RuntimeString world_file(const RuntimeString& stem, const RuntimeString& extension);
@@ -47,8 +52,9 @@ void cell_corner(double x, double y, int32_t& px, int32_t& py);
 // when it names none.
 bool select_current_level_icon();
 
-// The newest Tile_Map, or null (with a log line naming `what`).
+// The newest Tile_Map, or null (tile_map logs its absence, naming `what`).
 class TileMap;
+TileMap* newest_tile_map();
 TileMap* tile_map(const char* what);
 
 // The level's switches for particles, rule effects and screen shake (numbers 5, 6, 7 of

@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr double soot = 3;  // number 10 of a floating object
+constexpr double soot_kind = 3;  // number 10 of a floating object
 
-InstanceList& ending() { return frames.instances_Data_ending; }
 double intro_state() { return num(ending(), 4); }
 double intro_timer() { return num(ending(), 1); }
 bool setting_up() { return intro_state() == 1 && num(frames.instances_Data_general, 11) == 2; }
@@ -41,7 +40,7 @@ void scatter(FrameObject* o, double left, double top) {
     const int32_t low = to_int(tile);
     const int32_t right = to_int(tile * num(f.instances_Data_general, 10) * zoom - tile);
     const int32_t bottom = to_int(tile * num(f.instances_Data_general, 12) * zoom - tile);
-    set_num(o, 10, soot);
+    set_num(o, 10, soot_kind);
     o->set_angle(float(random_int(0, 359)), resample_flag());
     o->set_x(to_int(left + random_int(low, right)));
     o->set_y(to_int(top + random_int(low, bottom)));
@@ -105,7 +104,7 @@ void Frames::intro_soot_float() {
     const bool resample = resample_flag();
     const double half_tile = num(instances_Data_general, 9) * 0.5;
     each_where(
-        qualifier_1, [](FrameObject* o) { return num(o, 10) == soot; },
+        qualifier_1, [](FrameObject* o) { return num(o, 10) == soot_kind; },
         [&](FrameObject* o) {
             o->set_angle(float(o->get_angle() + num(o, 9)), resample);
             o->set_y(to_int(cosd(num(o, 8)) * half_tile + num(o, 11)));
@@ -139,7 +138,7 @@ void Frames::intro_particles_remove() {
 void Frames::intro_soot_settle() {
     if (!group_ingame || !at_state(7, 1)) return;
     each_where(
-        qualifier_1, [](FrameObject* o) { return num(o, 10) == soot; },
+        qualifier_1, [](FrameObject* o) { return num(o, 10) == soot_kind; },
         [](FrameObject* o) {
             set_num(o, 10, 0);
             set_num(o, 21, -10);

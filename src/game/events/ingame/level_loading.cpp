@@ -13,12 +13,6 @@
 
 namespace {
 
-ListObject* debug_list() { return static_cast<ListObject*>(frames.instances_Debug_list.newest); }
-
-int32_t saved_int(const RuntimeString& group, const RuntimeString& key) {
-    return ini_value(frames.instances_Ini_save, group, key);
-}
-
 // Sets number k of every instance of the list.
 void set_every(InstanceList& list, int k, double value) {
     each_instance(list, [&](FrameObject* o) { set_num(o, k, value); });
@@ -50,8 +44,6 @@ void edition_tile_size(Frames& f, double size) {
 }
 
 bool edition_m() { return edition_is(str_m); }
-double room_w() { return num(frames.instances_Data_general, 10); }
-double room_h() { return num(frames.instances_Data_general, 12); }
 
 // A text of the language file's group "texts"; the level name takes it when it is not empty and
 // the language is not English.

@@ -34,7 +34,7 @@ void hide_ingame_texts(Frames& f, InstanceList& list, int k, uint32_t& stamp) {
 }
 
 // Every instance of the list, while the pause menu is hidden.
-void hide_every(Frames& f, InstanceList& list, bool world_ok, uint32_t& stamp) {
+void remove_on_hint_map(Frames& f, InstanceList& list, bool world_ok, uint32_t& stamp) {
     if (!f.group_ingame || !world_ok || !on_hint_map() || !pause_menu_hidden() || !intro_seen() || !exists(list)) return;
     if (!once_condition(stamp, f.loop_count)) return;
     select_all(&list);
@@ -81,11 +81,11 @@ void Frames::hide_intro_custom_texts() {
 }
 void Frames::hide_intro_letters() { hide_ingame_texts(*this, instances_Letter, 0, once_stamp[once_hide_intro_letters]); }
 void Frames::hide_intro_control_icons() {
-    hide_every(*this, instances_ControlIcon, string_equals(&current_world(), &str_keki),
+    remove_on_hint_map(*this, instances_ControlIcon, string_equals(&current_world(), &str_keki),
                once_stamp[once_hide_intro_control_icons]);
 }
 void Frames::hide_intro_specials() {
-    hide_every(*this, instances_specialobject, main_world(), once_stamp[once_hide_intro_specials]);
+    remove_on_hint_map(*this, instances_specialobject, main_world(), once_stamp[once_hide_intro_specials]);
 }
 
 void Frames::levelintro_number() { intro_letter(*this, IntroLine::number, loop(Loop::levelnumber).index); }

@@ -12,8 +12,7 @@
 
 namespace {
 
-const RuntimeString& world() { return str(frames.instances_Data_general, 1); }
-bool in_main_world() { return string_equals(&world(), &str(frames.instances_Data_general, 8)); }
+bool in_main_world() { return string_equals(&world_name(), &str(frames.instances_Data_general, 8)); }
 bool on_map(const RuntimeString& name) { return string_equals(&str(frames.instances_Data_general, 2), &name); }
 bool load_tick() { return num(frames.instances_Data_general, 11) == 2; }
 bool main_world_load_tick() { return load_tick() && in_main_world(); }
@@ -22,9 +21,9 @@ bool main_world_load_tick() { return load_tick() && in_main_world(); }
 // completed one (3) keeps its state.
 void mark_visited(const RuntimeString& map) {
     if (!frames.group_ingame || !main_world_load_tick() || !on_map(map) ||
-        ini_value(frames.instances_Ini_save, world(), map) >= 2)
+        ini_value(frames.instances_Ini_save, world_name(), map) >= 2)
         return;
-    ini_set_value(frames.instances_Ini_save, world(), map, 2);
+    ini_set_value(frames.instances_Ini_save, world_name(), map, 2);
 }
 
 // The names of the maps after "200level", from the script's comma-separated answer; an element
@@ -34,7 +33,7 @@ StringParser* world_names() {
     if (parser) parser->set_source(str(frames.instances_Data_vars, 0));
     return parser;
 }
-const RuntimeString& world_name(StringParser* parser, int32_t i) {
+const RuntimeString& tree_world_name(StringParser* parser, int32_t i) {
     return parser ? parser->get_element(i) : empty_string;
 }
 
@@ -62,21 +61,22 @@ void Frames::level_tree_rebuild_264() {
     if (!rebuilds_on(str_264level)) return;
     StringParser* names = world_names();
     call_script(str_rebuildleveltree, script_table(str_200level, str_264level),
-                script_table(str_QMARK_QMARK_QMARK, world_name(names, 1)));
+                script_table(str_QMARK_QMARK_QMARK, tree_world_name(names, 1)));
 }
 
 void Frames::level_tree_rebuild_283() {
     if (!rebuilds_on(str_283level)) return;
     StringParser* names = world_names();
     call_script(str_rebuildleveltree, script_table(str_200level, str_264level, str_283level),
-                script_table(str_QMARK_QMARK_QMARK, world_name(names, 1), world_name(names, 2)));
+                script_table(str_QMARK_QMARK_QMARK, tree_world_name(names, 1), tree_world_name(names, 2)));
 }
 
 void Frames::level_tree_rebuild_304() {
     if (!rebuilds_on(str_304level)) return;
     StringParser* names = world_names();
-    call_script(str_rebuildleveltree, script_table(str_200level, str_264level, str_283level, str_304level),
-                script_table(str_QMARK_QMARK_QMARK, world_name(names, 1), world_name(names, 2), str_LT_empty_GT));
+    call_script(
+        str_rebuildleveltree, script_table(str_200level, str_264level, str_283level, str_304level),
+        script_table(str_QMARK_QMARK_QMARK, tree_world_name(names, 1), tree_world_name(names, 2), str_LT_empty_GT));
 }
 
 void Frames::achievement_done_marker() {
@@ -93,7 +93,7 @@ void Frames::level_tree_cursor_283() {
     if (!group_ingame || !main_world_load_tick() || !on_map(str_283level) ||
         !select_where(qualifier_1, [](FrameObject* o) { return string_equals(&str(o, 2), &str_cursor); }))
         return;
-    int32_t stored = ini_value(instances_Ini_save, world(), str_327level);
+    int32_t stored = ini_value(instances_Ini_save, world_name(), str_327level);
     for_selected(qualifier_1, [&](FrameObject* o, int32_t) {
         set_str(o, 3, str_327level);
         set_str(o, 4, str_whoa);

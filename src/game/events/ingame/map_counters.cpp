@@ -9,14 +9,11 @@
 
 namespace {
 
-double general(int k) { return num(frames.instances_Data_general, k); }
-double editor(int k) { return num(frames.instances_Data_editor, k); }
-double tile() { return general(9); }
+double editor_value(int k) { return num(frames.instances_Data_editor, k); }
 double layout_scale() { return num(frames.instances_Hud_prizecount_slash, 1); }
 FrameObject* slash() { return frames.instances_Hud_prizecount_slash.newest; }
-bool playing() { return general(2) == 0; }
 // A map ("leveltype" 1), or a level whose file asks for the counters ("showhud" 1).
-bool counters_wanted() { return editor(17) == 1 || num(frames.instances_Data_general_4, 15) == 1; }
+bool counters_wanted() { return editor_value(17) == 1 || num(frames.instances_Data_general_4, 15) == 1; }
 
 void every_num(InstanceList& list, int k, double value) {
     each_instance(list, [&](FrameObject* o) { set_num(o, k, value); });
@@ -38,7 +35,7 @@ void shift_slash(double digits_width) {
 
 // The prize counter shows the world's total, left of its icon.
 void show_world_total() {
-    place_left_of(frames.instances_Hud_prizecount, frames.instances_Hud_prize, tile() * 1.2 * layout_scale());
+    place_left_of(frames.instances_Hud_prizecount, frames.instances_Hud_prize, tile_size() * 1.2 * layout_scale());
     each_instance(frames.instances_Hud_prizecount, [](FrameObject* o) { set_num(o, 0, num(o, 1)); });
 }
 
@@ -54,7 +51,7 @@ void Frames::map_counters_show() {
 }
 
 void Frames::map_counters_hide() {
-    if (!group_ingame || !playing() || editor(17) != 0 || num(instances_Data_general_4, 15) != 0 ||
+    if (!group_ingame || !playing() || editor_value(17) != 0 || num(instances_Data_general_4, 15) != 0 ||
         !menu_is(str_ingame))
         return;
     every_set_visible(instances_Hud_prize, false);
@@ -70,14 +67,14 @@ void Frames::map_counters_hide() {
 // and bonuses left of their icons; the prize counter first takes the level's prizes.
 void Frames::map_counters_layout() {
     if (!group_ingame || !playing()) return;
-    double gap = tile() * 1.25 * layout_scale();
+    double gap = tile_size() * 1.25 * layout_scale();
     place_left_of(instances_Hud_prizecount_needed, instances_Hud_prize, gap);
     if (FrameObject* s = slash())
         s->set_x(to_int(newest(instances_Hud_prizecount_needed)->get_box_edge(0) - layout_scale() * 5 + num(s, 2)));
     place_left_of(instances_Hud_clearcount, instances_Hud_clear, gap);
     place_left_of(instances_Hud_bonuscount, instances_Hud_bonus, gap);
     each_instance(instances_Hud_prizecount, [](FrameObject* o) { set_num(o, 0, num(o, 2)); });
-    every_num(instances_Hud_prizecount_needed, 0, editor(18));
+    every_num(instances_Hud_prizecount_needed, 0, editor_value(18));
 }
 
 void Frames::map_counters_two_digit_need() {
@@ -101,14 +98,14 @@ void Frames::map_counters_count_before_slash() {
 }
 
 void Frames::map_counters_no_need() {
-    if (!group_ingame || editor(18) != 0 || !playing() || !menu_is(str_ingame) || !counters_wanted()) return;
+    if (!group_ingame || editor_value(18) != 0 || !playing() || !menu_is(str_ingame) || !counters_wanted()) return;
     every_num(instances_Hud_prizecount_needed, 4, 0);
     show_slash(false);
     show_world_total();
 }
 
 void Frames::map_counters_with_need() {
-    if (!group_ingame || editor(18) <= 0 || !playing() || editor(17) != 1 || !menu_is(str_ingame)) return;
+    if (!group_ingame || editor_value(18) <= 0 || !playing() || editor_value(17) != 1 || !menu_is(str_ingame)) return;
     show_slash(true);
     every_num(instances_Hud_prizecount_needed, 4, 1);
 }
@@ -124,7 +121,7 @@ void Frames::map_counters_icon_column() {
 // counters with the world's prize total.
 void Frames::map_counters_totals() {
     if (!group_ingame || !playing()) return;
-    if (num(instances_Data_general_2, 6) < 1 && !(menu_is(str_enterlevel_multiple) && editor(17) == 1)) return;
+    if (num(instances_Data_general_2, 6) < 1 && !(menu_is(str_enterlevel_multiple) && editor_value(17) == 1)) return;
     show_world_total();
     show_slash(false);
     every_set_visible(instances_Hud_clear, true);
@@ -146,7 +143,7 @@ void Frames::map_counters_no_bonus() {
 
 // The restart confirmation outside the game's own worlds shows no counters.
 void Frames::map_counters_hidden_outside() {
-    if (!group_ingame || !playing() || editor(14) == 0 || num(instances_Data_general_2, 6) < 1) return;
+    if (!group_ingame || !playing() || editor_value(14) == 0 || num(instances_Data_general_2, 6) < 1) return;
     every_set_visible(instances_Hud_prize, false);
     every_num(instances_Hud_prizecount, 4, 0);
     every_num(instances_Hud_prizecount_needed, 4, 0);

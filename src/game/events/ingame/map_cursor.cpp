@@ -11,8 +11,6 @@
 
 namespace {
 
-double general(int k) { return num(frames.instances_Data_general, k); }
-double control(int k) { return num(frames.instances_Data_controls, k); }
 double selector_index() { return num(frames.instances_Intro_selector, 0); }
 bool in_multi_menu() { return menu_is(str_enterlevel_multiple); }
 bool menu_ready() { return general(14) == 0; }
@@ -23,7 +21,7 @@ void take_input() {
     set_num(frames.instances_Data_general, 3, -1);
 }
 
-void hide_menu() {
+void hide_pause_menu() {
     newest_set_visible(frames.instances_Intro_selector, false);
     set_num(frames.instances_Intro_selector, 0, 0);
     newest_set_visible(frames.instances_Pausemenu_background, false);
@@ -32,14 +30,14 @@ void hide_menu() {
 void close_menu() {
     take_input();
     call_script(str_closemenu);
-    hide_menu();
+    hide_pause_menu();
 }
 
 // Entering a level of the menu: the unlock sequence starts over, then the loop "enterlevel" enters
 // the level that number 0 of Data_vars names.
 void enter_level_from_menu(bool name_from_first_button) {
     take_input();
-    hide_menu();
+    hide_pause_menu();
     set_num(frames.instances_Data_general_2, 17, 0);
     set_num(frames.instances_Data_general_2, 18, 0);
     if (name_from_first_button) {

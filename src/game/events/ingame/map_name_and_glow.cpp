@@ -11,8 +11,6 @@ namespace {
 constexpr int32_t glow_effect = 74;
 constexpr int32_t dim_effect = 86;
 
-double general(int k) { return num(frames.instances_Data_general, k); }
-
 // Play on an idle map (no load tick), a name to be renewed, the restart confirmation closed.
 bool name_may_change() {
     return general(2) == 0 && general(11) == 0 && num(frames.instances_Data_editor, 15) == 0 &&

@@ -25,13 +25,10 @@ const RuntimeString& area_stem() { return str(frames.instances_Data_general, 4);
 const RuntimeString& custom_parent() { return str(frames.instances_Data_editor_2, 0); }
 bool has_custom_parent() { return !custom_parent().empty() && !string_equals(&custom_parent(), &str_LT_win_GT); }
 
-int32_t saved(const RuntimeString& suffix, const RuntimeString& key) {
-    return ini_value(save_list(), current_world() + suffix, key);
-}
 void set_saved(const RuntimeString& suffix, const RuntimeString& key, int32_t value) {
     ini_set_value(save_list(), current_world() + suffix, key, value);
 }
-void raise_total(const RuntimeString& suffix) { set_saved(suffix, str_total, saved(suffix, str_total) + 1); }
+void raise_total(const RuntimeString& suffix) { set_saved(suffix, str_total, world_saved(suffix, str_total) + 1); }
 
 void debug_line(const RuntimeString& line) {
     if (auto* list = static_cast<ListObject*>(frames.instances_Debug_list.newest)) list->add_line(line);
@@ -56,7 +53,7 @@ bool record_won_level(bool held_back) {
         world_save_value(current_stem()) >= 3 || held_back)
         return false;
     set_world_save_value(current_stem(), 3);
-    set_saved(str__prize, area_stem(), saved(str__prize, area_stem()) + 1);
+    set_saved(str__prize, area_stem(), world_saved(str__prize, area_stem()) + 1);
     raise_total(str__prize);
     return true;
 }
@@ -70,7 +67,7 @@ const RuntimeString& level_code() { return str(frames.instances_Data_general_4, 
 
 void Frames::win_record_prize() {
     if (!record_won_level(num(instances_Data_editor, 14) != 0)) return;
-    set_num(vars(), 0, saved(str__prize, area_stem()));
+    set_num(vars(), 0, world_saved(str__prize, area_stem()));
     set_num(instances_Data_general_2, 17, 1);
     run_loop<Loop::mapclearcheck>(1);
 }
@@ -152,11 +149,11 @@ void Frames::mapcomplete_debug_line() {
 void Frames::mapcomplete_repair_clear() {
     if (!group_ingame) return;
     const int32_t needed = level_int(str_general, str_unlockcount);
-    if (needed <= 0 || num(vars(), 1) < needed || saved(str__clears, current_stem()) != 0) return;
+    if (needed <= 0 || num(vars(), 1) < needed || world_saved(str__clears, current_stem()) != 0) return;
     set_world_save_value(current_stem(), 3);
     set_saved(str__clears, current_stem(), 1);
     raise_total(str__clears);
-    const int32_t total = saved(str__clears, str_total);
+    const int32_t total = world_saved(str__clears, str_total);
     each_instance(instances_Hud_clearcount, [&](FrameObject* o) { set_num(o, 0, total); });
     debug_line(str_hello);
     call_script(str_timedmessage, str_area_SP_clear_SP_inconsistency_SP_detected_SP_DASH_SP_updating);
@@ -208,7 +205,7 @@ void Frames::area_achievement_depths() { area_achievement_on(str_283level, str_K
 // --- Single conversions
 
 void Frames::conversion_single_count() {
-    if (!group_ingame || saved(str__converts_single, current_stem()) != 0) return;
+    if (!group_ingame || world_saved(str__converts_single, current_stem()) != 0) return;
     set_saved(str__converts_single, current_stem(), 1);
     raise_total(str__converts_single);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-double general(int k) { return num(frames.instances_Data_general, k); }
 double unlock_state() { return num(frames.instances_Data_general_2, 17); }
 double unlock_timer() { return num(frames.instances_Data_general_2, 18); }
 double state_value() { return fixed_value(newest(frames.instances_Data_general_2)); }
@@ -32,7 +31,7 @@ bool gate_icons_under_menu() {
            exists(frames.instances_Hud_gateindicator);
 }
 
-void every_to_back(InstanceList& list) {
+void each_to_back(InstanceList& list) {
     each_instance(list, [](FrameObject* o) { move_to_back(o); });
 }
 
@@ -119,10 +118,10 @@ void Frames::map_gate_reqtype_direction() {
 // Indicators behind the requirement types, behind the requirement counts.
 void Frames::map_gate_icons_back_1() {
     if (!group_ingame || !gate_icons_under_menu()) return;
-    every_to_back(instances_Hud_gaterequirement);
-    every_to_back(instances_Hud_gatereqtype);
+    each_to_back(instances_Hud_gaterequirement);
+    each_to_back(instances_Hud_gatereqtype);
 }
 
 void Frames::map_gate_icons_back_2() {
-    if (group_ingame && gate_icons_under_menu()) every_to_back(instances_Hud_gateindicator);
+    if (group_ingame && gate_icons_under_menu()) each_to_back(instances_Hud_gateindicator);
 }

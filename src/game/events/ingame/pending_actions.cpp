@@ -12,15 +12,9 @@ namespace {
 
 constexpr int32_t action_restart = 3, action_conversion = 6;
 
-InstanceList& general() { return frames.instances_Data_general; }
-
 bool conversion_due(double play_mode) {
     return frames.group_ingame && transition_covered(action_conversion) && num(general(), 2) == 0 &&
            num(frames.instances_Data_editor, 14) == play_mode;
-}
-
-void end_transition() {
-    for (int k : {18, 17, 20}) set_num(general(), k, 0);
 }
 
 bool restart_pending() { return frames.group_ingame && num(general(), 19) == action_restart; }

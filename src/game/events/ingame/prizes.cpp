@@ -17,8 +17,6 @@ namespace {
 constexpr double max_speed = 160;
 constexpr double flight_age = 80;
 
-bool resample() { return to_int(num(frames.instances_Data_general_3, 20)) != 0; }
-
 bool is_prize(FrameObject* o) { return o->get_direction() == 0; }
 bool is_clear(FrameObject* o) { return o->get_direction() == 1; }
 
@@ -78,7 +76,7 @@ int32_t saved_count(const RuntimeString& suffix, const RuntimeString& item) {
 // The icons swing with the frame's time in whole milliseconds.
 void swing_icons(InstanceList& icons, double amplitude, double rate) {
     double t = to_int(frames.time * 1000);
-    bool smooth = resample();
+    bool smooth = resample_flag();
     each_where(icons, is_shown, [&](FrameObject* o) {
         set_num(o, 6, amplitude * cosd(t * rate));
         o->set_angle(float(num(o, 6)), smooth);
@@ -99,7 +97,7 @@ void Frames::prize_pickup_start() {
 
 void Frames::prize_pickup_spin_damp() {
     if (!group_ingame) return;
-    bool smooth = resample();
+    bool smooth = resample_flag();
     each_where(
         instances_Prize, [](FrameObject* o) { return num(o, 0) >= 2; },
         [&](FrameObject* o) {

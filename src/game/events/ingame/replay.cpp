@@ -37,8 +37,8 @@ const RuntimeString& recorded_command() {
 }
 bool command_is(const RuntimeString& word) { return string_equals(&recorded_command(), &word); }
 
-StringParser* comma_parser(const RuntimeString& text) {
-    auto* parser = static_cast<StringParser*>(frames.instances_String_Parser_comma.newest);
+StringParser* comma_parser_for(const RuntimeString& text) {
+    StringParser* parser = comma_parser();
     if (parser) parser->set_source(text);
     return parser;
 }
@@ -46,7 +46,7 @@ StringParser* comma_parser(const RuntimeString& text) {
 // One table argument of the elements of a comma list, queued by a loop's passes.
 template <Loop loop>
 void queue_list_table(const RuntimeString& text) {
-    StringParser* parser = comma_parser(text);
+    StringParser* parser = comma_parser_for(text);
     begin_lua_arg_table();
     if (parser) frames.run_loop<loop>(parser->get_element_count());
     end_lua_arg_table();
@@ -81,7 +81,7 @@ void Frames::loadgame_setup_mods() {
 void Frames::loadgame_store_leveltree() {
     RuntimeString tree = ini_string(instances_Ini_save, current_world(), str_leveltree);
     if (tree.empty()) return;
-    if (StringParser* parser = comma_parser(tree)) {
+    if (StringParser* parser = comma_parser_for(tree)) {
         RuntimeString level = parser->get_element(parser->get_element_count());
         if (level_name_allowed(current_world(), level)) set_str(instances_Data_general, 2, level);
     }

@@ -8,10 +8,9 @@
 
 namespace {
 
-InstanceList& selector() { return frames.instances_Intro_selector; }
-double option() { return num(selector(), 0); }
+InstanceList& selector_list() { return frames.instances_Intro_selector; }
+double option() { return num(selector_list(), 0); }
 double cooldown() { return num(frames.instances_Data_general, 14); }
-double control(int k) { return num(frames.instances_Data_controls, k); }
 
 bool asking() { return frames.group_ingame && menu_is(str_restartconfirm); }
 
@@ -28,7 +27,7 @@ bool keep_clicked() {
 // A move of the selection: once per menu repeat delay, with a click.
 void move(double step) {
     if (num(frames.instances_Data_general_2, 21) != 0) return;
-    add_num(selector(), 0, step);
+    add_num(selector_list(), 0, step);
     set_num(frames.instances_Data_general_2, 21, 10);
     play_variant_sound("click_", 5, true);
 }
@@ -36,15 +35,15 @@ void move(double step) {
 // The frame half a tile left of the first selected button's left edge, at its height.
 void place_frame() {
     FrameObject* button = first_selected(frames.instances_Editor_editorbutton);
-    FrameObject* frame = selector().newest;
+    FrameObject* frame = selector_list().newest;
     if (!frame) return;
     frame->set_x(to_int(button->get_box_edge(0) - 0.6 * num(frames.instances_Data_general, 9)));
     frame->set_y(position_y(button));
 }
 
-void hide_menu() {
+void hide_confirm_menu() {
     newest_set_visible(frames.instances_Pausemenu_background, false);
-    newest_set_visible(selector(), false);
+    newest_set_visible(selector_list(), false);
 }
 
 // "no" or back: the menu closes and the held confirm control waits for its release in the level.
@@ -53,14 +52,14 @@ void answer_no() {
     set_num(frames.instances_Data_general, 3, -1);
     play_event_sound(str_confirm_short);
     call_script(str_closemenu);
-    hide_menu();
+    hide_confirm_menu();
     set_num(frames.instances_Data_general_2, 6, 0);
 }
 
 // "yes": the loop "restartnow" plays the restart sound.
 void answer_yes() {
-    hide_menu();
-    set_num(selector(), 0, 0);
+    hide_confirm_menu();
+    set_num(selector_list(), 0, 0);
     call_script(str_closemenu);
     frames.run_loop<Loop::restartnow>(1);
     set_num(frames.instances_Data_general_2, 6, 0);
@@ -70,7 +69,7 @@ void answer_yes() {
 
 void Frames::restart_confirm_show() {
     if (!asking()) return;
-    newest_set_visible(selector(), true);
+    newest_set_visible(selector_list(), true);
     if (FrameObject* background = instances_Pausemenu_background.newest) {
         background->set_visible(true);
         background->set_position(0, 0);
@@ -86,11 +85,11 @@ void Frames::restart_confirm_right() {
 }
 
 void Frames::restart_confirm_wrap_low() {
-    if (asking() && option() < 0) set_num(selector(), 0, 1);
+    if (asking() && option() < 0) set_num(selector_list(), 0, 1);
 }
 
 void Frames::restart_confirm_wrap_high() {
-    if (asking() && option() > 1) set_num(selector(), 0, 0);
+    if (asking() && option() > 1) set_num(selector_list(), 0, 0);
 }
 
 void Frames::restart_confirm_frame_no() {

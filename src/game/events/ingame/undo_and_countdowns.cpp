@@ -12,9 +12,7 @@
 
 namespace {
 
-InstanceList& general() { return frames.instances_Data_general; }
 InstanceList& general_3() { return frames.instances_Data_general_3; }
-double control(int k) { return num(frames.instances_Data_controls, k); }
 
 void count_down(InstanceList& data, int k) {
     if (frames.group_ingame && num(data, k) > 0) add_num(data, k, -1);

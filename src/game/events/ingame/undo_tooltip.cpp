@@ -16,7 +16,6 @@ namespace {
 constexpr double tooltip_delay = 160;
 constexpr double ticks_per_second = 60;
 
-double general(int k) { return num(frames.instances_Data_general, k); }
 double idle_count() { return num(frames.instances_Data_general_2, 1); }
 void reset_idle_count() { set_num(frames.instances_Data_general_2, 1, 0); }
 

@@ -22,9 +22,6 @@ constexpr uint32_t opaque = 255;
 constexpr double grow_asked = 1, shrink_asked = 2, growing = 99, shrinking = 100;
 constexpr double stretch_ticks = 5;
 
-InstanceList& sprite_data() { return frames.instances_Data_sprite; }
-InstanceList& general() { return frames.instances_Data_general; }
-
 bool level_view_off() { return num(sprite_data(), 16) == 0; }
 bool at_opaque_count(FrameObject* o) { return num(o, 21) == opaque_at; }
 

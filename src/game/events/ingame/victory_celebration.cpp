@@ -13,8 +13,6 @@
 
 namespace {
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
-
 bool kind_is(FrameObject* text, int32_t kind) { return text->get_direction() == kind; }
 
 bool particles_blocked() {
@@ -38,7 +36,7 @@ void count_playing(int32_t kind, bool in_phase_only) {
     each_where(
         frames.instances_Victorytext,
         [&](FrameObject* o) {
-            return kind_is(o, kind) && sprite(o)->is_animation_playing(0) &&
+            return kind_is(o, kind) && as_sprite(o)->is_animation_playing(0) &&
                    (!in_phase_only || (num(o, 0) > 1 && num(o, 0) < 15));
         },
         [](FrameObject* o) { add_num(o, 2, 1); });
@@ -80,7 +78,7 @@ void fetch_words(uint32_t& stamp, int32_t kind, const RuntimeString& key) {
 void Frames::victory_text_cleanup() {
     if (!group_ingame) return;
     if (!destroy_where(instances_Victorytext,
-                       [](FrameObject* o) { return sprite(o)->finished_animation == 12 && num(o, 0) == 15; }))
+                       [](FrameObject* o) { return as_sprite(o)->finished_animation == 12 && num(o, 0) == 15; }))
         return;
     destroy_all(instances_Victorytext_back);
     destroy_all(instances_Victoryblob);

@@ -26,19 +26,18 @@ struct Field {
     bool q;
 };
 
-using Test = bool (*)(FrameObject*, const Field&);
-using Action = void (*)(FrameObject*, const Field&);
+using FieldTest = bool (*)(FrameObject*, const Field&);
+using FieldAction = void (*)(FrameObject*, const Field&);
 
 struct AmbientRow {
     const RuntimeString* name;  // null: every particle that flag 1 does not exclude
-    Test test;                  // null: none
-    Action act;
+    FieldTest test;             // null: none
+    FieldAction act;
 };
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
 double v(FrameObject* o, int k) { return num(o, k); }
 void turn_by(FrameObject* o, double degrees, bool q) { o->set_angle(float(o->get_angle() + degrees), q); }
-bool twinkle_over(FrameObject* o, const Field&) { return sprite(o)->finished_animation == 12; }
+bool twinkle_over(FrameObject* o, const Field&) { return as_sprite(o)->finished_animation == 12; }
 bool unset(FrameObject* o, const Field&) { return v(o, 7) == 0; }
 
 // The rows in the events' order.
@@ -103,9 +102,9 @@ const AmbientRow ambient_rows[] = {
     // A flower sways, grows to its full size and slows down.
     {&str_flower, nullptr, [](FrameObject* o, const Field& f) {
         o->set_angle(float(20 * cosd(f.t * 0.1 + v(o, 5))), f.q);
-        float s = sprite(o)->x_scale;
+        float s = as_sprite(o)->x_scale;
         float rest = 1 - s;  // single precision, as the game forms it
-        sprite(o)->set_scale(float(s + rest * 0.05), f.q);
+        as_sprite(o)->set_scale(float(s + rest * 0.05), f.q);
         set_num(o, 1, v(o, 1) * 0.97);
         set_num(o, 2, v(o, 2) * 0.97);
     }},
@@ -114,7 +113,7 @@ const AmbientRow ambient_rows[] = {
         set_num(o, 2, 2 * sind(f.t * 0.1 - v(o, 5)) + 2);
     }},
     {&str_flowergone, nullptr, [](FrameObject* o, const Field& f) {
-        sprite(o)->set_scale(float(sprite(o)->x_scale - 0.02), f.q);
+        as_sprite(o)->set_scale(float(as_sprite(o)->x_scale - 0.02), f.q);
         add_num(o, 6, 1);
     }},
     {&str_confetti, [](FrameObject* o, const Field& f) { return position_y(o) > f.h; },
@@ -131,9 +130,9 @@ const AmbientRow ambient_rows[] = {
     }},
     {&str_stars, [](FrameObject* o, const Field&) { return v(o, 7) == 15; }, [](FrameObject* o, const Field&) {
         set_num(o, 7, 0);
-        sprite(o)->force_animation(12);
+        as_sprite(o)->force_animation(12);
     }},
-    {&str_stars, twinkle_over, [](FrameObject* o, const Field&) { sprite(o)->restore_animation(); }},
+    {&str_stars, twinkle_over, [](FrameObject* o, const Field&) { as_sprite(o)->restore_animation(); }},
     // Glitter waits hidden and shows only for its twinkle, then moves to a random place.
     {&str_glitter, unset, [](FrameObject* o, const Field&) {
         o->set_visible(false);
@@ -148,12 +147,12 @@ const AmbientRow ambient_rows[] = {
         return v(o, 7) == 15 && num(frames.instances_Data_general_4, 1) == 0;
     }, [](FrameObject* o, const Field&) {
         set_num(o, 7, 1);
-        sprite(o)->force_animation(12);
+        as_sprite(o)->force_animation(12);
         o->set_visible(true);
-        sprite(o)->set_animation_speed(random_int(40, 80));
+        as_sprite(o)->set_animation_speed(random_int(40, 80));
     }},
     {&str_glitter, twinkle_over, [](FrameObject* o, const Field& f) {
-        sprite(o)->restore_animation();
+        as_sprite(o)->restore_animation();
         o->set_visible(false);
         set_num(o, 3, random_int(0, int32_t(f.w)));
         set_num(o, 4, random_int(0, int32_t(f.h)));
@@ -161,10 +160,10 @@ const AmbientRow ambient_rows[] = {
     // Leaves start on a random frame and phase, then flutter leftwards.
     {&str_leaves, unset, [](FrameObject* o, const Field&) {
         set_num(o, 7, 1);
-        sprite(o)->set_animation_speed(random_int(10, 15));
-        sprite(o)->force_frame(random_int(0, 6));
+        as_sprite(o)->set_animation_speed(random_int(10, 15));
+        as_sprite(o)->force_frame(random_int(0, 6));
         set_num(o, 5, random_int(0, 360));
-        sprite(o)->restore_frame();
+        as_sprite(o)->restore_frame();
     }},
     {&str_leaves, nullptr, [](FrameObject* o, const Field& f) {
         set_num(o, 1, -10 - 6.05 * cosd(f.t * 0.003 + v(o, 5) * 0.1));
@@ -180,11 +179,11 @@ const AmbientRow ambient_rows[] = {
                 [](FrameObject* o, const Field&) { add_num(o, 7, -1); }},
     {&str_rain, [](FrameObject* o, const Field&) { return v(o, 7) == 2; }, [](FrameObject* o, const Field&) {
         set_num(o, 2, 0);
-        sprite(o)->force_animation(12);
+        as_sprite(o)->force_animation(12);
     }},
     {&str_rain, twinkle_over, [](FrameObject* o, const Field& f) {
-        sprite(o)->restore_animation();
-        sprite(o)->force_animation(0);
+        as_sprite(o)->restore_animation();
+        as_sprite(o)->force_animation(0);
         set_num(o, 7, random_int(0, 100) + 100);
         set_num(o, 3, random_int(0, int32_t(f.w)));
         set_num(o, 4, random_int(0, int32_t(f.h)));
@@ -194,7 +193,7 @@ const AmbientRow ambient_rows[] = {
     // Larger world particles are fainter.
     {&str_world, unset, [](FrameObject* o, const Field&) {
         set_num(o, 7, 1);
-        float faded = sprite(o)->x_scale * 50;  // single precision, as the game forms it
+        float faded = as_sprite(o)->x_scale * 50;  // single precision, as the game forms it
         set_alpha(o, uint32_t(std::clamp(255 - std::trunc(double(faded)), 0.0, 255.0)));
     }},
 };

@@ -16,7 +16,7 @@ bool title_free() { return !exists(frames.instances_Title_tovk); }
 
 // Marks only unmarked instances and releases only marked ones, so each release restores the frame
 // exactly once.
-void mark(const Qualifier& group) {
+void mark_frozen(const Qualifier& group) {
     if (select_where(group, [](FrameObject* o) { return !frozen(o); }))
         for_selected(group, [](FrameObject* o, int32_t) { set_flag(o, 12, true); });
 }
@@ -29,7 +29,7 @@ void release(const Qualifier& group) {
     });
 }
 
-void hold(const Qualifier& group) {
+void hold_frozen(const Qualifier& group) {
     if (select_where(group, frozen))
         for_selected(group, [](FrameObject* o, int32_t) { static_cast<Active*>(o)->force_frame(0); });
 }
@@ -37,13 +37,13 @@ void hold(const Qualifier& group) {
 }  // namespace
 
 void Frames::freeze_mark_units() {
-    if (freeze_on() || units_held()) mark(qualifier_1);
+    if (freeze_on() || units_held()) mark_frozen(qualifier_1);
 }
 void Frames::freeze_mark_markers() {
-    if (freeze_on()) mark(qualifier_13);
+    if (freeze_on()) mark_frozen(qualifier_13);
 }
 void Frames::freeze_mark_title() {
-    if (freeze_on() && title_free()) mark(qualifier_4);
+    if (freeze_on() && title_free()) mark_frozen(qualifier_4);
 }
 void Frames::freeze_release_units() {
     if (freeze_off() && num(instances_Data_general_2, 7) == 0) release(qualifier_1);
@@ -54,8 +54,8 @@ void Frames::freeze_release_markers() {
 void Frames::freeze_release_title() {
     if (freeze_off() && title_free()) release(qualifier_4);
 }
-void Frames::freeze_hold_units() { hold(qualifier_1); }
+void Frames::freeze_hold_units() { hold_frozen(qualifier_1); }
 void Frames::freeze_hold_title() {
-    if (title_free()) hold(qualifier_4);
+    if (title_free()) hold_frozen(qualifier_4);
 }
-void Frames::freeze_hold_markers() { hold(qualifier_13); }
+void Frames::freeze_hold_markers() { hold_frozen(qualifier_13); }

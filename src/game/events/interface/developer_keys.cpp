@@ -12,11 +12,8 @@ namespace {
 
 // Number 10 of Data_general_2 is the developer switch.
 bool developer() { return num(frames.instances_Data_general_2, 10) == 1; }
-double screen_mode() { return num(frames.instances_Data_general, 2); }
 // Number 21 of Data_general_3 counts a restore request on from 1; 0 when idle.
 constexpr int restore_counter = 21;
-
-ListObject* debug_list() { return static_cast<ListObject*>(frames.instances_Debug_list.newest); }
 
 }  // namespace
 
@@ -51,7 +48,7 @@ void Frames::dev_restore_defaults_finish() {
 // In the editor's main view: every layer of the tile map cut or grown to 17 x 10 (new cells
 // empty), with the edges cleared before and the display scale worked out again after.
 void Frames::dev_key_level_size_reset() {
-    if (screen_mode() != 5 || !menu_is(str_editor) || !developer() || !is_key_pressed(SDLK_i) ||
+    if (game_mode() != 5 || !menu_is(str_editor) || !developer() || !is_key_pressed(SDLK_i) ||
         !is_key_down(SDLK_LCTRL) || !has_input_focus())
         return;
     run_loop<Loop::clearedges>(1);
@@ -69,7 +66,7 @@ void Frames::dev_key_level_size_reset() {
 // V outside play (with the debug setting on): the debug list emptied, then the scripts' menu
 // report.
 void Frames::dev_key_menu_debug() {
-    if (debug_setting() != 1 || !is_key_pressed(SDLK_v) || screen_mode() == 0 || !has_input_focus()) return;
+    if (debug_setting() != 1 || !is_key_pressed(SDLK_v) || game_mode() == 0 || !has_input_focus()) return;
     if (ListObject* list = debug_list()) list->clear();
     call_script(str_menudebug);
 }

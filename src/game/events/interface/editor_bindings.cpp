@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Trigger : uint8_t {
+enum class BindingTrigger : uint8_t {
     pad_pressed,    // the control named in the cell went down this tick
     pad_held,
     stick,          // a direction of the axis named in the cell (or the axis after it), held
@@ -46,14 +46,14 @@ enum EditorRow : uint8_t {
     A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11, A12, A13, A14, A15, A16, A17, A18, A19, A20, A21, A22, A23,
     A24, A25, A26, A27, A28, A29, A30, A31, A32, A33, A34, A35, A36, A37, A38, A39, A40, A41, A42, A43, A44,
     A45,
-    D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, D11, D12,
+    ST1, ST2, ST3, ST4, ST5, ST6, ST7, ST8, ST9, ST10, ST11, ST12,
     L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L13, L14, L15, L16, L17, L18, L19, L20,
     ROW_COUNT
 };
 
 struct EditorBinding {
     EditorRow label;
-    Trigger trigger;
+    BindingTrigger trigger;
     uint8_t column, row;
     uint8_t next_axis;  // sticks: 1 for the axis after the named one
     int8_t side;        // sticks: +1 or -1
@@ -61,16 +61,16 @@ struct EditorBinding {
     Write writes[3];
 };
 
-constexpr Trigger pressed = Trigger::pad_pressed, held = Trigger::pad_held;
+constexpr BindingTrigger pressed = BindingTrigger::pad_pressed, held = BindingTrigger::pad_held;
 constexpr EditorBinding stick(EditorRow label, uint8_t column, uint8_t row, uint8_t next_axis, int8_t side,
                               uint16_t guards, Write write) {
-    return {label, Trigger::stick, column, row, next_axis, side, guards, {write}};
+    return {label, BindingTrigger::stick, column, row, next_axis, side, guards, {write}};
 }
-constexpr EditorBinding pad(EditorRow label, Trigger trigger, uint8_t column, uint8_t row, uint16_t guards, Write a,
-                            Write b = {}, Write c = {}) {
+constexpr EditorBinding pad(EditorRow label, BindingTrigger trigger, uint8_t column, uint8_t row, uint16_t guards,
+                            Write a, Write b = {}, Write c = {}) {
     return {label, trigger, column, row, 0, 0, guards, {a, b, c}};
 }
-constexpr EditorBinding mouse(EditorRow label, Trigger trigger, uint8_t button, uint16_t guards, Write a,
+constexpr EditorBinding mouse(EditorRow label, BindingTrigger trigger, uint8_t button, uint16_t guards, Write a,
                               Write b = {}) {
     return {label, trigger, 0, button, 0, 0, guards, {a, b}};
 }
@@ -79,12 +79,12 @@ constexpr EditorBinding mouse(EditorRow label, Trigger trigger, uint8_t button, 
 constexpr EditorBinding editor_bindings[] = {
     pad(MODIFIER, held, 2, 16, T | P, {E2, 23, 1}),
     // The input dispatcher's.
-    mouse(A1, Trigger::mouse_pressed, 1, T, {E2, 0, 1}),
-    mouse(A2, Trigger::mouse_pressed, 3, T, {E2, 2, 1}),
-    mouse(A3, Trigger::wheel_up, 0, T | no_ctrl, {E1, 22, 1}),
-    mouse(A4, Trigger::wheel_down, 0, T | no_ctrl, {E1, 23, 1}),
-    mouse(A5, Trigger::wheel_up, 0, T | in_editor | ctrl, {E2, 6, 1}, {G5, 21, 1}),
-    mouse(A6, Trigger::wheel_down, 0, T | in_editor | ctrl, {E2, 6, 1}, {G5, 21, -1}),
+    mouse(A1, BindingTrigger::mouse_pressed, 1, T, {E2, 0, 1}),
+    mouse(A2, BindingTrigger::mouse_pressed, 3, T, {E2, 2, 1}),
+    mouse(A3, BindingTrigger::wheel_up, 0, T | no_ctrl, {E1, 22, 1}),
+    mouse(A4, BindingTrigger::wheel_down, 0, T | no_ctrl, {E1, 23, 1}),
+    mouse(A5, BindingTrigger::wheel_up, 0, T | in_editor | ctrl, {E2, 6, 1}, {G5, 21, 1}),
+    mouse(A6, BindingTrigger::wheel_down, 0, T | in_editor | ctrl, {E2, 6, 1}, {G5, 21, -1}),
     // The gamepad-pressed step's.
     pad(A7, pressed, 2, 2, T | in_editor | P | M0, {E1, 16, 1}, {E2, 0, 1}),
     pad(A8, pressed, 2, 4, T | M0 | P, {E1, 17, 1}),
@@ -117,9 +117,9 @@ constexpr EditorBinding editor_bindings[] = {
     pad(A35, pressed, 2, 8, T | in_currobjlist | P, {E3, 13, 1}),
     // The sheet order's.
     pad(A36, held, 2, 2, in_editor | T | M0 | P, {E1, 12, 1}, {E2, 1, 1}),
-    mouse(A37, Trigger::mouse_held, 1, T | no_ctrl, {E2, 1, 1}),
+    mouse(A37, BindingTrigger::mouse_held, 1, T | no_ctrl, {E2, 1, 1}),
     pad(A38, held, 2, 4, in_editor | T | M0 | P, {E1, 14, 1}, {E2, 3, 1}),
-    mouse(A39, Trigger::mouse_held, 1, T | ctrl, {E2, 3, 1}),
+    mouse(A39, BindingTrigger::mouse_held, 1, T | ctrl, {E2, 3, 1}),
     pad(A40, held, 2, 5, T | M0 | P, {E1, 19, 1}),
     pad(A41, held, 2, 13, T | P, {E2, 5, 1}),
     pad(A42, held, 2, 14, T | P, {E2, 5, -1}),
@@ -127,22 +127,22 @@ constexpr EditorBinding editor_bindings[] = {
     pad(A44, held, 2, 18, T | M1 | in_editor | P, {E2, 24, 1}),
     pad(A45, held, 2, 15, T | in_editor | P, {E2, 22, 1}),
     // The sticks: the editor cursor, the turning and shifting stick, the object-list cursor.
-    stick(D1, 2, 0, 0, 1, P, {E1, 6, 1}),
-    stick(D2, 2, 0, 0, -1, P, {E1, 6, -1}),
-    stick(D3, 2, 0, 1, 1, P, {E1, 7, 1}),
-    stick(D4, 2, 0, 1, -1, P, {E1, 7, -1}),
-    stick(D5, 2, 1, 0, 1, P, {E1, 8, 1}),
-    stick(D6, 2, 1, 0, -1, P, {E1, 8, -1}),
-    stick(D7, 2, 1, 1, 1, P, {E1, 9, 1}),
-    stick(D8, 2, 1, 1, -1, P, {E1, 9, -1}),
-    stick(D9, 3, 0, 0, 1, in_currobjlist | P, {E2, 14, 1}),
-    stick(D10, 3, 0, 0, -1, in_currobjlist | P, {E2, 14, -1}),
-    stick(D11, 3, 0, 1, 1, in_currobjlist | P, {E2, 15, 1}),
-    stick(D12, 3, 0, 1, -1, in_currobjlist | P, {E2, 15, -1}),
+    stick(ST1, 2, 0, 0, 1, P, {E1, 6, 1}),
+    stick(ST2, 2, 0, 0, -1, P, {E1, 6, -1}),
+    stick(ST3, 2, 0, 1, 1, P, {E1, 7, 1}),
+    stick(ST4, 2, 0, 1, -1, P, {E1, 7, -1}),
+    stick(ST5, 2, 1, 0, 1, P, {E1, 8, 1}),
+    stick(ST6, 2, 1, 0, -1, P, {E1, 8, -1}),
+    stick(ST7, 2, 1, 1, 1, P, {E1, 9, 1}),
+    stick(ST8, 2, 1, 1, -1, P, {E1, 9, -1}),
+    stick(ST9, 3, 0, 0, 1, in_currobjlist | P, {E2, 14, 1}),
+    stick(ST10, 3, 0, 0, -1, in_currobjlist | P, {E2, 14, -1}),
+    stick(ST11, 3, 0, 1, 1, in_currobjlist | P, {E2, 15, 1}),
+    stick(ST12, 3, 0, 1, -1, in_currobjlist | P, {E2, 15, -1}),
     // The object lists': the wheel in the input dispatcher, then the gamepad-pressed step, then
     // the sheet order.
-    mouse(L1, Trigger::wheel_up, 0, T | in_currobjlist, {E2, 6, 1}, {G5, 21, 1}),
-    mouse(L2, Trigger::wheel_down, 0, T | in_currobjlist, {E2, 6, 1}, {G5, 21, -1}),
+    mouse(L1, BindingTrigger::wheel_up, 0, T | in_currobjlist, {E2, 6, 1}, {G5, 21, 1}),
+    mouse(L2, BindingTrigger::wheel_down, 0, T | in_currobjlist, {E2, 6, 1}, {G5, 21, -1}),
     pad(L3, pressed, 3, 14, T | M1 | P, {E3, 7, 1}, {E3, 15, 1}),
     pad(L4, pressed, 3, 15, T | M0 | P, {E3, 16, 1}),
     pad(L5, pressed, 3, 16, T | M0 | P, {E3, 17, 1}),
@@ -181,19 +181,19 @@ int32_t stick_control(const EditorBinding& b) {
 
 bool triggered(const EditorBinding& b) {
     switch (b.trigger) {
-        case Trigger::pad_pressed:
+        case BindingTrigger::pad_pressed:
             return is_pad_button_pressed(JoyToKey::name_to_id(control_cell(b.column, b.row)));
-        case Trigger::pad_held:
+        case BindingTrigger::pad_held:
             return is_pad_button_down(JoyToKey::name_to_id(control_cell(b.column, b.row)));
-        case Trigger::stick:
+        case BindingTrigger::stick:
             return is_pad_button_down(stick_control(b));
-        case Trigger::mouse_pressed:
+        case BindingTrigger::mouse_pressed:
             return is_mouse_pressed(b.row);
-        case Trigger::mouse_held:
+        case BindingTrigger::mouse_held:
             return is_mouse_down(b.row);
-        case Trigger::wheel_up:
+        case BindingTrigger::wheel_up:
             return get_mouse_wheel() > 0;
-        case Trigger::wheel_down:
+        case BindingTrigger::wheel_down:
             return get_mouse_wheel() < 0;
     }
     return false;
@@ -280,18 +280,18 @@ void Frames::editor_input_mode_edition_n() {
     if (edition_is(str_n)) set_num(instances_Data_controls_editor, 2, 1);
 }
 
-void Frames::editor_stick1_x_pos() { editor_binding(D1); }
-void Frames::editor_stick1_x_neg() { editor_binding(D2); }
-void Frames::editor_stick1_y_pos() { editor_binding(D3); }
-void Frames::editor_stick1_y_neg() { editor_binding(D4); }
-void Frames::editor_stick2_x_pos() { editor_binding(D5); }
-void Frames::editor_stick2_x_neg() { editor_binding(D6); }
-void Frames::editor_stick2_y_pos() { editor_binding(D7); }
-void Frames::editor_stick2_y_neg() { editor_binding(D8); }
-void Frames::objlist_stick_x_pos() { editor_binding(D9); }
-void Frames::objlist_stick_x_neg() { editor_binding(D10); }
-void Frames::objlist_stick_y_pos() { editor_binding(D11); }
-void Frames::objlist_stick_y_neg() { editor_binding(D12); }
+void Frames::editor_stick1_x_pos() { editor_binding(ST1); }
+void Frames::editor_stick1_x_neg() { editor_binding(ST2); }
+void Frames::editor_stick1_y_pos() { editor_binding(ST3); }
+void Frames::editor_stick1_y_neg() { editor_binding(ST4); }
+void Frames::editor_stick2_x_pos() { editor_binding(ST5); }
+void Frames::editor_stick2_x_neg() { editor_binding(ST6); }
+void Frames::editor_stick2_y_pos() { editor_binding(ST7); }
+void Frames::editor_stick2_y_neg() { editor_binding(ST8); }
+void Frames::objlist_stick_x_pos() { editor_binding(ST9); }
+void Frames::objlist_stick_x_neg() { editor_binding(ST10); }
+void Frames::objlist_stick_y_pos() { editor_binding(ST11); }
+void Frames::objlist_stick_y_neg() { editor_binding(ST12); }
 
 void Frames::objlist_wheel_up_swap() { editor_binding(L1); }
 void Frames::objlist_wheel_down_swap() { editor_binding(L2); }

@@ -124,8 +124,7 @@ const Life effect_lives[] = {
 static_assert(std::size(effect_launches) == int(Effect::happy) + 1);
 static_assert(std::size(effect_lives) == int(Effect::happy) + 1);
 
-InstanceList& particles(Effect e) { return frames.instance_lists[effect_launches[int(e)].type_id]; }
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
+InstanceList& effect_list(Effect e) { return frames.instance_lists[effect_launches[int(e)].type_id]; }
 int32_t draw(Range r) { return random_int(r.low, r.high); }
 bool launched(FrameObject* o) { return num(o, 0) == 2; }
 
@@ -157,8 +156,8 @@ void launch_one(const Launching& kind, FrameObject* o) {
         break;
     case smoke_turn:
         o->set_angle(float(90 * random_int(0, 3)), false);
-        sprite(o)->force_frame(random_int(0, 1));
-        sprite(o)->restore_frame();
+        as_sprite(o)->force_frame(random_int(0, 1));
+        as_sprite(o)->restore_frame();
         break;
     case face_speed:
         face_velocity(o);
@@ -191,14 +190,14 @@ void drift_one(const Life& kind, FrameObject* o, int32_t now) {
 
 void effect_launch(Effect e) {
     const Launching& kind = effect_launches[int(e)];
-    InstanceList& list = particles(e);
+    InstanceList& list = effect_list(e);
     if (select_where(list, [](FrameObject* o) { return num(o, 0) == 1; }))
         for_selected(list, [&kind](FrameObject* o, int32_t) { launch_one(kind, o); });
 }
 
 void effect_drift(Effect e) {
     const Life& kind = effect_lives[int(e)];
-    InstanceList& list = particles(e);
+    InstanceList& list = effect_list(e);
     if (!select_where(list, launched)) return;
     int32_t now = to_int(frames.time * 1000);
     for_selected(list, [&kind, now](FrameObject* o, int32_t) { drift_one(kind, o, now); });
@@ -207,24 +206,24 @@ void effect_drift(Effect e) {
 // The mark is tested whatever the motion state.
 void effect_close(Effect e) {
     const Life& kind = effect_lives[int(e)];
-    InstanceList& list = particles(e);
+    InstanceList& list = effect_list(e);
     if (!select_where(list, [&kind](FrameObject* o) {
             double count = num(o, 5);
             if (kind.reached == exactly) return count == kind.mark;
-            return count >= kind.mark && (kind.reached == at_least || sprite(o)->is_animation_playing(0));
+            return count >= kind.mark && (kind.reached == at_least || as_sprite(o)->is_animation_playing(0));
         }))
         return;
     for_selected(list, [&kind](FrameObject* o, int32_t) {
         if (kind.closing < 0) return o->destroy();
-        if (kind.reached == at_least_on_0) sprite(o)->restore_animation();
-        sprite(o)->force_animation(kind.closing);
+        if (kind.reached == at_least_on_0) as_sprite(o)->restore_animation();
+        as_sprite(o)->force_animation(kind.closing);
     });
 }
 
 void effect_remove(Effect e) {
     const Life& kind = effect_lives[int(e)];
-    InstanceList& list = particles(e);
-    if (select_where(list, [&kind](FrameObject* o) { return sprite(o)->finished_animation == kind.removal; }))
+    InstanceList& list = effect_list(e);
+    if (select_where(list, [&kind](FrameObject* o) { return as_sprite(o)->finished_animation == kind.removal; }))
         for_selected(list, [](FrameObject* o, int32_t) { o->destroy(); });
 }
 
@@ -366,7 +365,7 @@ void Frames::special_infinity_count() {
 void Frames::special_infinity_show() {
     if (!select_where(instances_Special_infinity, [](FrameObject* o) { return num(o, 0) == 10; })) return;
     for_selected(instances_Special_infinity, [](FrameObject* o, int32_t) {
-        sprite(o)->force_animation(13);
+        as_sprite(o)->force_animation(13);
         o->set_visible(true);
     });
 }

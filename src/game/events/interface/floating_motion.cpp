@@ -10,8 +10,6 @@
 
 namespace {
 
-FrameObject* topleft() { return newest(frames.instances_Game_topleft); }
-
 template <class Keep, class Act>
 void for_floating_where(Keep keep, Act act) {
     if (select_where(frames.qualifier_3, keep))

@@ -15,8 +15,6 @@
 
 namespace {
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
-
 template <class Keep>
 bool select_centres(Keep keep) {
     return select_where(frames.instances_Flower_center, keep);
@@ -41,7 +39,7 @@ void each_petal(Act act) {
 bool opening(FrameObject* petal) { return num(petal, 9) == 1 || num(petal, 9) == 3; }
 
 // The centre's scale to s, with the events' resample switch.
-void scale_to(FrameObject* centre, double s) { sprite(centre)->set_scale(float(s), resample_flag()); }
+void scale_to(FrameObject* centre, double s) { as_sprite(centre)->set_scale(float(s), resample_flag()); }
 
 // A petal eases a twentieth of the way toward its distance from the centre.
 void ease_distance(FrameObject* petal, double target) { add_num(petal, 11, (target - num(petal, 11)) * 0.05); }
@@ -49,8 +47,8 @@ void ease_distance(FrameObject* petal, double target) { add_num(petal, 11, (targ
 }  // namespace
 
 void Frames::petal_open_end() {
-    if (select_petals([](FrameObject* o) { return sprite(o)->finished_animation == 12; }))
-        each_petal([](FrameObject* o) { sprite(o)->force_animation(13); });
+    if (select_petals([](FrameObject* o) { return as_sprite(o)->finished_animation == 12; }))
+        each_petal([](FrameObject* o) { as_sprite(o)->force_animation(13); });
 }
 
 void Frames::flower_setup() {
@@ -69,18 +67,18 @@ void Frames::flower_update_petals() {
 
 void Frames::flower_grow_scale() {
     if (select_centres([](FrameObject* o) { return num(o, 5) == 1 || num(o, 5) == 3; }))
-        each_centre([](FrameObject* o) { scale_to(o, std::min(1.0, sprite(o)->x_scale + 0.05)); });
+        each_centre([](FrameObject* o) { scale_to(o, std::min(1.0, as_sprite(o)->x_scale + 0.05)); });
 }
 
 void Frames::flower_bud_scale() {
     if (select_centres([](FrameObject* o) { return num(o, 9) == 2 && num(o, 5) == 0; }))
-        each_centre([](FrameObject* o) { scale_to(o, std::min(0.6, sprite(o)->x_scale + 0.05)); });
+        each_centre([](FrameObject* o) { scale_to(o, std::min(0.6, as_sprite(o)->x_scale + 0.05)); });
 }
 
 void Frames::flower_wither_scale() {
     if (!select_centres([](FrameObject* o) { return num(o, 5) == 2; })) return;
     each_centre([](FrameObject* o) {
-        scale_to(o, sprite(o)->x_scale - 0.03);
+        scale_to(o, as_sprite(o)->x_scale - 0.03);
         add_num(o, 12, 1);
     });
 }
@@ -117,8 +115,8 @@ void Frames::petal_open_delay() {
 
 void Frames::petal_open_start() {
     if (select_petals(
-            [](FrameObject* o) { return opening(o) && num(o, 15) < 0 && sprite(o)->is_animation_playing(0); }))
-        each_petal([](FrameObject* o) { sprite(o)->force_animation(12); });
+            [](FrameObject* o) { return opening(o) && num(o, 15) < 0 && as_sprite(o)->is_animation_playing(0); }))
+        each_petal([](FrameObject* o) { as_sprite(o)->force_animation(12); });
 }
 
 void Frames::petal_open_radius() {

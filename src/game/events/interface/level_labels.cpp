@@ -10,7 +10,6 @@
 namespace {
 
 bool owned(FrameObject* label) { return num(label, 0) != 0 && num(label, 0) != -1; }
-double screen_mode() { return num(frames.instances_Data_general, 2); }
 
 }  // namespace
 
@@ -37,11 +36,11 @@ void Frames::level_label_remove_orphans() {
 }
 
 void Frames::level_label_map_hide() {
-    if (screen_mode() == 0) show_where(instances_Editor_levelnum, false, [](FrameObject* o) { return num(o, 4) <= 1; });
+    if (game_mode() == 0) show_where(instances_Editor_levelnum, false, [](FrameObject* o) { return num(o, 4) <= 1; });
 }
 
 void Frames::level_label_map_show() {
-    if (screen_mode() == 0)
+    if (game_mode() == 0)
         show_where(instances_Editor_levelnum, true,
                    [](FrameObject* o) { return num(o, 4) > 1 && num(o, 2) != -2 && !flag(o, 25); });
 }
@@ -74,7 +73,7 @@ void Frames::level_label_hide_none() {
 }
 
 void Frames::level_label_editor_show() {
-    if (screen_mode() == 5)
+    if (game_mode() == 5)
         show_where(instances_Editor_levelnum, true,
                    [](FrameObject* o) { return owned(o) && num(o, 2) != -2 && !flag(o, 25) && !flag(o, 1); });
 }

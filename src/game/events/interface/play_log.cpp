@@ -22,7 +22,6 @@ namespace {
 bool playback_runs() { return num(frames.instances_Data_log, 1) == 1; }
 bool recording_runs() { return num(frames.instances_Data_log, 2) == 1; }
 bool transition_runs() { return exists(frames.instances_Transition_blob); }
-double screen_mode() { return num(frames.instances_Data_general, 2); }
 void reset_idle_ticks() { set_num(frames.instances_Data_general_3, 8, 0); }
 bool promo_edition() { return num(frames.instances_Data_general_3, 7) == 1; }
 bool pad_counts_as_input() { return JoyToKey::is_any_pressed() && num(frames.instances_Data_general_4, 23) == 0; }
@@ -48,7 +47,7 @@ void Frames::playlog_step_fast_forward() {
 }
 
 void Frames::playlog_tick_count() {
-    if (screen_mode() != 5) add_num(instances_Data_general_3, 8, 1);
+    if (game_mode() != 5) add_num(instances_Data_general_3, 8, 1);
 }
 
 void Frames::playlog_playback_guard() {
@@ -58,13 +57,13 @@ void Frames::playlog_playback_guard() {
 }
 
 void Frames::playlog_tick_reset_by_action() {
-    if ((num(instances_Data_controls, 3) != 0 || num(instances_Data_controls, 4) != 0) && screen_mode() == 0)
+    if ((num(instances_Data_controls, 3) != 0 || num(instances_Data_controls, 4) != 0) && game_mode() == 0)
         reset_idle_ticks();
 }
 
 void Frames::playlog_key_ctrl_f5_start() {
     if (debug_setting() != 1 || playback_runs() || !is_key_down(SDLK_LCTRL) || !is_key_pressed(SDLK_F5) ||
-        screen_mode() != 0)
+        game_mode() != 0)
         return;
     reset_idle_ticks();
     start_transition(12);
@@ -139,7 +138,7 @@ void Frames::playlog_periodic_save() {
 }
 
 void Frames::playlog_tick_reset_by_input() {
-    if (screen_mode() == 0 && (is_any_key_pressed() || pad_counts_as_input())) reset_idle_ticks();
+    if (game_mode() == 0 && (is_any_key_pressed() || pad_counts_as_input())) reset_idle_ticks();
 }
 
 // In the promo editions any key or pad press ends a playback.

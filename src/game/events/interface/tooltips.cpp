@@ -17,8 +17,7 @@
 namespace {
 
 bool has_tooltip(FrameObject* button) { return !str(button, 5).empty(); }
-double input_mode() { return num(frames.instances_Data_controls_editor, 2); }
-double hovered() { return num(frames.instances_Data_editor_3, 6); }
+double hovered_tooltip() { return num(frames.instances_Data_editor_3, 6); }
 void request_tooltip() { set_num(frames.instances_Data_editor_3, 7, 1); }
 
 // The hovered button is the first of the selection; the tick's hover count goes up.
@@ -113,13 +112,13 @@ void Frames::tooltip_hover_mouse() {
 }
 
 void Frames::tooltip_unhovered() {
-    if (hovered() == 0) set_num(instances_Data_editor_3, 25, 0);
+    if (hovered_tooltip() == 0) set_num(instances_Data_editor_3, 25, 0);
 }
 
 // A new button (or none) withdraws the request and starts the count again.
 void Frames::tooltip_target_changed() {
-    if (num(instances_Data_editor_3, 5) == hovered()) return;
-    set_num(instances_Data_editor_3, 5, hovered());
+    if (num(instances_Data_editor_3, 5) == hovered_tooltip()) return;
+    set_num(instances_Data_editor_3, 5, hovered_tooltip());
     set_num(instances_Data_editor_3, 7, 0);
     set_num(instances_Data_editor_3, 25, 0);
 }
@@ -127,18 +126,19 @@ void Frames::tooltip_target_changed() {
 // The tooltip is due while editor action 11 is held outside the map view and the object list, or
 // on the 51st tick on a button with the mouse, the 91st with the gamepad cursor.
 void Frames::tooltip_show() {
-    if (hovered() == 0) return;
+    if (hovered_tooltip() == 0) return;
     double count = num(instances_Data_editor_3, 25);
     bool held = num(instances_Data_controls_editor_2, 11) == 1 && !menu_is(str_editor) && !menu_is(str_currobjlist);
     if (held || (count == 50 && input_mode() == 0) || (count == 90 && input_mode() == 1)) request_tooltip();
 }
 
 void Frames::tooltip_show_list() {
-    if (hovered() != 0 && num(instances_Data_controls_editor_2, 11) == 1 && menu_is(str_currobjlist)) request_tooltip();
+    if (hovered_tooltip() != 0 && num(instances_Data_controls_editor_2, 11) == 1 && menu_is(str_currobjlist))
+        request_tooltip();
 }
 
 void Frames::tooltip_right_click() {
-    if (is_mouse_pressed(3) && hovered() != 0) request_tooltip();
+    if (is_mouse_pressed(3) && hovered_tooltip() != 0) request_tooltip();
 }
 
 void Frames::tooltip_draw_mouse() { draw_tooltip(0, get_mouse_frame_x(this), get_mouse_frame_y(this)); }

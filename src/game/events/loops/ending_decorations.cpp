@@ -12,8 +12,6 @@
 
 namespace {
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
-
 // The sprout of pass i: the pass's line of the flower file gives its offset from the play
 // field's corner; the small-screen edition scales it by its cell size (number 1 of Data_sprite).
 void plant_sprout(bool small_screen) {
@@ -41,8 +39,8 @@ void plant_sprout(bool small_screen) {
     sprout->set_x(to_int(position_x(corner) + x));
     sprout->set_y(to_int(position_y(corner) + y));
     const bool resample = resample_flag();
-    sprite(sprout)->set_angle(float(random_int(0, 359)), resample);
-    sprite(sprout)->set_scale(0.001f, resample);
+    as_sprite(sprout)->set_angle(float(random_int(0, 359)), resample);
+    as_sprite(sprout)->set_scale(0.001f, resample);
     sprout->set_colour(palette_colour(4, random_int(1, 2)));
     move_to_back(sprout);
     const double dx = position_x(sprout) - position_x(centre), dy = position_y(sprout) - position_y(centre);
@@ -89,7 +87,7 @@ void Frames::ending_subblob_ring() {
     set_num(o, 5, std::min(1.2, random_int(95, 105) * 0.01 * num(blob, 5) / 6));
     o->set_colour(palette_colour(0, 4));
     set_num(o, 8, num(o, 5) * 0.95);
-    sprite(o)->set_angle(float(angle), resample_flag());
+    as_sprite(o)->set_angle(float(angle), resample_flag());
 }
 
 void Frames::blobsy_blob() {

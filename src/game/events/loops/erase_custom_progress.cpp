@@ -15,8 +15,6 @@ namespace {
 
 // The level or pack being erased (string 2 of Data_editor_3).
 const RuntimeString& erased_name() { return str(frames.instances_Data_editor_3, 2); }
-const RuntimeString& current_world() { return str(frames.instances_Data_general, 1); }
-INI* save_file() { return newest_ini(frames.instances_Ini_save); }
 
 bool pack_erasable() { return !erased_name().empty() && !string_equals(&erased_name(), &str_levels); }
 
@@ -29,10 +27,10 @@ RuntimeString slot_file_path() { return save_path(slot_save_file_name().view());
 
 // A per-level count of a slot: the level's value back to 0, the group's "total" down by 1.
 void clear_level_count(const RuntimeString& suffix) {
-    INI* save = save_file();
+    INI* save = save_record();
     const RuntimeString& level = erased_name();
     if (!save || level.empty()) return;
-    RuntimeString group = current_world() + suffix;
+    RuntimeString group = world_name() + suffix;
     if (save->get_value(group, level, 0) <= 0) return;
     save->set_value(group, level, 0);
     save->set_value(group, str_total, save->get_value(group, str_total, 0) - 1);
@@ -63,7 +61,7 @@ void load_slot_lines() {
 }  // namespace
 
 void Frames::loop_erase_custom_single() {
-    if (!erased_name().empty() && !string_equals(&current_world(), &str(instances_Data_general, 8)))
+    if (!erased_name().empty() && !string_equals(&world_name(), &str(instances_Data_general, 8)))
         run_loop<Loop::erase_custom_single_slot>(3);
 }
 
@@ -73,21 +71,21 @@ void Frames::erase_slot_open_save() {
 }
 
 void Frames::erase_slot_clear_intro() {
-    INI* save = save_file();
+    INI* save = save_record();
     const RuntimeString& level = erased_name();
     if (!save || level.empty()) return;
-    save->set_value(current_world(), level, 0);
-    save->set_value(current_world(), level + str__intro, 0);
-    save->set_value(current_world() + str__complete, level, 0);
-    save->set_value(current_world() + str__clears, level, 0);
+    save->set_value(world_name(), level, 0);
+    save->set_value(world_name(), level + str__intro, 0);
+    save->set_value(world_name() + str__complete, level, 0);
+    save->set_value(world_name() + str__clears, level, 0);
 }
 
 // A level's prizes come off the world's total by their number.
 void Frames::erase_slot_clear_prizes() {
-    INI* save = save_file();
+    INI* save = save_record();
     const RuntimeString& level = erased_name();
     if (!save || level.empty()) return;
-    RuntimeString group = current_world() + str__prize;
+    RuntimeString group = world_name() + str__prize;
     int32_t prizes = save->get_value(group, level, 0);
     if (prizes <= 0) return;
     save->set_value(group, str_total, save->get_value(group, str_total, 0) - prizes);
@@ -104,7 +102,7 @@ void Frames::erase_pack_open_save() {
 }
 
 void Frames::erase_pack_groups() {
-    INI* save = save_file();
+    INI* save = save_record();
     if (!save || !pack_erasable()) return;
     for (const RuntimeString* suffix : {&empty_string, &str__prize, &str__clears, &str__bonus, &str__complete,
                                         &str__converts_single, &str__end_single, &str__done_single})
@@ -113,7 +111,7 @@ void Frames::erase_pack_groups() {
 }
 
 void Frames::erase_pack_converts_list() {
-    if (INI* save = save_file(); save && pack_erasable()) save->delete_group(erased_name() + str__converts);
+    if (INI* save = save_record(); save && pack_erasable()) save->delete_group(erased_name() + str__converts);
 }
 
 void Frames::erase_pack_reload() {
@@ -123,7 +121,7 @@ void Frames::erase_pack_reload() {
 
 // Pass i deletes the group that key i of the pack's converted-level list names.
 void Frames::erase_converts_event() {
-    INI* save = save_file();
+    INI* save = save_record();
     if (!save || !pack_erasable()) return;
     RuntimeString key = string_from_int(loop(Loop::erase_converts_custom).index);
     save->delete_group(RuntimeString(save->get_string(erased_name() + str__converts, key)));
@@ -149,7 +147,7 @@ void Frames::loop_erase_saveslot_custom() {
             list->clear();
         }
         clear_ini_cache(file);
-        INI* save = save_file();
+        INI* save = save_record();
         if (save && save->path == normalize_path(file.view())) save->load(file, false);
     }
     if (group_erase_release) {
@@ -184,7 +182,7 @@ void Frames::loop_esc_check() {
         call_script(str_checkerasesafety, RuntimeString(header));
         approval() = script_bool(1) ? 1 : 0;
         if (script_bool(1))
-            if (INI* save = save_file()) save->delete_group(script_string(2));
+            if (INI* save = save_record()) save->delete_group(script_string(2));
     }
 }
 

@@ -19,11 +19,7 @@ InstanceList& slot_buttons() { return frames.instances_Editor_editorbutton; }
 // The slot button being erased (number 12 of Data_general_4 names it), if it still exists.
 FrameObject* slot_button() { return select_instance(slot_buttons(), num(frames.instances_Data_general_4, 12)); }
 
-const RuntimeString& world() { return str(frames.instances_Data_general, 1); }
-
-RuntimeString converts_group() { return world() + str__converts; }
-
-INI* save_file() { return newest_ini(frames.instances_Ini_save); }
+RuntimeString converts_group() { return world_name() + str__converts; }
 
 // The slot file of a slot button (save folder + "\" + its string 0 + ".ki"), in the form the
 // INI object keeps; empty when the button's name would leave the save folder.
@@ -35,9 +31,9 @@ RuntimeString slot_file(FrameObject* button) {
 // Groups are deleted only while the save object holds the erased slot's file and a world is
 // current, so that no other file (the general save file above all) loses a world's groups.
 bool may_erase() {
-    if (!frames.group_title || world().empty()) return false;
+    if (!frames.group_title || world_name().empty()) return false;
     FrameObject* button = slot_button();
-    INI* save = save_file();
+    INI* save = save_record();
     if (!button || !save) return false;
     RuntimeString file = slot_file(button);
     return !file.empty() && save->path == file;
@@ -48,7 +44,7 @@ bool may_erase() {
 void Frames::erase_open_save_file() {
     if (!group_title) return;
     FrameObject* button = slot_button();
-    INI* save = save_file();
+    INI* save = save_record();
     if (!button || !save) return;
     RuntimeString file = slot_file(button);
     if (file.empty()) {
@@ -60,9 +56,9 @@ void Frames::erase_open_save_file() {
 
 void Frames::erase_clear_world_progress() {
     if (!may_erase()) return;
-    INI* save = save_file();
+    INI* save = save_record();
     for (const RuntimeString* suffix : {&empty_string, &str__prize, &str__clears, &str__bonus, &str__complete})
-        save->delete_group(world() + *suffix);
+        save->delete_group(world_name() + *suffix);
     run_loop<Loop::erase_converts>(save->get_value(converts_group(), str_total, 0));
 }
 
@@ -70,14 +66,14 @@ void Frames::erase_clear_world_progress() {
 // the world's conversions itself.
 void Frames::loop_erase_converts() {
     if (!may_erase()) return;
-    INI* save = save_file();
+    INI* save = save_record();
     save->delete_group(save->get_string(converts_group(), string_from_int(loop(Loop::erase_converts).index)));
 }
 
 void Frames::loop_erase() {
     erase_open_save_file();
     erase_clear_world_progress();
-    if (may_erase()) save_file()->delete_group(converts_group());
+    if (may_erase()) save_record()->delete_group(converts_group());
     if (!group_title) return;
-    if (INI* save = save_file()) save->load(save_path(str_BS_ke_DOT_ki.view()), false);
+    if (INI* save = save_record()) save->load(save_path(str_BS_ke_DOT_ki.view()), false);
 }

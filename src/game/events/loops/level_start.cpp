@@ -8,10 +8,6 @@
 
 namespace {
 
-int32_t saved_int(const RuntimeString& group, const RuntimeString& key) {
-    return ini_value(frames.instances_Ini_save, group, key);
-}
-
 // A world whose level "109level" counts as cleared only once it is done: a clear left from
 // before is taken back (its clear mark, one from the total) and the level marked 2.
 void take_back_clear(const RuntimeString& world, const RuntimeString& clears) {

@@ -58,7 +58,7 @@ bool search_asked(const RuntimeString& menu) {
 }
 
 // Opens the name entry for `purpose`, starting from the list's search text.
-void open_search(const RuntimeString& text, double purpose) {
+void open_search_entry(const RuntimeString& text, double purpose) {
     set_naming_text(text);
     set_num(editor(), 3, purpose);
     frames.run_loop<Loop::givename>(1);
@@ -74,17 +74,17 @@ void Frames::loop_testforsearch() {
     const RuntimeString& search_text = str(editor2(), 3);
     if (search_asked(str_playlevels_single)) {
         group_editor = 1;
-        open_search(search_text, 21);
+        open_search_entry(search_text, 21);
     }
     if (search_asked(str_playlevels_pack)) {
         group_editor = 1;
-        open_search(search_text, 20);
+        open_search_entry(search_text, 20);
     }
     if (!group_editor) return;
-    if (search_asked(str_level)) open_search(search_text, 13);
+    if (search_asked(str_level)) open_search_entry(search_text, 13);
     if (group_editor && search_asked(str_spriteselect)) {
         lock_menu(5);  // the sprite list is locked before its entry starts
-        open_search(search_text, 14);
+        open_search_entry(search_text, 14);
     }
     search_currobjlist_open();
     search_objlist_open();
@@ -93,13 +93,13 @@ void Frames::loop_testforsearch() {
 // The purpose goes in before the entry starts, so that the entry's title is the search's.
 void Frames::search_currobjlist_open() {
     if (!group_editor || !search_asked(str_currobjlist) || num(editor(), 13) != 0) return;
-    open_search(str(editor4(), 5), 7);
+    open_search_entry(str(editor4(), 5), 7);
     every_set_visible(instances_Editor_preview_icon, false);
 }
 
 void Frames::search_objlist_open() {
     if (!group_editor || !search_asked(str_objlist)) return;
-    open_search(str(editor2(), 3), 7);
+    open_search_entry(str(editor2(), 3), 7);
     each_instance(instances_Editor_preview_icon, [](FrameObject* o) {
         o->set_visible(false);
         o->set_position(-12, -118);

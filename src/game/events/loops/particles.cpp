@@ -27,8 +27,6 @@ bool below_effect_cap() { return effect_room() > 0; }
 
 bool ending_particle_reported = false;
 
-double tile_size() { return num(frames.instances_Data_general, 9); }
-
 // The tinted new particle: its start position kept in numbers 23 and 24, the palette colour at
 // arguments 5 and 6 of the running script call, and the owner unit (number 6 of Data_vars).
 void finish_burst_particle(FrameObject* o, int32_t jitter) {

@@ -16,14 +16,11 @@ namespace {
 
 // The quantities of the room, read afresh each time: the scripts called on the way may change
 // them.
-double room_w() { return num(frames.instances_Data_general, 10); }
-double room_h() { return num(frames.instances_Data_general, 12); }
-double tile() { return num(frames.instances_Data_general, 9); }
 double scale() { return num(frames.instances_Data_sprite, 2); }
-double mode() { return num(frames.instances_Data_sprite, 3); }
-double zoom() { return num(frames.instances_Data_general_4, 10); }
-double offset_x() { return num(frames.instances_Data_general_2, 15); }
-double offset_y() { return num(frames.instances_Data_general_2, 16); }
+double scale_mode() { return num(frames.instances_Data_sprite, 3); }
+double zoom_setting() { return num(frames.instances_Data_general_4, 10); }
+double room_offset_x() { return num(frames.instances_Data_general_2, 15); }
+double room_offset_y() { return num(frames.instances_Data_general_2, 16); }
 double grid_style() { return num(frames.instances_Data_general_2, 8); }
 
 void set_scale(double s) { set_num(frames.instances_Data_sprite, 2, s); }
@@ -40,8 +37,6 @@ double stepped_scale(double cap) {
     return std::min(std::min(cap, std::max(0.1, std::floor(2 * a) * 0.5)),
                     std::min(cap, std::max(0.1, std::floor(2 * b) * 0.5)));
 }
-
-FrameObject* topleft() { return newest(frames.instances_Game_topleft); }
 
 // A grid line across the whole room (grid styles other than 0): made on layer 0, placed, sized,
 // tinted with the palette's line colour, at the back and unturned.
@@ -66,12 +61,10 @@ void follow_menu(InstanceList& list, int j, int k) {
     for_selected(list, [&](FrameObject* o, int32_t) { o->set_position(to_int(px + num(o, j)), to_int(py + num(o, k))); });
 }
 
-bool shown(FrameObject* o) { return is_shown(o); }
-
 }  // namespace
 
 void Frames::loop_roomsize() {
-    double z = zoom();
+    double z = zoom_setting();
     set_num(instances_Data_sprite, 3, z != 2 ? 2 : 0);
     TileMap* map = static_cast<TileMap*>(instances_Tile_Map.newest);
     TileMapLayer* layer0 = map ? map->get_layer(0) : nullptr;
@@ -79,11 +72,11 @@ void Frames::loop_roomsize() {
     set_num(instances_Data_general, 10, layer0 ? layer0->width : 0);
     set_num(instances_Data_general, 12, layer0 ? layer0->height : 0);
     double w = room_w(), h = room_h();
-    if (mode() == 0) set_scale(fit_scale());
-    if (mode() == 0 && w <= 35 && h == 18 && edition_is(str_m)) set_scale(1.22);
-    if (mode() == 2 && h <= 20 && z == 0) set_scale(stepped_scale(2));
-    if (mode() == 2 && h <= 20 && z == 1) set_scale(stepped_scale(1));
-    if (mode() == 2 && (h > 20 || w > 35)) set_scale(fit_scale());
+    if (scale_mode() == 0) set_scale(fit_scale());
+    if (scale_mode() == 0 && w <= 35 && h == 18 && edition_is(str_m)) set_scale(1.22);
+    if (scale_mode() == 2 && h <= 20 && z == 0) set_scale(stepped_scale(2));
+    if (scale_mode() == 2 && h <= 20 && z == 1) set_scale(stepped_scale(1));
+    if (scale_mode() == 2 && (h > 20 || w > 35)) set_scale(fit_scale());
     // Heights whose scale is fixed whatever the mode and width.
     const struct {
         double height, scale;
@@ -92,22 +85,22 @@ void Frames::loop_roomsize() {
     for (const auto& fixed : fixed_heights)
         if (h == fixed.height) set_scale(fixed.scale);
     if (z == 2) call_script(str_specialroomscale);
-    set_num(instances_Data_sprite, 4, room_w() * tile() * 0.5 * scale());
+    set_num(instances_Data_sprite, 4, room_w() * tile_size() * 0.5 * scale());
     set_num(instances_Data_sprite, 6, room_w() * 0.5);
-    set_num(instances_Data_sprite, 5, room_h() * tile() * 0.5 * scale());
+    set_num(instances_Data_sprite, 5, room_h() * tile_size() * 0.5 * scale());
     set_num(instances_Data_sprite, 7, room_h() * 0.5);
-    call_script(str_updateroomsize, tile(), room_w(), room_h());
+    call_script(str_updateroomsize, tile_size(), room_w(), room_h());
     each_instance(instances_edge, [](FrameObject* o) {
         set_flag(o, 15, true);
         o->destroy();
     });
-    set_num(instances_Data_general_2, 15, (width - room_w() * tile() * scale()) * 0.5);
-    set_num(instances_Data_general_2, 16, (height - room_h() * tile() * scale()) * 0.5);
+    set_num(instances_Data_general_2, 15, (width - room_w() * tile_size() * scale()) * 0.5);
+    set_num(instances_Data_general_2, 16, (height - room_h() * tile_size() * scale()) * 0.5);
     if (FrameObject* corner = instances_Game_topleft.newest) {
-        corner->set_y(to_int(offset_y()));
-        corner->set_x(to_int(offset_x()));
+        corner->set_y(to_int(room_offset_y()));
+        corner->set_x(to_int(room_offset_x()));
     }
-    call_script(str_updatescreen, offset_x(), offset_y());
+    call_script(str_updatescreen, room_offset_x(), room_offset_y());
     if (auto* pause = static_cast<Active*>(instances_Pausemenu_background.newest)) {
         pause->set_x_scale(float(width / 480.0), false);
         pause->set_y_scale(float(height / 480.0), false);
@@ -122,9 +115,10 @@ void Frames::loop_roomsize() {
 void Frames::loop_bordercover() {
     bordercover_scale();
     each_where(instances_Game_bordercover_2, [](FrameObject* o) { return num(o, 0) == 1; }, [](FrameObject* o) {
-        static_cast<Active*>(o)->set_y_scale(float(std::max(1.0 / 6, offset_y() + 1.0 / 6)), false);
+        static_cast<Active*>(o)->set_y_scale(float(std::max(1.0 / 6, room_offset_y() + 1.0 / 6)), false);
     });
-    double room_right = room_w() * tile() * scale() + offset_x(), room_bottom = room_h() * tile() * scale() + offset_y();
+    double room_right = room_w() * tile_size() * scale() + room_offset_x(),
+           room_bottom = room_h() * tile_size() * scale() + room_offset_y();
     each_where(instances_Game_bordercover, [](FrameObject* o) { return num(o, 0) == 0; },
                [](FrameObject* o) { o->set_position(0, 0); });
     each_where(instances_Game_bordercover, [](FrameObject* o) { return num(o, 0) == 1; },
@@ -153,7 +147,7 @@ void Frames::loop_gridx() {
     gridx_line_inner();
     if (grid_style() == 0) return;
     if (Active* line = full_grid_line(instances_Grid_vertical, Loop::gridx, -5, -58)) {
-        double step = tile() * scale();
+        double step = tile_size() * scale();
         line->set_x(to_int(position_x(topleft()) + loop(Loop::gridx).index * step));
         line->set_y(position_y(topleft()));
         line->set_y_scale(float(room_h() * step / 24), false);
@@ -164,7 +158,7 @@ void Frames::loop_gridy() {
     gridy_line_inner();
     if (grid_style() == 0) return;
     if (Active* line = full_grid_line(instances_Grid_horizontal, Loop::gridy, 5, -88)) {
-        double step = tile() * scale();
+        double step = tile_size() * scale();
         line->set_x(position_x(topleft()));
         line->set_y(to_int(position_y(topleft()) + loop(Loop::gridy).index * step));
         line->set_x_scale(float(room_w() * step / 24), false);
@@ -188,11 +182,12 @@ void Frames::loop_scrollarea() {
 void Frames::loop_fixpos() {
     double page = num(instances_Data_editor_4, 2);
     auto follows = [this] { return num(instances_Data_editor_4, 16) == 0; };
-    if (page == 0 && select_where(instances_Editor_ebutton_icon, shown) && follows())
+    if (page == 0 && select_where(instances_Editor_ebutton_icon, is_shown) && follows())
         follow_menu(instances_Editor_ebutton_icon, 4, 5);
     if (page == 0 && follows() && select_where(instances_Hud_customtext, [](FrameObject* o) { return num(o, 2) == 0; }))
         follow_menu(instances_Hud_customtext, 14, 15);
-    if (page == 0 && follows() && select_where(instances_Editor_slider, shown)) follow_menu(instances_Editor_slider, 17, 18);
+    if (page == 0 && follows() && select_where(instances_Editor_slider, is_shown))
+        follow_menu(instances_Editor_slider, 17, 18);
     fixpos_menu_buttons();
     struct Widgets {
         InstanceList& list;
@@ -200,8 +195,9 @@ void Frames::loop_fixpos() {
     };
     for (const Widgets& w : {Widgets{instances_Editor_number, 5, 6}, Widgets{instances_Tutorial_arrow_base, 23, 24},
                              Widgets{instances_Editor_colourselector, 2, 3}, Widgets{instances_Hud_completionicon, 3, 4}})
-        if (num(instances_Data_editor_4, 2) == 0 && follows() && select_where(w.list, shown)) follow_menu(w.list, w.j, w.k);
-    if (num(instances_Data_editor_4, 2) == 2 && follows() && select_where(instances_Hud_completionicon, shown))
+        if (num(instances_Data_editor_4, 2) == 0 && follows() && select_where(w.list, is_shown))
+            follow_menu(w.list, w.j, w.k);
+    if (num(instances_Data_editor_4, 2) == 2 && follows() && select_where(instances_Hud_completionicon, is_shown))
         follow_menu(instances_Hud_completionicon, 3, 4);
     fixpos_letters();
     if (follows() && num(instances_Data_editor_4, 2) == 1) {
@@ -247,11 +243,13 @@ void Frames::fixpos_letters() {
     if (num(instances_Data_editor_4, 2) != 0 ||
         !select_where(instances_Letter, [](FrameObject* o) { return !str_is(o, 0, str_editorname); }))
         return;
-    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Letter, shown)) follow_menu(instances_Letter, 5, 6);
+    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Letter, is_shown))
+        follow_menu(instances_Letter, 5, 6);
 }
 
 void Frames::fixpos_custom_text_buttons() {
-    if (num(instances_Data_editor_4, 2) != 2 || !select_where(qualifier_8, [](FrameObject* o) { return shown(o) && flag(o, 20); }))
+    if (num(instances_Data_editor_4, 2) != 2 ||
+        !select_where(qualifier_8, [](FrameObject* o) { return is_shown(o) && flag(o, 20); }))
         return;
     for_each_selected(qualifier_8, custom_text_placement_slot, [this] { custom_text_placement(); });
 }
@@ -259,7 +257,8 @@ void Frames::fixpos_custom_text_buttons() {
 void Frames::fixpos_marked_letters() {
     if (num(instances_Data_editor_4, 2) != 2 || !select_where(instances_Letter, [](FrameObject* o) { return num(o, 7) == 1; }))
         return;
-    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Letter, shown)) follow_menu(instances_Letter, 5, 6);
+    if (num(instances_Data_editor_4, 16) == 0 && filter(instances_Letter, is_shown))
+        follow_menu(instances_Letter, 5, 6);
 }
 
 void Frames::fixpos_custom_text() {

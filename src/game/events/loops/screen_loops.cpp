@@ -10,8 +10,6 @@ namespace {
 // A credits text counts as gone below -2.5 cells (number 9 of Data_general).
 double credits_gone_line() { return -2.5 * num(frames.instances_Data_general, 9); }
 
-bool not_main_text(FrameObject* o) { return !string_equals(&str(o, 1), &str_main); }
-
 }  // namespace
 
 void Frames::loop_hidetitle() {

@@ -10,13 +10,10 @@
 
 namespace {
 
-InstanceList& general() { return frames.instances_Data_general; }
-InstanceList& general_2() { return frames.instances_Data_general_2; }
-
-double turn() { return num(general(), 0); }
-bool any_turn() { return frames.group_ingame && turn() >= 1; }
-bool move_turn() { return frames.group_ingame && turn() == 1; }
-bool undo_turn() { return frames.group_ingame && turn() == 2; }
+double turn_state() { return num(general(), 0); }
+bool any_turn() { return frames.group_ingame && turn_state() >= 1; }
+bool move_turn() { return frames.group_ingame && turn_state() == 1; }
+bool undo_turn() { return frames.group_ingame && turn_state() == 2; }
 
 void call_all(std::initializer_list<const RuntimeString*> names) {
     for (const RuntimeString* name : names) call_script(*name);
@@ -60,7 +57,7 @@ void Frames::loop_update() {
     if (any_turn()) call_all({&str_doupdate, &str_smallclear, &str_setunitmap});
     if (any_turn()) {
         call_script(str_code);
-        call_script(str_findplayer, turn());
+        call_script(str_findplayer, turn_state());
         call_script(str_checkturnsound);
     }
     turn_drop_move_sound();
@@ -74,7 +71,7 @@ void Frames::loop_update() {
         destroy_all(instances_Special_infinity);
     }
     if (any_turn()) call_all({&str_effectblock, &str_diceblock});
-    if (group_ingame && num(instances_Data_sprite, 16) == 1 && turn() >= 1) run_loop<Loop::funnyupdate>(1);
+    if (group_ingame && num(instances_Data_sprite, 16) == 1 && turn_state() >= 1) run_loop<Loop::funnyupdate>(1);
     if (any_turn() && !string_equals(&str(general(), 1), &str(general(), 8))) {
         call_script(str_cursorcheck);
         set_num(instances_Data_editor_2, 9, script_int(1));

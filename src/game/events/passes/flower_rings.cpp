@@ -12,8 +12,6 @@ namespace {
 
 constexpr int32_t max_rings = 5;
 
-Active* sprite(FrameObject* o) { return static_cast<Active*>(o); }
-
 FrameObject* flower_being_built() {
     return held_instance(frames.instances_Flower_center, num(frames.instances_Data_vars, 0));
 }
@@ -41,7 +39,7 @@ void make_petal(int32_t kind) {
     set_num(petal, 8, ring);
     // -1, +0.6, -0.2, +0.6, -1 degrees per update for rings 0 to 4.
     set_num(petal, 13, (std::fmod(ring, 2) * 2 - 1) * (cosd(ring * 90) * 2 + 3) * 0.2);
-    sprite(petal)->set_scale(float(ring * 0.05 + (kind == 2 ? 0.55 : 0.8)), resample_flag());
+    as_sprite(petal)->set_scale(float(ring * 0.05 + (kind == 2 ? 0.55 : 0.8)), resample_flag());
     petal->set_visible(true);
     set_num(petal, 25, num(flower, 25));
     set_num(petal, 16, num(flower, 16));
@@ -55,7 +53,7 @@ void Frames::flower_setup_pass() {
     FrameObject* flower = flower_setup_pass_slot;
     set_num(flower, 0, 2);
     flower->set_colour(palette_colour(2, 4));
-    sprite(flower)->set_scale(0.01f, resample_flag());
+    as_sprite(flower)->set_scale(0.01f, resample_flag());
     flower->set_visible(true);
     set_num(instances_Data_vars, 0, fixed_value(flower));
     const double rings = std::min<double>(max_rings, num(flower, 7));
@@ -93,7 +91,7 @@ void Frames::flower_petal_motion() {
     });
     if (num(centre, 5) != 2) return;
     for_selected(instances_Flower_petal, [&](FrameObject* p, int32_t) {
-        sprite(p)->set_scale(sprite(p)->x_scale - 0.03f, resample);
+        as_sprite(p)->set_scale(as_sprite(p)->x_scale - 0.03f, resample);
         add_num(p, 11, (num(p, 8) + 3) * 2.5);
     });
     if (num(centre, 12) >= 30) for_selected(instances_Flower_petal, [](FrameObject* p, int32_t) { p->destroy(); });

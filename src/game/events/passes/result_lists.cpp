@@ -4,12 +4,6 @@
 #include "game/constants/string_constants.h"
 #include "game/frame/frames.h"
 
-namespace {
-
-void push_fixed(FrameObject* o) { push_lua_result_number(fixed_value(o)); }
-
-}  // namespace
-
 // Leaves out the frame pieces of a button, the types whose object names end in "_edge".
 void Frames::push_fixed_unless_edge() {
     FrameObject* o = push_fixed_unless_edge_slot;

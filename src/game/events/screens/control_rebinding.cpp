@@ -25,10 +25,8 @@ bool action_has_button(Frames& f) {
                         [&](FrameObject* o) { return string_equals(&str(o, 0), &action); });
 }
 
-bool back_pressed(Frames& f) { return num(f.instances_Data_controls, 5) == 1; }
-
-void leave_binding_menu(Frames& f, const RuntimeString& menu, double cursor_row) {
-    if (back_pressed(f) && menu_is(menu) && num(f.instances_Data_general, 18) == 0 &&
+void back_out_of_binding_menu(Frames& f, const RuntimeString& menu, double cursor_row) {
+    if (back_pressed() && menu_is(menu) && num(f.instances_Data_general, 18) == 0 &&
         num(f.instances_Data_general, 14) == 0 && num(f.instances_Data_general_2, 21) == 0 &&
         num(f.instances_Data_editor_2, 7) == 0)
         leave_submenu(cursor_row);
@@ -51,7 +49,7 @@ void Frames::rebind_pad_taken() {
 }
 
 void Frames::controls_back() {
-    if (!back_pressed(*this) || !menu_is(str_controls) || num(instances_Data_general, 18) != 0 ||
+    if (!back_pressed() || !menu_is(str_controls) || num(instances_Data_general, 18) != 0 ||
         num(instances_Data_editor_2, 7) != 0)
         return;
     set_num(instances_Data_general, 14, 5);
@@ -63,8 +61,8 @@ void Frames::controls_back() {
     play_variant_sound("click_", 5);
 }
 
-void Frames::bindings_back_keyboard() { leave_binding_menu(*this, str_keyboard, 3); }
-void Frames::bindings_back_gamepad() { leave_binding_menu(*this, str_gamepad, 1); }
+void Frames::bindings_back_keyboard() { back_out_of_binding_menu(*this, str_keyboard, 3); }
+void Frames::bindings_back_gamepad() { back_out_of_binding_menu(*this, str_gamepad, 1); }
 
 // Escape in the controller prompt stores "no binding" ("-1") in the settings file and in the
 // binding table, and only then refreshes the icons.
@@ -87,7 +85,7 @@ void Frames::rebind_pad_clear() {
 
 // Acts while a transition runs too, and leaves the press mark alone.
 void Frames::languages_back() {
-    if (!menu_is(str_languages) || !back_pressed(*this) || num(instances_Data_general, 14) != 0) return;
+    if (!menu_is(str_languages) || !back_pressed() || num(instances_Data_general, 14) != 0) return;
     set_num(instances_Data_general, 14, 5);
     play_event_sound(str_confirm_short);
     call_script(str_closemenu);

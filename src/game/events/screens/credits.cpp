@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int32_t loop_forever = -1;
-
-InstanceList& ending() { return frames.instances_Data_ending; }
-double game_mode() { return num(frames.instances_Data_general, 2); }
 double line_number() { return num(frames.instances_Data_general_3, 14); }
 void set_line_number(double n) { set_num(frames.instances_Data_general_3, 14, n); }
 bool fast_roll() { return num(ending(), 7) > 0; }
@@ -83,8 +79,6 @@ void back_on_title() {
     frames.run_loop<Loop::showtitle>(1);
 }
 
-bool not_main_text(FrameObject* o) { return !string_equals(&str(o, 1), &str_main); }
-
 // --- Ending credit sprites: number 0 the state (1 new, 2 starting, 3 growing in, 4 shrinking
 // out), numbers 3 and 4 the position, 12 and 13 a smoothed target, 14 and 15 the target, 16 and
 // 17 the distance to it, 1 and 2 the velocity, 5 the shrinking count, 6 non-zero = held still.
@@ -96,8 +90,8 @@ void each_sprite(Keep keep, Act act) {
 }
 
 bool moving(FrameObject* o) { return num(o, 0) > 1 && num(o, 6) == 0; }
-bool resample() { return num(frames.instances_Data_general_3, 20) != 0; }
-double wobble() { return random_int(-30, 30) * 0.01; }
+bool resample_wanted() { return num(frames.instances_Data_general_3, 20) != 0; }
+double random_wobble() { return random_int(-30, 30) * 0.01; }
 
 void damp(int distance, int velocity, bool (*fires)(double distance, double velocity)) {
     each_sprite([&](FrameObject* o) { return moving(o) && fires(num(o, distance), num(o, velocity)); },
@@ -219,7 +213,7 @@ void Frames::credits_text_release() {
 
 void Frames::credits_text_turn() {
     if (!fast_roll()) return;
-    bool quality = resample();
+    bool quality = resample_wanted();
     select_all(&instances_Level_introtext);
     for_selected(instances_Level_introtext, [&](FrameObject* o, int32_t) {
         o->set_angle(float(o->get_angle() + num(o, 8)), quality);
@@ -230,8 +224,8 @@ void Frames::credits_text_wobble() {
     if (!fast_roll()) return;
     if (select_where(instances_Level_introtext, [](FrameObject* o) { return num(o, 1) == 0; }))
         for_selected(instances_Level_introtext, [](FrameObject* o, int32_t) {
-            set_num(o, 1, wobble());
-            set_num(o, 2, num(o, 2) + wobble());
+            set_num(o, 1, random_wobble());
+            set_num(o, 2, num(o, 2) + random_wobble());
         });
 }
 
@@ -245,7 +239,7 @@ void Frames::ending_sprite_show() {
 }
 
 void Frames::ending_sprite_start() {
-    bool quality = resample();
+    bool quality = resample_wanted();
     each_sprite([](FrameObject* o) { return num(o, 0) == 1; }, [&](Active* o) {
         set_num(o, 0, 2);
         o->set_y_scale(0.1f, quality);
@@ -259,7 +253,7 @@ void Frames::ending_sprite_start() {
 }
 
 void Frames::ending_sprite_grow() {
-    bool quality = resample();
+    bool quality = resample_wanted();
     each_sprite([](FrameObject* o) { return num(o, 0) == 3; },
                 [&](Active* o) { o->set_y_scale(float(o->y_scale + (1 - o->y_scale) * 0.2), quality); });
 }
@@ -272,7 +266,7 @@ void Frames::ending_sprite_pull() {
 }
 
 void Frames::ending_sprite_shrink() {
-    bool quality = resample();
+    bool quality = resample_wanted();
     each_sprite([](FrameObject* o) { return num(o, 0) == 4; }, [&](Active* o) {
         o->set_y_scale(float(o->y_scale - o->y_scale * 0.2), quality);
         set_num(o, 5, num(o, 5) + 1);

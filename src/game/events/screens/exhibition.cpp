@@ -11,7 +11,6 @@ namespace {
 constexpr double play_ticks_before_reset = 54000;  // 15 minutes at 60 ticks a second
 
 bool exhibition_on() { return num(frames.instances_Data_general_4, 3) >= 1; }
-bool transition_on_screen() { return exists(frames.instances_Transition_blob); }
 
 }  // namespace
 

@@ -31,7 +31,7 @@ void leave_wait(Frames& f, const RuntimeString& wait_menu, const RuntimeString& 
 }
 
 // The search entry of a level list, opened by the controller.
-void open_search(Frames& f, const RuntimeString& menu, int32_t entry_kind) {
+void open_search_by_pad(Frames& f, const RuntimeString& menu, int32_t entry_kind) {
     if (num(f.instances_Data_controls_editor_3, 10) != 1 || num(f.instances_Data_editor_4, 22) != 0 ||
         !menu_is(menu) || num(f.instances_Data_editor, 7) != 0 || num(f.instances_Data_editor_2, 7) != 0)
         return;
@@ -114,7 +114,7 @@ void Frames::playlevels_single_play() {
     every_set_visible(instances_Title_background, false);
 }
 
-void Frames::playlevels_single_open_search() { open_search(*this, str_playlevels_single, 21); }
+void Frames::playlevels_single_open_search() { open_search_by_pad(*this, str_playlevels_single, 21); }
 
 // The request events put the time-out in the input lock; its count reaching 1 ends the wait.
 void Frames::playlevels_featured_timeout() {
@@ -137,7 +137,7 @@ void Frames::playlevels_get_timeout() {
         show_failure(*this, str_TIMEOUT, str_playlevels_get_fail);
 }
 
-void Frames::playlevels_pack_open_search() { open_search(*this, str_playlevels_pack, 20); }
+void Frames::playlevels_pack_open_search() { open_search_by_pad(*this, str_playlevels_pack, 20); }
 
 void Frames::playlevels_featured_thumbnails() {
     if (!menu_is(str_playlevels_featured)) return;

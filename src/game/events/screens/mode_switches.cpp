@@ -11,8 +11,6 @@
 
 namespace {
 
-double game_mode() { return num(frames.instances_Data_general, 2); }
-
 // The event groups of a screen.
 void set_groups(uint8_t title, uint8_t ingame, uint8_t editor) {
     frames.group_title = title;

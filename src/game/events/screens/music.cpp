@@ -14,16 +14,10 @@
 
 namespace {
 
-const RuntimeString noise_sound{std::string_view("noise")};
 const RuntimeString ogg{std::string_view(".ogg")};
 
-constexpr int32_t loop_forever = -1;
-
-InstanceList& general() { return frames.instances_Data_general; }
-InstanceList& general_2() { return frames.instances_Data_general_2; }
 InstanceList& general_4() { return frames.instances_Data_general_4; }
 
-double mode() { return num(general(), 2); }
 double change_counter() { return num(frames.instances_Data_general_5, 13); }
 void set_change_counter(double value) { set_num(frames.instances_Data_general_5, 13, value); }
 double editor_music_mode() { return num(frames.instances_Data_general_5, 12); }
@@ -52,13 +46,8 @@ void play_named_music(const RuntimeString& name) {
     if (!path.empty()) play_music(path);
 }
 
-void play_noise() {
-    SoundRef noise = lookup_sound(noise_sound);
-    if (noise.id >= 0) play_sample_by_id(game_channels, uint32_t(noise.id), 1, loop_forever);
-}
-
 // A picking event: heads for a new music with a fade; only while no change runs.
-void pick(const RuntimeString& name) {
+void pick_music(const RuntimeString& name) {
     set_str(general_2(), 4, name);
     set_str(general_2(), 5, name);
     set_str(general_2(), 6, name);
@@ -66,7 +55,7 @@ void pick(const RuntimeString& name) {
 }
 
 bool editor_music(double wanted_mode) {
-    return change_counter() == 0 && mode() == 5 && editor_music_mode() == wanted_mode;
+    return change_counter() == 0 && game_mode() == 5 && editor_music_mode() == wanted_mode;
 }
 
 bool in_music_mode_range() { return editor_music_mode() >= 0 && editor_music_mode() <= 1; }
@@ -77,7 +66,7 @@ void noise_fade_in() {
 }
 
 bool noise_on_title_side(double wanted_mode) {
-    return !transition_closing() && num(general_4(), 2) == 1 && num(general_4(), 14) == 1 && mode() == wanted_mode;
+    return !transition_closing() && num(general_4(), 2) == 1 && num(general_4(), 14) == 1 && game_mode() == wanted_mode;
 }
 
 // The crossfade between the music and the second layer by the music state, while nothing else
@@ -93,34 +82,35 @@ bool crossfade_holds() {
 // --- Picking a change of music
 
 void Frames::music_pick_editor_song() {
-    if (editor_music(0) && !current_is(str_editor_hardcoded)) pick(str_editor_hardcoded);
+    if (editor_music(0) && !current_is(str_editor_hardcoded)) pick_music(str_editor_hardcoded);
 }
 
 void Frames::music_leave_editor_song() {
-    if (editor_music(1) && current_is(str_editor_hardcoded)) pick(str_menu);
+    if (editor_music(1) && current_is(str_editor_hardcoded)) pick_music(str_menu);
 }
 
 void Frames::music_pick_level_song() {
     if (!editor_music(1) || !(menu_is(str_editor) || menu_is(str_upload_do) || menu_is(str_editorsettingsmenu)))
         return;
     const RuntimeString& level_song = str(instances_Data_editor_2, 6);
-    if (!current_is(level_song)) pick(RuntimeString(level_song));
+    if (!current_is(level_song)) pick_music(RuntimeString(level_song));
 }
 
 void Frames::music_pick_menu_in_editor_level() {
-    if (editor_music(1) && menu_is(str_level) && !current_is(str_menu)) pick(str_menu);
+    if (editor_music(1) && menu_is(str_level) && !current_is(str_menu)) pick_music(str_menu);
 }
 
 void Frames::music_pick_menu_in_editor_start() {
-    if (editor_music(1) && menu_is(str_editor_start) && !current_is(str_menu)) pick(str_menu);
+    if (editor_music(1) && menu_is(str_editor_start) && !current_is(str_menu)) pick_music(str_menu);
 }
 
 void Frames::music_title_leave_editor_song() {
-    if (change_counter() == 0 && mode() == 4 && current_is(str_editor_hardcoded)) pick(str_menu);
+    if (change_counter() == 0 && game_mode() == 4 && current_is(str_editor_hardcoded)) pick_music(str_menu);
 }
 
 void Frames::music_pick_title_menu() {
-    if (change_counter() == 0 && mode() == 4 && !current_is(str_menu) && num(general_4(), 14) == 0) pick(str_menu);
+    if (change_counter() == 0 && game_mode() == 4 && !current_is(str_menu) && num(general_4(), 14) == 0)
+        pick_music(str_menu);
 }
 
 // --- The change: fade out, start, turn, fade in
@@ -154,7 +144,7 @@ void Frames::music_fade_in_step() {
 }
 
 void Frames::music_fade_cancel() {
-    if (mode() == 4 || mode() == 5) return;
+    if (game_mode() == 4 || game_mode() == 5) return;
     if (change_counter() <= 0 || num(instances_Data_editor, 14) == 0) set_change_counter(0);
 }
 
@@ -163,7 +153,7 @@ void Frames::music_keep_editor_position() {
     editor_song_position += frame_time;
     if (editor_song_position < 1.0f) return;
     editor_song_position -= 1.0f;
-    if (mode() == 5 && editor_music_mode() == 0 && change_counter() == 0 && current_is(str_editor_hardcoded))
+    if (game_mode() == 5 && editor_music_mode() == 0 && change_counter() == 0 && current_is(str_editor_hardcoded))
         set_num(instances_Data_3d, 2, get_channel_position(game_channels, 0));
 }
 
@@ -175,7 +165,7 @@ void Frames::music_state_reset() {
 // --- Starts by name, each on the first tick of a run in which its conditions hold
 
 void Frames::music_start_menu_default() {
-    if (exists(instances_level) || mode() == 0 || !str(general_2(), 5).empty() || channel1_takeover()) return;
+    if (exists(instances_level) || game_mode() == 0 || !str(general_2(), 5).empty() || channel1_takeover()) return;
     if (!once_condition(once_stamp[once_music_start_menu_default], loop_count)) return;
     play_music(str_DOT_SLASH_Data_BS_Music_BS_menu_DOT_ogg);
     set_str(general_2(), 4, str_menu);
@@ -191,7 +181,7 @@ void Frames::music_start_ending_theme() {
 }
 
 void Frames::music_crossfade_ending() {
-    if (num(instances_Data_ending, 5) != 1 || mode() != -1) return;
+    if (num(instances_Data_ending, 5) != 1 || game_mode() != -1) return;
     fade_up(1, 3);
     fade_down(0, 3);
 }
@@ -199,7 +189,7 @@ void Frames::music_crossfade_ending() {
 // The level loader writes the current and the next name from the same key, so comparing the
 // one and playing the other agree in play.
 void Frames::music_start_level() {
-    if (transition_closing() || num(instances_Data_log, 1) != 0 || mode() != 0 || current_name().empty() ||
+    if (transition_closing() || num(instances_Data_log, 1) != 0 || game_mode() != 0 || current_name().empty() ||
         string_equals(&str(general_2(), 6), &current_name()) || channel1_takeover())
         return;
     if (!once_condition(once_stamp[once_music_start_level], loop_count)) return;
@@ -209,7 +199,7 @@ void Frames::music_start_level() {
 }
 
 void Frames::music_start_default_level() {
-    if (exists(instances_level) || transition_closing() || num(instances_Data_log, 1) != 0 || mode() != 0 ||
+    if (exists(instances_level) || transition_closing() || num(instances_Data_log, 1) != 0 || game_mode() != 0 ||
         !current_name().empty() || string_equals(&str(general_2(), 6), &str_keki) || channel1_takeover())
         return;
     if (!once_condition(once_stamp[once_music_start_default_level], loop_count)) return;
@@ -219,8 +209,9 @@ void Frames::music_start_default_level() {
 }
 
 void Frames::music_start_map() {
-    if (!exists(instances_level) || num(instances_Data_colours, 4) != 0 || mode() != 0 || !current_name().empty() ||
-        string_equals(&str(general_2(), 6), &str_map) || num(general(), 11) != 2 || channel1_takeover())
+    if (!exists(instances_level) || num(instances_Data_colours, 4) != 0 || game_mode() != 0 ||
+        !current_name().empty() || string_equals(&str(general_2(), 6), &str_map) || num(general(), 11) != 2 ||
+        channel1_takeover())
         return;
     if (!once_condition(once_stamp[once_music_start_map], loop_count)) return;
     play_music(str_DOT_SLASH_Data_BS_Music_BS_map_DOT_ogg);
@@ -271,7 +262,7 @@ void Frames::music_swap_to_channel1_ending() {
 }
 
 void Frames::music_state_reset_in_editor() {
-    if (mode() == 5 && num(instances_Data_editor, 14) > 0 && music_state() == 1) set_num(general_2(), 13, 0);
+    if (game_mode() == 5 && num(instances_Data_editor, 14) > 0 && music_state() == 1) set_num(general_2(), 13, 0);
 }
 
 void Frames::level_loaded_signal_reset() {
@@ -286,13 +277,13 @@ void Frames::music_keep_channel0_busy() {
 }
 
 void Frames::music_keep_channel1_busy() {
-    if (!is_channel_in_use(game_channels, 1) && music_volume() == 0) play_noise();
+    if (!is_channel_in_use(game_channels, 1) && music_volume() == 0) play_noise_loop();
 }
 
 // --- The second layer after the ending: the title plays it instead of the menu music
 
 void Frames::title_noise_takeover() {
-    if (num(general_4(), 14) != 1 || mode() != 4) return;
+    if (num(general_4(), 14) != 1 || game_mode() != 4) return;
     if (!once_condition(once_stamp[once_title_noise_takeover], loop_count)) return;
     set_num(general_4(), 2, 1);
     set_channel_volume(game_channels, 0, 0);
@@ -307,5 +298,5 @@ void Frames::noise_fade_in_settings() {
 }
 
 void Frames::noise_fade_in_credits() {
-    if (mode() == 2 && num(instances_Data_ending, 6) == 0 && num(general_4(), 14) == 1) noise_fade_in();
+    if (game_mode() == 2 && num(instances_Data_ending, 6) == 0 && num(general_4(), 14) == 1) noise_fade_in();
 }

@@ -6,6 +6,7 @@
 
 #include "game/constants/string_constants.h"
 #include "game/events/editor_menus/object_list_actions.h"
+#include "game/events/editor_tools/editor_tools.h"
 #include "game/frame/state.h"
 #include "objects/active.h"
 #include "objects/data_objects.h"
@@ -17,20 +18,20 @@ namespace {
 constexpr int left_ctrl = 0x400000E0;
 constexpr int left_shift = 0x400000E1;
 
-FrameObject* clicked() { return frames.clicked_instance; }
+FrameObject* clicked_object() { return frames.clicked_instance; }
 
 // --- The press mark: one press marks at most one instance
 
 bool press_can_mark() {
-    FrameObject* o = clicked();
+    FrameObject* o = clicked_object();
     return num(frames.instances_Data_general_4, 8) == 0 && num(frames.instances_Data_general, 18) == 0 &&
            num(o, 12) == 0 && num(o, 13) == 0 && is_shown(o) && window_focused();
 }
 
 void mark_press() {
     set_num(frames.instances_Data_general_4, 8, 1);
-    set_num(clicked(), 13, 5);
-    set_num(clicked(), 14, 1);
+    set_num(clicked_object(), 13, 5);
+    set_num(clicked_object(), 14, 1);
 }
 
 void object_press_mark() {
@@ -41,7 +42,7 @@ void object_press_mark() {
 void object_press_mark_m() {
     if (!press_can_mark() || !edition_is(str_m) || global_values[1] != 2) return;
     mark_press();
-    set_num(frames.instances_Data_general_5, 11, fixed_value(clicked()));
+    set_num(frames.instances_Data_general_5, 11, fixed_value(clicked_object()));
 }
 
 void press_mark() {
@@ -56,7 +57,7 @@ void level_state_debug_raise() {
     if (!frames.group_ingame || !settings || settings->get_value(str_settings, str_debug, 0) != 1 ||
         num(frames.instances_Data_general, 2) != 0 || !is_key_down(left_ctrl))
         return;
-    FrameObject* level = clicked();
+    FrameObject* level = clicked_object();
     set_num(level, 11, std::min(3.0, num(level, 11) + 1));
     if (INI* save = newest_ini(frames.instances_Ini_save))
         save->set_value(str(frames.instances_Data_general, 1), str(level, 3), to_int(num(level, 11)));
@@ -67,13 +68,13 @@ void level_state_debug_raise() {
 void level_icon_delete_click() {
     if (!menu_is(str_level) || num(frames.instances_Data_editor, 7) != 0 ||
         num(frames.instances_Data_editor_4, 22) != 0 || num(frames.instances_Data_editor_2, 7) != 0 ||
-        num(frames.instances_Data_editor, 1) != 0 || !level_name_allowed(world_name(), str(clicked(), 0)))
+        num(frames.instances_Data_editor, 1) != 0 || !level_name_allowed(world_name(), str(clicked_object(), 0)))
         return;
-    set_str(frames.instances_Data_editor, 3, str(clicked(), 0));
+    set_str(frames.instances_Data_editor, 3, str(clicked_object(), 0));
     set_num(frames.instances_Data_editor, 7, 5);
     set_num(frames.instances_Data_editor_2, 7, 1);
     set_num(frames.instances_Data_editor_2, 11, 1);
-    set_num(frames.instances_Data_vars, 0, fixed_value(clicked()));
+    set_num(frames.instances_Data_vars, 0, fixed_value(clicked_object()));
     set_num(frames.instances_Data_editor_2, 1, 0);
     set_num(frames.instances_Data_editor_2, 2, 1);
     call_script(str_submenu, str_deleteconfirm);
@@ -83,7 +84,7 @@ void iconselect_sprite_click() {
     if (!menu_is(str_iconselect)) return;
     if (!select_where(frames.instances_Editor_levelnum, [](FrameObject* o) { return flag(o, 1); })) return;
     if (num(frames.instances_Data_editor_2, 7) != 0 || num(frames.instances_Data_editor, 7) != 0) return;
-    double frame_number = num(clicked(), 1);
+    double frame_number = num(clicked_object(), 1);
     for_selected(frames.instances_Editor_levelnum, [&](FrameObject* o, int32_t) {
         static_cast<Active*>(o)->replace_frame(str_DOT_SLASH_Data_BS_Sprites_BS_icon_DOT_png, 0, 31,
                                                to_int(frame_number), 100000, 100000, 100000, 100000,
@@ -95,10 +96,8 @@ void iconselect_sprite_click() {
 // A row of the current-object list that the list's selection names (number 22 of Data_editor_3).
 bool is_named_row(FrameObject* row) { return object_from_fixed(num(frames.instances_Data_editor_3, 22)) == row; }
 
-StringParser* comma_parser() { return static_cast<StringParser*>(frames.instances_String_Parser_comma.newest); }
-
 void currobjlist_remove(int held_key) {
-    FrameObject* row = clicked();
+    FrameObject* row = clicked_object();
     if (num(frames.instances_Data_editor_4, 22) != 0 || !menu_is(str_currobjlist) ||
         num(frames.instances_Data_editor, 7) != 0 || !is_named_row(row) || num(frames.instances_Data_editor, 13) != 0 ||
         num(frames.instances_Data_editor_2, 7) != 0 || !is_shown(row) || num(row, 12) != 0 || !is_key_down(held_key))
@@ -110,7 +109,7 @@ void currobjlist_remove_ctrl_click() { currobjlist_remove(left_ctrl); }
 void currobjlist_remove_shift_click() { currobjlist_remove(left_shift); }
 
 void currobjlist_edit_click() {
-    FrameObject* row = clicked();
+    FrameObject* row = clicked_object();
     if (!menu_is(str_currobjlist) || num(frames.instances_Data_editor, 7) != 0 ||
         num(frames.instances_Data_editor_2, 7) != 0 || !is_shown(row) || num(row, 12) != 0 ||
         num(frames.instances_Data_editor_3, 0) != 0 || num(frames.instances_Data_editor, 13) != 0 ||
@@ -132,14 +131,14 @@ void currobjlist_edit_click() {
 
 // --- Colour pickers: the palette cell under the mouse on the clicked selector
 
-struct PaletteCell {
+struct SelectorCell {
     double column, row, left, top, size;
     RuntimeString text() const { return string_from_number(column) + str_COMMA + string_from_number(row); }
     uint32_t colour() const { return palette_colour(to_int(column), to_int(row)); }
 };
 
-PaletteCell cell_under_mouse(double size) {
-    FrameObject* selector = clicked();
+SelectorCell cell_under_mouse(double size) {
+    FrameObject* selector = clicked_object();
     double left = selector->get_box_edge(0), top = selector->get_box_edge(1);
     double column = 0, row = 0;
     if (size != 0) {
@@ -149,7 +148,7 @@ PaletteCell cell_under_mouse(double size) {
     return {column, row, left, top, size};
 }
 
-void place_picker(InstanceList& picker, const PaletteCell& cell, bool move) {
+void place_picker(InstanceList& picker, const SelectorCell& cell, bool move) {
     set_num(picker, 3, cell.column);
     set_num(picker, 4, cell.row);
     FrameObject* o = picker.newest;
@@ -168,21 +167,19 @@ FrameObject* edited_level() {
                : nullptr;
 }
 
-void click_sound() { play_variant_sound("click_", 5, true); }
-
 void addlevel_clear_colour_right_click() {
     if (!menu_is(str_addlevel) || num(frames.instances_Data_editor_2, 22) != 0) return;
-    PaletteCell cell = cell_under_mouse(num(frames.instances_Data_general, 9));
+    SelectorCell cell = cell_under_mouse(num(frames.instances_Data_general, 9));
     place_picker(frames.instances_Editor_palettepicker_2, cell, true);
     if (FrameObject* level = edited_level()) set_str(level, 8, cell.text());
-    click_sound();
+    editor_tools::editor_sound("click_");
 }
 
 void object_colour_pick_click() {
     if (!menu_is(str_object_colour) || num(frames.instances_Data_editor, 7) != 0) return;
     FrameObject* target = object_from_fixed(num(frames.instances_Data_editor, 12));
     if (!target || !select_where(frames.qualifier_0, [&](FrameObject* o) { return o == target; })) return;
-    PaletteCell cell = cell_under_mouse(num(frames.instances_Data_sprite, 8));
+    SelectorCell cell = cell_under_mouse(num(frames.instances_Data_sprite, 8));
     place_picker(frames.instances_Editor_palettepicker, cell, false);
     set_num(frames.instances_Data_editor, 7, 5);
     uint32_t colour = cell.colour();
@@ -191,7 +188,7 @@ void object_colour_pick_click() {
 
 void addlevel_both_colours_click() {
     if (!menu_is(str_addlevel) || num(frames.instances_Data_editor_2, 22) != 0) return;
-    PaletteCell cell = cell_under_mouse(num(frames.instances_Data_general, 9));
+    SelectorCell cell = cell_under_mouse(num(frames.instances_Data_general, 9));
     FrameObject* level = edited_level();
     place_picker(frames.instances_Editor_palettepicker, cell, true);
     if (level) {
@@ -200,7 +197,7 @@ void addlevel_both_colours_click() {
     }
     place_picker(frames.instances_Editor_palettepicker_2, cell, true);
     if (level) set_str(level, 8, cell.text());
-    click_sound();
+    editor_tools::editor_sound("click_");
 }
 
 // One of the two pickers chosen by its button ("setcolour" or "setclearcolour").
@@ -211,7 +208,7 @@ void addlevel_set_one_colour(const RuntimeString& button, bool clear_colour) {
     if (!select_where(frames.instances_Editor_editorbutton,
                       [&](FrameObject* o) { return string_equals(&str(o, 0), &button) && num(o, 16) == 1; }))
         return;
-    PaletteCell cell = cell_under_mouse(num(frames.instances_Data_general, 9));
+    SelectorCell cell = cell_under_mouse(num(frames.instances_Data_general, 9));
     FrameObject* level = edited_level();
     if (clear_colour) {
         place_picker(frames.instances_Editor_palettepicker_2, cell, true);
@@ -223,7 +220,7 @@ void addlevel_set_one_colour(const RuntimeString& button, bool clear_colour) {
             set_str(level, 9, cell.text());
         }
     }
-    click_sound();
+    editor_tools::editor_sound("click_");
     set_num(frames.instances_Data_editor, 7, 5);
     set_num(frames.instances_Data_editor_2, 22, 0);
     call_script(str_makeselection, script_table(str_setcolour, str_setclearcolour), int32_t(3));
@@ -235,7 +232,7 @@ void addlevel_set_clear_colour_click() { addlevel_set_one_colour(str_setclearcol
 // --- The hotbar: middle click empties a slot, right click toggles its lock
 
 void hotbar_clear_slot_click() {
-    FrameObject* button = clicked();
+    FrameObject* button = clicked_object();
     if (!menu_is(str_editor)) return;
     double slot = num(button, 1);
     if (!select_where(frames.instances_Editor_thumbnail_hotbar, [&](FrameObject* o) { return num(o, 1) == slot; }))
@@ -251,7 +248,7 @@ void hotbar_clear_slot_click() {
 }
 
 void hotbar_lock_toggle_click() {
-    FrameObject* button = clicked();
+    FrameObject* button = clicked_object();
     if (num(frames.instances_Data_editor_4, 22) != 0 || !menu_is(str_editor)) return;
     set_num(button, 2, 1 - num(button, 2));
     if (FrameObject* flair = create_instance(frames.instances_Editor_flair, position_x(button), position_y(button),

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 bool back_on_settings(Frames& f) {
     return num(f.instances_Data_controls, 5) == 1 && menu_is(str_settings) && num(f.instances_Data_editor_2, 7) == 0;
 }
@@ -32,7 +31,7 @@ void read_slider(Frames& f, const RuntimeString& name, int copy_to) {
 }
 
 // The palette image (animation 0, direction 0, frame 0 of Data_colours) from a file.
-void load_palette(Frames& f, const RuntimeString& path) {
+void load_palette_image(Frames& f, const RuntimeString& path) {
     if (auto* palette = static_cast<Active*>(f.instances_Data_colours.newest))
         palette->replace_frame(path, 0, 0, 0, 0, 0, 0, 0, int32_t(0xff000000));
 }
@@ -41,7 +40,7 @@ void load_palette(Frames& f, const RuntimeString& path) {
 // loads nothing (the palette state moves on as for a file that cannot be read).
 void load_named_palette(Frames& f, const RuntimeString& folder, const RuntimeString& name) {
     RuntimeString path = game_path((folder + name).view());
-    if (!path.empty()) load_palette(f, path);
+    if (!path.empty()) load_palette_image(f, path);
 }
 
 // The knob's slider: the Editor_slider that the knob's number 1 names, if it still exists.
@@ -104,7 +103,7 @@ void Frames::contrast_off_restore_default() {
     if (num(instances_Data_colours, 1) != 0 || num(instances_Data_colours, 2) != 1 || num(instances_Data_general, 2) == 0)
         return;
     call_script(str_updatecolours, false);
-    load_palette(*this, str_DOT_SLASH_Data_BS_Palettes_BS_default_DOT_png);
+    load_palette_image(*this, str_DOT_SLASH_Data_BS_Palettes_BS_default_DOT_png);
     set_num(instances_Data_colours, 2, 0);
 }
 

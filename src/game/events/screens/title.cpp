@@ -3,7 +3,6 @@
 // and leaving the title; then the menu lock countdown and the edition's erase groups.
 #include "game/constants/string_constants.h"
 #include "game/frame/state.h"
-#include "audio/channels.h"
 #include "objects/active.h"
 #include "objects/display_objects.h"
 #include "platform/input.h"
@@ -11,10 +10,7 @@
 
 namespace {
 
-const RuntimeString noise_sound{std::string_view("noise")};
 const RuntimeString firsttime_key{std::string_view("firsttime")};
-
-bool back_pressed() { return num(frames.instances_Data_controls, 5) == 1; }
 
 // The "firsttime" mark of the save file, kept in the group of the default world.
 int32_t first_time_mark() {
@@ -33,7 +29,7 @@ void back_out_of(const RuntimeString& menu) {
     call_script(str_closemenu);
 }
 
-void count_down_menu_lock() {
+void count_down_title_menu_lock() {
     if (num(frames.instances_Data_general, 2) == 4 && num(frames.instances_Data_editor, 7) > 0)
         add_num(frames.instances_Data_editor, 7, -1);
 }
@@ -83,7 +79,7 @@ void continue_saved_game(FrameObject* box) {
 void Frames::title_back_from_start_new() { back_out_of(str_start_new); }
 
 void Frames::title_menu_lock_countdown() {
-    if (group_title) count_down_menu_lock();
+    if (group_title) count_down_title_menu_lock();
 }
 
 void Frames::title_back_from_slots() {
@@ -207,8 +203,7 @@ void Frames::title_close_start_new() {
 
 void Frames::title_start_noise() {
     if (!group_title || !transition_covered(4) || num(instances_Data_ending, 5) != 0) return;
-    SoundRef noise = lookup_sound(noise_sound);
-    if (noise.id >= 0) play_sample_by_id(game_channels, uint32_t(noise.id), 1, -1);
+    play_noise_loop();
 }
 
 void Frames::title_enter_world() {
@@ -281,7 +276,7 @@ void Frames::title_show_selector_m_edition() {
         show_selector(true);
 }
 
-void Frames::menu_lock_countdown() { count_down_menu_lock(); }
+void Frames::menu_lock_countdown() { count_down_title_menu_lock(); }
 
 void Frames::edition_release_groups() {
     if (edition_is(str_debug) || !group_erase_debug) return;

@@ -50,7 +50,7 @@ bool select_turning(const TransitionTiming& t, double hold) {
            select_where(blobs(), [&](FrameObject* o) { return num(o, 6) == t.covered + 1 && num(o, 0) == 1; });
 }
 
-void turn(const TransitionTiming& t) {
+void turn_blobs(const TransitionTiming& t) {
     if (!select_turning(t, 0)) return;
     for_selected(blobs(), [](FrameObject* o, int32_t) { open_blob(o); });
     every_big_blob(open_blob);
@@ -59,7 +59,7 @@ void turn(const TransitionTiming& t) {
     every_big_blob([](FrameObject* o) { set_num(o, 25, 0); });
 }
 
-void hold(const TransitionTiming& t) {
+void hold_blobs(const TransitionTiming& t) {
     if (!select_turning(t, 1)) return;
     for_selected(blobs(), [](FrameObject* o, int32_t) { set_num(o, 0, -1); });
     every_big_blob([](FrameObject* o) { set_num(o, 0, -1); });
@@ -164,10 +164,10 @@ void Frames::transition_cover_signal_reset() {
 
 void Frames::transition_cover_mark_slow() { cover_mark(slow); }
 void Frames::transition_cover_mark_fast() { cover_mark(fast); }
-void Frames::transition_turn_slow() { turn(slow); }
-void Frames::transition_hold_slow() { hold(slow); }
-void Frames::transition_turn_fast() { turn(fast); }
-void Frames::transition_hold_fast() { hold(fast); }
+void Frames::transition_turn_slow() { turn_blobs(slow); }
+void Frames::transition_hold_slow() { hold_blobs(slow); }
+void Frames::transition_turn_fast() { turn_blobs(fast); }
+void Frames::transition_hold_fast() { hold_blobs(fast); }
 
 void Frames::transition_finishing() {
     if (select_where(blobs(), [](FrameObject* o) { return opened_for(o, 2); }))

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The sound bank's "noise": played without volume on two channels for the whole run.
-constexpr uint32_t silent_sound = 36;
-
 void dehighlight(const InstanceList& list) {
     if (auto* l = static_cast<ListObject*>(list.newest)) l->dehighlight();
 }
@@ -48,8 +45,8 @@ void Frames::start_setup_menu() {
 void Frames::start_silent_channels() {
     set_channel_volume(game_channels, 0, 0);
     set_channel_volume(game_channels, 1, 0);
-    play_sample_by_id(game_channels, silent_sound, 0, -1);
-    play_sample_by_id(game_channels, silent_sound, 1, -1);
+    play_sample_by_id(game_channels, noise_sound, 0, loop_forever);
+    play_sample_by_id(game_channels, noise_sound, 1, loop_forever);
 }
 
 void Frames::start_tail() {

@@ -59,7 +59,7 @@ void APIENTRY shader_source_arb(GLhandleARB shader, GLsizei count, const GLcharA
 }
 
 // The translator's GL entry points, with the shader-source calls passed through the fix-up.
-void* lookup(const char* name, void*) {
+void* gl_entry_point(const char* name, void*) {
     void* function = SDL_GL_GetProcAddress(name);
     if (function && std::strcmp(name, "glShaderSource") == 0) {
         gl_shader_source = reinterpret_cast<PFNGLSHADERSOURCEPROC>(function);
@@ -92,7 +92,7 @@ GlPixelShader::~GlPixelShader() {
 
 GlShaders::GlShaders(std::function<void()> flush_draws) : flush_draws(std::move(flush_draws)) {
     for (const char* profile : profiles) {
-        context = MOJOSHADER_glCreateContext(profile, lookup, nullptr, nullptr, nullptr, nullptr);
+        context = MOJOSHADER_glCreateContext(profile, gl_entry_point, nullptr, nullptr, nullptr, nullptr);
         if (context) break;
     }
     if (!context) {
