@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/paths.h"
+#include "platform/window.h"
 #include "platform/window_state.h"
 #include "support/frame_harness.h"
 #include "support/scoped_env.h"
@@ -37,6 +38,8 @@ TEST(TickSteps, AWindowScaleAskedForIsAppliedOnceAndSavedInTheSettings) {
 class ScaledWindow {
 public:
     ScaledWindow() {
+        // A window an earlier test's frame opened goes first, with its device, as at the program's end.
+        if (window_state.window) shutdown_platform();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window_state.window = SDL_CreateWindow("scale", 0, 0, 854, 480, SDL_WINDOW_HIDDEN);
     }
