@@ -7,8 +7,11 @@
 #include <optional>
 
 #include "objects/ini.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "render/asset_package.h"
+#include "render/image_files.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +23,20 @@ const TempFolder& save_root() {
     return root;
 }
 
+// What the program keeps by a relative path ("./Assets.dat", "./Data/x.png") was read in the
+// folder of an earlier test.
+void forget_files_of_earlier_folders() {
+    forget_mapped_files();
+    set_assets_file_path(asset_package_path);
+    forget_image_files();
+}
+
 class TestIsolation final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         folder_.emplace();
         inside_.emplace(folder_->path());
         forget_saved_state();
+        forget_files_of_earlier_folders();
     }
     void OnTestEnd(const testing::TestInfo&) override {
         inside_.reset();
