@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "frame/frame.h"
 #include "objects/ini.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -24,10 +25,12 @@ const TempFolder& save_root() {
 }
 
 // What the program keeps by a relative path ("./Assets.dat", "./Data/x.png") was read in the
-// folder of an earlier test.
+// folder of an earlier test; and a sprite class keeps the frames replaced at run time (pictures
+// from such a folder) until the game restarts: a test starts with the bank's.
 void forget_files_of_earlier_folders() {
     forget_mapped_files();
     set_assets_file_path(asset_package_path);
+    for (bool& loaded : images_loaded) loaded = false;
     forget_image_files();
 }
 
