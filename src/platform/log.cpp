@@ -33,8 +33,8 @@ thread_local RuntimeString thread_line;
 void write_all(const RuntimeString& text) {
     const char* p = text.data();
     size_t left = text.size();
-    // Under the lock of the C stream, which a print holds while it writes a long line in parts:
-    // the text goes after what was printed, never inside it.
+    // Under the C stream's lock, which every print through it holds while it writes (a long line
+    // in several writes): the text goes after what was printed, never inside it.
     flockfile(stdout);
     std::fflush(stdout);
     while (left > 0) {
