@@ -128,6 +128,11 @@ MappedFile map_file(std::string_view path) {
     return mapped;
 }
 
+void forget_mapped_files() {
+    std::lock_guard lock(mapped_files_mutex);
+    mapped_files.clear();  // not unmapped: a bank read from a package may still point into it
+}
+
 // ---- File
 
 void File::init_closed() {

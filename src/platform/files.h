@@ -79,6 +79,9 @@ inline constexpr std::string_view asset_package_path = "./Assets.dat";
 // Maps the file once per distinct path and returns the same view on every later call;
 // {null, 0} when the file is missing, empty or cannot be mapped.
 MappedFile map_file(std::string_view path);
+// Forgets every path mapped so far, so that its next map_file maps the file anew (tests, whose
+// current folder changes under relative paths); views handed out before stay readable.
+void forget_mapped_files();
 
 // Whole-file reads. exact = false adds a 0 byte after the contents (counted in the string's
 // length). A file that does not open logs "Could not load file " + path and leaves out alone.

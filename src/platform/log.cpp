@@ -33,7 +33,10 @@ thread_local RuntimeString thread_line;
 void write_to_stdout(const RuntimeString& text) {
     const char* p = text.data();
     size_t left = text.size();
-    std::fflush(stdout);  // keep order with anything printed through the C streams
+    // Under the C stream's lock, which every print through it holds while it writes (a long line
+    // in several writes): the text goes after what was printed, never inside it.
+    flockfile(stdout);
+    std::fflush(stdout);
     while (left > 0) {
         ssize_t n = ::write(STDOUT_FILENO, p, left);
         if (n < 0 && errno == EINTR) continue;
@@ -41,6 +44,7 @@ void write_to_stdout(const RuntimeString& text) {
         p += n;
         left -= size_t(n);
     }
+    funlockfile(stdout);
 }
 
 [[noreturn]] void writer_loop() {

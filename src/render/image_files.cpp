@@ -127,3 +127,11 @@ void unload_image_files() {
         if (image) image->unload();
     });
 }
+
+void forget_image_files() {
+    image_cache().for_each([](std::string_view, ExternalImage*& image) {
+        if (image) image->unload();
+        delete image;
+    });
+    image_cache().clear();
+}

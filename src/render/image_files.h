@@ -27,3 +27,6 @@ bool is_image_file_cached(const RuntimeString& path);
 void unload_image_file(const RuntimeString& path);
 // Releases every file image's pixels and texture (the renderer's shutdown); records stay.
 void unload_image_files();
+// Deletes every record and forgets every failure, as at the start of the run (tests, whose
+// current folder changes under relative paths); nothing may use a record handed out before.
+void forget_image_files();

@@ -1,5 +1,6 @@
 #include "script/lua_callbacks.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "frame/frame_object.h"
@@ -52,6 +53,29 @@ int script_platformtime(lua_State* L) {
     return 1;
 }
 
+// The base library's print, but the line goes out in one piece: the program log's writer, a
+// thread of its own writing to the same output, would otherwise fall between its parts.
+int script_print(lua_State* L) {
+    const int count = lua_gettop(L);
+    luaL_checkstack(L, 2 * count + 3, "too many values to print");
+    lua_getglobal(L, "tostring");
+    const int tostring = count + 1;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) lua_pushliteral(L, "\t");
+        lua_pushvalue(L, tostring);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
+    }
+    lua_pushliteral(L, "\n");
+    lua_concat(L, lua_gettop(L) - tostring);
+    size_t length = 0;
+    const char* line = lua_tolstring(L, -1, &length);
+    std::fwrite(line, 1, length, stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
 // Ten bytes that tell fixed values apart exactly, fit for table keys.
 int script_fixed_to_str(lua_State* L) {
     RuntimeString carrier = number_to_carrier(lua_tonumberx(L, 1, nullptr));
@@ -64,7 +88,8 @@ int script_reset_object_cache(lua_State*) { return 0; }
 }  // namespace
 
 void open_script_libraries(lua_State* L) {
-    static const luaL_Reg globals[] = {{"platformtime", script_platformtime}, {nullptr, nullptr}};
+    static const luaL_Reg globals[] = {
+        {"platformtime", script_platformtime}, {"print", script_print}, {nullptr, nullptr}};
     lua_pushglobaltable(L);
     luaL_setfuncs(L, globals, 0);
     lua_pop(L, 1);

@@ -308,7 +308,6 @@ TEST(ActiveReplaceFrame, DataPathsAreReadAsTheGameWritesThemWithTheColourKey) {
     ASSERT_EQ(a->frame_image, load_image_file(normalize_path("./Data/Temp/key.png"), 0));
     EXPECT_EQ(a->frame_image->pixels[3], 0) << "black, the key, is clear";
     EXPECT_EQ(a->frame_image->pixels[7], 255);
-    unload_image_file(normalize_path("./Data/Temp/key.png"));  // the cache outlives the folder
 }
 
 TEST(ActiveReplaceFrame, ReplacedImagesStayOwnedByTheImageCache) {

@@ -11,7 +11,6 @@
 
 #include "objects/keki_object.h"
 #include "platform/files.h"
-#include "render/image_files.h"
 #include "support/render_fixture.h"
 #include "support/temp_folder.h"
 #include "text_fixture.h"
@@ -160,11 +159,7 @@ protected:
     InFolder inside{dir.path()};  // no keyboard images here
     void SetUp() override {
         TextPixels::SetUp();
-        for (KeyboardLayout* layout : {&keyboard_lower, &keyboard_upper}) {
-            layout->image = nullptr, layout->missing_logged = false;
-            // The file cache keeps a failed load; an earlier test of this process may have left one.
-            unload_image_file(RuntimeString("./Data/") + RuntimeString(layout->name) + RuntimeString(".png"));
-        }
+        for (KeyboardLayout* layout : {&keyboard_lower, &keyboard_upper}) layout->image = nullptr, layout->missing_logged = false;
         use_target(854, 480);
     }
     Pixels frame() {

@@ -1,8 +1,12 @@
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -190,6 +194,40 @@ TEST_F(LuaHostTest, AMissingFunctionShowsTheNotNilBoxThenTheError) {
     EXPECT_EQ(shown_boxes()[0], "Lua error|Lua error (notnil): invalid function\nPlease report this to the developers.");
     EXPECT_EQ(shown_boxes()[1], "Lua error|Lua error: attempt to call a nil value\nPlease report this to the developers.");
     EXPECT_EQ(lua_result_count, 0);
+}
+
+// A line a script prints reaches standard output whole, however the program log's writer (a
+// thread of its own, writing to the same output) falls between the pieces of the line: short
+// lines, and lines longer than the output's buffer, which the C stream writes in parts.
+TEST_F(LuaHostTest, PrintedLinesStayWholeAmongLogLines) {
+    for (auto [count, width] : {std::pair{20000, 0}, std::pair{2000, 10000}}) {
+        const std::string padding(size_t(width), 'x');
+        StdoutCapture capture;
+        {
+            LogEnabledScope log_on;
+            std::atomic<bool> printing = true;
+            std::thread logger([&] {
+                while (printing) {
+                    log_line("log line");
+                    std::this_thread::sleep_for(std::chrono::microseconds(10));
+                }
+            });
+            run(("for i = 1, " + std::to_string(count) + " do print('game:', i, ('x'):rep(" + std::to_string(width) +
+                 ")) end")
+                    .c_str());
+            printing = false;
+            logger.join();
+            log_flush();
+        }
+        std::istringstream lines(capture.text());
+        int printed = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "log line") continue;
+            ASSERT_EQ(line, "game:\t" + std::to_string(printed + 1) + "\t" + padding) << width;
+            ++printed;
+        }
+        EXPECT_EQ(printed, count) << width;
+    }
 }
 
 TEST_F(LuaHostTest, StringCallsLeaveTheStackAsTheyFoundIt) {

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <optional>
 
+#include "frame/frame.h"
 #include "objects/ini.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "render/asset_package.h"
+#include "render/image_files.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +24,22 @@ const TempFolder& save_root() {
     return root;
 }
 
+// What the program keeps by a relative path ("./Assets.dat", "./Data/x.png") was read in the
+// folder of an earlier test; and a sprite class keeps the frames replaced at run time (pictures
+// from such a folder) until the game restarts: a test starts with the bank's.
+void forget_files_of_earlier_folders() {
+    forget_mapped_files();
+    set_assets_file_path(asset_package_path);
+    for (bool& loaded : images_loaded) loaded = false;
+    forget_image_files();
+}
+
 class TestIsolation final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         folder_.emplace();
         inside_.emplace(folder_->path());
         forget_saved_state();
+        forget_files_of_earlier_folders();
     }
     void OnTestEnd(const testing::TestInfo&) override {
         inside_.reset();

@@ -1,8 +1,10 @@
 #pragma once
 // What every test of a test program starts from, whatever its fixture (the tests' main installs
 // it): a fresh current folder of its own, removed after the test, so that nothing the game writes
-// beside itself ("temp\", "Data\", "data.txt", "Logs\") reaches the build folder or the next test;
-// and an empty save folder, which is a folder of the test program's own, never the user's.
+// beside itself ("temp\", "Data\", "data.txt", "Logs\") reaches the build folder or the next test,
+// and nothing read there and kept by its relative path (packages, image files, sprite frames
+// replaced with them) is seen again; and an empty save folder, which is a folder of the test
+// program's own, never the user's.
 
 // Points the save folder at a folder of the test program's own. Call it before anything works out
 // the save folder; later calls change nothing.

@@ -11,7 +11,6 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "render/image_bank.h"
-#include "render/image_files.h"
 #include "support/stdout_capture.h"
 
 namespace fs = std::filesystem;
@@ -71,8 +70,6 @@ void LevelTest::write_png(const std::string& game_path, int w, int h, uint32_t (
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) pixels[size_t(y * w + x)] = pixel(x, y);
     ASSERT_TRUE(stbi_write_png(os_path.c_str(), w, h, 4, pixels.data(), w * 4));
-    // A path the image cache holds from an earlier test is read again.
-    unload_image_file(normalize_path(game_path));
 }
 
 void LevelTest::start_level(const std::string& stem) {
