@@ -210,17 +210,21 @@ void each_element(std::string_view s, const std::vector<RuntimeString>& delimite
 void StringParser::split() {
     elements = {};
     parsed = 1;
-    size_t count = 0, bytes = 0;
-    each_element(source.view(), delimiters, [&](std::string_view piece) {
-        ++count;
-        bytes += sizeof(RuntimeString) + (piece.size() > RuntimeString::short_capacity ? piece.size() + 1 : 0);
-    });
-    if (memory_check && !memory_check(bytes)) {
-        log_line("StringParser: ", uint64_t(count), " elements of a ", source.size(),
-                 "-byte text would pass the scripts' memory limit; it is not split");
-        return;
+    // Every element holds a byte of the text at least, so a record and two bytes a byte bound what
+    // the split makes: only a text whose bound may not fit is counted before it is split.
+    if (memory_check && !memory_check(source.size() * (sizeof(RuntimeString) + 2))) {
+        size_t count = 0, bytes = 0;
+        each_element(source.view(), delimiters, [&](std::string_view piece) {
+            ++count;
+            bytes += sizeof(RuntimeString) + (piece.size() > RuntimeString::short_capacity ? piece.size() + 1 : 0);
+        });
+        if (!memory_check(bytes)) {
+            log_line("StringParser: ", uint64_t(count), " elements of a ", source.size(),
+                     "-byte text would pass the scripts' memory limit; it is not split");
+            return;
+        }
+        elements.reserve(count);
     }
-    elements.reserve(count);
     each_element(source.view(), delimiters, [&](std::string_view piece) { elements.emplace_back(piece); });
 }
 
